@@ -1,0 +1,67 @@
+#pragma once
+// The view services computed from the view scene alone: pure math over the camera,
+// the rotation nodes and the viewport size, with no window behind them. Tests use
+// it as it is; the main window derives from it to repaint, run the frame clock and
+// keep its buttons in step.
+
+#include "core/ViewContext.h"
+
+class TSceneViewContext : public TViewContext {
+public:
+    // Default viewer size of the main window's view.
+    static constexpr int DefaultWidth = 800;
+    static constexpr int DefaultHeight = 600;
+
+    TSceneViewContext();
+
+    void SetPage(TPage* page) { FPage = page; }
+    TPage* Page() const { return FPage; }
+    void SetViewportSize(int width, int height);
+
+    TViewScene& Parts() override { return FParts; }
+
+    float PixPerUnit() const override { return FPixPerUnit; }
+    float PixPerUnitOld() const { return FPixPerUnitOld; }
+    void PixPerUnitCaculate() override;
+    float EdgeLeftX() override;
+    float EdgeRightX() override;
+    float EdgeBottomY() override;
+    float EdgeTopY() override;
+
+    std::optional<TVector4f> ScreenVectorIntersectWithPlane(int mx, int my,
+                                                            bool Rounded) override;
+    std::optional<TVector4f> ScreenVectorIntersectWithPlane(int mx, int my,
+                                                            const TVector4f& planePoint,
+                                                            const TVector4f& planeNormal,
+                                                            bool Rounded) override;
+    bool WordToScreen(const TVector4f& pv, int& mx, int& my) override;
+    bool WordToScreen(const TVector4f& pv, TVector4f& Point2d) override;
+
+    void ViewerSet(int D2D3, bool useDefault) override;
+    void D2D3Switch(TD2D3ViewMode mode) override;
+    void RotateGlobal(const QString& RotateType, double deltaAng) override;
+    void SetGLCadencerEnable() override;
+    bool ZoomMoving() const override { return FZoomMoving; }
+    void SetZoomMoving(bool moving) { FZoomMoving = moving; }
+
+    void ReportError(const QString& text) override;
+    void Repaint() override {}
+
+    // Errors reported so far (headless use keeps them for inspection).
+    const QStringList& ReportedErrors() const { return FReportedErrors; }
+
+    // Navigation speed: 5.0 at start.
+    float NavigationSpeed = 5.0f;
+
+protected:
+    // True while something on the page animates (an active controller).
+    virtual bool PageAnimates() const { return false; }
+
+private:
+    TViewScene FParts;
+    TPage* FPage = nullptr;
+    float FPixPerUnit = 54.0f;
+    float FPixPerUnitOld = 0.0f;
+    bool FZoomMoving = false;
+    QStringList FReportedErrors;
+};

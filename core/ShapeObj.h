@@ -1,0 +1,188 @@
+#pragma once
+// The base of every page object: name, style, visibility, selection, its owner
+// page, and the virtual operations through which the page, the files, the main
+// window and the dialogs handle any object without knowing its class.
+//
+// An object draws only through scene nodes it creates itself, as children of the
+// page's group nodes (CurrentDummy, or CurrentDummyLine for traces and labels),
+// sets itself as ShapeItem on each of them, and frees them when destroyed.
+// References to other objects are held as TShapeRef, never as raw pointers.
+
+#include "core/ShapeRef.h"
+#include "core/Types.h"
+#include "scene/GLSceneObject.h"
+
+#include <pugixml.hpp>
+
+#include <QString>
+
+#include <optional>
+#include <typeinfo>
+
+class TPage;
+class TViewContext;
+class TGLCamera;
+class TGLSceneBuffer;
+class TGLHUDText;
+
+class TShapeObj {
+public:
+    // Creates the object for a page (not yet on it: the caller adds it with
+    // TPage::Add, or frees it). The style is inherited from the page's last object
+    // of exactly the class cls; every class passes its own type down, since the
+    // final class is not known yet while the base is constructed.
+    explicit TShapeObj(TPage* owner, const std::type_info& cls = typeid(TShapeObj));
+    virtual ~TShapeObj();
+    TShapeObj(const TShapeObj&) = delete;
+    TShapeObj& operator=(const TShapeObj&) = delete;
+
+    // The class name under which documents store the object.
+    virtual const char* ClassName() const { return "TShapeObj"; }
+
+    // --- properties (the setters are the virtual accessors below)
+    double Alpha() const { return FAlpha; }
+    QString DisplayText() const { return GetDisplayText(); }
+    bool Exists() const { return FExists; }
+    TFont Font() const { return GetFont(); }
+    bool Focused() const { return FFocused; }
+    TPage* Owner() const { return FOwner; }
+    TColor PenColor() const { return FPenColor; }
+    TPenStyle PenStyle() const { return FPenStyle; }
+    double PenWidth() const { return FPenWidth; }
+    void SetPenWidth(double w) { FPenWidth = w; }
+    bool Selected() const { return FSelected; }
+    bool ShowText() const { return FShowText; }
+    TColor BrushColor() const { return FBrushColor; }
+    QString Text() const { return GetText(); }
+    bool Visible() const { return FVisible; }
+    // Position in the owner page's list; -1 when not on it.
+    int Index() const;
+
+    // --- the virtual operations, in their fixed order
+    virtual void SetAlpha(double value);
+    virtual void SetFont(const TFont& value);
+    virtual void SetBrushColor(TColor value);
+    virtual QString GetDisplayText() const;
+    virtual QString GetText() const;
+    virtual TFont GetFont() const;
+    virtual void SetDisplayText(const QString& value);
+    virtual void SetExists(bool value);
+    virtual void SetFocused(bool value);
+    virtual void SetPenColor(TColor value);
+    virtual void SetPenStyle(TPenStyle value);
+    virtual void SetSelected(bool value);
+    virtual void SetShowText(bool value);
+    virtual void SetText(const QString& value);
+    virtual void SetVisible(bool value);
+    // (slot 16 is the constructor)
+    virtual void Assign(const TShapeObj& Source);
+    // Drags the object to a window pixel; only objects on lines, curves and axes move.
+    virtual void CloseTo(int x, int y);
+    // (slot 19: HasCloneObj, non-virtual, comes with the rotated points)
+    // Recomputes geometry from the source objects and updates the scene nodes.
+    virtual void Draw();
+    // The object (or a part of it) hit by a click at a window pixel; null when none.
+    virtual TShapeObj* Hit(int x, int y);
+    // The object hit by a rubber band from (lx, ly) to (rx, ry); null when none.
+    virtual TShapeObj* hit(int lx, int ly, int rx, int ry);
+    // subObj when it is this object (or one this object is built on and answers for).
+    virtual TShapeObj* Ownered(TShapeObj* subObj);
+    virtual void UnSelect();
+    // Applies appearance and derived properties to the scene nodes.
+    virtual void UpdateProperty();
+    // True while every object this one refers to is still on the page.
+    virtual bool Valid();
+    // Reads the object's keys from Node.
+    virtual void XMLRead();
+    // Creates the object's element as the last child of root, makes it Node and writes the keys.
+    virtual void XMLWrite(pugi::xml_node root);
+
+    // --- how the page treats the object (overridden by the classes they concern)
+    // Where TPage::Add inserts the object when the page is not being read; -1 appends.
+    virtual int AddPosition() const { return -1; }
+    // Counted when a new animation controller looks for its place in the list.
+    virtual bool InControllerBlock() const { return false; }
+    // Measurements and variables: formulas may name them (the page's Param list).
+    virtual bool IsMeasure() const { return false; }
+    // Screen panels: they take part in rubber-band selection.
+    virtual bool IsPanel() const { return false; }
+    // The undo note recorded when the object is added.
+    virtual QString AddNote() const;
+
+    // --- non-virtual helpers
+    // True when obj is on the owner page (constant time); false for null.
+    bool Valid(const TShapeObj* obj) const;
+    template <class T>
+    bool Valid(const TShapeRef<T>& ref) const
+    {
+        return Valid(ref.Get());
+    }
+    void CopyPropertyFromObj(const TShapeObj& SourseObj, bool sBrush, bool sPen, bool sFont);
+    // Diffuse colour of a node's front material from a colour and an alpha, copied to the back.
+    static void SetSceneObjectColor(TGLBaseSceneObject& node, TColor colour, double alpha);
+    static void SetLabelFontSizeByScale(TGLHUDText& pLab, int pFontSize);
+    static bool SameVectorXYZ(const TVector4f& a, const TVector4f& b);
+    // The point where the eye ray through (mx, my) meets the plane through three
+    // absolute points; nothing when the ray is parallel to the plane.
+    std::optional<TVector4f> EyeLineIntersetWithPlane(const TVector4f& AbsoluteP1,
+                                                      const TVector4f& AbsoluteP2,
+                                                      const TVector4f& AbsoluteP3, int mx,
+                                                      int my) const;
+    // The point of the line through vStar and vEnd nearest to the eye ray through
+    // (mx, my); nothing when the ray is parallel to the line.
+    std::optional<TVector4f> EyeLineIntersetWithVector(const TVector4f& vStar,
+                                                       const TVector4f& vEnd, int mx,
+                                                       int my) const;
+
+    // The view services of the owner page's view.
+    TViewContext& View() const;
+    // The page's group nodes under which the object creates its nodes.
+    TGLBaseSceneObject* CurrentDummy() const;
+    TGLBaseSceneObject* CurrentDummyLine() const;
+
+    const TLifeToken& LifeToken() const { return FLifeToken; }
+
+    // --- public fields
+    TGLSceneBuffer* Bfr = nullptr;
+    TGLCamera* Camera = nullptr;
+    TBrushStyle BrushStyle = TBrushStyle::bsSolid;
+    TShapeRef<TShapeObj> CloneObj;
+    int DefaultPointCount = 50;
+    TVector4f LabPos{0, 0, 0, 0};
+    pugi::xml_node Node;
+    bool ShowSelectedMark = true;
+    int tag = 0;
+    QString TextXiaBiao;
+
+protected:
+    // Sets ShapeItem on a node this object created (and returns it, for chaining).
+    template <class N>
+    N* Own(N* node)
+    {
+        node->ShapeItem = this;
+        return node;
+    }
+
+private:
+    friend class TPage;
+
+    double FAlpha = 0.5;
+    QString FDisplayText;
+    bool FExists = true;
+    TFont FFont;
+    bool FFocused = false;
+    TPage* FOwner;
+    TColor FPenColor = clBlack;
+    TPenStyle FPenStyle = TPenStyle::psSolid;
+    double FPenWidth = 2.0;
+    bool FSelected = false;
+    bool FShowText = false;
+    TColor FBrushColor = clWhite;
+    QString FText;
+    bool FVisible = true;
+
+    TLifeToken FLifeToken = std::make_shared<const int>(0);
+    // Kept by the page: whether the object is in its list, and its cached index there.
+    bool FListed = false;
+    mutable int FIndex = -1;
+};

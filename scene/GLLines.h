@@ -1,0 +1,56 @@
+#pragma once
+// A line node: a list of nodes (points with a colour) joined by lines, with a
+// width, a dash pattern, anti-aliasing and optional markers at the nodes.
+
+#include "GLSceneObject.h"
+
+#include <cstdint>
+#include <vector>
+
+struct TGLLinesNode {
+    TVector3f Position;
+    QVector4D Color{1, 1, 1, 1};
+};
+
+// How the nodes are joined: a polyline, separate pairs (0-1, 2-3, ...), or a closed loop.
+enum class TGLLineSplineMode { Lines, Segments, Loop };
+// Markers drawn at the nodes.
+enum class TGLLineNodesAspect { Invisible, Cube, Sphere };
+
+class TGLLines : public TGLBaseSceneObject {
+public:
+    using TGLBaseSceneObject::TGLBaseSceneObject;
+
+    const std::vector<TGLLinesNode>& Nodes() const { return FNodes; }
+    void AddNode(const TVector3f& p);
+    void AddNode(const TVector3f& p, const QVector4D& color);
+    void SetNode(int index, const TVector3f& p);
+    void SetNodeColor(int index, const QVector4D& color);
+    void ClearNodes();
+    void SetNodes(std::vector<TGLLinesNode> nodes);
+
+    // Colour of the lines (ignored when UseNodeColorForLines) and of the markers.
+    QVector4D LineColor{1, 1, 1, 1};
+    QVector4D NodeColor{0, 0, 1, 1};
+    float LineWidth = 1.0f;
+    // 16-bit dash pattern as for glLineStipple; 0xFFFF is solid.
+    std::uint16_t LinePattern = 0xFFFF;
+    bool AntiAliased = false;
+    bool UseNodeColorForLines = false;
+
+    TGLLineSplineMode SplineMode() const { return FSplineMode; }
+    void SetSplineMode(TGLLineSplineMode mode);
+    TGLLineNodesAspect NodesAspect() const { return FNodesAspect; }
+    void SetNodesAspect(TGLLineNodesAspect aspect);
+    float NodeSize() const { return FNodeSize; }
+    void SetNodeSize(float size);
+
+protected:
+    void BuildGeometry(TGLGeometry& geometry) const override;
+
+private:
+    std::vector<TGLLinesNode> FNodes;
+    TGLLineSplineMode FSplineMode = TGLLineSplineMode::Lines;
+    TGLLineNodesAspect FNodesAspect = TGLLineNodesAspect::Cube;
+    float FNodeSize = 1.0f;
+};

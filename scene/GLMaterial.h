@@ -1,0 +1,66 @@
+#pragma once
+// Materials of scene nodes and the named material library.
+
+#include <QImage>
+#include <QString>
+#include <QVector4D>
+
+#include <cstdint>
+#include <map>
+
+enum class TGLBlendingMode { Opaque, Transparency, Additive };
+enum class TGLFaceCulling { Cull, NoCull };
+enum class TGLPolygonMode { Fill, Lines, Points };
+enum class TGLTextureMode { Modulate, Replace, Decal };
+
+// Lighting properties of one side of a face (RGBA, 0..1).
+struct TGLFaceProperties {
+    QVector4D Diffuse{0.8f, 0.8f, 0.8f, 1.0f};
+    QVector4D Ambient{0.2f, 0.2f, 0.2f, 1.0f};
+    QVector4D Specular{0.0f, 0.0f, 0.0f, 1.0f};
+    QVector4D Emission{0.0f, 0.0f, 0.0f, 1.0f};
+    float Shininess = 0.0f;
+};
+
+// A texture image. Revision grows on every change so a renderer uploads it only then.
+class TGLTexture {
+public:
+    const QImage& Image() const { return FImage; }
+    void SetImage(const QImage& image);
+    bool Enabled = false;
+    TGLTextureMode TextureMode = TGLTextureMode::Modulate;
+    // The colour of the top-left pixel is shown as transparent (labels rely on it).
+    bool TopLeftTransparent = false;
+    std::uint64_t Revision() const { return FRevision; }
+
+private:
+    QImage FImage;
+    std::uint64_t FRevision = 0;
+};
+
+struct TGLMaterial {
+    TGLFaceProperties FrontProperties;
+    TGLFaceProperties BackProperties;
+    TGLBlendingMode BlendingMode = TGLBlendingMode::Opaque;
+    TGLFaceCulling FaceCulling = TGLFaceCulling::Cull;
+    TGLPolygonMode PolygonMode = TGLPolygonMode::Fill;
+    // Light both sides of a face (for open surfaces seen from behind).
+    bool TwoSidedLighting = false;
+    TGLTexture Texture;
+    // When set, the renderer takes the material of that name from the library instead.
+    QString LibMaterialName;
+
+    // Sets the front diffuse colour's alpha and switches blending on below 1.
+    void SetAlpha(float alpha);
+};
+
+// Named materials shared by nodes (controller knobs, buttons, ...).
+class TGLMaterialLibrary {
+public:
+    TGLMaterial& Add(const QString& name);
+    TGLMaterial* Find(const QString& name);
+    const TGLMaterial* Find(const QString& name) const;
+
+private:
+    std::map<QString, TGLMaterial> FMaterials;
+};

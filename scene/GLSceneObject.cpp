@@ -1,0 +1,203 @@
+#include "GLSceneObject.h"
+
+#include "GLScene.h"
+
+#include <QQuaternion>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+std::unordered_map<std::uint64_t, TGLBaseSceneObject*>& Registry()
+{
+    static std::unordered_map<std::uint64_t, TGLBaseSceneObject*> registry;
+    return registry;
+}
+
+std::uint64_t NextSerial()
+{
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
+TVector4f AsDirection(const TVector4f& v)
+{
+    return TVector4f(v.x(), v.y(), v.z(), 0.0f);
+}
+
+} // namespace
+
+TGLBaseSceneObject::TGLBaseSceneObject(TGLBaseSceneObject* parent) : FSerial(NextSerial())
+{
+    Registry().emplace(FSerial, this);
+    Attach(parent);
+}
+
+TGLBaseSceneObject::~TGLBaseSceneObject()
+{
+    DeleteChildren();
+    Detach();
+    Registry().erase(FSerial);
+}
+
+TGLBaseSceneObject* TGLBaseSceneObject::FindBySerial(std::uint64_t serial)
+{
+    auto it = Registry().find(serial);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+void TGLBaseSceneObject::Attach(TGLBaseSceneObject* parent)
+{
+    FParent = parent;
+    if (parent)
+        parent->FChildren.push_back(this);
+}
+
+void TGLBaseSceneObject::Detach()
+{
+    if (!FParent)
+        return;
+    auto& siblings = FParent->FChildren;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    FParent = nullptr;
+}
+
+void TGLBaseSceneObject::DeleteChildren()
+{
+    // Each child removes itself from FChildren while it is destroyed.
+    while (!FChildren.empty())
+        delete FChildren.back();
+}
+
+void TGLBaseSceneObject::MoveTo(TGLBaseSceneObject* newParent)
+{
+    Detach();
+    Attach(newParent);
+}
+
+TGLScene* TGLBaseSceneObject::Scene() const
+{
+    const TGLBaseSceneObject* node = this;
+    while (node->FParent)
+        node = node->FParent;
+    auto* root = dynamic_cast<const TGLSceneRoot*>(node);
+    return root ? root->Owner() : nullptr;
+}
+
+void TGLBaseSceneObject::SetPosition(const TVector4f& p)
+{
+    FPosition = TVector4f(p.x(), p.y(), p.z(), 1.0f);
+}
+
+void TGLBaseSceneObject::SetDirection(const TVector4f& d)
+{
+    const QVector3D v = d.toVector3D();
+    if (v.isNull())
+        return;
+    FDirection = AsDirection(TVector4f(v.normalized(), 0.0f));
+}
+
+void TGLBaseSceneObject::SetUp(const TVector4f& u)
+{
+    const QVector3D v = u.toVector3D();
+    if (v.isNull())
+        return;
+    FUp = AsDirection(TVector4f(v.normalized(), 0.0f));
+}
+
+void TGLBaseSceneObject::SetScale(const TVector3f& s)
+{
+    FScale = s;
+}
+
+void TGLBaseSceneObject::Rotate(const TVector3f& axis, float degrees)
+{
+    if (axis.isNull())
+        return;
+    const QQuaternion q = QQuaternion::fromAxisAndAngle(axis.normalized(), degrees);
+    FDirection = TVector4f(q.rotatedVector(FDirection.toVector3D()), 0.0f);
+    FUp = TVector4f(q.rotatedVector(FUp.toVector3D()), 0.0f);
+}
+
+void TGLBaseSceneObject::Turn(float degrees)
+{
+    Rotate(FUp.toVector3D(), degrees);
+}
+
+void TGLBaseSceneObject::Pitch(float degrees)
+{
+    Rotate(QVector3D::crossProduct(FUp.toVector3D(), FDirection.toVector3D()), degrees);
+}
+
+void TGLBaseSceneObject::Roll(float degrees)
+{
+    Rotate(FDirection.toVector3D(), degrees);
+}
+
+TMatrix4f TGLBaseSceneObject::LocalMatrix() const
+{
+    const QVector3D z = FDirection.toVector3D().normalized();
+    QVector3D x = QVector3D::crossProduct(FUp.toVector3D(), z);
+    if (x.isNull()) // up parallel to direction: pick any perpendicular axis
+        x = QVector3D::crossProduct(QVector3D(0, 1, 0), z).isNull()
+                ? QVector3D(1, 0, 0)
+                : QVector3D::crossProduct(QVector3D(0, 1, 0), z);
+    x.normalize();
+    const QVector3D y = QVector3D::crossProduct(z, x);
+    TMatrix4f m;
+    m.setColumn(0, TVector4f(x * FScale.x(), 0.0f));
+    m.setColumn(1, TVector4f(y * FScale.y(), 0.0f));
+    m.setColumn(2, TVector4f(z * FScale.z(), 0.0f));
+    m.setColumn(3, TVector4f(FPosition.toVector3D(), 1.0f));
+    return m;
+}
+
+TMatrix4f TGLBaseSceneObject::AbsoluteMatrix() const
+{
+    return FParent ? FParent->AbsoluteMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+TVector4f TGLBaseSceneObject::AbsolutePosition() const
+{
+    return AbsoluteMatrix().column(3);
+}
+
+TVector4f TGLBaseSceneObject::LocalToAbsolute(const TVector4f& v) const
+{
+    return AbsoluteMatrix() * v;
+}
+
+TVector4f TGLBaseSceneObject::AbsoluteToLocal(const TVector4f& v) const
+{
+    bool invertible = false;
+    const TMatrix4f inverse = AbsoluteMatrix().inverted(&invertible);
+    return invertible ? inverse * v : v;
+}
+
+bool TGLBaseSceneObject::VisibleInTree() const
+{
+    for (const TGLBaseSceneObject* n = this; n; n = n->FParent)
+        if (!n->Visible)
+            return false;
+    return true;
+}
+
+const TGLGeometry& TGLBaseSceneObject::Geometry() const
+{
+    if (!FGeometryValid) {
+        FGeometry.Clear();
+        BuildGeometry(FGeometry);
+        FGeometry.UpdateBounds();
+        FGeometryValid = true;
+        ++FGeometryBuilds;
+    }
+    return FGeometry;
+}
+
+void TGLBaseSceneObject::BuildGeometry(TGLGeometry&) const {}
+
+void TGLBaseSceneObject::SetOnProgress(TGLProgressEvent handler)
+{
+    FOnProgress = std::move(handler);
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The base of every scene node: a tree of nodes with a local frame, visibility,
+// picking flag, material, lazily built geometry and an optional progress handler.
+//
+// Frames: a node's local frame is given in its parent's frame by Position (w = 1),
+// Direction (local z axis), Up (local y axis; re-orthogonalised against Direction)
+// and Scale. The local x axis is Up x Direction, so the default frame is the identity.
+// Points convert with w = 1, directions with w = 0.
+
+#include "GLGeometry.h"
+#include "GLMaterial.h"
+
+#include <QMatrix4x4>
+#include <QVector3D>
+#include <QVector4D>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TShapeObj;
+class TGLScene;
+
+using TVector3f = QVector3D;
+using TVector4f = QVector4D;
+using TMatrix4f = QMatrix4x4;
+
+// Progress handler: (elapsed seconds since the last tick, seconds since the clock started).
+using TGLProgressEvent = std::function<void(double deltaTime, double newTime)>;
+
+class TGLBaseSceneObject {
+public:
+    // A node is created as a child of its parent (may be null for a root) and
+    // removed from it when destroyed; destroying a node destroys its children.
+    explicit TGLBaseSceneObject(TGLBaseSceneObject* parent = nullptr);
+    virtual ~TGLBaseSceneObject();
+    TGLBaseSceneObject(const TGLBaseSceneObject&) = delete;
+    TGLBaseSceneObject& operator=(const TGLBaseSceneObject&) = delete;
+
+    // --- tree
+    TGLBaseSceneObject* Parent() const { return FParent; }
+    const std::vector<TGLBaseSceneObject*>& Children() const { return FChildren; }
+    int Count() const { return int(FChildren.size()); }
+    void DeleteChildren();
+    // Moves the node under another parent, keeping its local frame.
+    void MoveTo(TGLBaseSceneObject* newParent);
+    // The scene the root of this node's tree belongs to (null when detached).
+    TGLScene* Scene() const;
+
+    // --- frame
+    TVector4f Position() const { return FPosition; }
+    void SetPosition(const TVector4f& p);
+    void SetPosition(float x, float y, float z) { SetPosition(TVector4f(x, y, z, 1.0f)); }
+    TVector4f Direction() const { return FDirection; }
+    void SetDirection(const TVector4f& d);
+    TVector4f Up() const { return FUp; }
+    void SetUp(const TVector4f& u);
+    TVector3f Scale() const { return FScale; }
+    void SetScale(const TVector3f& s);
+    // Turns about the local up axis, pitches about the local x axis, rolls about the direction.
+    void Turn(float degrees);
+    void Pitch(float degrees);
+    void Roll(float degrees);
+    // Turns Direction and Up about an axis given in the parent's frame.
+    void Rotate(const TVector3f& axis, float degrees);
+
+    TMatrix4f LocalMatrix() const;
+    TMatrix4f AbsoluteMatrix() const;
+    TVector4f AbsolutePosition() const;
+    // Converts a point (w = 1) or a direction (w = 0) between this node's frame and the scene's.
+    TVector4f LocalToAbsolute(const TVector4f& v) const;
+    TVector4f AbsoluteToLocal(const TVector4f& v) const;
+
+    // --- state
+    bool Visible = true;
+    bool Pickable = true;
+    // The page object that owns this node; picking answers it.
+    TShapeObj* ShapeItem = nullptr;
+    TGLMaterial Material;
+    // True when this node and all its ancestors are visible.
+    bool VisibleInTree() const;
+
+    // --- geometry, rebuilt on demand after a parameter changed
+    const TGLGeometry& Geometry() const;
+    // How many times the geometry was built (tests check that it is not rebuilt needlessly).
+    int GeometryBuilds() const { return FGeometryBuilds; }
+
+    // --- frame clock
+    void SetOnProgress(TGLProgressEvent handler);
+    const TGLProgressEvent& OnProgress() const { return FOnProgress; }
+
+    // Unique for the life of the process; never reused. FindBySerial answers the live
+    // node with that serial, or null once it was destroyed.
+    std::uint64_t Serial() const { return FSerial; }
+    static TGLBaseSceneObject* FindBySerial(std::uint64_t serial);
+
+protected:
+    // Marks the geometry stale; kinds call it from every setter of a shape parameter.
+    void StructureChanged() { FGeometryValid = false; }
+    virtual void BuildGeometry(TGLGeometry& geometry) const;
+
+private:
+    void Attach(TGLBaseSceneObject* parent);
+    void Detach();
+
+    TGLBaseSceneObject* FParent = nullptr;
+    std::vector<TGLBaseSceneObject*> FChildren;
+    TVector4f FPosition{0, 0, 0, 1};
+    TVector4f FDirection{0, 0, 1, 0};
+    TVector4f FUp{0, 1, 0, 0};
+    TVector3f FScale{1, 1, 1};
+    TGLProgressEvent FOnProgress;
+    std::uint64_t FSerial;
+    mutable TGLGeometry FGeometry;
+    mutable bool FGeometryValid = false;
+    mutable int FGeometryBuilds = 0;
+};
+
+// A group node without geometry of its own.
+class TGLDummyCube : public TGLBaseSceneObject {
+public:
+    using TGLBaseSceneObject::TGLBaseSceneObject;
+};
