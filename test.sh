@@ -18,7 +18,9 @@ cmake --build build/asan -j "$jobs"
 
 echo "== benchmarks (one short run each, to keep them working)"
 for b in build/test/bench/bench_*; do
-  [ -x "$b" ] && QT_QPA_PLATFORM=offscreen "$b" --benchmark_min_time=0.01 >/dev/null
+  [ -f "$b" ] && [ -x "$b" ] || continue
+  QT_QPA_PLATFORM=offscreen "$b" --benchmark_min_time=0.01 >/dev/null 2>&1 \
+    || { echo "benchmark $b failed"; exit 1; }
 done
 
 status=0

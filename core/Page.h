@@ -47,7 +47,9 @@ public:
     TShapeObj* Add(TShapeObj* Item);
     // Frees every selected object, then runs the deletion cascade.
     void DeleteSelected();
-    // Frees every object whose Valid turned false, until none is left.
+    // The deletion cascade: frees every object whose Valid turned false, transitively,
+    // in repeated front-to-back passes until a pass frees nothing. While a pass runs
+    // the list is being compacted: Valid and destructors must not walk it.
     void CheckValid();
     // Removes from a list of handles every entry that is gone or no longer on the page.
     template <class T>
@@ -93,9 +95,11 @@ public:
 
     // --- lookups and counts
     // The object itself when it is on this page (constant time); null otherwise.
+    // ShapeObj must be null or alive: hold references as TShapeRef.
     TShapeObj* HasObj(const TShapeObj* ShapeObj) const;
     bool ObjIsValid(const TShapeObj* pObj) const { return HasObj(pObj) != nullptr; }
-    // The Index-th (from 1) object in list order of exactly class T (or derived, with includeInherited).
+    // The Index-th (from 1) object in list order of exactly class T (or derived, with
+    // includeInherited).
     template <class T>
     T* HasObj(int Index, bool includeInherited) const
     {
@@ -114,7 +118,7 @@ public:
                 return static_cast<T*>(obj);
         return nullptr;
     }
-    // The last object in list order of exactly the class of like (null when none).
+    // The last object in list order of exactly the class findClass (null when none).
     TShapeObj* LastObj(const std::type_info& findClass) const;
     template <class T = TShapeObj>
     int ObjCount() const
@@ -179,7 +183,11 @@ public:
 
 private:
     void Insert(TShapeObj* item, int index);
-    // Takes an object out of the list, the selection and Param, and frees it.
+    // One pass over the list, front to back: frees every object doomed answers true
+    // for at the moment it is visited, and compacts the list once at the end.
+    // Answers how many were freed.
+    int RemoveWhere(const std::function<bool(TShapeObj&)>& doomed);
+    // Takes an object (already out of the list) out of the selection and Param, and frees it.
     void Free(TShapeObj* obj);
     void Renumber() const;
     void MarkModified();

@@ -28,8 +28,7 @@ public:
     float EdgeBottomY() override;
     float EdgeTopY() override;
 
-    std::optional<TVector4f> ScreenVectorIntersectWithPlane(int mx, int my,
-                                                            bool Rounded) override;
+    std::optional<TVector4f> ScreenVectorIntersectWithPlane(int mx, int my, bool Rounded) override;
     std::optional<TVector4f> ScreenVectorIntersectWithPlane(int mx, int my,
                                                             const TVector4f& planePoint,
                                                             const TVector4f& planeNormal,
@@ -58,6 +57,12 @@ protected:
     virtual bool PageAnimates() const { return false; }
 
 private:
+    bool IsYUp3D() const;
+    void Set3DView(bool useDefault);
+    void Set2DView(bool useDefault);
+    // One turn (3D) or pan (2D) step; sign is the sense of the direction (see RotateGlobal).
+    void Move(bool horizontal, float sign, double a);
+
     TViewScene FParts;
     TPage* FPage = nullptr;
     float FPixPerUnit = 54.0f;

@@ -110,7 +110,8 @@ public:
     virtual QString AddNote() const;
 
     // --- non-virtual helpers
-    // True when obj is on the owner page (constant time); false for null.
+    // True when obj is on the owner page (constant time); false for null. A class that
+    // overrides Valid() hides these: it declares `using TShapeObj::Valid;`.
     bool Valid(const TShapeObj* obj) const;
     template <class T>
     bool Valid(const TShapeRef<T>& ref) const
@@ -131,8 +132,7 @@ public:
     // The point of the line through vStar and vEnd nearest to the eye ray through
     // (mx, my); nothing when the ray is parallel to the line.
     std::optional<TVector4f> EyeLineIntersetWithVector(const TVector4f& vStar,
-                                                       const TVector4f& vEnd, int mx,
-                                                       int my) const;
+                                                       const TVector4f& vEnd, int mx, int my) const;
 
     // The view services of the owner page's view.
     TViewContext& View() const;

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QVector4D>
 
 #include <cstdint>
 

@@ -6,6 +6,7 @@
 #include "GLBitmapFont.h"
 #include "GLSceneObject.h"
 
+#include <QRectF>
 #include <QString>
 
 // A textured rectangle of Width x Height pixels centred on Position (x, y); the
@@ -21,7 +22,7 @@ public:
         Width = w;
         Height = h;
     }
-    // The pixel rectangle it covers.
+    // The pixel rectangle it covers: Width x Height times the node's x and y scale.
     QRectF Rect() const;
 };
 

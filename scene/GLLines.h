@@ -29,14 +29,19 @@ public:
     void ClearNodes();
     void SetNodes(std::vector<TGLLinesNode> nodes);
 
-    // Colour of the lines (ignored when UseNodeColorForLines) and of the markers.
+    // Render state of the lines. LineColor is ignored when UseNodeColorForLines.
     QVector4D LineColor{1, 1, 1, 1};
-    QVector4D NodeColor{0, 0, 1, 1};
     float LineWidth = 1.0f;
     // 16-bit dash pattern as for glLineStipple; 0xFFFF is solid.
     std::uint16_t LinePattern = 0xFFFF;
     bool AntiAliased = false;
-    bool UseNodeColorForLines = false;
+
+    // The markers' colour and the per-vertex line colours are part of the geometry,
+    // so these two go through setters.
+    QVector4D NodeColor() const { return FNodeColor; }
+    void SetNodeColor(const QVector4D& color);
+    bool UseNodeColorForLines() const { return FUseNodeColorForLines; }
+    void SetUseNodeColorForLines(bool on);
 
     TGLLineSplineMode SplineMode() const { return FSplineMode; }
     void SetSplineMode(TGLLineSplineMode mode);
@@ -49,8 +54,13 @@ protected:
     void BuildGeometry(TGLGeometry& geometry) const override;
 
 private:
+    void AddPolylines(TGLGeometry& geometry) const;
+    void AddMarkers(TGLGeometry& geometry) const;
+
     std::vector<TGLLinesNode> FNodes;
     TGLLineSplineMode FSplineMode = TGLLineSplineMode::Lines;
     TGLLineNodesAspect FNodesAspect = TGLLineNodesAspect::Cube;
     float FNodeSize = 1.0f;
+    QVector4D FNodeColor{0, 0, 1, 1};
+    bool FUseNodeColorForLines = false;
 };

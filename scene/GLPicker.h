@@ -1,18 +1,19 @@
 #pragma once
 // Picking by eye ray: which nodes lie under a window pixel.
 // Only visible (with all ancestors) and pickable nodes count. Triangles are hit
-// by the ray; lines and line nodes within TolerancePixels of the pixel on screen;
-// screen sprites and texts by their pixel rectangle (in front of everything).
-// Hits are ordered nearest to the eye first.
+// by the ray; lines and line-node markers within TolerancePixels of the pixel on
+// screen; screen sprites by their pixel rectangle (in front of everything). Screen
+// texts are never picked. Nodes whose frame is degenerate (a zero scale) or not
+// finite are never picked. Hits are ordered nearest to the eye first, one per node.
 
-#include "GLSceneBuffer.h"
 #include "GLScene.h"
+#include "GLSceneBuffer.h"
 
 #include <vector>
 
 struct TGLPickHit {
     TGLBaseSceneObject* Node = nullptr;
-    float Distance = 0.0f; // from the eye along the ray; 0 for screen-space nodes
+    float Distance = 0.0f; // from the eye to the hit point; 0 for screen-space nodes
 };
 
 class TGLPicker {

@@ -4,6 +4,13 @@
 
 #include "GLSceneObject.h"
 
+// Mesh building blocks, also used for the node markers of lines.
+// A cube of edge length `edge` centred on `center`, with flat normals.
+void AddBoxMesh(TGLGeometry& geometry, const QVector3D& center, float edge);
+// A UV sphere with smooth normals; texture coordinates when `texCoords`.
+void AddSphereMesh(TGLGeometry& geometry, const QVector3D& center, float radius, int slices,
+                   int stacks, bool texCoords);
+
 // A sphere of Radius.
 class TGLSphere : public TGLBaseSceneObject {
 public:

@@ -42,10 +42,7 @@ TMatrix4f TGLSceneBuffer::ProjectionMatrix() const
     }
     // Far plane at infinity; the small epsilon keeps far points inside the depth range.
     const float e = 1e-6f;
-    proj = TMatrix4f(n / hw, 0, 0, 0,
-                     0, n / hh, 0, 0,
-                     0, 0, e - 1.0f, (e - 2.0f) * n,
-                     0, 0, -1, 0);
+    proj = TMatrix4f(n / hw, 0, 0, 0, 0, n / hh, 0, 0, 0, 0, e - 1.0f, (e - 2.0f) * n, 0, 0, -1, 0);
     return proj;
 }
 

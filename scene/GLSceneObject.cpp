@@ -50,24 +50,39 @@ TGLBaseSceneObject* TGLBaseSceneObject::FindBySerial(std::uint64_t serial)
 void TGLBaseSceneObject::Attach(TGLBaseSceneObject* parent)
 {
     FParent = parent;
-    if (parent)
-        parent->FChildren.push_back(this);
+    if (!parent)
+        return;
+    FSlot = parent->FChildren.size();
+    parent->FChildren.push_back(this);
 }
 
 void TGLBaseSceneObject::Detach()
 {
     if (!FParent)
         return;
-    auto& siblings = FParent->FChildren;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    FParent->FChildren[FSlot] = nullptr;
+    ++FParent->FHoles;
     FParent = nullptr;
+}
+
+const std::vector<TGLBaseSceneObject*>& TGLBaseSceneObject::Children() const
+{
+    if (FHoles == 0)
+        return FChildren;
+    std::erase(FChildren, nullptr);
+    for (std::size_t i = 0; i < FChildren.size(); ++i)
+        FChildren[i]->FSlot = i;
+    FHoles = 0;
+    return FChildren;
 }
 
 void TGLBaseSceneObject::DeleteChildren()
 {
-    // Each child removes itself from FChildren while it is destroyed.
-    while (!FChildren.empty())
-        delete FChildren.back();
+    // Each child leaves a hole in its slot while it is destroyed.
+    for (std::size_t i = 0; i < FChildren.size(); ++i)
+        delete FChildren[i];
+    FChildren.clear();
+    FHoles = 0;
 }
 
 void TGLBaseSceneObject::MoveTo(TGLBaseSceneObject* newParent)

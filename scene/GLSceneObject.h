@@ -39,8 +39,8 @@ public:
 
     // --- tree
     TGLBaseSceneObject* Parent() const { return FParent; }
-    const std::vector<TGLBaseSceneObject*>& Children() const { return FChildren; }
-    int Count() const { return int(FChildren.size()); }
+    const std::vector<TGLBaseSceneObject*>& Children() const;
+    int Count() const { return int(Children().size()); }
     void DeleteChildren();
     // Moves the node under another parent, keeping its local frame.
     void MoveTo(TGLBaseSceneObject* newParent);
@@ -104,7 +104,11 @@ private:
     void Detach();
 
     TGLBaseSceneObject* FParent = nullptr;
-    std::vector<TGLBaseSceneObject*> FChildren;
+    // A detached child leaves a hole (null) in its slot, so freeing many siblings
+    // costs linear time; Children() closes the holes before anyone sees the list.
+    mutable std::vector<TGLBaseSceneObject*> FChildren;
+    mutable std::size_t FHoles = 0;
+    mutable std::size_t FSlot = 0; // this node's index in its parent's FChildren
     TVector4f FPosition{0, 0, 0, 1};
     TVector4f FDirection{0, 0, 1, 0};
     TVector4f FUp{0, 1, 0, 0};

@@ -1,6 +1,8 @@
 #pragma once
 // A grid of lines over the planes chosen by Parts, sampled from Min to Max by Step
-// on each axis.
+// on each axis. Each line spans the first to the last sample of its axis; an axis
+// whose scale cannot be sampled (Step <= 0, Max < Min, not finite) has no samples,
+// and the planes through it show no lines.
 
 #include "GLSceneObject.h"
 
@@ -8,6 +10,7 @@ struct TGLSamplingScale {
     float Min = -10.0f;
     float Max = 10.0f;
     float Step = 1.0f;
+    bool operator==(const TGLSamplingScale&) const = default;
 };
 
 enum TGLXYZGridPart : unsigned { gpXY = 1, gpXZ = 2, gpYZ = 4 };

@@ -1,0 +1,71 @@
+#pragma once
+// The 3D view: renders a TViewScene with fixed-function OpenGL through its buffer's
+// camera, paints the screen-space sprites and texts with QPainter over the picture,
+// then lets the owner paint its overlay. Mouse input is handed out through hooks.
+
+#include "core/ViewScene.h"
+
+#include <QOpenGLWidget>
+#include <QSurfaceFormat>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+// A mouse event in window pixels of the view (x right, y down).
+struct TViewerMouseEvent {
+    int X = 0;
+    int Y = 0;
+    Qt::MouseButton Button = Qt::NoButton; // the button pressed or released
+    Qt::MouseButtons Buttons;              // the buttons held
+    Qt::KeyboardModifiers Modifiers;
+    int WheelDelta = 0; // eighths of a degree, wheel events only
+};
+
+class TGLSceneViewer : public QOpenGLWidget {
+    Q_OBJECT
+public:
+    explicit TGLSceneViewer(TViewScene& scene, QWidget* parent = nullptr);
+    ~TGLSceneViewer() override;
+
+    // The context the renderer needs: a compatibility profile (fixed-function GL)
+    // with a depth buffer. Set it as the default before the application object exists.
+    static QSurfaceFormat SurfaceFormat();
+
+    TViewScene& Scene() const { return FScene; }
+
+    using TMouseHook = std::function<void(const TViewerMouseEvent&)>;
+    TMouseHook OnMouseDown;
+    TMouseHook OnMouseMove;
+    TMouseHook OnMouseUp;
+    TMouseHook OnMouseWheel;
+    // Runs after the buffer took the new size.
+    std::function<void(int width, int height)> OnResize;
+    // Paints over the finished picture, in window pixels.
+    std::function<void(QPainter&)> OnOverlay;
+    // Receives the text of an error that stopped a frame; the same text is
+    // reported once until a frame succeeds.
+    std::function<void(const QString&)> OnRenderError;
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    class TRenderer;
+
+    void Render();
+    void ReportRenderError(const QString& text);
+    void ReleaseGL();
+    static void Forward(const TMouseHook& hook, const QMouseEvent& event);
+
+    TViewScene& FScene;
+    std::unique_ptr<TRenderer> FRenderer;
+    QString FLastError;
+};

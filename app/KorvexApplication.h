@@ -1,0 +1,24 @@
+#pragma once
+// The application object: an exception that escapes an event handler (a widget's
+// event, a timer's slot) is caught here, its text is reported, and the program goes on.
+
+#include <QApplication>
+
+#include <functional>
+
+// The text of the exception being handled; call it only inside a catch block.
+QString CurrentExceptionText();
+
+class TKorvexApplication : public QApplication {
+public:
+    TKorvexApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Shows the text of a caught error; the main window routes it to its error
+    // report. Without it the text goes to the log.
+    std::function<void(const QString&)> OnError;
+
+private:
+    void Report(const QString& text);
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The code page of stored texts: documents and pages are packed as code page 936 (GBK) bytes.
+
+#include <QByteArray>
+#include <QString>
+
+// Text to code page 936 bytes. A character the code page cannot hold is written as an XML
+// numeric character reference ("&#128512;"), so XML text and attribute values lose nothing.
+QByteArray ToCodePage936(const QString& text);
+// Code page 936 bytes to text; bytes that are no valid character become U+FFFD.
+QString FromCodePage936(const QByteArray& bytes);

@@ -1,0 +1,136 @@
+#include "core/Compressor.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <string>
+
+namespace {
+
+constexpr qsizetype LineLength = 76;
+constexpr int CompressionLevel = 6;
+constexpr uInt ReadSize = 16384;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// A zlib inflate stream that is released on every path out, also when an error is thrown.
+struct TInflateStream {
+    z_stream z{};
+    TInflateStream()
+    {
+        if (inflateInit(&z) != Z_OK)
+            throw EPackedTextError("packed text: zlib could not start inflating");
+    }
+    ~TInflateStream() { inflateEnd(&z); }
+    TInflateStream(const TInflateStream&) = delete;
+    TInflateStream& operator=(const TInflateStream&) = delete;
+};
+
+[[noreturn]] void FailInflate(int rc, const z_stream& z)
+{
+    if (rc == Z_MEM_ERROR)
+        throw EPackedTextError("packed text: out of memory while unpacking");
+    std::string reason = z.msg ? z.msg : "no zlib stream";
+    throw EPackedTextError("packed text holds a damaged zlib stream (" + reason + ")");
+}
+
+// Hands the next part of the input to zlib, whose counters are narrower than a byte array.
+void Feed(z_stream& z, const char*& next, qsizetype& left)
+{
+    uInt part = uInt(std::min<qsizetype>(left, UINT_MAX));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(next));
+    z.avail_in = part;
+    next += part;
+    left -= part;
+}
+
+// Makes room for one more read. The result grows only as far as the stream really inflates,
+// never from a size the input claims, and its capacity stays within one read of the cap.
+char* NextRead(QByteArray& out, qsizetype maxSize)
+{
+    const qsizetype done = out.size();
+    if (done + ReadSize > out.capacity())
+        out.reserve(std::max(done + ReadSize, std::min(maxSize, out.capacity() * 2)));
+    out.resize(done + ReadSize);
+    return out.data() + done;
+}
+
+QByteArray Inflate(const QByteArray& packed, qsizetype maxSize)
+{
+    TInflateStream stream;
+    z_stream& z = stream.z;
+    const char* next = packed.constData();
+    qsizetype left = packed.size();
+    QByteArray out;
+    for (int rc = Z_OK; rc != Z_STREAM_END;) {
+        if (z.avail_in == 0 && left > 0)
+            Feed(z, next, left);
+        z.next_out = reinterpret_cast<Bytef*>(NextRead(out, maxSize));
+        z.avail_out = ReadSize;
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.chop(z.avail_out);
+        if (rc == Z_BUF_ERROR)
+            throw EPackedTextError("packed text ends before its zlib stream does");
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            FailInflate(rc, z);
+        if (out.size() > maxSize)
+            throw EPackedTextError("packed text unpacks to more than " + std::to_string(maxSize) +
+                                   " bytes");
+    }
+    if (z.avail_in != 0 || left != 0)
+        throw EPackedTextError("packed text has bytes after the end of its zlib stream");
+    return out;
+}
+
+} // namespace
+
+QByteArray Base64Lines(const QByteArray& bytes)
+{
+    const QByteArray text = bytes.toBase64();
+    QByteArray out;
+    out.reserve(text.size() + text.size() / LineLength * 2);
+    for (qsizetype at = 0; at < text.size(); at += LineLength) {
+        if (at > 0)
+            out.append("\r\n");
+        out.append(text.constData() + at, std::min(LineLength, text.size() - at));
+    }
+    return out;
+}
+
+QByteArray Base64Decode(const QByteArray& text)
+{
+    QByteArray compact;
+    compact.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(compact),
+                 [](char c) { return !IsBlank(c); });
+    auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw EPackedTextError("packed text is not valid Base64");
+    return *decoded;
+}
+
+QByteArray CompressString(const QByteArray& data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray packed(qsizetype(size), Qt::Uninitialized);
+    int rc = compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                       reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()),
+                       CompressionLevel);
+    if (rc != Z_OK)
+        throw EPackedTextError("packed text: out of memory while packing");
+    packed.truncate(qsizetype(size));
+    return Base64Lines(packed);
+}
+
+QByteArray DecompressString(const QByteArray& data, qsizetype maxSize)
+{
+    const QByteArray packed = Base64Decode(data);
+    if (packed.isEmpty())
+        throw EPackedTextError("packed text is empty");
+    return Inflate(packed, maxSize);
+}

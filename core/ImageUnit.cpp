@@ -1,0 +1,273 @@
+#include "core/ImageUnit.h"
+
+#include "core/Compressor.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <jpeglib.h>
+
+// libjpeg reports a fatal error through error_exit, which must not return. Ours jumps back to
+// the setjmp of the function that drives the library. Those functions hold no object with a
+// destructor, so the jump skips no clean-up; the C++ side checks their answer and throws.
+
+namespace {
+
+constexpr int JpegQuality = 75;
+// More scans than any real progressive JPEG has; crafted files with thousands of tiny scans
+// would otherwise take minutes to decode.
+constexpr int MaxJpegScans = 1000;
+
+struct TJpegErrors {
+    jpeg_error_mgr mgr{};
+    std::jmp_buf jump{};
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+[[noreturn]] void JumpBack(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<TJpegErrors*>(cinfo->err)->jump, 1);
+}
+
+void JpegErrorExit(j_common_ptr cinfo)
+{
+    (*cinfo->err->format_message)(cinfo, reinterpret_cast<TJpegErrors*>(cinfo->err)->message);
+    JumpBack(cinfo);
+}
+
+// Warnings are about corrupt data the library has worked around (a cut-off file is completed
+// in grey): the picture is used, as picture viewers do, and nothing is printed.
+void JpegQuiet(j_common_ptr, int) {}
+
+void LimitScans(j_common_ptr cinfo)
+{
+    auto* reader = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (reader->input_scan_number <= MaxJpegScans)
+        return;
+    std::snprintf(reinterpret_cast<TJpegErrors*>(cinfo->err)->message, JMSG_LENGTH_MAX,
+                  "more than %d scans", MaxJpegScans);
+    JumpBack(cinfo);
+}
+
+void InitErrors(TJpegErrors& errors)
+{
+    jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = JpegErrorExit;
+    errors.mgr.emit_message = JpegQuiet;
+}
+
+[[noreturn]] void Fail(const TJpegErrors& errors)
+{
+    throw EPictureError(std::string("JPEG: ") + errors.message);
+}
+
+struct TJpegWriter {
+    TJpegErrors errors;
+    jpeg_compress_struct cinfo{};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+
+    TJpegWriter()
+    {
+        InitErrors(errors);
+        cinfo.err = &errors.mgr;
+    }
+    ~TJpegWriter()
+    {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+    }
+    TJpegWriter(const TJpegWriter&) = delete;
+    TJpegWriter& operator=(const TJpegWriter&) = delete;
+};
+
+struct TJpegReader {
+    TJpegErrors errors;
+    jpeg_decompress_struct cinfo{};
+    jpeg_progress_mgr progress{};
+
+    TJpegReader()
+    {
+        InitErrors(errors);
+        cinfo.err = &errors.mgr;
+        progress.progress_monitor = LimitScans;
+    }
+    ~TJpegReader() { jpeg_destroy_decompress(&cinfo); }
+    TJpegReader(const TJpegReader&) = delete;
+    TJpegReader& operator=(const TJpegReader&) = delete;
+};
+
+bool WriteJpeg(TJpegWriter& w, const QImage& rgb)
+{
+    if (setjmp(w.errors.jump))
+        return false;
+    jpeg_create_compress(&w.cinfo);
+    jpeg_mem_dest(&w.cinfo, &w.buffer, &w.size);
+    w.cinfo.image_width = JDIMENSION(rgb.width());
+    w.cinfo.image_height = JDIMENSION(rgb.height());
+    w.cinfo.input_components = 3;
+    w.cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&w.cinfo);
+    jpeg_set_quality(&w.cinfo, JpegQuality, TRUE);
+    jpeg_start_compress(&w.cinfo, TRUE);
+    while (w.cinfo.next_scanline < w.cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(w.cinfo.next_scanline)));
+        jpeg_write_scanlines(&w.cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&w.cinfo);
+    return true;
+}
+
+bool ReadJpegHeader(TJpegReader& r, const QByteArray& jpeg)
+{
+    if (setjmp(r.errors.jump))
+        return false;
+    jpeg_create_decompress(&r.cinfo);
+    r.cinfo.progress = &r.progress;
+    jpeg_mem_src(&r.cinfo, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&r.cinfo, TRUE);
+    bool cmyk = r.cinfo.jpeg_color_space == JCS_CMYK || r.cinfo.jpeg_color_space == JCS_YCCK;
+    r.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    return true;
+}
+
+// CMYK JPEG files come from Adobe programs, which store the inks inverted.
+void CmykToRgb(const JSAMPLE* cmyk, uchar* rgb, JDIMENSION width)
+{
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = uchar(cmyk[c] * cmyk[3] / 255);
+    }
+}
+
+bool ReadJpegPixels(TJpegReader& r, QImage& image)
+{
+    if (setjmp(r.errors.jump))
+        return false;
+    jpeg_start_decompress(&r.cinfo);
+    JSAMPARRAY cmyk = nullptr;
+    if (r.cinfo.out_color_space == JCS_CMYK)
+        cmyk = (*r.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&r.cinfo), JPOOL_IMAGE,
+                                            r.cinfo.output_width * 4, 1);
+    while (r.cinfo.output_scanline < r.cinfo.output_height) {
+        uchar* line = image.scanLine(int(r.cinfo.output_scanline));
+        JSAMPROW row = cmyk ? cmyk[0] : line;
+        jpeg_read_scanlines(&r.cinfo, &row, 1);
+        if (cmyk)
+            CmykToRgb(cmyk[0], line, r.cinfo.output_width);
+    }
+    jpeg_finish_decompress(&r.cinfo);
+    return true;
+}
+
+void CheckPictureSize(qint64 width, qint64 height)
+{
+    if (width <= MaxPictureSide && height <= MaxPictureSide)
+        return;
+    throw EPictureError("the picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels is larger than " + std::to_string(MaxPictureSide) + " x " +
+                        std::to_string(MaxPictureSide));
+}
+
+QImage OnWhite(const QImage& pic)
+{
+    QImage out(pic.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, pic);
+    painter.end();
+    return out.convertToFormat(QImage::Format_RGB888);
+}
+
+QImage ReadWithQt(const QString& fileName, const char* format)
+{
+    QImageReader reader(fileName, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(MaxPictureSide / 1024 * MaxPictureSide / 1024 * 4);
+    if (reader.size().isValid())
+        CheckPictureSize(reader.size().width(), reader.size().height());
+    QImage image = reader.read();
+    if (image.isNull())
+        throw EPictureError(reader.errorString().toStdString());
+    return image;
+}
+
+QByteArray ReadFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EPictureError(file.errorString().toStdString());
+    return file.readAll();
+}
+
+} // namespace
+
+QByteArray TImgStr::EncodeJpeg(const QImage& pic)
+{
+    if (pic.isNull())
+        throw EPictureError("an empty picture cannot be saved as JPEG");
+    const QImage rgb =
+        pic.hasAlphaChannel() ? OnWhite(pic) : pic.convertToFormat(QImage::Format_RGB888);
+    TJpegWriter writer;
+    if (!WriteJpeg(writer, rgb))
+        Fail(writer.errors);
+    return QByteArray(reinterpret_cast<const char*>(writer.buffer), qsizetype(writer.size));
+}
+
+QImage TImgStr::DecodeJpeg(const QByteArray& jpeg)
+{
+    TJpegReader reader;
+    if (!ReadJpegHeader(reader, jpeg))
+        Fail(reader.errors);
+    CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
+    QImage image(int(reader.cinfo.image_width), int(reader.cinfo.image_height),
+                 QImage::Format_RGB888);
+    if (image.isNull())
+        throw EPictureError("not enough memory for the picture");
+    if (!ReadJpegPixels(reader, image))
+        Fail(reader.errors);
+    return image;
+}
+
+QByteArray TImgStr::PicToJpegStr(const QImage& Pic)
+{
+    return CompressString(Base64Lines(EncodeJpeg(Pic)));
+}
+
+QImage TImgStr::JpegStrToPic(const QByteArray& JpegStr)
+{
+    return DecodeJpeg(Base64Decode(DecompressString(JpegStr)));
+}
+
+std::optional<QImage> TImgStr::LoadPictureFromFile(const QString& FileName)
+{
+    const QFileInfo info(FileName);
+    if (!info.isFile())
+        return std::nullopt;
+    const QString ending = info.suffix().toLower();
+    if (ending == QLatin1String("bmp"))
+        return ReadWithQt(FileName, "bmp");
+    if (ending == QLatin1String("ico"))
+        return OnWhite(ReadWithQt(FileName, "ico"));
+    if (ending == QLatin1String("jpg") || ending == QLatin1String("jpeg"))
+        return DecodeJpeg(ReadFile(FileName));
+    return std::nullopt; // .wmf, .emf and every other ending
+}
+
+QString PictureLoadErrorText(const QString& fileName, const QString& message)
+{
+    return QStringLiteral("装载图象文件") + fileName + QStringLiteral("出错:") + message;
+}
+
+QString PictureLoadErrorCaption()
+{
+    return QStringLiteral("程序跳出");
+}

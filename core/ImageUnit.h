@@ -1,0 +1,40 @@
+#pragma once
+// Pictures as stored text, and pictures read from files.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+// A picture that cannot be encoded, decoded or read from its file; what() says why.
+struct EPictureError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The largest width and height of a picture read from a document or a file.
+constexpr int MaxPictureSide = 16384;
+
+class TImgStr {
+public:
+    // The picture text: the picture as a JPEG file image, Base64 in 76-character lines, packed.
+    static QByteArray PicToJpegStr(const QImage& Pic);
+    // The picture of a picture text, 24-bit RGB. Throws EPackedTextError when the text does not
+    // unpack, EPictureError when the JPEG image is damaged or too large.
+    static QImage JpegStrToPic(const QByteArray& JpegStr);
+    // Reads a picture file told by its ending in any case: .bmp in its own pixel format, .ico
+    // drawn on white and .jpg/.jpeg as 24-bit RGB. None when the file does not exist or has
+    // another ending; also for .wmf and .emf, as no Windows metafile renderer is at hand.
+    // Throws EPictureError for a damaged or too large picture.
+    static std::optional<QImage> LoadPictureFromFile(const QString& FileName);
+
+    // The JPEG file image of a picture at quality 75, 24-bit RGB; transparency is drawn on white.
+    static QByteArray EncodeJpeg(const QImage& pic);
+    // The picture of a JPEG file image as 24-bit RGB. Throws EPictureError.
+    static QImage DecodeJpeg(const QByteArray& jpeg);
+};
+
+// The message text and caption that the window shows when a picture file cannot be loaded.
+QString PictureLoadErrorText(const QString& fileName, const QString& message);
+QString PictureLoadErrorCaption();

@@ -1,0 +1,133 @@
+#include "ValueText.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int SignificantDigits = 15;
+
+// Digits before the exponent and the decimal exponent of value, rounded to 15
+// significant digits with trailing zeros dropped: 0.1 gives ("1", -1).
+struct TDecimal {
+    bool negative;
+    std::string digits;
+    int exponent;
+};
+
+TDecimal ToDecimal(double value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                   SignificantDigits - 1);
+    std::string text(buf, res.ptr);
+    const auto e = text.find('e');
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    text.resize(e);
+    const bool negative = text.front() == '-';
+    if (negative)
+        text.erase(0, 1);
+    text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+    text.erase(text.find_last_not_of('0') + 1);
+    return {negative, text, exponent};
+}
+
+std::string FixedForm(const std::string& digits, int exponent)
+{
+    if (exponent < 0)
+        return "0." + std::string(-exponent - 1, '0') + digits;
+    const auto intLength = size_t(exponent) + 1;
+    if (digits.size() <= intLength)
+        return digits + std::string(intLength - digits.size(), '0');
+    return digits.substr(0, intLength) + "." + digits.substr(intLength);
+}
+
+std::string ExponentForm(const std::string& digits, int exponent)
+{
+    std::string mantissa = digits.substr(0, 1);
+    if (digits.size() > 1)
+        mantissa += "." + digits.substr(1);
+    return mantissa + "E" + std::to_string(exponent);
+}
+
+QString NonFiniteText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+} // namespace
+
+QString FloatToText(double value)
+{
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
+    if (value == 0)
+        return QStringLiteral("0");
+    const TDecimal d = ToDecimal(value);
+    const bool fixed = d.exponent >= -4 && d.exponent < SignificantDigits;
+    const std::string body =
+        fixed ? FixedForm(d.digits, d.exponent) : ExponentForm(d.digits, d.exponent);
+    return QString::fromLatin1((d.negative ? "-" : "") + body);
+}
+
+double TextToFloat(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)([eE][+-]?[0-9]+)?$"));
+    QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return 0;
+    t.replace(u',', u'.');
+    if (t.startsWith(u'+'))
+        t.remove(0, 1);
+    const QByteArray bytes = t.toLatin1();
+    double value = 0;
+    const auto res = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
+    return res.ec == std::errc() ? value : 0;
+}
+
+QString IntToText(int value)
+{
+    return QString::number(value);
+}
+
+int TextToInt(const QString& text)
+{
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    QString t = text.trimmed();
+    int value = 0;
+    if (integer.match(t).hasMatch()) {
+        if (t.startsWith(u'+'))
+            t.remove(0, 1);
+        const QByteArray bytes = t.toLatin1();
+        const auto res =
+            std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
+        if (res.ec == std::errc())
+            return value;
+    }
+    throw EConvertError("'" + text.toStdString() + "' is not a valid integer value");
+}
+
+bool TextToBool(const QString& text, bool fallback)
+{
+    if (text.isEmpty())
+        return fallback;
+    return text != QStringLiteral("false") && text != QStringLiteral("否");
+}
+
+double RoundTo(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    const long double scale = std::pow(10.0L, std::clamp(decimals, 0, 20));
+    // nearbyint rounds halves to even under the default rounding mode.
+    const long double rounded = std::nearbyint(value * scale) / scale;
+    return std::isfinite(rounded) ? double(rounded) : value;
+}

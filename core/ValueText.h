@@ -1,0 +1,30 @@
+#pragma once
+// Numbers, integers and booleans as documents store them. The text never depends on
+// the process locale, so a document reads the same on every machine.
+
+#include <QString>
+
+#include <stdexcept>
+
+// A stored or typed text that should be an integer and is none.
+struct EConvertError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Up to 15 significant digits, "." as separator, trailing zeros dropped, "-0" as "0".
+// Exponents (below 1E-4 and from 1E15 on) take the form "1.5E-7" / "1E15": a capital E,
+// no plus sign, no leading zeros. Non-finite values give "NAN", "INF" and "-INF".
+QString FloatToText(double value);
+// Accepts surrounding blanks, "." or "," as separator and an exponent; every other text
+// (empty, "nan", "inf", hexadecimal, trailing garbage, out of range) reads as 0.
+double TextToFloat(const QString& text);
+
+QString IntToText(int value);
+// A signed decimal 32-bit integer, surrounding blanks allowed; else EConvertError.
+int TextToInt(const QString& text);
+
+// Empty gives fallback; exactly "false" or "否" give false; any other text true.
+bool TextToBool(const QString& text, bool fallback);
+
+// value rounded to decimals places (0 to 20), halves to even; non-finite values pass.
+double RoundTo(double value, int decimals);

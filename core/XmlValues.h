@@ -1,0 +1,71 @@
+#pragma once
+// The values of one object's element: each stored under a key as an attribute, or,
+// for a string longer than 100 characters, as a child element holding the text.
+// Keys are found without regard to (ASCII) case; an empty attribute counts as absent,
+// and an absent key reads as the page's table default for it.
+//
+// Writing leaves a value out only when reading the absent key gives it back: the
+// table's default when it lists the key, else the default the class passes (strings
+// are then left out only when empty, integers never). Writing a key that is present
+// replaces it; a value that is left out removes it.
+
+#include "core/Types.h"
+
+#include <pugixml.hpp>
+
+#include <QString>
+#include <QVector3D>
+#include <QVector4D>
+
+#include <optional>
+#include <vector>
+
+// The stored indexes of a reference list "0-3-7-": every entry closed by "-" that is a
+// decimal number within int; empty, non-digit and too large entries are skipped.
+std::vector<int> ParseIndexList(const QString& text);
+// A stored reference: none when empty or negative (-1 stands for no reference);
+// EConvertError when the text is no integer.
+std::optional<int> ReferenceIndex(const QString& text);
+
+class TXmlValues {
+public:
+    pugi::xml_node Node;
+    // The object takes white as its brush colour default (panels, axes, lines).
+    bool WhiteBrush = false;
+    // Added to stored indexes: where the page being read starts in the page list.
+    int BaseIndex = 0;
+
+    QString ReadKey(const QString& key) const;
+    bool ReadBool(const QString& key, bool fallback) const;
+    // EConvertError for a non-empty text that is no integer.
+    int ReadInteger(const QString& key, int fallback) const;
+    TColor ReadColor(const QString& key, TColor fallback) const;
+    // A text that is no number reads as 0, not as the fallback.
+    double ReadFloat(const QString& key, double fallback) const;
+    // Keys key+"x", +"y", +"z" (+"a"), or key+"_x" ... when any of the first three
+    // underscore keys has a value; each missing component takes its fallback.
+    QVector3D ReadVector3f(const QString& key, const QVector3D& fallback) const;
+    QVector4D ReadVector4f(const QString& key, const QVector4D& fallback) const;
+    // The page-list index a stored reference names, BaseIndex added; the caller checks
+    // it against the list's end.
+    std::optional<int> ReadReference(const QString& key) const;
+    // ParseIndexList with BaseIndex added.
+    std::vector<int> IndexList(const QString& text) const;
+
+    void WriteString(const QString& name, const QString& value);
+    void WriteInteger(const QString& name, int value);
+    void WriteBool(const QString& name, bool value, bool fallback);
+    void WriteColor(const QString& name, TColor value, TColor fallback);
+    void WriteFloat(const QString& name, double value, double fallback);
+    void WriteVector3f(const QString& name, const QVector3D& value, const QVector3D& fallback);
+    void WriteVector4f(const QString& name, const QVector4D& value, const QVector4D& fallback);
+
+private:
+    std::optional<QString> TableDefault(const QString& name) const;
+    void Put(const QString& name, const QString& text, bool omit);
+    void Remove(const QByteArray& name);
+    template <class V, int N>
+    V ReadVector(const QString& key, const V& fallback) const;
+    template <class V, int N>
+    void WriteVector(const QString& name, const V& value, const V& fallback);
+};

@@ -1,0 +1,304 @@
+// Packed text, the code page of stored texts, picture text and picture files.
+
+#include "core/CodePage.h"
+#include "core/Compressor.h"
+#include "core/ImageUnit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <random>
+
+namespace {
+
+QByteArray RandomBytes(qsizetype size)
+{
+    std::mt19937 random(7);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& b : bytes)
+        b = char(random() & 0xFF);
+    return bytes;
+}
+
+QByteArray PageText()
+{
+    return QByteArray(R"(<Page Name="第1页"><TDPoint x="1.5" y="-2" Color="255"/></Page>)")
+        .repeated(400);
+}
+
+// The raw zlib stream inside a packed text.
+QByteArray ZlibStream(const QByteArray& data)
+{
+    return Base64Decode(CompressString(data));
+}
+
+QImage TwoColourPicture(int width, int height)
+{
+    QImage pic(width, height, QImage::Format_RGB32);
+    pic.fill(Qt::red);
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 2; x < width; ++x)
+            pic.setPixel(x, y, qRgb(0, 0, 255));
+    return pic;
+}
+
+bool Near(QRgb a, QRgb b)
+{
+    const int tolerance = 24;
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// A JPEG image whose frame header claims the given size.
+QByteArray JpegClaimingSize(int width, int height)
+{
+    QByteArray jpeg = TImgStr::EncodeJpeg(TwoColourPicture(8, 8));
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    const char size[] = {char(height >> 8), char(height), char(width >> 8), char(width)};
+    jpeg.replace(frame + 5, 4, size, 4);
+    return jpeg;
+}
+
+} // namespace
+
+TEST(PackedText, RoundTripsAnyBytes)
+{
+    QByteArray allBytes;
+    for (int b = 0; b < 256; ++b)
+        allBytes.append(char(b));
+    const QByteArray cases[] = {QByteArray(), QByteArray("a"), allBytes, RandomBytes(1 << 20),
+                                PageText().repeated(50)};
+    for (const QByteArray& data : cases)
+        EXPECT_EQ(DecompressString(CompressString(data)), data) << "size " << data.size();
+}
+
+TEST(PackedText, IsBase64InLinesOf76CharactersJoinedByCrLf)
+{
+    const QByteArray packed = CompressString(RandomBytes(20000));
+    EXPECT_TRUE(packed.startsWith("eJ")); // zlib header 78 9C: default level
+    EXPECT_FALSE(packed.endsWith("\n"));
+    const QList<QByteArray> lines = packed.split('\n');
+    ASSERT_GT(lines.size(), 300);
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        ASSERT_EQ(lines[i].size(), 77) << "line " << i;
+        ASSERT_TRUE(lines[i].endsWith('\r')) << "line " << i;
+    }
+    EXPECT_GT(lines.last().size(), 0);
+    EXPECT_LE(lines.last().size(), 76);
+    EXPECT_FALSE(lines.last().contains('\r'));
+}
+
+TEST(PackedText, LineBreaksAndWhiteSpaceDoNotMatter)
+{
+    const QByteArray data = PageText();
+    const QByteArray packed = CompressString(data);
+    const QByteArray variants[] = {
+        QByteArray(packed).replace("\r\n", "\n"),
+        packed + "\r\n",
+        packed + "\n",
+        QByteArray(packed).replace("\r\n", ""),
+        "  " + QByteArray(packed).replace("\r\n", "\n\t") + " \n",
+    };
+    for (const QByteArray& text : variants)
+        EXPECT_EQ(DecompressString(text), data) << text.left(100).toStdString();
+}
+
+TEST(PackedText, DamagedTextFailsWithItsReason)
+{
+    const QByteArray data = PageText();
+    const QByteArray stream = ZlibStream(data);
+    QByteArray badChecksum = stream;
+    badChecksum[badChecksum.size() - 1] = char(badChecksum.back() ^ 1);
+    struct Case {
+        const char* name;
+        QByteArray text;
+        qsizetype cap;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"bad Base64", CompressString(data).insert(10, "*"), DefaultInflateCap, "Base64"},
+        {"Base64 of no zlib stream", QByteArray("plain words, not packed").toBase64(),
+         DefaultInflateCap, "header"},
+        {"empty", "", DefaultInflateCap, "empty"},
+        {"only line breaks", "\r\n\r\n", DefaultInflateCap, "empty"},
+        {"truncated stream", Base64Lines(stream.chopped(10)), DefaultInflateCap, "ends before"},
+        {"bad checksum", Base64Lines(badChecksum), DefaultInflateCap, "data check"},
+        {"trailing garbage", Base64Lines(stream + "xyz"), DefaultInflateCap, "after the end"},
+        {"zip bomb over the cap", CompressString(QByteArray(1 << 20, '\0')), 65536,
+         "more than 65536"},
+    };
+    for (const Case& c : cases) {
+        try {
+            DecompressString(c.text, c.cap);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const EPackedTextError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+}
+
+TEST(PackedText, CapAllowsExactlyItsSize)
+{
+    const QByteArray data = RandomBytes(40000);
+    const QByteArray packed = CompressString(data);
+    EXPECT_EQ(DecompressString(packed, 40000), data);
+    EXPECT_THROW(DecompressString(packed, 39999), EPackedTextError);
+}
+
+TEST(CodePage936, ChineseTextRoundTripsThroughGbkBytes)
+{
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringLiteral("第1页"), "\xB5\xDA\x31\xD2\xB3"},
+        {QStringLiteral("添加点"), "\xCC\xED\xBC\xD3\xB5\xE3"},
+        {QStringLiteral("€"), "\x80"},
+        {QStringLiteral("a<&>\"b\r\n"), "a<&>\"b\r\n"},
+        {QString(), QByteArray()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToCodePage936(c.text), c.bytes) << c.text.toStdString();
+        EXPECT_EQ(FromCodePage936(c.bytes), c.text) << c.text.toStdString();
+    }
+}
+
+TEST(CodePage936, CharactersOutsideBecomeXmlReferences)
+{
+    const QString text = QStringLiteral("点😀한A");
+    const QByteArray bytes = ToCodePage936(text);
+    EXPECT_EQ(bytes, "\xB5\xE3&#128512;&#54620;A");
+
+    // The reference reads back as the character wherever the callers put text in XML.
+    const QByteArray xml = "<Page Name=\"" + bytes + "\">" + bytes + "</Page>";
+    const QByteArray utf8 = FromCodePage936(xml).toUtf8();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default,
+                                pugi::encoding_utf8));
+    const pugi::xml_node page = doc.child("Page");
+    EXPECT_EQ(QString::fromUtf8(page.attribute("Name").value()), text);
+    EXPECT_EQ(QString::fromUtf8(page.child_value()), text);
+}
+
+TEST(CodePage936, InvalidBytesBecomeReplacementCharacters)
+{
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"\xFF", QStringLiteral("\uFFFD")},
+        {"a\x81", QStringLiteral("a\uFFFD")},         // lead byte cut off at the end
+        {"\x81 b", QStringLiteral("\uFFFD b")},       // lead byte without a trail byte
+        {"\xFF\xB5\xE3", QStringLiteral("\uFFFD点")}, // resumes after the bad byte
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FromCodePage936(c.bytes), c.text) << c.bytes.toHex().toStdString();
+}
+
+TEST(PictureText, RoundTripKeepsSizeAndColours)
+{
+    const QImage pic = TwoColourPicture(37, 23);
+    const QByteArray text = TImgStr::PicToJpegStr(pic);
+
+    // Stored layers: packed Base64 lines of a JPEG file image.
+    const QByteArray base64 = DecompressString(text);
+    EXPECT_TRUE(base64.startsWith("/9j/")); // FF D8 FF
+    EXPECT_EQ(base64.split('\n').first().size(), 77);
+
+    const QImage back = TImgStr::JpegStrToPic(text);
+    EXPECT_EQ(back.size(), pic.size());
+    EXPECT_TRUE(Near(back.pixel(4, 11), qRgb(255, 0, 0)));
+    EXPECT_TRUE(Near(back.pixel(32, 11), qRgb(0, 0, 255)));
+}
+
+TEST(PictureText, TransparencyIsDrawnOnWhite)
+{
+    QImage pic(16, 16, QImage::Format_ARGB32);
+    pic.fill(Qt::transparent);
+    const QImage back = TImgStr::JpegStrToPic(TImgStr::PicToJpegStr(pic));
+    EXPECT_TRUE(Near(back.pixel(8, 8), qRgb(255, 255, 255)));
+}
+
+TEST(PictureText, DamagedPicturesFailCleanly)
+{
+    const QByteArray good = TImgStr::EncodeJpeg(TwoColourPicture(8, 8));
+    const QByteArray cases[] = {
+        QByteArray(),  QByteArray("no JPEG at all"),   QByteArray("\xFF\xD8") + RandomBytes(300),
+        good.left(20), JpegClaimingSize(20000, 20000), JpegClaimingSize(16385, 8),
+    };
+    for (const QByteArray& jpeg : cases) {
+        EXPECT_THROW(TImgStr::DecodeJpeg(jpeg), EPictureError) << jpeg.toHex().toStdString();
+        EXPECT_THROW(TImgStr::JpegStrToPic(CompressString(Base64Lines(jpeg))), EPictureError);
+    }
+    EXPECT_THROW(TImgStr::PicToJpegStr(QImage()), EPictureError);
+}
+
+TEST(PictureText, CutScanDataStillGivesTheWholePicture)
+{
+    QImage noise(64, 64, QImage::Format_RGB32);
+    std::mt19937 random(3);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noise.setPixel(x, y, random() & 0xFFFFFF);
+    const QByteArray jpeg = TImgStr::EncodeJpeg(noise);
+    EXPECT_EQ(TImgStr::DecodeJpeg(jpeg.left(jpeg.size() * 3 / 4)).size(), QSize(64, 64));
+}
+
+class PictureFiles : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    QString Save(const QString& name, const char* format)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(TwoColourPicture(24, 16).save(path, format));
+        return path;
+    }
+};
+
+TEST_F(PictureFiles, AreToldByTheirEndingInAnyCase)
+{
+    const QByteArray jpeg = TImgStr::EncodeJpeg(TwoColourPicture(24, 16));
+    const struct {
+        QString path;
+        bool read;
+    } cases[] = {
+        {Write("a.JPEG", jpeg), true},        {Write("b.jpg", jpeg), true},
+        {Save("c.Bmp", "BMP"), true},         {Save("d.ico", "ICO"), true},
+        {Write("e.gif", jpeg), false},        {Write("f.wmf", jpeg), false},
+        {Write("g.emf", jpeg), false},        {Write("jpg", jpeg), false},
+        {dir.filePath("missing.jpg"), false},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QImage> pic = TImgStr::LoadPictureFromFile(c.path);
+        ASSERT_EQ(pic.has_value(), c.read) << c.path.toStdString();
+        if (c.read) {
+            EXPECT_EQ(pic->size(), QSize(24, 16)) << c.path.toStdString();
+            EXPECT_TRUE(Near(pic->pixel(2, 8), qRgb(255, 0, 0))) << c.path.toStdString();
+        }
+    }
+}
+
+TEST_F(PictureFiles, DamagedFilesThrow)
+{
+    const QString cases[] = {
+        Write("bad.jpg", "no JPEG at all"),
+        Write("big.jpeg", JpegClaimingSize(20000, 20000)),
+        Write("bad.bmp", "BM and nothing of a bitmap"),
+        Write("bad.ico", RandomBytes(64)),
+    };
+    for (const QString& path : cases)
+        EXPECT_THROW(TImgStr::LoadPictureFromFile(path), EPictureError) << path.toStdString();
+}

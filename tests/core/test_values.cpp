@@ -1,0 +1,357 @@
+#include "core/DType.h"
+#include "core/DefaultTable.h"
+#include "core/ValueText.h"
+#include "core/XmlValues.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// --- number, integer and boolean texts
+
+TEST(ValueText, FloatToTextIsShortestWithin15Digits)
+{
+    // A comma locale must not leak into stored numbers.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.1, "0.1"},
+        {2, "2"},
+        {-2.5, "-2.5"},
+        {-0.0, "0"},
+        {1.0 / 3, "0.333333333333333"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-5"},
+        {1e-7, "1E-7"},
+        {-1.5e-7, "-1.5E-7"},
+        {1e14, "100000000000000"},
+        {999999999999999, "999999999999999"},
+        {1e15, "1E15"},
+        {123456789012345678.0, "1.23456789012346E17"},
+        {NaN, "NAN"},
+        {-Inf, "-INF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToText(c.value), QString::fromLatin1(c.text)) << c.text;
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(ValueText, FloatTextReadsBackWithin15Digits)
+{
+    for (double v : {0.1, 1e-7, 1e15, 123456789012345678.0, -2.5e-300, 1.0 / 3, 6.02214076e23}) {
+        const double back = TextToFloat(FloatToText(v));
+        EXPECT_NEAR(back, v, std::abs(v) * 1e-14) << FloatToText(v).toStdString();
+    }
+}
+
+TEST(ValueText, TextToFloatAcceptsOnlyDecimalNumbers)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1.5", 1.5}, {"1,5", 1.5},   {" 2 ", 2},      {"+3", 3},    {"-.5", -0.5},
+        {"5.", 5},    {"1E-7", 1e-7}, {"2e3", 2000},   {"", 0},      {"  ", 0},
+        {"nan", 0},   {"inf", 0},     {"infinity", 0}, {"0x10", 0},  {"0x1p3", 0},
+        {"1e", 0},    {"1.5x", 0},    {"1.000,5", 0},  {"1e999", 0}, {"- 1", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextToFloat(QString::fromLatin1(c.text)), c.value) << '"' << c.text << '"';
+}
+
+TEST(ValueText, TextToIntAcceptsSigned32BitDecimals)
+{
+    const struct {
+        const char* text;
+        int value;
+    } valid[] = {{"5", 5},
+                 {"-12", -12},
+                 {"+7", 7},
+                 {" 3 ", 3},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", -2147483647 - 1}};
+    for (const auto& c : valid)
+        EXPECT_EQ(TextToInt(QString::fromLatin1(c.text)), c.value) << c.text;
+
+    for (const char* text : {"", "abc", "1.5", "2147483648", "-2147483649", "0x10", "1 2", "--1"})
+        EXPECT_THROW(TextToInt(QString::fromLatin1(text)), EConvertError) << '"' << text << '"';
+}
+
+TEST(ValueText, ConversionErrorNamesTheText)
+{
+    try {
+        TextToInt(QStringLiteral("红"));
+        FAIL() << "no EConvertError";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'红' is not a valid integer value");
+    }
+}
+
+TEST(ValueText, TextToBoolIsFalseOnlyForTwoExactTexts)
+{
+    EXPECT_TRUE(TextToBool(QString(), true));
+    EXPECT_FALSE(TextToBool(QString(), false));
+    for (const char* falseText : {"false", "否"})
+        EXPECT_FALSE(TextToBool(QString::fromUtf8(falseText), true)) << falseText;
+    for (const char* trueText : {"False", "FALSE", "0", "是", "x"})
+        EXPECT_TRUE(TextToBool(QString::fromUtf8(trueText), false)) << trueText;
+}
+
+TEST(ValueText, RoundToHalvesToEven)
+{
+    const struct {
+        double value;
+        int decimals;
+        double rounded;
+    } cases[] = {
+        {2.5, 0, 2},        {3.5, 0, 4},       {-2.5, 0, -2}, {0.125, 2, 0.12},
+        {0.375, 2, 0.38},   {0.79999, 2, 0.8}, {0.8, 2, 0.8}, {1.23456, 25, 1.23456},
+        {1e300, 20, 1e300},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(RoundTo(c.value, c.decimals), c.rounded) << c.value << " " << c.decimals;
+    EXPECT_TRUE(std::isnan(RoundTo(NaN, 2)));
+    EXPECT_EQ(RoundTo(-Inf, 2), -Inf);
+}
+
+// --- the converter and the table of defaults
+
+TEST(DType, StyleTexts)
+{
+    EXPECT_EQ(TDType::BooleanToStr(true), QStringLiteral("是"));
+    EXPECT_EQ(TDType::BooleanToStr(false), QStringLiteral("否"));
+
+    const std::pair<TBrushStyle, QString> brushes[] = {
+        {TBrushStyle::bsSolid, QStringLiteral("充满")},
+        {TBrushStyle::bsClear, QStringLiteral("无填充")},
+        {TBrushStyle::bsBDiagonal, QStringLiteral("斜线")},
+        {TBrushStyle::bsDiagCross, QStringLiteral("网格")},
+        {TBrushStyle::bsHorizontal, QStringLiteral("充满")},
+    };
+    for (const auto& [style, text] : brushes)
+        EXPECT_EQ(TDType::BrushStyleToStr(style), text);
+    for (const auto& [style, text] : {brushes[1], brushes[2], brushes[3]})
+        EXPECT_EQ(TDType::StrToBrushStyle(text), style);
+    EXPECT_EQ(TDType::StrToBrushStyle(QStringLiteral("x")), TBrushStyle::bsSolid);
+
+    const std::pair<TPenStyle, QString> pens[] = {
+        {TPenStyle::psSolid, QStringLiteral("psSolid")},
+        {TPenStyle::psDash, QStringLiteral("psDash")},
+        {TPenStyle::psDot, QStringLiteral("psDot")},
+        {TPenStyle::psDashDot, QStringLiteral("实线")},
+    };
+    for (const auto& [style, text] : pens)
+        EXPECT_EQ(TDType::PenStyleToStr(style), text);
+    const std::pair<QString, TPenStyle> penTexts[] = {
+        {QStringLiteral("虚线"), TPenStyle::psDash},
+        {QStringLiteral("psDash"), TPenStyle::psDash},
+        {QStringLiteral("psDot"), TPenStyle::psDot},
+        {QStringLiteral("实线"), TPenStyle::psSolid},
+        {QStringLiteral("psDashDot"), TPenStyle::psSolid},
+    };
+    for (const auto& [text, style] : penTexts)
+        EXPECT_EQ(TDType::StrToPenStyle(text), style) << text.toStdString();
+}
+
+TEST(DefaultTable, KeysAreExactAndBrushColourDependsOnTheObject)
+{
+    EXPECT_EQ(GetDefaultValue(QStringLiteral("BrushColor"), true), QStringLiteral("16777215"));
+    EXPECT_EQ(GetDefaultValue(QStringLiteral("BrushColor"), false), QStringLiteral("8421504"));
+    EXPECT_EQ(GetDefaultValue(QStringLiteral("Font.Size"), false), QStringLiteral("24"));
+    EXPECT_EQ(GetDefaultValue(QStringLiteral("JiaoDianPosition"), false), QStringLiteral("在x轴"));
+    for (const char* unlisted : {"FontSize", "fontname", "Alpha", ""}) {
+        EXPECT_FALSE(HasDefault(QString::fromLatin1(unlisted))) << unlisted;
+        EXPECT_TRUE(GetDefaultValue(QString::fromLatin1(unlisted), true).isEmpty());
+    }
+}
+
+// --- values in an element
+
+class XmlValuesTest : public ::testing::Test {
+protected:
+    pugi::xml_document doc;
+    TXmlValues values{doc.append_child("TDPoint")};
+
+    const char* Attr(const char* name) const { return values.Node.attribute(name).value(); }
+    bool Has(const char* name) const
+    {
+        return values.Node.attribute(name) || values.Node.child(name);
+    }
+};
+
+TEST_F(XmlValuesTest, LongStringsBecomeElementsAndRewritingSwitchesForm)
+{
+    const QString attr(100, u'名'), element(101, u'名');
+    values.WriteString(QStringLiteral("Text"), attr);
+    EXPECT_TRUE(values.Node.attribute("Text"));
+    EXPECT_EQ(values.ReadKey(QStringLiteral("Text")), attr);
+
+    values.WriteString(QStringLiteral("Text"), element);
+    EXPECT_FALSE(values.Node.attribute("Text"));
+    EXPECT_EQ(values.ReadKey(QStringLiteral("text")), element);
+
+    values.WriteString(QStringLiteral("TEXT"), QStringLiteral("A"));
+    EXPECT_FALSE(values.Node.child("Text"));
+    EXPECT_EQ(std::distance(values.Node.attributes_begin(), values.Node.attributes_end()), 1);
+    EXPECT_EQ(values.ReadKey(QStringLiteral("Text")), QStringLiteral("A"));
+}
+
+TEST_F(XmlValuesTest, ValuesSurviveSavingAndParsing)
+{
+    const QString longText = QString(120, u'x') + QStringLiteral("中文 & <tag>");
+    values.WriteString(QStringLiteral("PicText"), longText);
+    values.WriteFloat(QStringLiteral("Alpha"), 0.35, 0.8);
+    values.WriteColor(QStringLiteral("PenColor"), 255, 0);
+
+    std::ostringstream out;
+    doc.save(out);
+    pugi::xml_document back;
+    ASSERT_TRUE(back.load_string(out.str().c_str()));
+    const TXmlValues read{back.first_child()};
+    EXPECT_EQ(read.ReadKey(QStringLiteral("PicText")), longText);
+    EXPECT_EQ(read.ReadFloat(QStringLiteral("Alpha"), 0.8), 0.35);
+    EXPECT_EQ(read.ReadColor(QStringLiteral("PenColor"), 0), 255);
+}
+
+TEST_F(XmlValuesTest, BrushColourIsOmittedOnlyForTheTableDefault)
+{
+    // The class default 32768 does not matter for a listed key.
+    values.WriteColor(QStringLiteral("BrushColor"), 32768, 32768);
+    EXPECT_STREQ(Attr("BrushColor"), "32768");
+    EXPECT_EQ(values.ReadColor(QStringLiteral("BrushColor"), 0), 32768);
+
+    values.WriteColor(QStringLiteral("BrushColor"), 8421504, 32768);
+    EXPECT_FALSE(Has("BrushColor"));
+    EXPECT_EQ(values.ReadColor(QStringLiteral("BrushColor"), 32768), 8421504);
+
+    TXmlValues panel{doc.append_child("TDPanel"), true};
+    panel.WriteColor(QStringLiteral("BrushColor"), 16777215, 32768);
+    EXPECT_FALSE(panel.Node.attribute("BrushColor"));
+    EXPECT_EQ(panel.ReadColor(QStringLiteral("BrushColor"), 32768), 16777215);
+}
+
+TEST_F(XmlValuesTest, OmissionFollowsWhatReadingTheAbsentKeyGives)
+{
+    values.WriteBool(QStringLiteral("ShowTrace"), false, false);
+    EXPECT_STREQ(Attr("ShowTrace"), "否");
+    EXPECT_FALSE(values.ReadBool(QStringLiteral("ShowTrace"), true));
+    values.WriteBool(QStringLiteral("ShowTrace"), true, false);
+    EXPECT_FALSE(Has("ShowTrace"));
+    EXPECT_TRUE(values.ReadBool(QStringLiteral("ShowTrace"), false));
+
+    values.WriteFloat(QStringLiteral("PenWidth"), 0, 2);
+    EXPECT_STREQ(Attr("PenWidth"), "0");
+    EXPECT_EQ(values.ReadFloat(QStringLiteral("PenWidth"), 2), 0);
+    values.WriteFloat(QStringLiteral("PenWidth"), 2, 0);
+    EXPECT_FALSE(Has("PenWidth"));
+
+    // Unlisted keys: the class default decides, except for strings and integers.
+    values.WriteBool(QStringLiteral("FontBold"), false, false);
+    values.WriteFloat(QStringLiteral("Alpha"), 0.8, 0.8);
+    values.WriteColor(QStringLiteral("FillColor"), 5, 5);
+    values.WriteString(QStringLiteral("Formula"), QString());
+    EXPECT_EQ(std::distance(values.Node.attributes_begin(), values.Node.attributes_end()), 0);
+    values.WriteInteger(QStringLiteral("FontSize"), 24);
+    values.WriteInteger(QStringLiteral("ImageIndex"), -1);
+    EXPECT_STREQ(Attr("FontSize"), "24");
+    EXPECT_FALSE(Has("ImageIndex"));
+    EXPECT_EQ(values.ReadInteger(QStringLiteral("ImageIndex"), 0), -1);
+}
+
+TEST_F(XmlValuesTest, LookupIgnoresCaseAndEmptyAttributes)
+{
+    values.Node.append_attribute("width") = "3.5";
+    values.Node.append_attribute("FontName") = "";
+    values.Node.append_attribute("Formula") = "";
+    values.Node.append_child("FORMULA").text() = "x^2";
+    EXPECT_EQ(values.ReadFloat(QStringLiteral("Width"), 0), 3.5);
+    EXPECT_EQ(values.ReadKey(QStringLiteral("FontName")), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(values.ReadKey(QStringLiteral("Formula")), QStringLiteral("x^2"));
+    EXPECT_EQ(values.ReadKey(QStringLiteral("Missing")), QString());
+}
+
+TEST_F(XmlValuesTest, StoredTextsThatAreNoValues)
+{
+    values.Node.append_attribute("X") = "abc";
+    values.Node.append_attribute("Empty") = "";
+    values.Node.append_attribute("Flag") = "False";
+    EXPECT_EQ(values.ReadFloat(QStringLiteral("X"), 7), 0);
+    EXPECT_EQ(values.ReadFloat(QStringLiteral("Empty"), 7), 7);
+    EXPECT_EQ(values.ReadInteger(QStringLiteral("Empty"), 7), 7);
+    EXPECT_THROW(values.ReadInteger(QStringLiteral("X"), 7), EConvertError);
+    EXPECT_THROW(values.ReadColor(QStringLiteral("X"), 7), EConvertError);
+    EXPECT_TRUE(values.ReadBool(QStringLiteral("Flag"), false));
+}
+
+TEST_F(XmlValuesTest, VectorsUseThePlainOrTheUnderscoreForm)
+{
+    const QVector4D defaults(1, 2, 3, 4);
+    values.WriteVector4f(QStringLiteral("LabPos"), QVector4D(0.5f, 2, -1, 4), defaults);
+    EXPECT_STREQ(Attr("LabPosx"), "0.5");
+    EXPECT_FALSE(Has("LabPosy"));
+    EXPECT_FALSE(Has("LabPosa"));
+    EXPECT_EQ(values.ReadVector4f(QStringLiteral("LabPos"), defaults), QVector4D(0.5f, 2, -1, 4));
+
+    // One underscore key switches all four components to that form.
+    values.Node.append_attribute("LabPos_y") = "9";
+    EXPECT_EQ(values.ReadVector4f(QStringLiteral("LabPos"), defaults), QVector4D(1, 9, 3, 4));
+    EXPECT_EQ(values.ReadVector3f(QStringLiteral("LabPos"), QVector3D(1, 2, 3)),
+              QVector3D(1, 9, 3));
+
+    // Writing drops the underscore form, which would otherwise win on reading.
+    values.WriteVector3f(QStringLiteral("labpos"), QVector3D(7, 8, 9), QVector3D());
+    EXPECT_FALSE(Has("LabPos_y"));
+    EXPECT_EQ(values.ReadVector3f(QStringLiteral("LabPos"), QVector3D()), QVector3D(7, 8, 9));
+}
+
+TEST_F(XmlValuesTest, ReferencesAreShiftedByTheBaseIndex)
+{
+    values.BaseIndex = 5;
+    values.Node.append_attribute("None") = "-1";
+    values.Node.append_attribute("Ref") = "2";
+    values.Node.append_attribute("Bad") = "p2";
+    EXPECT_EQ(values.ReadReference(QStringLiteral("None")), std::nullopt);
+    EXPECT_EQ(values.ReadReference(QStringLiteral("Missing")), std::nullopt);
+    EXPECT_EQ(values.ReadReference(QStringLiteral("Ref")), 7);
+    EXPECT_THROW(values.ReadReference(QStringLiteral("Bad")), EConvertError);
+    values.Node.attribute("Ref") = "2147483647";
+    EXPECT_EQ(values.ReadReference(QStringLiteral("Ref")), std::nullopt);
+
+    values.BaseIndex = 3;
+    EXPECT_EQ(values.IndexList(QStringLiteral("2-0-")), (std::vector<int>{5, 3}));
+}
+
+TEST(IndexList, ParsesClosedDecimalEntries)
+{
+    const struct {
+        const char* text;
+        std::vector<int> indexes;
+    } cases[] = {
+        {"0-3-7-", {0, 3, 7}},
+        {"2-0-", {2, 0}},
+        {"", {}},
+        {"--", {}},
+        {"a-1-", {1}},
+        {"1-+2- 3-4a-", {1}},
+        {"1-99999999999-2-", {1, 2}},
+        {"3-4", {3}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseIndexList(QString::fromLatin1(c.text)), c.indexes) << c.text;
+    EXPECT_EQ(ReferenceIndex(QString()), std::nullopt);
+    EXPECT_EQ(ReferenceIndex(QStringLiteral("-3")), std::nullopt);
+    EXPECT_EQ(ReferenceIndex(QStringLiteral("0")), 0);
+}
+
+} // namespace
