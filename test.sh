@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: first the normal build
 # under a virtual X server (rendering and window tests need GL), then a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer for the tests that need no GL.
+# with AddressSanitizer and UndefinedBehaviorSanitizer for the tests that need no GL,
+# and a clang build that fuzzes the document reader for a minute.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -16,6 +17,10 @@ echo "== build: sanitizers"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVEX_SANITIZE=ON -DKORVEX_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 
+echo "== build: fuzz target (clang, libFuzzer)"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_FUZZ=ON >/dev/null
+cmake --build build/fuzz -j "$jobs"
+
 echo "== benchmarks (one short run each, to keep them working)"
 for b in build/test/bench/bench_*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
@@ -24,6 +29,15 @@ for b in build/test/bench/bench_*; do
 done
 
 status=0
+echo "== fuzzing the document reader (${KORVEX_FUZZ_SECONDS:=60} s)"
+# A crash input is written to build/fuzz/findings/; keep it in tests/fuzz/regressions/
+# so the regression test opens it from then on.
+mkdir -p build/fuzz/findings build/fuzz/corpus
+QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ./build/fuzz/tests/fuzz/fuzz_document \
+  build/fuzz/corpus tests/fuzz/corpus tests/fuzz/regressions \
+  -max_total_time="$KORVEX_FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2560 -max_len=65536 \
+  -artifact_prefix=build/fuzz/findings/ -print_final_stats=0 >build/fuzz/fuzz.log 2>&1 \
+  || { tail -n 40 build/fuzz/fuzz.log; echo "fuzzing found a crash: see build/fuzz/findings/"; status=1; }
 echo "== tests: sanitizers (no GL)"
 ( cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   QT_QPA_PLATFORM=offscreen ctest -LE gl --output-on-failure -j "$jobs" ) || status=1

@@ -1,34 +1,223 @@
 #pragma once
-// The main window: owns the view services, the current page and the 3D view that
-// fills its client area.
+// The main window: the tool bars, the menus, the 3D view, the page tabs and the status
+// bar; the undo history, the document and the current page; the view navigation by
+// buttons, keys and the frame clock; the file commands. It is the object model's
+// window (TUiServices) and its view services (TMainViewContext).
+//
+// The controls carry the names the rest of the program knows them by (GridBtn,
+// ID_FILE_SAVE, ...); menu items and tool buttons whose commands are built elsewhere
+// are created here, disabled until their command connects, and found by name (Action).
 
+#include "app/KeyboardFilter.h"
 #include "app/MainViewContext.h"
+#include "app/MouseInteraction.h"
+#include "core/UiServices.h"
 
 #include <QMainWindow>
+#include <QToolButton>
 
+#include <array>
+#include <functional>
 #include <memory>
 
+class QLabel;
+class QStatusBar;
+class QTabBar;
+class QToolBar;
+class TDocument;
 class TGLSceneViewer;
+class THistory;
+struct TViewerMouseEvent;
 class TPage;
 
-class TMainForm : public QMainWindow {
+// A tool button that reports every press, any mouse button, before it acts on it.
+class TToolButton : public QToolButton {
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+    std::function<void(Qt::MouseButton)> OnMouseDown;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// Painters of the overlay drawn over the rendered view, in this order.
+enum class TOverlayLayer {
+    PanelMarks, // frames round selected panels and animations
+    MouseDrag,  // the pen shape or the rubber band while the left button is held
+    ToolDots,   // the dot under the mouse of the point, line and circle tools
+};
+
+class TMainForm : public QMainWindow, public TUiServices, private TMouseWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
     TMainViewContext& ViewContext() { return FContext; }
-    TPage& Page() { return *FPage; }
     TGLSceneViewer& GLSceneViewer1() { return *FViewer; }
+    // The current page and the document exist from creation until the window closes
+    // with the save question answered Yes (or nothing to save).
+    TPage& Page() { return *FPage; }
+    bool HasDocument() const { return FDocument != nullptr; }
+    TDocument& Document() { return *FDocument; }
+    THistory& History() { return *FHistory; }
+    // The mouse on the view: tools, picking, selection, dragging.
+    TMouseInteraction& Mouse() { return *FMouse; }
+
+    // The menu item or popup item with that object name; null when there is none.
+    QAction* Action(const QString& name) const;
+    // The keys held down now (for the drag constraints).
+    const THeldKeys& HeldKeys() const { return FKeyboard->Held(); }
+
+    // The first command-line argument; opened on the first activation when it names a file.
+    QString CommandLineFile;
+    bool FirstActivation = true;
+    // Whether a change of the active page tab switches pages.
+    bool doPageOnChange = true;
+    // The note of the last undo snapshot (no control shows it).
+    QString LastBackupNote;
+
+    // The painter of one overlay layer; empty draws nothing.
+    std::function<void(QPainter&)>& OverlayLayer(TOverlayLayer layer)
+    {
+        return FOverlayLayers[std::size_t(layer)];
+    }
+
+    // --- controls
+    QToolBar* ToolBarMain = nullptr; // the tool bar of ControlBar1
+    QToolBar* ToolBarLeft = nullptr;
+    TToolButton *FontAddBtn, *FontReduceBtn, *GridBtn, *ConvertD2D3Btn;
+    TToolButton *ZoomInBtn, *UnZoomBtn, *ZoomOutBtn;
+    TToolButton *TurnLeftBtn, *TurnUpBtn, *TurnDownBtn, *TurnRightBtn;
+    TToolButton *HandleViewBtn, *SpeedUpBtn, *SpeedDownBtn, *ObjectViewBtn, *ExampleBtn;
+    TToolButton *SelectBtn, *PointBtn, *LineBtn, *CircleBtn, *TextBtn, *PenBtn;
+    TToolButton *FillFaceBtn, *ToolButton37, *MutiFaceBtn, *DeleteObject, *SetColorToolButton;
+    QTabBar* TabSet1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel0 = nullptr; // the mouse's world position
+    QLabel* StatusPanel1 = nullptr; // the fixed hint
+
+    QMenu *FileMenu, *View, *EditN, *Construction, *Transaction, *AminateN, *Calculate, *AxeN,
+        *Help;
+    QMenu *PopupMenuEmpty, *PopupMenuPoint, *PopupMenuLine, *PopupMenuPlane, *PopupMenuAminate,
+        *PopupMenuMeasure, *PopupMenuImg, *PageMenu, *DrapMenuGridShowMode, *DrapMenuMutiFace,
+        *DropMenuItemOther, *AddCircleItem, *PenN, *ColorSetN;
+
+    // --- menu and tool-bar state
+    void MenuItemVset(QObject* obj = nullptr);
+
+    // --- mouse tools (MainMouse.cpp)
+    // A pen item: the pen tool in that item's mode.
+    void PenFreeNClick();
+    // A circle item: the circle tool in that item's mode, starting afresh.
+    void PointPointCircleClick(const QString& item);
+
+    // --- navigation (MainNavigation.cpp)
+    void ZoomInBtnClick();
+    void UnZoomBtnClick();
+    void SpeedUpBtnClick();
+    void SpeedDownBtnClick();
+    void GridModeClick(const QString& mode);
+    void GridBtnMouseDown(Qt::MouseButton button);
+    void ConvertD2D3BtnMouseDown(Qt::MouseButton button);
+    void ConvertD2D3BtnClick();
+    void D2D3SwitchNClick(TD2D3ViewMode mode);
+    void N3D1Click();
+    // One frame-clock step: turn or zoom by the button that is down, then draw.
+    void RotateByButton(double newTime, double deltaTime);
+    // Releases the six zoom and turn buttons and re-evaluates the frame clock.
+    void ReleaseNavigationButtons();
+    // The direction of the first zoom or turn button down ("左", ..., "放大", "缩小"; "").
+    QString NavigationDirection() const;
+
+    // --- file commands (MainFileCommands.cpp)
+    void FileNewClick();
+    void FileCloseClick();
+    void OpenBtnClick();
+    void SaveBtnClick();
+    void ID_FILE_SAVEASClick();
+    void ID_SYS_QUITClick();
+    void ID_VIEW_FULLSCREENClick();
+    void ID_VIEW_STATUSClick();
+    void zet1Click();
+    void ID_HELP_ABOUTClick();
+    // Opens a document file in place of the current one; false when it was not opened.
+    bool OpenDocument(const QString& fileName);
+
+    // --- TUiServices
+    void ShowMessage(const QString& text) override;
+    TAnswer AskYesNoCancel(const QString& text, const QString& caption) override;
+    std::optional<QString> AskSaveFileName(const QString& proposed) override;
+    void SetCaption(const QString& text) override;
+    void HistoryChanged(bool canUndo, bool canRedo) override;
+    void BackupNote(const QString& note) override;
+    int TabCount() const override;
+    QString TabCaption(int index) const override;
+    int TabIndex() const override;
+    void SetTabIndex(int index) override;
+    void ClearTabs() override;
+    void AddTab(const QString& caption) override;
+
+    // The open dialog: the chosen file, or nothing when cancelled.
+    virtual std::optional<QString> AskOpenFileName();
+    // An OK/Cancel question; true for OK.
+    virtual bool AskOkCancel(const QString& text, const QString& caption);
+    // Where the file association is written, and for which program.
+    virtual QString AssociationDataHome() const;
+    virtual QString ProgramPath() const;
 
 protected:
+    // Double clicks on the view.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Building the window (MainMenus.cpp).
+    void CreateControls();
+    void CreateToolBars();
+    void CreateMenus();
+    void CreateStatusArea();
+    void ConnectViewContext();
+    void ConnectMouse();
+
     void FormShow();
+    void FormActivate();
     void FormResize();
+    // The answer of the close question: true when the window may close.
+    bool FormClose();
+    void FreePageAndDocument();
+    // "新建" (close false) and "关闭" (close true).
+    void NewOrClose(bool close);
+    void SetEditingEnabled(bool enabled);
+    void KeyDown(const QKeyEvent& key);
+    // The window steps of ViewerSet.
+    void AfterViewerSet();
+    // The images of the grid and 2D/3D buttons and the 3D state follow the page.
+    void SyncViewButtons();
+    // Draws the overlay over the rendered view.
+    void GLDirectOpenGL1Render(QPainter& painter);
+
+    // --- the mouse (MainMouse.cpp)
+    TMouseTools MouseTools() const;
+    TMouseRecord MouseRecord(const TViewerMouseEvent& e) const;
+    // Hands a viewer event to the mouse; a closed document takes none.
+    void FeedMouse(void (TMouseInteraction::*handler)(const TMouseRecord&),
+                   const TViewerMouseEvent& e);
+    // TMouseWindow
+    void RefreshMenus() override;
+    void SetStatusText(const QString& text) override;
+    void SetViewCursor(Qt::CursorShape shape) override;
+    void ShowPopupMenu(const TPopupRequest& request) override;
 
     TMainViewContext FContext; // outlives the page, whose objects call it
+    std::unique_ptr<THistory> FHistory;
     std::unique_ptr<TPage> FPage;
+    std::unique_ptr<TDocument> FDocument;
     TGLSceneViewer* FViewer; // the central widget
+    std::unique_ptr<TKeyboardFilter> FKeyboard;
+    std::unique_ptr<TMouseInteraction> FMouse;
+    std::array<std::function<void(QPainter&)>, 3> FOverlayLayers;
 };

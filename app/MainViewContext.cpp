@@ -7,7 +7,13 @@
 
 namespace {
 constexpr int kFrameMilliseconds = 16;
+
+void Call(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
 }
+} // namespace
 
 TMainViewContext::TMainViewContext()
 {
@@ -28,6 +34,33 @@ void TMainViewContext::SetGLCadencerEnable()
         FClock.stop();
     else if (!FClock.isActive())
         FClock.start();
+    Repaint();
+}
+
+bool TMainViewContext::ZoomMoving() const
+{
+    return TSceneViewContext::ZoomMoving() || (HandToolDown && HandToolDown());
+}
+
+void TMainViewContext::ViewerSet(int D2D3, bool useDefault)
+{
+    TSceneViewContext::ViewerSet(D2D3, useDefault);
+    Call(OnViewerSet);
+}
+
+void TMainViewContext::D2D3Switch(TD2D3ViewMode mode)
+{
+    TSceneViewContext::D2D3Switch(mode);
+    if (OnD2D3Switch)
+        OnD2D3Switch(mode);
+    Repaint();
+}
+
+void TMainViewContext::ApplyGridMode(const QString& mode)
+{
+    TSceneViewContext::ApplyGridMode(mode);
+    Call(OnGridModeChanged);
+    Repaint();
 }
 
 void TMainViewContext::Tick()
@@ -45,15 +78,25 @@ void TMainViewContext::ReportError(const QString& text)
     if (FErrorBoxOpen)
         return;
     FErrorBoxOpen = true;
-    QTimer::singleShot(0, this, [this, text] { ShowErrorBox(text); });
+    ShowBox(QMessageBox::Warning, text, [this] { FErrorBoxOpen = false; });
 }
 
-void TMainViewContext::ShowErrorBox(const QString& text)
+void TMainViewContext::ShowMessage(const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), text,
-                                QMessageBox::Ok, FViewer ? FViewer->window() : nullptr);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    connect(box, &QDialog::finished, this, [this] { FErrorBoxOpen = false; });
-    box->show();
+    TSceneViewContext::ShowMessage(text);
+    ShowBox(QMessageBox::Information, text, nullptr);
+}
+
+void TMainViewContext::ShowBox(QMessageBox::Icon icon, const QString& text,
+                               const std::function<void()>& onFinished)
+{
+    QTimer::singleShot(0, this, [this, icon, text, onFinished] {
+        auto* box = new QMessageBox(icon, QCoreApplication::applicationName(), text,
+                                    QMessageBox::Ok, FViewer ? FViewer->window() : nullptr);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::ApplicationModal);
+        if (onFinished)
+            connect(box, &QDialog::finished, this, onFinished);
+        box->show();
+    });
 }

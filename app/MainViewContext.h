@@ -1,12 +1,16 @@
 #pragma once
 // The view services of the main window: the scene's math from TSceneViewContext,
-// plus repainting the viewer, running the frame clock on a timer and showing
-// error reports in a message box.
+// plus repainting the viewer, running the frame clock on a timer, showing messages
+// and error reports in message boxes, and telling the window when the view mode or
+// the grid mode changed so its buttons follow.
 
 #include "core/SceneViewContext.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QTimer>
+
+#include <functional>
 
 class TGLSceneViewer;
 
@@ -21,14 +25,28 @@ public:
     // program uses no processor time.
     void SetGLCadencerEnable() override;
     bool ClockRunning() const { return FClock.isActive(); }
+    // The zoom and turn buttons, and the hand tool.
+    bool ZoomMoving() const override;
+    void ViewerSet(int D2D3, bool useDefault) override;
+    void D2D3Switch(TD2D3ViewMode mode) override;
+    void ApplyGridMode(const QString& mode) override;
     // Shows the text in a message box once the current handler has returned (no
     // event loop runs inside model operations); while a box is open or about to
     // open, further reports are only recorded.
     void ReportError(const QString& text) override;
+    // An information box, opened once the current handler has returned.
+    void ShowMessage(const QString& text) override;
+
+    // Hooks of the main window.
+    std::function<bool()> HandToolDown;
+    std::function<void()> OnViewerSet;
+    std::function<void(TD2D3ViewMode)> OnD2D3Switch;
+    std::function<void()> OnGridModeChanged;
 
 private:
     void Tick();
-    void ShowErrorBox(const QString& text);
+    void ShowBox(QMessageBox::Icon icon, const QString& text,
+                 const std::function<void()>& onFinished);
 
     TGLSceneViewer* FViewer = nullptr;
     QTimer FClock;

@@ -1,9 +1,12 @@
-// The program: the application object, the main window and the event loop.
-// The command line (a document path) stays in the application's arguments.
+// The program: the splash window, the application, the main window and the event loop.
+// The first command-line argument, a document path, is opened by the main window.
 
 #include "GLSceneViewer.h"
 #include "KorvexApplication.h"
 #include "MainForm.h"
+#include "PreloadForm.h"
+
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -12,11 +15,21 @@ int main(int argc, char** argv)
     QSurfaceFormat::setDefaultFormat(TGLSceneViewer::SurfaceFormat());
     TKorvexApplication app(argc, argv);
     TKorvexApplication::setApplicationName(QStringLiteral("Korvex"));
+    TKorvexApplication::setApplicationVersion(QStringLiteral("0.1"));
+
+    // The splash is up, and painted, before anything slow happens.
+    PreloadForm = new TPreloadForm;
+    PreloadForm->show();
+    TKorvexApplication::processEvents();
 
     TMainForm form;
     app.OnError = [&form](const QString& text) { form.ViewContext().ReportError(text); };
-    form.resize(1024, 768);
-    form.show();
+    // Maximised, also where no window manager does it.
+    if (const QScreen* screen = TKorvexApplication::primaryScreen())
+        form.setGeometry(screen->availableGeometry());
+    form.showMaximized();
+    if (PreloadForm)
+        PreloadForm->close();
     const int result = TKorvexApplication::exec();
     app.OnError = nullptr; // the window is about to go
 

@@ -6,8 +6,8 @@
 namespace {
 
 struct TDefault {
-    const char16_t* key;
-    const char16_t* text;
+    QStringView key;
+    QStringView text;
 };
 
 constexpr TDefault Defaults[] = {
@@ -42,7 +42,7 @@ constexpr TDefault Defaults[] = {
 const TDefault* Find(const QString& key)
 {
     const auto it = std::find_if(std::begin(Defaults), std::end(Defaults),
-                                 [&](const TDefault& d) { return key == QStringView(d.key); });
+                                 [&](const TDefault& d) { return key == d.key; });
     return it == std::end(Defaults) ? nullptr : it;
 }
 
@@ -53,7 +53,7 @@ QString GetDefaultValue(const QString& key, bool whiteBrushObject)
     if (whiteBrushObject && key == u"BrushColor")
         return QStringLiteral("16777215");
     const TDefault* d = Find(key);
-    return d ? QString::fromUtf16(d->text) : QString();
+    return d ? d->text.toString() : QString();
 }
 
 bool HasDefault(const QString& key)

@@ -1,12 +1,100 @@
 #include "Page.h"
 
+#include "DefaultTable.h"
 #include "ViewContext.h"
+#include "XmlValues.h"
 
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <span>
+#include <typeindex>
 
 namespace {
+
+// --- naming: each mode either appends apostrophes, walks an alphabet from the start
+// letter (then numbers the start letter once the alphabet is used up), or numbers.
+
+enum class TNaming { Apostrophes, Letters, Numbers };
+
+struct TNameMode {
+    const char16_t* mode;
+    TNaming naming;
+    const char16_t* alphabet;
+};
+
+struct TNameFamily {
+    std::span<const TNameMode> modes;
+    const char16_t* defaultMode;
+    // Numbering may give the start name itself when it is free.
+    bool bareNumber;
+};
+
+constexpr const char16_t* Capitals = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr const char16_t* Smalls = u"abcdefghijklmnopqrstuvwxyz";
+constexpr const char16_t* Greek = u"αβγθφω";
+
+constexpr TNameMode ObjectModes[] = {
+    {u"A/", TNaming::Apostrophes, nullptr},
+    {u"ABC", TNaming::Letters, Capitals},
+    {u"abc", TNaming::Letters, Smalls},
+    {u"A1A2A3", TNaming::Numbers, nullptr},
+};
+constexpr TNameMode VarModes[] = {
+    {u"a/", TNaming::Apostrophes, nullptr},
+    {u"abc", TNaming::Letters, Smalls},
+    {u"角", TNaming::Letters, Greek},
+    {u"a1a2a3", TNaming::Numbers, nullptr},
+};
+constexpr TNameFamily ObjectNames{ObjectModes, u"ABC", false};
+constexpr TNameFamily VarNames{VarModes, u"abc", true};
+
+using TTaken = std::function<bool(const QString&)>;
+
+QString Numbered(const QString& start, bool bare, const TTaken& taken)
+{
+    if (bare && !taken(start))
+        return start;
+    for (int n = 1;; ++n)
+        if (const QString name = start + QString::number(n); !taken(name))
+            return name;
+}
+
+QString WithApostrophes(QString name, const TTaken& taken)
+{
+    while (taken(name))
+        name += u'\'';
+    return name;
+}
+
+// A start name that is no letter of the alphabet starts at its first letter.
+QString FirstFreeLetter(const QString& start, QStringView alphabet, bool bare, const TTaken& taken)
+{
+    const qsizetype from = start.size() == 1 ? std::max<qsizetype>(alphabet.indexOf(start), 0) : 0;
+    for (qsizetype i = from; i < alphabet.size(); ++i)
+        if (const QString letter(alphabet[i]); !taken(letter))
+            return letter;
+    return Numbered(QString(alphabet[from]), bare, taken);
+}
+
+QString FreeName(const TNameFamily& family, const QString& start, const QString& pMode,
+                 const TTaken& taken)
+{
+    const QString mode = pMode.isEmpty() ? QString::fromUtf16(family.defaultMode) : pMode;
+    const auto it =
+        std::ranges::find_if(family.modes, [&](const TNameMode& m) { return mode == m.mode; });
+    if (it == family.modes.end())
+        return {};
+    switch (it->naming) {
+    case TNaming::Apostrophes:
+        return WithApostrophes(start, taken);
+    case TNaming::Letters:
+        return FirstFreeLetter(start, QStringView(it->alphabet), family.bareNumber, taken);
+    case TNaming::Numbers:
+        return Numbered(start, family.bareNumber, taken);
+    }
+    return {};
+}
 
 // Runs one object's step of a pass; answers the error text when it failed.
 template <class Step>
@@ -67,6 +155,7 @@ TShapeObj* TPage::Add(TShapeObj* Item)
 void TPage::Insert(TShapeObj* item, int index)
 {
     item->FListed = true;
+    ++FClassCounts[std::type_index(typeid(*item))];
     if (index == -1 || index >= Count()) {
         item->FIndex = Count();
         FItems.push_back(item);
@@ -108,6 +197,7 @@ int TPage::RemoveWhere(const std::function<bool(TShapeObj&)>& doomed)
 void TPage::Free(TShapeObj* obj)
 {
     obj->FListed = false;
+    --FClassCounts[std::type_index(typeid(*obj))];
     FIndexValid = false;
     if (obj->FSelected) {
         obj->FSelected = false;
@@ -186,9 +276,16 @@ TShapeObj* TPage::HasObj(const TShapeObj* ShapeObj) const
 
 TShapeObj* TPage::LastObj(const std::type_info& findClass) const
 {
-    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
-        if (typeid(**it) == findClass)
+    // Most new objects are the first of their class on the page (every point's and
+    // line's own label, for one): those need no scan.
+    if (const auto it = FClassCounts.find(std::type_index(findClass));
+        it == FClassCounts.end() || it->second == 0)
+        return nullptr;
+    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it) {
+        const TShapeObj& obj = **it;
+        if (typeid(obj) == findClass)
             return *it;
+    }
     return nullptr;
 }
 
@@ -198,6 +295,70 @@ int TPage::IndexStrof(const QString& ObjTxt) const
         if (Items(i)->Text() == ObjTxt)
             return i;
     return -1;
+}
+
+int TPage::IndexofTrace(const QString& AVarName) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->IsTrace() && Items(i)->DisplayText() == AVarName)
+            return i;
+    return -1;
+}
+
+int TPage::IndexofParam(const QString& AVarName) const
+{
+    const auto it = std::ranges::find_if(
+        Param, [&](const TShapeObj* obj) { return obj->ParamName() == AVarName; });
+    return it == Param.end() ? -1 : int(it - Param.begin());
+}
+
+QString TPage::GetDefaultValue(const QString& key, const TShapeObj* obj) const
+{
+    return ::GetDefaultValue(key, obj && obj->DefaultBrushIsWhite());
+}
+
+std::vector<int> TPage::StoredIndexes(const QString& text) const
+{
+    TXmlValues values;
+    values.BaseIndex = BaseIndex;
+    return values.IndexList(text);
+}
+
+// The names in use are collected once per call, so naming stays linear in the page
+// size however many candidates are tried.
+QString TPage::GiveName(const QString& StarName, const QString& pMode) const
+{
+    QSet<QString> used;
+    for (const TShapeObj* obj : FItems)
+        used.insert(obj->Text());
+    return FreeName(ObjectNames, StarName, pMode,
+                    [&used](const QString& name) { return used.contains(name); });
+}
+
+QString TPage::GiveTraceName(const QString& StarName, const QString& pMode) const
+{
+    QSet<QString> used;
+    for (const TShapeObj* obj : FItems)
+        if (obj->IsTrace())
+            used.insert(obj->DisplayText());
+    return FreeName(ObjectNames, StarName, pMode,
+                    [&used](const QString& name) { return used.contains(name); });
+}
+
+QString TPage::GiveVarName(const QString& StarName, const QString& pMode) const
+{
+    QSet<QString> used;
+    for (const TShapeObj* obj : Param)
+        used.insert(obj->ParamName());
+    return FreeName(VarNames, StarName, pMode,
+                    [&used](const QString& name) { return used.contains(name); });
+}
+
+void TPage::ClearCloneObjRefer()
+{
+    for (TShapeObj* obj : FItems)
+        if (obj->IsPoint())
+            obj->CloneObj.Reset();
 }
 
 TShapeObj* TPage::Hit(int Intx, int Inty) const

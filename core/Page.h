@@ -6,17 +6,46 @@
 // measurements and variables formulas may name (Param), and the view attributes
 // stored with it.
 
+#include "core/DType.h"
 #include "core/ShapeObj.h"
 #include "core/ShapeRef.h"
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 
 #include <functional>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 class TViewContext;
+class TDPoint;
+
+// The object an entry of an object list names: lists hold handles or plain pointers.
+template <class T>
+const TShapeObj* ListedObject(const TShapeRef<T>& entry)
+{
+    return entry.Get();
+}
+template <class T>
+const TShapeObj* ListedObject(T* entry)
+{
+    return entry;
+}
+
+// The class of the entries of an object list.
+template <class Entry>
+struct TListEntry;
+template <class T>
+struct TListEntry<T*> {
+    using type = T;
+};
+template <class T>
+struct TListEntry<TShapeRef<T>> {
+    using type = T;
+};
 
 // One sample of a computed curve.
 struct D3point {
@@ -128,10 +157,95 @@ public:
             n += dynamic_cast<T*>(obj) ? 1 : 0;
         return n;
     }
+    // The object at a list index when it is of class T (or derived); null when the index
+    // is outside the list or the object of another class.
+    // While a page is read, a stored index names the object of an element position
+    // (skipped elements keep their slot).
+    template <class T>
+    T* ObjectAt(int index) const
+    {
+        return dynamic_cast<T*>(ObjectAtIndex(index));
+    }
     // List index of the first object named ObjTxt; -1 when none.
     int IndexStrof(const QString& ObjTxt) const;
+    // List index of the first trace whose DisplayText is AVarName; -1 when none.
+    int IndexofTrace(const QString& AVarName) const;
+    // Index in Param of the first measure whose ParamName is AVarName; -1 when none.
+    int IndexofParam(const QString& AVarName) const;
+    bool VarNameExists(const QString& AVarName) const { return IndexofParam(AVarName) >= 0; }
     bool is2D() const { return D2D3 == 2; }
     bool is3D() const { return D2D3 == 3; }
+
+    // --- stored values
+    // The table of defaults' text for a key absent from obj's element.
+    QString GetDefaultValue(const QString& key, const TShapeObj* obj) const;
+    // The indexes of the entries still on the page, each followed by FenGe ("0-3-7-").
+    template <class List>
+    QString PointArrayToString(const List& PointList, const QString& FenGe) const
+    {
+        QString text;
+        for (const auto& entry : PointList)
+            if (const TShapeObj* obj = HasObj(ListedObject(entry)))
+                text += QString::number(obj->Index()) + FenGe;
+        return text;
+    }
+    // Fills PointList with the objects a stored list "2-0-" names (BaseIndex added) and
+    // answers their names joined. Entries that are empty, no number, outside the list or
+    // of another class than the list holds are skipped.
+    template <class List>
+    QString PointStringToArray(const QString& pPointData, List& PointList) const
+    {
+        using T = typename TListEntry<typename List::value_type>::type;
+        PointList.clear();
+        QString names;
+        for (int index : StoredIndexes(pPointData))
+            if (T* obj = ObjectAt<T>(index)) {
+                PointList.push_back(obj);
+                names += obj->Text();
+            }
+        return names;
+    }
+
+    // --- the class factory and the page's XML form
+    // A new object of the class an element name stands for (compared exactly), not yet
+    // on the page; null for a name the factory does not know.
+    TShapeObj* NewObj(const QString& pObjName);
+    // Empties the tree and writes the page into it: the root "Korvex" with the view
+    // attributes, then one element per object in list order.
+    void SaveToNativeXml(pugi::xml_document& AXmlDoc);
+    // Reads a page tree behind the objects already on the page; with ResetViewMode the
+    // stored view attributes are applied too. Throws EReadError and then leaves the page
+    // and the view as they were.
+    void LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewMode);
+    // The page's XML text in code page 936, packed.
+    QByteArray SavePageToString();
+    // Reads a page text (code page 936, packed when Zipped) with LoadFromNativeXml.
+    // Throws EReadError.
+    void LoadPagefromString(const QByteArray& AText, bool ResetViewMode, bool Zipped);
+    // The text of a tree: utf-8 declaration, one tab per level, CR LF line ends.
+    static QString XmlText(const pugi::xml_document& doc);
+    // Parses UTF-8 XML (line breaks in attribute values kept). Throws EReadError when the
+    // text does not parse or nests too deep.
+    static void ParseXml(const QByteArray& utf8, pugi::xml_document& doc);
+
+    // --- naming of new objects
+    // A free object name (no object has it as Text) in the mode "ABC" (the default),
+    // "abc", "A/" (apostrophes) or "A1A2A3"; any other mode gives "".
+    QString GiveName(const QString& StarName, const QString& pMode) const;
+    // A free trace name (no trace shows it), in the modes of GiveName.
+    QString GiveTraceName(const QString& StarName, const QString& pMode) const;
+    // A free variable name (no measure has it) in the mode "abc" (the default), "a/",
+    // "角" (Greek letters) or "a1a2a3"; any other mode gives "".
+    QString GiveVarName(const QString& StarName, const QString& pMode) const;
+    // Forgets the copies made of points, before a copy command starts.
+    void ClearCloneObjRefer();
+    // A free copy of a point (named with "'") or a segment (reusing copies of its end
+    // points made earlier in the same command), moved by (dx, dy, dz) and added; with
+    // ConnectLine a point's copy is joined to it by a segment. Null for other objects.
+    TShapeObj* AddCloneObj(TShapeObj* Source, double dx, double dy, double dz, bool ConnectLine);
+    // Duplicates an object through its stored form and adds the duplicate (a panel 5
+    // pixels to the right and down). Nothing for an object that was never written.
+    void ColoneObj(TShapeObj* pobj);
 
     // --- hit testing
     // The first object in list order that answers a click at a window pixel.
@@ -158,6 +272,7 @@ public:
     TVector4f MoveSmallToDistance(const TVector4f& pv, const TGLBaseSceneObject& base) const;
 
     // --- fields
+    const TDType Cnv{};
     bool Active = true;
     int BaseIndex = 0;
     TShapeRef<TShapeObj> Center; // rotation centre (a point)
@@ -180,8 +295,15 @@ public:
     // Hooks of the document and the undo history.
     std::function<void()> OnDocumentModified;
     std::function<void(const QString& note)> OnBackup;
+    // Marks the page and the document modified.
+    void MarkModified();
 
 private:
+    TShapeObj* ObjectAtIndex(int index) const;
+    // Frees the objects from list index first to the end (a read that failed).
+    void DropFrom(int first);
+    // The page-list indexes a stored list names, BaseIndex added.
+    std::vector<int> StoredIndexes(const QString& text) const;
     void Insert(TShapeObj* item, int index);
     // One pass over the list, front to back: frees every object doomed answers true
     // for at the moment it is visited, and compacts the list once at the end.
@@ -190,7 +312,7 @@ private:
     // Takes an object (already out of the list) out of the selection and Param, and frees it.
     void Free(TShapeObj* obj);
     void Renumber() const;
-    void MarkModified();
+    TDPoint* AddClonePoint(TDPoint& Source, double dx, double dy, double dz);
     void Report(const QString& text);
 
     TViewContext* FView;
@@ -198,4 +320,11 @@ private:
     mutable bool FIndexValid = true;
     TColor FBackGroundColor;
     QSet<QString> FReported;
+    // The scratch document ColoneObj writes objects into.
+    pugi::xml_document FScratch;
+    // How many objects of each exact class are on the list (LastObj's shortcut).
+    std::unordered_map<std::type_index, int> FClassCounts;
+    // While a page is read: the object made for each element of the root, null for a
+    // skipped element.
+    const std::vector<TShapeObj*>* FElementObjects = nullptr;
 };

@@ -69,15 +69,6 @@ void SetZScale(TGLBaseSceneObject& node, float z)
     node.SetScale(TVector3f(s.x(), s.y(), z));
 }
 
-// Turns a node about an axis given in its own frame.
-void TurnAboutLocalAxis(TGLBaseSceneObject& node, const QVector3D& axis, float degrees)
-{
-    const TVector4f absolute = node.LocalToAbsolute(TVector4f(axis, 0.0f));
-    const TGLBaseSceneObject* parent = node.Parent();
-    const TVector4f inParent = parent ? parent->AbsoluteToLocal(absolute) : absolute;
-    node.Rotate(inParent.toVector3D(), degrees);
-}
-
 // Scales the camera's scene scale by factor (zooming in) or its inverse; false when the
 // step is not taken (beyond the limits, or a factor that would not keep the scale
 // positive and finite).
@@ -296,20 +287,22 @@ void TSceneViewContext::Move(bool horizontal, float sign, double a)
     const float degrees = sign * float(FPage->isLeftAxe && !yUp ? -a : a);
     const QVector3D up = yUp ? QVector3D(0, 1, 0) : QVector3D(0, 0, 1);
     if (horizontal) {
-        TurnAboutLocalAxis(*FParts.GLDummyJin, up, degrees);
+        FParts.GLDummyJin->RotateAboutLocalAxis(up, degrees);
         return;
     }
     const QVector3D c = camera.Position().toVector3D();
     const QVector3D pitch =
         (yUp ? QVector3D::crossProduct(up, c) : QVector3D::crossProduct(c, up)).normalized();
-    TurnAboutLocalAxis(*FParts.GLDummyWei, pitch, degrees);
+    FParts.GLDummyWei->RotateAboutLocalAxis(pitch, degrees);
 }
 
 void TSceneViewContext::SetGLCadencerEnable()
 {
     TGLCadencer& clock = FParts.GLCadencer11;
     const bool wasRunning = clock.Enabled();
-    const bool run = ZoomMoving() || PageAnimates();
+    // The recorded flag, not ZoomMoving(): a view that also counts the hand tool as
+    // moving must not run the clock for it.
+    const bool run = FZoomMoving || PageAnimates();
     clock.SetEnabled(run);
     if (wasRunning && !run && FPage)
         FPage->Draw();
@@ -319,4 +312,18 @@ void TSceneViewContext::ReportError(const QString& text)
 {
     FReportedErrors.append(text);
     qWarning().noquote() << text;
+}
+
+void TSceneViewContext::ShowMessage(const QString& text)
+{
+    FShownMessages.append(text);
+}
+
+void TSceneViewContext::ApplyGridMode(const QString& mode)
+{
+    const bool hide = mode == QLatin1String("Hide");
+    FParts.GLXYZGrid1->Visible = !hide;
+    if (FPage)
+        FPage->GridMode =
+            hide || mode == QLatin1String("ShowAndAlign") ? mode : QStringLiteral("Show");
 }

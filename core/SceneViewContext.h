@@ -41,13 +41,18 @@ public:
     void RotateGlobal(const QString& RotateType, double deltaAng) override;
     void SetGLCadencerEnable() override;
     bool ZoomMoving() const override { return FZoomMoving; }
+    // Whether one of the zoom and turn buttons is down: the frame clock runs while so.
     void SetZoomMoving(bool moving) { FZoomMoving = moving; }
 
     void ReportError(const QString& text) override;
+    void ShowMessage(const QString& text) override;
+    void ApplyGridMode(const QString& mode) override;
     void Repaint() override {}
 
     // Errors reported so far (headless use keeps them for inspection).
     const QStringList& ReportedErrors() const { return FReportedErrors; }
+    // Information boxes shown so far (headless use keeps them for inspection).
+    const QStringList& ShownMessages() const { return FShownMessages; }
 
     // Navigation speed: 5.0 at start.
     float NavigationSpeed = 5.0f;
@@ -69,4 +74,5 @@ private:
     float FPixPerUnitOld = 0.0f;
     bool FZoomMoving = false;
     QStringList FReportedErrors;
+    QStringList FShownMessages;
 };

@@ -1,7 +1,10 @@
 #include "ShapeObj.h"
 
+#include "DType.h"
 #include "Page.h"
+#include "ValueText.h"
 #include "ViewContext.h"
+#include "XmlValues.h"
 #include "scene/GLHUD.h"
 
 #include <algorithm>
@@ -185,16 +188,149 @@ bool TShapeObj::Valid()
     return true;
 }
 
-void TShapeObj::XMLRead() {}
+void TShapeObj::XMLRead()
+{
+    const bool older = !ReadKey(QStringLiteral("FVisible")).isEmpty();
+    SetVisible(ReadBool(older ? QStringLiteral("FVisible") : QStringLiteral("Visible"), true));
+    SetShowText(ReadBool(QStringLiteral("ShowText"), true));
+    ShowSelectedMark = ReadBool(QStringLiteral("ShowSelectedMark"), true);
+    BrushStyle = TDType::StrToBrushStyle(ReadKey(QStringLiteral("BrushStyle")));
+    SetBrushColor(ReadColor(QStringLiteral("BrushColor"), clGreen));
+    SetPenStyle(TDType::StrToPenStyle(ReadKey(QStringLiteral("PenStyle"))));
+    SetPenColor(ReadColor(QStringLiteral("PenColor"), clBlack));
+    SetPenWidth(ReadFloat(QStringLiteral("PenWidth"), 2));
+    SetAlpha(ReadFloat(QStringLiteral("Alpha"), 0.8));
+    ReadFont();
+    SetText(ReadKey(QStringLiteral("Text")));
+}
+
+void TShapeObj::ReadFont()
+{
+    TFont font = GetFont();
+    font.Name = ReadKey(QStringLiteral("FontName"));
+    font.Size = ReadInteger(QStringLiteral("FontSize"), 24);
+    font.Color = ReadColor(QStringLiteral("FontColor"), clBlack);
+    // Stored styles are added; a style the file does not name stays as it was.
+    font.Bold = font.Bold || ReadBool(QStringLiteral("FontBold"), false);
+    font.Italic = font.Italic || ReadBool(QStringLiteral("FontXie"), false);
+    SetFont(font);
+}
 
 void TShapeObj::XMLWrite(pugi::xml_node root)
 {
     Node = root.append_child(ClassName());
+    WriteString(QStringLiteral("Text"), Text());
+    WriteBool(QStringLiteral("Visible"), Visible(), true);
+    WriteBool(QStringLiteral("ShowText"), ShowText(), true);
+    WriteBool(QStringLiteral("ShowSelectedMark"), ShowSelectedMark, true);
+    WriteColor(QStringLiteral("BrushColor"), BrushColor(), clGreen);
+    WriteString(QStringLiteral("BrushStyle"), TDType::BrushStyleToStr(BrushStyle));
+    WriteFloat(QStringLiteral("Alpha"), RoundTo(Alpha(), 2), 0.8);
+    WriteString(QStringLiteral("PenStyle"), TDType::PenStyleToStr(PenStyle()));
+    WriteColor(QStringLiteral("PenColor"), PenColor(), clBlack);
+    WriteFloat(QStringLiteral("PenWidth"), PenWidth(), 2);
+    const TFont font = GetFont();
+    WriteString(QStringLiteral("FontName"), font.Name);
+    WriteInteger(QStringLiteral("FontSize"), font.Size);
+    // The colour as it is, also a system colour such as clWindowText (a negative
+    // number), so that reading gives back the same colour.
+    WriteColor(QStringLiteral("FontColor"), font.Color, clBlack);
+    WriteBool(QStringLiteral("FontBold"), font.Bold, false);
+    WriteBool(QStringLiteral("FontXie"), font.Italic, false);
 }
 
 QString TShapeObj::AddNote() const
 {
     return QStringLiteral("添加对象") + Text();
+}
+
+TXmlValues TShapeObj::Values() const
+{
+    return TXmlValues{Node, DefaultBrushIsWhite(), FOwner->BaseIndex};
+}
+
+QString TShapeObj::ReadKey(const QString& key) const
+{
+    return Values().ReadKey(key);
+}
+
+bool TShapeObj::ReadBool(const QString& key, bool fallback) const
+{
+    return Values().ReadBool(key, fallback);
+}
+
+int TShapeObj::ReadInteger(const QString& key, int fallback) const
+{
+    return Values().ReadInteger(key, fallback);
+}
+
+TColor TShapeObj::ReadColor(const QString& key, TColor fallback) const
+{
+    return Values().ReadColor(key, fallback);
+}
+
+double TShapeObj::ReadFloat(const QString& key, double fallback) const
+{
+    return Values().ReadFloat(key, fallback);
+}
+
+TVector3f TShapeObj::ReadVector3f(const QString& key, const TVector3f& fallback) const
+{
+    return Values().ReadVector3f(key, fallback);
+}
+
+TVector4f TShapeObj::ReadVector4f(const QString& key, const TVector4f& fallback) const
+{
+    return Values().ReadVector4f(key, fallback);
+}
+
+TShapeObj* TShapeObj::ReadPointerObj(const QString& key) const
+{
+    const auto index = Values().ReadReference(key);
+    return index ? FOwner->ObjectAt<TShapeObj>(*index) : nullptr;
+}
+
+void TShapeObj::WriteString(const QString& name, const QString& value)
+{
+    Values().WriteString(name, value);
+}
+
+void TShapeObj::WriteInteger(const QString& name, int value)
+{
+    Values().WriteInteger(name, value);
+}
+
+void TShapeObj::WriteBool(const QString& name, bool value, bool fallback)
+{
+    Values().WriteBool(name, value, fallback);
+}
+
+void TShapeObj::WriteColor(const QString& name, TColor value, TColor fallback)
+{
+    Values().WriteColor(name, value, fallback);
+}
+
+void TShapeObj::WriteFloat(const QString& name, double value, double fallback)
+{
+    Values().WriteFloat(name, value, fallback);
+}
+
+void TShapeObj::WriteVector3f(const QString& name, const TVector3f& value,
+                              const TVector3f& fallback)
+{
+    Values().WriteVector3f(name, value, fallback);
+}
+
+void TShapeObj::WriteVector4f(const QString& name, const TVector4f& value,
+                              const TVector4f& fallback)
+{
+    Values().WriteVector4f(name, value, fallback);
+}
+
+void TShapeObj::WriteReference(const QString& name, const TShapeObj* obj)
+{
+    if (FOwner->HasObj(obj))
+        WriteInteger(name, obj->Index());
 }
 
 bool TShapeObj::Valid(const TShapeObj* obj) const

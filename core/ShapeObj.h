@@ -20,6 +20,7 @@
 #include <typeinfo>
 
 class TPage;
+class TXmlValues;
 class TViewContext;
 class TGLCamera;
 class TGLSceneBuffer;
@@ -108,6 +109,42 @@ public:
     virtual bool IsPanel() const { return false; }
     // The undo note recorded when the object is added.
     virtual QString AddNote() const;
+    // Panels, axes and lines: the table of defaults gives them a white brush, not grey.
+    virtual bool DefaultBrushIsWhite() const { return false; }
+    // Points: a copy command clears their CloneObj before it starts.
+    virtual bool IsPoint() const { return false; }
+    // Traces: their DisplayText is a name that new trace names must avoid.
+    virtual bool IsTrace() const { return false; }
+    // The variable name under which formulas use a measurement or variable.
+    virtual QString ParamName() const { return {}; }
+
+    // --- stored values: the keys of Node, read and written as documents store them
+    // The value under key: attribute, else child element, else the table's default.
+    QString ReadKey(const QString& key) const;
+    bool ReadBool(const QString& key, bool fallback) const;
+    // EConvertError on a non-empty text that is no integer.
+    int ReadInteger(const QString& key, int fallback) const;
+    TColor ReadColor(const QString& key, TColor fallback) const;
+    // A text that is no number reads as 0.
+    double ReadFloat(const QString& key, double fallback) const;
+    TVector3f ReadVector3f(const QString& key, const TVector3f& fallback) const;
+    TVector4f ReadVector4f(const QString& key, const TVector4f& fallback) const;
+    // The object a stored reference names (BaseIndex added), when it is on the page and
+    // of class T; null otherwise. EConvertError when the text is no integer.
+    template <class T>
+    T* ReadPointerKey(const QString& key) const
+    {
+        return dynamic_cast<T*>(ReadPointerObj(key));
+    }
+    void WriteString(const QString& name, const QString& value);
+    void WriteInteger(const QString& name, int value);
+    void WriteBool(const QString& name, bool value, bool fallback);
+    void WriteColor(const QString& name, TColor value, TColor fallback);
+    void WriteFloat(const QString& name, double value, double fallback);
+    void WriteVector3f(const QString& name, const TVector3f& value, const TVector3f& fallback);
+    void WriteVector4f(const QString& name, const TVector4f& value, const TVector4f& fallback);
+    // The index of obj, only when obj is set and on the page (an absent key reads as none).
+    void WriteReference(const QString& name, const TShapeObj* obj);
 
     // --- non-virtual helpers
     // True when obj is on the owner page (constant time); false for null. A class that
@@ -165,6 +202,11 @@ protected:
 
 private:
     friend class TPage;
+
+    // The value layer over Node, with this object's table defaults and the page's BaseIndex.
+    TXmlValues Values() const;
+    TShapeObj* ReadPointerObj(const QString& key) const;
+    void ReadFont();
 
     double FAlpha = 0.5;
     QString FDisplayText;

@@ -56,6 +56,11 @@ public:
 
     // The application's error report: shows an unexpected error's text and goes on.
     virtual void ReportError(const QString& text) = 0;
+    // An information box with only an OK button.
+    virtual void ShowMessage(const QString& text) = 0;
+    // Shows the grid ("Show"), shows it with snapping ("ShowAndAlign") or hides it
+    // ("Hide"); any other text shows it. The page's GridMode follows.
+    virtual void ApplyGridMode(const QString& mode) = 0;
     // Asks for the view to be rendered again (nothing in headless use).
     virtual void Repaint() = 0;
 };

@@ -24,6 +24,41 @@ TGLPolyline Strip(std::span<const TGLLinesNode> nodes, bool closed, bool nodeCol
     return line;
 }
 
+// The point at t (0..1) on the Catmull-Rom segment from p1 to p2, with p0 and p3 its
+// neighbours.
+QVector4D CatmullRom(const QVector4D& p0, const QVector4D& p1, const QVector4D& p2,
+                     const QVector4D& p3, float t)
+{
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
+}
+
+// A smooth curve through every node; the end nodes stand in for their missing neighbours.
+TGLPolyline Spline(std::span<const TGLLinesNode> nodes, int divisions, bool nodeColors)
+{
+    TGLPolyline line;
+    const auto at = [&](std::ptrdiff_t i) {
+        const std::ptrdiff_t last = std::ptrdiff_t(nodes.size()) - 1;
+        return QVector4D(nodes[std::size_t(std::clamp<std::ptrdiff_t>(i, 0, last))].Position, 0);
+    };
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+        const auto k = std::ptrdiff_t(i);
+        for (int step = 0; step < divisions; ++step) {
+            const float t = float(step) / float(divisions);
+            line.Points.push_back(
+                CatmullRom(at(k - 1), at(k), at(k + 1), at(k + 2), t).toVector3D());
+            if (nodeColors)
+                line.Colors.push_back(nodes[i].Color + (nodes[i + 1].Color - nodes[i].Color) * t);
+        }
+    }
+    line.Points.push_back(nodes.back().Position);
+    if (nodeColors)
+        line.Colors.push_back(nodes.back().Color);
+    return line;
+}
+
 } // namespace
 
 void TGLLines::AddNode(const TVector3f& p)
@@ -131,6 +166,9 @@ void TGLLines::AddPolylines(TGLGeometry& geometry) const
         // A trailing unpaired node starts no segment.
         for (size_t i = 0; i + 1 < nodes.size(); i += 2)
             geometry.Lines.push_back(Strip(nodes.subspan(i, 2), false, FUseNodeColorForLines));
+        break;
+    case TGLLineSplineMode::CubicSpline:
+        geometry.Lines.push_back(Spline(nodes, SplineDivisions, FUseNodeColorForLines));
         break;
     }
 }

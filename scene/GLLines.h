@@ -12,14 +12,18 @@ struct TGLLinesNode {
     QVector4D Color{1, 1, 1, 1};
 };
 
-// How the nodes are joined: a polyline, separate pairs (0-1, 2-3, ...), or a closed loop.
-enum class TGLLineSplineMode { Lines, Segments, Loop };
+// How the nodes are joined: a polyline, separate pairs (0-1, 2-3, ...), a closed loop,
+// or a smooth curve through the nodes (Catmull-Rom, SplineDivisions steps per segment,
+// colours blended along each segment).
+enum class TGLLineSplineMode { Lines, Segments, Loop, CubicSpline };
 // Markers drawn at the nodes.
 enum class TGLLineNodesAspect { Invisible, Cube, Sphere };
 
 class TGLLines : public TGLBaseSceneObject {
 public:
     using TGLBaseSceneObject::TGLBaseSceneObject;
+
+    static constexpr int SplineDivisions = 8;
 
     const std::vector<TGLLinesNode>& Nodes() const { return FNodes; }
     void AddNode(const TVector3f& p);

@@ -135,6 +135,12 @@ void TGLBaseSceneObject::Rotate(const TVector3f& axis, float degrees)
     FUp = TVector4f(q.rotatedVector(FUp.toVector3D()), 0.0f);
 }
 
+void TGLBaseSceneObject::RotateAboutLocalAxis(const TVector3f& axis, float degrees)
+{
+    const TVector4f absolute = LocalToAbsolute(TVector4f(axis, 0.0f));
+    Rotate((FParent ? FParent->AbsoluteToLocal(absolute) : absolute).toVector3D(), degrees);
+}
+
 void TGLBaseSceneObject::Turn(float degrees)
 {
     Rotate(FUp.toVector3D(), degrees);

@@ -63,6 +63,8 @@ public:
     void Roll(float degrees);
     // Turns Direction and Up about an axis given in the parent's frame.
     void Rotate(const TVector3f& axis, float degrees);
+    // The same about an axis given in this node's own frame.
+    void RotateAboutLocalAxis(const TVector3f& axis, float degrees);
 
     TMatrix4f LocalMatrix() const;
     TMatrix4f AbsoluteMatrix() const;

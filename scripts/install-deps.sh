@@ -4,11 +4,11 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
   qt6-base-dev libqt6opengl6-dev
   libgl1-mesa-dev libgl1-mesa-dri
   libpugixml-dev zlib1g-dev libjpeg62-turbo-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libmuparser-dev
   xvfb xauth
   fonts-wqy-zenhei fonts-liberation
 )

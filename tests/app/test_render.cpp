@@ -2,8 +2,8 @@
 // scene buffer projects them, screen-space nodes and the overlay are painted over
 // the picture, and errors out of frames and event handlers are reported, not fatal.
 
+#include "AppFixture.h"
 #include "app/GLSceneViewer.h"
-#include "app/KorvexApplication.h"
 #include "app/MainForm.h"
 #include "app/MainViewContext.h"
 #include "core/Page.h"
@@ -17,24 +17,6 @@
 #include <stdexcept>
 
 namespace {
-
-// One application object for the whole test program (the test runner owns main()).
-TKorvexApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    static TKorvexApplication* app = [] {
-        QSurfaceFormat::setDefaultFormat(TGLSceneViewer::SurfaceFormat());
-        return new TKorvexApplication(argc, argv);
-    }();
-    return *app;
-}
-
-// Widgets need the application before they are built.
-struct TWithApp {
-    TWithApp() { App(); }
-};
 
 const QVector4D kRed(1, 0, 0, 1);
 const QColor kBlue(0, 0, 255);
@@ -260,7 +242,7 @@ public:
 
 TEST(KorvexApplication, ErrorsEscapingHandlersAreReportedAndTheLoopGoesOn)
 {
-    TKorvexApplication& app = App();
+    TKorvexApplication& app = KorvexTestApp();
     QStringList reports;
     app.OnError = [&](const QString& text) { reports << text; };
 

@@ -597,12 +597,12 @@ TEST(BitmapFont, MapsDocumentFamiliesToInstalledOnes)
 
 TEST(BitmapFont, ToQFontCarriesSizeStyleAndSpacing)
 {
-    TGLBitmapFont spec;
-    spec.CharHeight = 32;
-    spec.Italic = true;
-    spec.Underline = true;
-    spec.HSpace = -10;
-    const QFont font = spec.ToQFont();
+    TGLBitmapFont bitmapFont;
+    bitmapFont.CharHeight = 32;
+    bitmapFont.Italic = true;
+    bitmapFont.Underline = true;
+    bitmapFont.HSpace = -10;
+    const QFont font = bitmapFont.ToQFont();
     EXPECT_EQ(font.family(), "Liberation Serif");
     EXPECT_EQ(font.pixelSize(), 32);
     EXPECT_FALSE(font.bold());
@@ -610,4 +610,34 @@ TEST(BitmapFont, ToQFontCarriesSizeStyleAndSpacing)
     EXPECT_TRUE(font.underline());
     EXPECT_EQ(font.letterSpacingType(), QFont::AbsoluteSpacing);
     EXPECT_EQ(font.letterSpacing(), -10.0);
+}
+
+TEST(LinesGeometry, CubicSplineRunsSmoothlyThroughTheNodes)
+{
+    auto lines = FiveNodeLines(); // nodes (i, i², 0)
+    lines->SetSplineMode(TGLLineSplineMode::CubicSpline);
+    lines->SetUseNodeColorForLines(true);
+    const TGLGeometry& g = lines->Geometry();
+    ASSERT_EQ(g.Lines.size(), 1u);
+    const TGLPolyline& curve = g.Lines[0];
+    const std::size_t d = TGLLines::SplineDivisions;
+    ASSERT_EQ(curve.Points.size(), 4 * d + 1);
+    ASSERT_EQ(curve.Colors.size(), curve.Points.size());
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_TRUE(Near(curve.Points[i * d], lines->Nodes()[i].Position)) << i;
+        EXPECT_EQ(curve.Colors[i * d], lines->Nodes()[i].Color) << i;
+    }
+    // Inner segments follow the parabola exactly; colours blend along the segment.
+    EXPECT_TRUE(Near(curve.Points[d + d / 2], QVector3D(1.5f, 2.25f, 0)));
+    EXPECT_TRUE(qFuzzyCompare(curve.Colors[d + d / 2].x(), 0.15f));
+
+    // Two nodes give a straight run; one node gives nothing.
+    TGLLines two;
+    two.SetSplineMode(TGLLineSplineMode::CubicSpline);
+    two.AddNode({0, 0, 0});
+    EXPECT_TRUE(two.Geometry().Lines.empty());
+    two.AddNode({2, 0, 0});
+    ASSERT_EQ(two.Geometry().Lines.size(), 1u);
+    for (const QVector3D& p : two.Geometry().Lines[0].Points)
+        EXPECT_TRUE(p.y() == 0.0f && p.x() >= 0.0f && p.x() <= 2.0f);
 }

@@ -1,5 +1,7 @@
 #include "TestObjects.h"
 
+#include <QGuiApplication>
+
 #include <stdexcept>
 
 TTestPoint::TTestPoint(TPage* page, const TVector3f& pos, const std::vector<TTestPoint*>& sources)
@@ -128,4 +130,16 @@ void TTestThrower::Draw()
 void TTestThrower::UpdateProperty()
 {
     throw std::runtime_error("broken properties");
+}
+
+void EnsureGuiApplication()
+{
+    if (QGuiApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "korvex-test";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
 }

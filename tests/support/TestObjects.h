@@ -38,6 +38,7 @@ public:
     bool Valid() override;
     void Draw() override;
     int AddPosition() const override { return InsertAt; }
+    bool IsPoint() const override { return true; }
 
     TVector3f Pos;
     std::vector<TShapeRef<TTestPoint>> Sources;
@@ -66,6 +67,7 @@ public:
     TTestPanel(TPage* page, const QRect& rect);
     const char* ClassName() const override { return "TTestPanel"; }
     bool IsPanel() const override { return true; }
+    bool DefaultBrushIsWhite() const override { return true; }
     TShapeObj* Hit(int x, int y) override;
     TShapeObj* hit(int lx, int ly, int rx, int ry) override;
 
@@ -79,6 +81,17 @@ public:
     const char* ClassName() const override { return "TTestMeasure"; }
     bool IsMeasure() const override { return true; }
     QString AddNote() const override;
+    QString ParamName() const override { return VarName; }
+
+    QString VarName;
+};
+
+// A trace: its shown name (DisplayText) is what trace names are tested against.
+class TTestTrace : public TShapeObj {
+public:
+    explicit TTestTrace(TPage* page) : TShapeObj(page, typeid(TTestTrace)) {}
+    const char* ClassName() const override { return "TTestTrace"; }
+    bool IsTrace() const override { return true; }
 };
 
 // An animation controller: goes in front of the controllers and the block animations.
@@ -129,3 +142,7 @@ public:
     void Draw() override;
     void UpdateProperty() override;
 };
+
+// Labels paint text, which needs the font database of a QGuiApplication: creates one
+// (offscreen unless a platform is set) when the program has none.
+void EnsureGuiApplication();

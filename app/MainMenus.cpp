@@ -1,0 +1,459 @@
+// The main window's controls: the tool bars, the menus, the popup menus and the status
+// area, built from tables. Items and buttons whose commands are built elsewhere are
+// created disabled ("later") so the window shows its whole layout from the start.
+
+#include "GLSceneViewer.h"
+#include "MainForm.h"
+#include "ToolIcons.h"
+
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+
+#include <vector>
+
+namespace {
+
+using TCommand = std::function<void(TMainForm&)>;
+
+enum TItemFlag : unsigned {
+    kPlain = 0,
+    kCheckable = 1,
+    kChecked = 2,
+    kLater = 4, // its command is built elsewhere: disabled until then
+};
+
+// A menu item; no text makes a separator, Items a submenu.
+struct TItem {
+    const char* Text = nullptr;
+    const char* Name = "";
+    const char* Shortcut = "";
+    TCommand Command = nullptr;
+    unsigned Flags = kPlain;
+    const char* Icon = "";
+    std::vector<TItem> Items = {};
+};
+
+const TItem kSeparator{};
+
+TCommand Grid(const char* mode)
+{
+    return [mode](TMainForm& f) { f.GridModeClick(QLatin1String(mode)); };
+}
+
+TCommand Switch(TD2D3ViewMode mode)
+{
+    return [mode](TMainForm& f) { f.D2D3SwitchNClick(mode); };
+}
+
+TCommand CircleItem(const char* name)
+{
+    return [name](TMainForm& f) { f.PointPointCircleClick(QLatin1String(name)); };
+}
+
+const std::vector<TItem>& FileItems()
+{
+    static const std::vector<TItem> items{
+        {"新建", "ID_FILE_NEW", "", &TMainForm::FileNewClick},
+        {"打开", "ID_FILE_OPEN", "Ctrl+O", &TMainForm::OpenBtnClick},
+        {"关闭", "ID_FILE_CLOSE", "", &TMainForm::FileCloseClick},
+        kSeparator,
+        {"页面管理", "PageManagerN", "", nullptr, kLater},
+        kSeparator,
+        {"保存", "ID_FILE_SAVE", "Ctrl+S", &TMainForm::SaveBtnClick},
+        {"另存为", "ID_FILE_SAVEAS", "", &TMainForm::ID_FILE_SAVEASClick},
+        kSeparator,
+        {"退出系统", "ID_SYS_QUIT", "", &TMainForm::ID_SYS_QUITClick},
+    };
+    return items;
+}
+
+const std::vector<TItem>& ViewItems()
+{
+    static const std::vector<TItem> items{
+        {"全屏/视窗  (F11或Esc)", "ID_VIEW_FULLSCREEN", "F11", &TMainForm::ID_VIEW_FULLSCREENClick,
+         kCheckable},
+        {"屏幕调整"},
+        {"三视图", "N165", "", nullptr, kLater},
+        {"三视图设置", "N178", "", nullptr, kLater},
+        kSeparator,
+        {"y轴向上"},
+        {"z轴向上"},
+        kSeparator,
+        {"绘图工具箱", "ID_VIEW_TOOL", "", nullptr, kCheckable | kChecked},
+        {"状态条", "ID_VIEW_STATUS", "", &TMainForm::ID_VIEW_STATUSClick, kCheckable | kChecked},
+        {"二/三维切换"},
+        {"建立与(*.kvx)文件的关联", "zet1", "", &TMainForm::zet1Click},
+        {"不使用皮肤"},
+        {.Text = "背景颜色",
+         .Name = "BackGroundColorN",
+         .Items = {{"黑色", "N186", "", nullptr, kLater},
+                   {"白色", "N194", "", nullptr, kLater},
+                   {"奶黄色", "N195", "", nullptr, kLater},
+                   {"舒适绿", "N196", "", nullptr, kLater},
+                   {"自定义", "N198", "", nullptr, kLater}}},
+        {"光照", "N181", "", nullptr, kLater},
+    };
+    return items;
+}
+
+const std::vector<TItem>& HelpItems()
+{
+    static const std::vector<TItem> items{
+        {"快捷方式说明 ", "ID_HELP_SHOTCUT", "", nullptr, kLater},
+        {"关于...", "ID_HELP_ABOUT", "", &TMainForm::ID_HELP_ABOUTClick},
+    };
+    return items;
+}
+
+const std::vector<TItem>& PopupEmptyItems()
+{
+    static const std::vector<TItem> items{
+        {"2/3D切换", "N3D1", "", &TMainForm::N3D1Click},
+        {"显示网格"},
+        kSeparator,
+        {"撤消", "N_POPUP_UNDO", "", nullptr, kLater},
+        {"重做", "N_POPUP_REDO", "", nullptr, kLater},
+        {"全选", "N_POPUP_SELECTALL", "", nullptr, kLater},
+        {"显示所有隐藏", "N_POPUP_SHOWALL", "", nullptr, kLater},
+        {"隐藏所有点标记", "N_POPUP_HIDEMARKS", "", nullptr, kLater},
+        {"擦除追踪轨迹", "N_POPUP_ERASETRACES", "", nullptr, kLater},
+        kSeparator,
+        {"新建"},
+        {"关闭"},
+        kSeparator,
+        {"课件库", "N157", "", nullptr, kLater},
+    };
+    return items;
+}
+
+// Grid modes first, view modes after; each button shows only its own part.
+const std::vector<TItem>& GridShowModeItems()
+{
+    static const std::vector<TItem> items{
+        {"显示网格", "GridShowN", "", Grid("Show"), kCheckable, "grid-show"},
+        {"显示并吸附网格", "GridAlignN", "", Grid("ShowAndAlign"), kCheckable, "grid-align"},
+        {"不显示网格", "GridNoShowN", "", Grid("Hide"), kCheckable, "grid-hide"},
+        {"2D-XOY平面", "D2D3SwitchN", "", Switch(TD2D3ViewMode::vD2), kPlain, "2d"},
+        {"3D-Z轴向上", "D3zUpN", "", Switch(TD2D3ViewMode::vD3zUp), kPlain, "3d-zup"},
+        {"3D-Y轴向上", "D3yUpN", "", Switch(TD2D3ViewMode::vD3yUp), kPlain, "3d-yup"},
+        {"坐标设置", "N173", "", nullptr, kLater},
+    };
+    return items;
+}
+
+const std::vector<TItem>& CircleItems()
+{
+    static const std::vector<TItem> items{
+        {"圆心-圆上点", "PointPointCircle", "", CircleItem("PointPointCircle"), kCheckable},
+        {"圆心-半径", "PointRCircle", "", CircleItem("PointRCircle"), kCheckable},
+    };
+    return items;
+}
+
+const std::vector<TItem>& PenItems()
+{
+    static const std::vector<TItem> items{
+        {"画笔", "PenFreeN", "", &TMainForm::PenFreeNClick, kCheckable | kChecked},
+        {"直线", "PenLineN", "", &TMainForm::PenFreeNClick, kCheckable},
+        {"矩形", "PenRectN", "", &TMainForm::PenFreeNClick, kCheckable},
+        {"椭圆形", "PenEllipseN", "", &TMainForm::PenFreeNClick, kCheckable},
+    };
+    return items;
+}
+
+// The top-level menus of the main menu, in order.
+struct TTopMenu {
+    QMenu* TMainForm::*Field;
+    const char* Text;
+    const char* Name;
+    const std::vector<TItem>* Items;
+};
+
+const TTopMenu kTopMenus[] = {
+    {&TMainForm::FileMenu, "文件(&F)", "FileMenu", &FileItems()},
+    {&TMainForm::View, "视图", "View", &ViewItems()},
+    {&TMainForm::EditN, "编辑", "EditN", nullptr},
+    {&TMainForm::Construction, "作图", "Construction", nullptr},
+    {&TMainForm::Transaction, "变换", "Transaction", nullptr},
+    {&TMainForm::AminateN, "动画", "AminateN", nullptr},
+    {&TMainForm::Calculate, "变量", "Calculate", nullptr},
+    {&TMainForm::AxeN, "坐标系", "AxeN", nullptr},
+    {&TMainForm::Help, "帮助", "Help", &HelpItems()},
+};
+
+// The popup menus: of the view, of the page tabs and of tool buttons.
+struct TPopupMenu {
+    QMenu* TMainForm::*Field;
+    const char* Name;
+    const std::vector<TItem>* Items;
+};
+
+const TPopupMenu kPopupMenus[] = {
+    {&TMainForm::PopupMenuEmpty, "PopupMenuEmpty", &PopupEmptyItems()},
+    {&TMainForm::PopupMenuPoint, "PopupMenuPoint", nullptr},
+    {&TMainForm::PopupMenuLine, "PopupMenuLine", nullptr},
+    {&TMainForm::PopupMenuPlane, "PopupMenuPlane", nullptr},
+    {&TMainForm::PopupMenuAminate, "PopupMenuAminate", nullptr},
+    {&TMainForm::PopupMenuMeasure, "PopupMenuMeasure", nullptr},
+    {&TMainForm::PopupMenuImg, "PopupMenuImg", nullptr},
+    {&TMainForm::PageMenu, "PageMenu", nullptr},
+    {&TMainForm::DrapMenuGridShowMode, "DrapMenuGridShowMode", &GridShowModeItems()},
+    {&TMainForm::DrapMenuMutiFace, "DrapMenuMutiFace", nullptr},
+    {&TMainForm::DropMenuItemOther, "DropMenuItemOther", nullptr},
+    {&TMainForm::AddCircleItem, "AddCircleItem", &CircleItems()},
+    {&TMainForm::PenN, "PenN", &PenItems()},
+    {&TMainForm::ColorSetN, "ColorSetN", nullptr},
+};
+
+// A tool button; no field makes a separator.
+struct TButton {
+    TToolButton* TMainForm::*Field = nullptr;
+    const char* Name = "";
+    const char* Hint = "";
+    const char* Icon = "";
+    unsigned Flags = kPlain;
+    TCommand Click = nullptr;
+    QMenu* TMainForm::*Menu = nullptr;
+    QToolButton::ToolButtonPopupMode Popup = QToolButton::MenuButtonPopup;
+};
+
+const TButton kButtonSeparator{};
+
+const std::vector<TButton>& MainButtons()
+{
+    static const std::vector<TButton> buttons{
+        {&TMainForm::FontAddBtn, "FontAddBtn", "字体增大", "font-add", kLater},
+        {&TMainForm::FontReduceBtn, "FontReduceBtn", "字体缩小", "font-reduce", kLater},
+        kButtonSeparator,
+        {&TMainForm::GridBtn, "GridBtn", "网格", "grid-align", kPlain, nullptr,
+         &TMainForm::DrapMenuGridShowMode, QToolButton::InstantPopup},
+        {&TMainForm::ConvertD2D3Btn, "ConvertD2D3Btn", "2D/3D状态转换", "2d", kCheckable,
+         &TMainForm::ConvertD2D3BtnClick, &TMainForm::DrapMenuGridShowMode},
+        kButtonSeparator,
+        {&TMainForm::ZoomInBtn, "ZoomInBtn", "放大", "zoom-in", kCheckable,
+         &TMainForm::ZoomInBtnClick},
+        {&TMainForm::UnZoomBtn, "UnZoomBtn", "原始状态", "unzoom", kPlain,
+         &TMainForm::UnZoomBtnClick},
+        {&TMainForm::ZoomOutBtn, "ZoomOutBtn", "缩小", "zoom-out", kCheckable,
+         &TMainForm::ZoomInBtnClick},
+        {&TMainForm::TurnLeftBtn, "TurnLeftBtn", "左移/左旋转", "left", kCheckable,
+         &TMainForm::ZoomInBtnClick},
+        {&TMainForm::TurnUpBtn, "TurnUpBtn", "上移/上旋转", "up", kCheckable,
+         &TMainForm::ZoomInBtnClick},
+        {&TMainForm::TurnDownBtn, "TurnDownBtn", "下移/下旋转", "down", kCheckable,
+         &TMainForm::ZoomInBtnClick},
+        {&TMainForm::TurnRightBtn, "TurnRightBtn", "右移/右旋转", "right", kCheckable,
+         &TMainForm::ZoomInBtnClick},
+        {&TMainForm::HandleViewBtn, "HandleViewBtn", "手动移动/旋转画面", "hand", kCheckable},
+        kButtonSeparator,
+        {&TMainForm::SpeedUpBtn, "SpeedUpBtn", "加速(旋转、平移、缩放)", "speed-up", kPlain,
+         &TMainForm::SpeedUpBtnClick},
+        {&TMainForm::SpeedDownBtn, "SpeedDownBtn", "减速(旋转、平移、缩放)", "speed-down", kPlain,
+         &TMainForm::SpeedDownBtnClick},
+        kButtonSeparator,
+        {&TMainForm::ObjectViewBtn, "ObjectViewBtn", "对象列表", "object-list", kLater},
+        {&TMainForm::ExampleBtn, "ExampleBtn", "向导", "example", kLater},
+    };
+    return buttons;
+}
+
+// The mouse tools (grouped), then the command buttons. The tools act through the
+// view's mouse handlers.
+const std::vector<TButton>& LeftButtons()
+{
+    static const std::vector<TButton> buttons{
+        {&TMainForm::SelectBtn, "SelectBtn", "进入选择模式", "select", kCheckable},
+        {&TMainForm::PointBtn, "PointBtn", "取点，定比分点", "point", kCheckable},
+        {&TMainForm::LineBtn, "LineBtn", "画线", "line", kCheckable},
+        {&TMainForm::CircleBtn, "CircleBtn", "画圆", "circle", kCheckable, nullptr,
+         &TMainForm::AddCircleItem},
+        {&TMainForm::TextBtn, "TextBtn", "添加文本/显示/隐藏字母", "text", kCheckable},
+        {&TMainForm::PenBtn, "PenBtn", "画笔", "pen", kCheckable, nullptr, &TMainForm::PenN},
+        kButtonSeparator,
+        {&TMainForm::FillFaceBtn, "FillFaceBtn", "填充平面", "fill", kLater},
+        {&TMainForm::ToolButton37, "ToolButton37", "添加方程曲线", "fx", kLater},
+        {&TMainForm::MutiFaceBtn, "MutiFaceBtn", "多边形和立体", "solid", kLater, nullptr,
+         &TMainForm::DrapMenuMutiFace, QToolButton::InstantPopup},
+        {&TMainForm::DeleteObject, "DeleteObject", "删除选中对象", "delete", kLater},
+        {&TMainForm::SetColorToolButton, "SetColorToolButton", "批量设置选中对象颜色、透明度",
+         "colour", kLater, nullptr, &TMainForm::ColorSetN},
+    };
+    return buttons;
+}
+
+// At most one button of the group is down; all may be up.
+void Group(const std::vector<QAbstractButton*>& buttons)
+{
+    for (QAbstractButton* button : buttons)
+        QObject::connect(button, &QAbstractButton::toggled, button, [button, buttons](bool down) {
+            if (!down)
+                return;
+            for (QAbstractButton* other : buttons)
+                if (other != button)
+                    other->setChecked(false);
+        });
+}
+
+QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+void TToolButton::mousePressEvent(QMouseEvent* event)
+{
+    if (OnMouseDown)
+        OnMouseDown(event->button());
+    QToolButton::mousePressEvent(event);
+}
+
+namespace {
+
+// Adds the items of a table to a menu.
+void AddItems(TMainForm& form, QMenu* menu, const std::vector<TItem>& items)
+{
+    for (const TItem& item : items) {
+        if (!item.Text) {
+            menu->addSeparator();
+            continue;
+        }
+        if (!item.Items.empty()) {
+            QMenu* sub = menu->addMenu(Text(item.Text));
+            sub->setObjectName(QLatin1String(item.Name));
+            AddItems(form, sub, item.Items);
+            continue;
+        }
+        QAction* action = menu->addAction(ToolIcon(QLatin1String(item.Icon)), Text(item.Text));
+        action->setObjectName(QLatin1String(item.Name));
+        action->setShortcut(QKeySequence(QLatin1String(item.Shortcut)));
+        action->setCheckable(item.Flags & kCheckable);
+        action->setChecked(item.Flags & kChecked);
+        action->setEnabled(!(item.Flags & kLater));
+        if (item.Command)
+            QObject::connect(action, &QAction::triggered, &form,
+                             [&form, command = item.Command] { command(form); });
+    }
+}
+
+// The checkable items of a menu become mutually exclusive.
+QActionGroup* Exclusive(QMenu* menu)
+{
+    auto* group = new QActionGroup(menu);
+    for (QAction* action : menu->actions())
+        if (action->isCheckable())
+            group->addAction(action);
+    return group;
+}
+
+void AddButtons(TMainForm& form, QToolBar* bar, const std::vector<TButton>& buttons)
+{
+    for (const TButton& b : buttons) {
+        if (!b.Field) {
+            bar->addSeparator();
+            continue;
+        }
+        auto* button = new TToolButton(bar);
+        form.*b.Field = button;
+        button->setObjectName(QLatin1String(b.Name));
+        button->setToolTip(Text(b.Hint));
+        button->setIcon(ToolIcon(QLatin1String(b.Icon)));
+        button->setCheckable(b.Flags & kCheckable);
+        button->setEnabled(!(b.Flags & kLater));
+        button->setAutoRaise(true);
+        if (b.Menu) {
+            button->setMenu(form.*b.Menu);
+            button->setPopupMode(b.Popup);
+        }
+        if (b.Click)
+            QObject::connect(button, &QToolButton::clicked, &form,
+                             [&form, click = b.Click] { click(form); });
+        bar->addWidget(button);
+    }
+}
+
+QToolBar* NewToolBar(TMainForm& form, const char* name, Qt::ToolBarArea area)
+{
+    auto* bar = new QToolBar(&form);
+    bar->setObjectName(QLatin1String(name));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(32, 32));
+    // Right presses on its buttons cycle modes; no tool-bar menu in the way.
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    form.addToolBar(area, bar);
+    return bar;
+}
+
+} // namespace
+
+void TMainForm::CreateControls()
+{
+    CreateMenus();
+    CreateToolBars();
+    CreateStatusArea();
+}
+
+void TMainForm::CreateMenus()
+{
+    for (const TPopupMenu& m : kPopupMenus) {
+        QMenu* menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(m.Name));
+        this->*m.Field = menu;
+        if (m.Items)
+            AddItems(*this, menu, *m.Items);
+    }
+    for (const TTopMenu& m : kTopMenus) {
+        QMenu* menu = menuBar()->addMenu(Text(m.Text));
+        menu->setObjectName(QLatin1String(m.Name));
+        this->*m.Field = menu;
+        if (m.Items)
+            AddItems(*this, menu, *m.Items);
+    }
+    Exclusive(DrapMenuGridShowMode);
+    Exclusive(AddCircleItem)->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    Exclusive(PenN);
+}
+
+void TMainForm::CreateToolBars()
+{
+    ToolBarMain = NewToolBar(*this, "ToolBarMain", Qt::TopToolBarArea);
+    AddButtons(*this, ToolBarMain, MainButtons());
+    ToolBarLeft = NewToolBar(*this, "ToolBarLeft", Qt::LeftToolBarArea);
+    ToolBarLeft->setWindowTitle(QStringLiteral("控制器"));
+    AddButtons(*this, ToolBarLeft, LeftButtons());
+
+    Group({ZoomInBtn, ZoomOutBtn, TurnLeftBtn, TurnUpBtn, TurnDownBtn, TurnRightBtn});
+    Group({SelectBtn, PointBtn, LineBtn, CircleBtn, TextBtn, PenBtn});
+    GridBtn->OnMouseDown = [this](Qt::MouseButton b) { GridBtnMouseDown(b); };
+    ConvertD2D3Btn->OnMouseDown = [this](Qt::MouseButton b) { ConvertD2D3BtnMouseDown(b); };
+}
+
+void TMainForm::CreateStatusArea()
+{
+    // The page tabs sit between the view and the status bar.
+    QToolBar* panel = NewToolBar(*this, "PanelBottomStatus", Qt::BottomToolBarArea);
+    TabSet1 = new QTabBar(panel);
+    TabSet1->setObjectName(QStringLiteral("TabSet1"));
+    TabSet1->setShape(QTabBar::RoundedSouth);
+    TabSet1->setExpanding(false);
+    TabSet1->setDrawBase(false);
+    panel->addWidget(TabSet1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusPanel0 = new QLabel(StatusBar1);
+    StatusPanel0->setAlignment(Qt::AlignCenter);
+    StatusPanel0->setFixedWidth(130);
+    StatusPanel1 = new QLabel(
+        QStringLiteral("分别按下x,y,z键可在相应轴向移动，3D状态按住Ctrl键可水平拖动对象"),
+        StatusBar1);
+    StatusBar1->addWidget(StatusPanel0);
+    StatusBar1->addWidget(StatusPanel1, 1);
+    setStatusBar(StatusBar1);
+}

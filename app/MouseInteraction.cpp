@@ -1,0 +1,595 @@
+#include "MouseInteraction.h"
+
+#include "MousePicking.h"
+
+#include "core/History.h"
+#include "core/Line2P.h"
+#include "core/Page.h"
+#include "core/Panel.h"
+#include "core/Point.h"
+#include "core/ViewContext.h"
+#include "objects/TextOnObj.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace {
+
+// A press and release further apart than this (squared pixels) drags a line's second point.
+constexpr int kMinLineDrag2 = 9;
+// The rubber band takes at most this many nodes.
+constexpr std::size_t kMaxBandNodes = 64;
+// A trace's label shown with the text tool stands this far above the click.
+constexpr int kTraceLabelRise = 20;
+constexpr qreal kDotRadius = 6;
+constexpr qreal kDotCentreRadius = 3;
+
+bool LeftHeld(const TMouseRecord& e)
+{
+    return e.Buttons.testFlag(Qt::LeftButton);
+}
+
+bool CtrlHeld(const TMouseRecord& e)
+{
+    return e.Keys.Ctrl || e.Modifiers.testFlag(Qt::ControlModifier);
+}
+
+// The status bar's form of a world point.
+QString ShowVector(const TVector4f& v)
+{
+    return QString::asprintf("x:%.2f y:%.2f z:%.2f", v.x(), v.y(), v.z());
+}
+
+// An object as undo notes name it: its name and subscript.
+QString NoteName(const TShapeObj& obj)
+{
+    return obj.Text() + obj.TextXiaBiao;
+}
+
+// The plane objects are dragged in: the drawing plane, or the upright plane that the Y
+// key (y up) or the Z key (z up) chooses, so the up axis can be reached.
+TVector4f DragPlaneNormal(const TPage& page, const THeldKeys& keys)
+{
+    const TVector4f y(0, 1, 0, 0), z(0, 0, 1, 0);
+    if (page.is2D())
+        return z;
+    if (page.YUp)
+        return keys.Y ? z : y;
+    return keys.Z ? y : z;
+}
+
+// The part of a drag step that the held keys let through. In 3D nothing moves without
+// a key, so a click does not push points off their height by accident.
+TVector4f Constrained(const TVector4f& d, const TPage& page, const TMouseRecord& e)
+{
+    const THeldKeys& k = e.Keys;
+    const auto axes = [&d](bool x, bool y, bool z) {
+        return TVector4f(x ? d.x() : 0.0f, y ? d.y() : 0.0f, z ? d.z() : 0.0f, 0.0f);
+    };
+    if (page.is2D())
+        return k.X || k.Y ? axes(k.X, k.Y, k.Z) : axes(true, true, true);
+    if (k.X || k.Y || k.Z)
+        return axes(k.X, !k.X && k.Y, !k.X && !k.Y);
+    if (CtrlHeld(e))
+        return axes(true, !page.YUp, page.YUp);
+    return {};
+}
+
+void PaintDot(QPainter& painter, const QPointF& at, const QColor& colour)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(at, kDotRadius, kDotRadius);
+    painter.setBrush(Qt::red);
+    painter.drawEllipse(at, kDotCentreRadius, kDotCentreRadius);
+}
+
+} // namespace
+
+TMouseInteraction::TMouseInteraction(TViewContext& view, THistory& history, TMouseWindow& window)
+    : FView(view), FHistory(history), FWindow(window)
+{
+}
+
+void TMouseInteraction::SetTools(const TMouseTools& tools)
+{
+    const bool otherTool = tools.Tool != FTools.Tool || tools.Circle != FTools.Circle;
+    FTools = tools;
+    if (otherTool)
+        ForgetFirstPoint();
+}
+
+void TMouseInteraction::ForgetFirstPoint()
+{
+    FAddPoint1.Reset();
+    FView.Parts().GLLinesPublic->Visible = false;
+    if (!FFirstPointPending)
+        return;
+    FFirstPointPending = false;
+    FHistory.EnableBackup();
+}
+
+void TMouseInteraction::DropVanishedFirstPoint()
+{
+    if (FFirstPointPending && !FAddPoint1)
+        ForgetFirstPoint();
+}
+
+bool TMouseInteraction::IsSnapping() const
+{
+    return FPage->GridMode == QLatin1String("ShowAndAlign");
+}
+
+// --- press
+
+void TMouseInteraction::MouseDown(const TMouseRecord& e)
+{
+    if (!FPage)
+        return;
+    DropVanishedFirstPoint();
+    FButtons = e.Buttons;
+    FMouseDown = FMouseMove = FPreviousMove = FPanelDragFrom = QPoint(e.X, e.Y);
+    FCameraPosition = FView.Parts().GLCamera1->Position();
+    FFirstMove = true;
+    FMoveedNeedBackup = false;
+    FView.PixPerUnitCaculate();
+    FMouseDownPickedObj.Reset(SelectObjAt(e.X, e.Y));
+    FPen.Start(FTools.Pen, FMouseDown);
+    ApplyPressSelection(e);
+    FWindow.RefreshMenus();
+    ApplyPressTool(e);
+    if (TShapeObj* picked = MouseDownPickedObj())
+        FWindow.HandToDialogs(picked);
+    if (e.Button == Qt::RightButton)
+        FWindow.ShowPopupMenu(PopupFor(e));
+    FPage->UpdateProperty();
+    FPage->Draw();
+    FView.Repaint();
+}
+
+TShapeObj* TMouseInteraction::SelectObjAt(int x, int y)
+{
+    // The hover object, as found at this very pixel: the scene may have changed since
+    // the last move.
+    FocusObjAt(x, y);
+    TShapeObj* obj = FocusObj();
+    FSelectMissed = !obj;
+    if (obj) {
+        obj->SetSelected(true);
+        obj->UpdateProperty();
+    }
+    return obj;
+}
+
+void TMouseInteraction::FocusObjAt(int x, int y)
+{
+    TShapeObj* obj = PickObjAt(x, y);
+    FFocusObj.Reset(obj);
+    if (!obj)
+        FWindow.SetViewCursor(Qt::ArrowCursor);
+    if (FOldFocusObj == obj)
+        return;
+    if (TShapeObj* old = FOldFocusObj.Get()) {
+        old->SetFocused(false);
+        FWindow.SetViewCursor(Qt::ArrowCursor);
+    }
+    if (obj) {
+        obj->SetFocused(true);
+        FWindow.SetViewCursor(Qt::PointingHandCursor);
+    }
+    FOldFocusObj.Reset(obj);
+}
+
+void TMouseInteraction::ApplyPressSelection(const TMouseRecord& e)
+{
+    TShapeObj* picked = MouseDownPickedObj();
+    if (picked && FTools.Tool == TMouseTool::Select) {
+        FMoveSingle = std::ranges::find(FPage->SelectList, picked) == FPage->SelectList.end();
+        if (FMoveSingle) {
+            picked->SetSelected(true);
+            picked->UpdateProperty();
+        }
+    } else if (!CtrlHeld(e)) {
+        FPage->UnSelectALL();
+    }
+}
+
+void TMouseInteraction::ApplyPressTool(const TMouseRecord& e)
+{
+    switch (FTools.Tool) {
+    case TMouseTool::Text:
+        TextToolAt(e);
+        break;
+    case TMouseTool::Point:
+        AddPointAt(e.X, e.Y, true);
+        break;
+    case TMouseTool::Line:
+        TwoClickConstruction(e.X, e.Y);
+        break;
+    default:
+        // The circle tool builds nothing until the mouse can make circles.
+        break;
+    }
+}
+
+void TMouseInteraction::TextToolAt(const TMouseRecord& e)
+{
+    TShapeObj* picked = MouseDownPickedObj();
+    if (auto* point = dynamic_cast<TDPoint*>(picked)) {
+        point->SetShowText(!point->ShowText());
+    } else if (auto* trace = dynamic_cast<TDTrace*>(picked)) {
+        trace->SetShowText(!trace->ShowText());
+        trace->LabObj->SetDisplayText(QStringLiteral("A"));
+        if (trace->ShowText())
+            trace->LabObj->CloseTo(e.X, e.Y - kTraceLabelRise);
+    } else {
+        FWindow.ShowAddText(QPoint(e.X, e.Y));
+    }
+}
+
+void TMouseInteraction::TwoClickConstruction(int x, int y)
+{
+    FHistory.DisableBackup();
+    TDPoint* first = AddPoint1();
+    if (!first) {
+        FAddPoint1.Reset(AddPointAt(x, y, false));
+        FFirstPointPending = true;
+        if (!AddPoint1())
+            ForgetFirstPoint(); // the eye ray missed the plane: nothing to wait for
+        return;
+    }
+    TDPoint* second = AddPointAt(x, y, false);
+    if (!second || second == first)
+        return; // still waiting for another point
+    AddSegment(first, second);
+    const TShapeObj& segment = *FPage->Items(FPage->Count() - 1);
+    FHistory.Backup(QStringLiteral("添加线段") + segment.Text(), true);
+}
+
+void TMouseInteraction::AddSegment(TDPoint* first, TDPoint* second)
+{
+    FPage->Add(new TDLine2P(FPage, first, second));
+    // The snapshot that follows switches snapshots on again.
+    FAddPoint1.Reset();
+    FFirstPointPending = false;
+    FView.Parts().GLLinesPublic->Visible = false;
+}
+
+TPopupRequest TMouseInteraction::PopupFor(const TMouseRecord& e) const
+{
+    const QPoint at(e.X, e.Y);
+    TShapeObj* picked = MouseDownPickedObj();
+    if (auto* trace = dynamic_cast<TDTrace*>(picked))
+        return {
+            QStringLiteral("PopupMenuLine"), at, {{QStringLiteral("轨迹跟踪"), trace->DrawTail}}};
+    if (auto* point = dynamic_cast<TDPoint*>(picked))
+        return {QStringLiteral("PopupMenuPoint"),
+                at,
+                {{QStringLiteral("轨迹跟踪(连线)"), point->DrawTailAsLine},
+                 {QStringLiteral("轨迹跟踪(点)"), point->DrawTailAsPoint}}};
+    return {QStringLiteral("PopupMenuEmpty"), at, {}};
+}
+
+void TMouseInteraction::DoubleClick()
+{
+    if (TShapeObj* picked = MouseDownPickedObj())
+        FWindow.ShowProperty(picked);
+}
+
+// --- move
+
+void TMouseInteraction::MouseMove(const TMouseRecord& e)
+{
+    if (!FPage)
+        return;
+    DropVanishedFirstPoint();
+    UpdateWorldPoint(e.X, e.Y);
+    FocusObjAt(e.X, e.Y);
+    FButtons = e.Buttons;
+    FPreviousMove = FMouseMove;
+    FMouseMove = FPen.To = QPoint(e.X, e.Y);
+    const bool left = LeftHeld(e);
+    const bool select = FTools.Tool == TMouseTool::Select;
+    if (FTools.Tool == TMouseTool::Pen && FTools.Pen == TPenMode::Free && left)
+        FPen.Extend(FMouseMove);
+    else if (left && FTools.Hand && !MouseDownPickedObj())
+        HandMove(e);
+    else if (left && select && MouseDownPickedObj())
+        DragPicked(e);
+    else if (!(left && select && !FTools.Hand && FSelectMissed))
+        Preview();
+    else
+        RubberBand(e);
+    FView.Repaint();
+}
+
+void TMouseInteraction::UpdateWorldPoint(int x, int y)
+{
+    // A ray that misses the plane keeps the last point.
+    if (const auto p = FView.ScreenVectorIntersectWithPlane(x, y, IsSnapping())) {
+        FMouseMoveAbsolute4f = *p;
+        FWindow.SetStatusText(ShowVector(*p));
+    }
+}
+
+void TMouseInteraction::HandMove(const TMouseRecord& e)
+{
+    TViewScene& parts = FView.Parts();
+    TGLCamera& camera = *parts.GLCamera1;
+    if (FPage->is3D()) {
+        const bool yUp = FPage->YUp;
+        const QVector3D up = yUp ? QVector3D(0, 1, 0) : QVector3D(0, 0, 1);
+        const QVector3D pitchAxis =
+            QVector3D::crossProduct(up, camera.Position().toVector3D()).normalized();
+        const float dy = float(FPreviousMove.y() - e.Y);
+        parts.GLDummyWei->RotateAboutLocalAxis(pitchAxis, yUp ? dy : -dy);
+        parts.GLDummyJin->RotateAboutLocalAxis(up, float(FPreviousMove.x() - e.X));
+    } else {
+        const float ppu = FView.PixPerUnit();
+        camera.SetPosition(FCameraPosition.x() - float(e.X - FMouseDown.x()) / ppu,
+                           FCameraPosition.y() + float(e.Y - FMouseDown.y()) / ppu,
+                           FCameraPosition.z());
+    }
+    FPage->Draw();
+}
+
+void TMouseInteraction::DragPicked(const TMouseRecord& e)
+{
+    TShapeObj* picked = MouseDownPickedObj();
+    if (FMoveSingle) {
+        FMoveSingle = false;
+        picked->SetSelected(true);
+        picked->UpdateProperty();
+    }
+    if (FWindow.DragBlocked())
+        return;
+    if (auto* label = dynamic_cast<TDTextOnObj*>(picked)) {
+        label->CloseTo(e.X, e.Y);
+        return;
+    }
+    if (dynamic_cast<TDPanel*>(picked))
+        DragPanels(e);
+    else
+        FMoveedNeedBackup = MoveSelection(e) || FMoveedNeedBackup;
+    FPage->Draw();
+}
+
+void TMouseInteraction::DragPanels(const TMouseRecord& e)
+{
+    const QPoint at(e.X, e.Y);
+    const QPoint step = at - FPanelDragFrom;
+    FPanelDragFrom = at;
+    for (TShapeObj* obj : FPage->Objects())
+        if (auto* panel = dynamic_cast<TDPanel*>(obj); panel && panel->Selected()) {
+            panel->SetLeft(panel->Left() + step.x());
+            panel->SetTop(panel->Top() + step.y());
+            panel->UpdateProperty();
+            FMoveedNeedBackup = true;
+        }
+}
+
+bool TMouseInteraction::MoveSelection(const TMouseRecord& e)
+{
+    const auto* point = dynamic_cast<const TDPoint*>(MouseDownPickedObj());
+    const TVector4f through(point ? point->Position().toVector3D() : QVector3D(), 1.0f);
+    const auto p = FView.ScreenVectorIntersectWithPlane(e.X, e.Y, through,
+                                                        DragPlaneNormal(*FPage, e.Keys), false);
+    if (!p)
+        return false;
+    if (FFirstMove) {
+        FFirstMove = false;
+        FMouseMoveOld4f = *p;
+        return false;
+    }
+    const TVector4f d = Constrained(*p - FMouseMoveOld4f, *FPage, e);
+    FMouseMoveOld4f = *p;
+    return MoveSelected(d);
+}
+
+bool TMouseInteraction::MoveSelected(const TVector4f& d)
+{
+    for (TShapeObj* obj : FPage->Objects())
+        obj->tag = 0;
+    if (d.toVector3D().isNull())
+        return false;
+    // tag marks the points already moved in this step.
+    bool moved = false;
+    const auto move = [&d, &moved](TDPoint* point) {
+        if (!point || point->tag)
+            return;
+        point->SetPosition(point->Position() + d);
+        point->tag = 1;
+        moved = true;
+    };
+    for (TShapeObj* obj : FPage->Objects()) {
+        if (!obj->Selected())
+            continue;
+        if (typeid(*obj) == typeid(TDPoint)) {
+            move(static_cast<TDPoint*>(obj));
+        } else if (FPage->is2D() && typeid(*obj) == typeid(TDLine2P)) {
+            auto* line = static_cast<TDLine2P*>(obj);
+            move(line->StarPoint());
+            move(line->EndPoint());
+        }
+    }
+    return moved;
+}
+
+void TMouseInteraction::Preview()
+{
+    TGLLines& lines = *FView.Parts().GLLinesPublic;
+    const TDPoint* first = AddPoint1();
+    if (!first || FTools.Tool != TMouseTool::Line) {
+        lines.Visible = false;
+        return;
+    }
+    lines.LineColor = QVector4D(1, 1, 0, 1);
+    lines.LineWidth = 2;
+    lines.LinePattern = 0xFFFF;
+    lines.SetNodes({{first->Position().toVector3D()}, {FMouseMoveAbsolute4f.toVector3D()}});
+    lines.Visible = true;
+}
+
+void TMouseInteraction::RubberBand(const TMouseRecord& e)
+{
+    const QPoint at(e.X, e.Y);
+    // A band of no width or height still takes what lies at the press pixel.
+    const QRect band = at.x() == FMouseDown.x() || at.y() == FMouseDown.y()
+                           ? QRect(FMouseDown - QPoint(1, 1), QSize(2, 2))
+                           : QRect(FMouseDown, at).normalized();
+    for (TShapeObj* obj : PickObjectsInRect(FView, band, kMaxBandNodes))
+        obj->SetSelected(true);
+    FPage->hit(band.left(), band.top(), band.right(), band.bottom(),
+               e.Modifiers.testFlag(Qt::ShiftModifier));
+}
+
+// --- release
+
+void TMouseInteraction::MouseUp(const TMouseRecord& e)
+{
+    if (!FPage)
+        return;
+    DropVanishedFirstPoint();
+    FButtons = e.Buttons;
+    if (!FWindow.TakeCopyArea(QRect(FMouseDown, QPoint(e.X, e.Y)).normalized()))
+        ReleaseTool(e);
+    FMoveedNeedBackup = false;
+    FView.Repaint();
+}
+
+void TMouseInteraction::ReleaseTool(const TMouseRecord& e)
+{
+    if (FTools.Tool == TMouseTool::Line && AddPoint1())
+        ReleaseSecondPoint(e.X, e.Y);
+    else if (FTools.Tool == TMouseTool::Pen)
+        FinishPen();
+    else if (FTools.Tool == TMouseTool::Select && FMoveedNeedBackup)
+        FHistory.Backup(QStringLiteral("移动对象"), true);
+}
+
+void TMouseInteraction::ReleaseSecondPoint(int x, int y)
+{
+    const QPoint d = QPoint(x, y) - FMouseDown;
+    if (QPoint::dotProduct(d, d) <= kMinLineDrag2)
+        return;
+    TDPoint* first = AddPoint1();
+    TDPoint* second = AddPointAt(x, y, true);
+    if (second && second != first)
+        AddSegment(first, second);
+    else
+        FHistory.DisableBackup(); // still waiting for another point
+}
+
+void TMouseInteraction::FinishPen()
+{
+    if (const auto picture = PenPicture(FPen))
+        FWindow.AddPicture(*picture);
+    FPen.Stroke.clear();
+}
+
+// --- placing points
+
+TShapeObj* TMouseInteraction::PickObjAt(int x, int y)
+{
+    return FPage ? ::PickObjAt(FView, *FPage, x, y) : nullptr;
+}
+
+TDPoint* TMouseInteraction::PickPointRoundedAt(int mx, int my)
+{
+    const auto snapped = FView.ScreenVectorIntersectWithPlane(mx, my, true);
+    if (!snapped)
+        return nullptr;
+    const TVector4f absolute =
+        FView.Parts().GLXYZGrid1->LocalToAbsolute(TVector4f(snapped->toVector3D(), 1.0f));
+    int x = 0, y = 0;
+    if (!FView.WordToScreen(absolute, x, y))
+        return nullptr;
+    return dynamic_cast<TDPoint*>(PickObjAt(x, y));
+}
+
+TDPoint* TMouseInteraction::AddFreePointAt(int mx, int my, bool ABackup)
+{
+    if (ABackup)
+        FHistory.DisableBackup();
+    TDPoint* existing = IsSnapping() ? PickPointRoundedAt(mx, my) : nullptr;
+    TDPoint* created = nullptr;
+    if (!existing)
+        if (const auto p = FView.ScreenVectorIntersectWithPlane(mx, my, IsSnapping()))
+            created = AddNewFreePoint(*p);
+    if (ABackup && created)
+        FHistory.Backup(QStringLiteral("添加点“%1”").arg(NoteName(*created)), true);
+    else if (ABackup)
+        FHistory.EnableBackup();
+    return created ? created : existing;
+}
+
+TDPoint* TMouseInteraction::AddPointAt(int mx, int my, bool ABackup)
+{
+    TShapeObj* picked = PickObjAt(mx, my);
+    if (!picked)
+        return AddFreePointAt(mx, my, ABackup);
+    if (ABackup)
+        FHistory.DisableBackup();
+    TDPoint* result = nullptr;
+    if (auto* point = dynamic_cast<TDPoint*>(picked))
+        result = FTools.Tool == TMouseTool::Point ? AddPointCopy(*point) : point;
+    else // lines and curves too, until there are points that stay on them
+        result = AddFreePointAt(mx, my, ABackup);
+    if (ABackup && result)
+        FHistory.Backup(QStringLiteral("添加点") + NoteName(*result), true);
+    else if (ABackup)
+        FHistory.EnableBackup();
+    return result;
+}
+
+TDPoint* TMouseInteraction::AddPointCopy(TDPoint& source)
+{
+    auto* copy = static_cast<TDPoint*>(FPage->AddCloneObj(&source, 0, 0, 0, false));
+    copy->TextXiaBiao = source.TextXiaBiao;
+    copy->UpdateProperty();
+    copy->Draw();
+    return copy;
+}
+
+TDPoint* TMouseInteraction::AddNewFreePoint(const TVector4f& position)
+{
+    auto* point = new TDPoint(FPage, position);
+    FPage->Add(point);
+    return point;
+}
+
+// --- overlay
+
+void TMouseInteraction::PaintMouseDrag(QPainter& painter) const
+{
+    if (!FButtons.testFlag(Qt::LeftButton))
+        return;
+    if (FTools.Tool == TMouseTool::Pen) {
+        PaintPenShape(painter, FPen);
+        return;
+    }
+    if (FTools.Tool != TMouseTool::Select || FTools.Hand || MouseDownPickedObj())
+        return;
+    painter.save();
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(FMouseDown, FMouseMove).normalized());
+    painter.restore();
+}
+
+void TMouseInteraction::PaintToolDot(QPainter& painter) const
+{
+    const TMouseTool tool = FTools.Tool;
+    if (tool != TMouseTool::Point && tool != TMouseTool::Line && tool != TMouseTool::Circle)
+        return;
+    painter.save();
+    int x = 0, y = 0;
+    const auto* point = dynamic_cast<const TDPoint*>(FocusObj());
+    if (point && FView.WordToScreen(point->p->AbsolutePosition(), x, y))
+        PaintDot(painter, QPointF(x, y), Qt::green);
+    else
+        PaintDot(painter, FMouseMove, Qt::yellow);
+    painter.restore();
+}

@@ -1,0 +1,196 @@
+#pragma once
+// The mouse on the 3D view: hover, selection, dragging objects with the X/Y/Z and
+// Ctrl constraints, the hand tool, the rubber band, and the point, line, text and pen
+// tools. It is a state machine fed by plain event records, so it runs without a
+// window; what it needs of the window (menus, dialogs, the status bar, the cursor)
+// goes through TMouseWindow. Objects it remembers (the hovered and the picked
+// object, the first point of a line) are weak handles, so emptying or reloading the
+// page forgets them.
+//
+// Nothing here runs an event loop: the window opens menus and dialogs once the
+// handler has returned.
+
+#include "app/KeyboardFilter.h"
+#include "app/MousePen.h"
+#include "core/ShapeRef.h"
+#include "scene/GLSceneObject.h"
+
+#include <QRect>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+class QPainter;
+class TDPoint;
+class THistory;
+class TPage;
+class TShapeObj;
+class TViewContext;
+
+enum class TMouseTool { None, Select, Point, Line, Circle, Text, Pen };
+enum class TCircleMode { None, CentreAndPoint, CentreAndRadius };
+
+// The state of the tool bars that the mouse follows.
+struct TMouseTools {
+    TMouseTool Tool = TMouseTool::Select;
+    TCircleMode Circle = TCircleMode::None;
+    TPenMode Pen = TPenMode::Free;
+    bool Hand = false; // the hand tool: drags turn (3D) or pan (2D) the view
+    bool operator==(const TMouseTools&) const = default;
+};
+
+// One mouse event, in viewer pixels.
+struct TMouseRecord {
+    int X = 0;
+    int Y = 0;
+    Qt::MouseButton Button = Qt::NoButton; // pressed or released
+    Qt::MouseButtons Buttons = {};         // held
+    Qt::KeyboardModifiers Modifiers = {};
+    THeldKeys Keys = {}; // X, Y, Z and Ctrl held
+};
+
+// The popup menu a press chose (by object name), where, and the check marks of its
+// items (by item text).
+struct TPopupRequest {
+    QString Menu;
+    QPoint At;
+    std::vector<std::pair<QString, bool>> Checks;
+};
+
+// What the mouse asks of the window. Dialogs that are not part of the program yet
+// keep the default, which does nothing.
+class TMouseWindow {
+public:
+    virtual ~TMouseWindow() = default;
+    // The menu and tool-bar state after a press; pushes the select tool when no tool is down.
+    virtual void RefreshMenus() {}
+    // The world position of the mouse, for the status bar.
+    virtual void SetStatusText(const QString&) {}
+    virtual void SetViewCursor(Qt::CursorShape) {}
+    virtual void ShowPopupMenu(const TPopupRequest&) {}
+    // The property dialog of an object (a double click).
+    virtual void ShowProperty(TShapeObj*) {}
+    // The dialog that adds a text at a pixel (the text tool on empty space).
+    virtual void ShowAddText(const QPoint&) {}
+    // Hands a picked object to the open dialogs that take objects from the view.
+    virtual void HandToDialogs(TShapeObj*) {}
+    // True while a dialog is open during which objects must not be dragged.
+    virtual bool DragBlocked() const { return false; }
+    // Takes the rectangle of a press and release when the copy-area command waits for
+    // one; false when it does not.
+    virtual bool TakeCopyArea(const QRect&) { return false; }
+    // A picture drawn with the pen, to be added to the page at a viewer pixel.
+    virtual void AddPicture(const TPenPicture&) {}
+};
+
+class TMouseInteraction {
+public:
+    TMouseInteraction(TViewContext& view, THistory& history, TMouseWindow& window);
+    TMouseInteraction(const TMouseInteraction&) = delete;
+    TMouseInteraction& operator=(const TMouseInteraction&) = delete;
+
+    // The page the mouse works on; without one, events do nothing.
+    void SetPage(TPage* page) { FPage = page; }
+
+    const TMouseTools& Tools() const { return FTools; }
+    // Another tool or circle mode forgets the first point of a line.
+    void SetTools(const TMouseTools& tools);
+    // Forgets an unfinished line's first point and switches undo snapshots back on.
+    void ForgetFirstPoint();
+
+    void MouseDown(const TMouseRecord& e);
+    void MouseMove(const TMouseRecord& e);
+    void MouseUp(const TMouseRecord& e);
+    // A double click, after the mouse-down steps of its second press: the picked
+    // object's properties.
+    void DoubleClick();
+
+    // --- placing points, also for the construction commands
+    TShapeObj* PickObjAt(int x, int y);
+    // The point standing at the grid-snapped spot under the pixel, or null.
+    TDPoint* PickPointRoundedAt(int mx, int my);
+    // A new free point on the drawing plane (snapped with the grid), or the point already
+    // at the snapped spot; null when the eye ray misses the plane. With ABackup one undo
+    // snapshot is recorded for a new point.
+    TDPoint* AddFreePointAt(int mx, int my, bool ABackup);
+    // The point under the pixel (a copy of it with the point tool), else a free point.
+    TDPoint* AddPointAt(int mx, int my, bool ABackup);
+
+    // --- the overlay
+    // The pen shape, or the rubber band, while the left button is held.
+    void PaintMouseDrag(QPainter& painter) const;
+    // The dot of the point, line and circle tools: green on a point, yellow elsewhere.
+    void PaintToolDot(QPainter& painter) const;
+
+    // --- state shared with the commands
+    TShapeObj* MouseDownPickedObj() const { return FMouseDownPickedObj.Get(); }
+    TShapeObj* FocusObj() const { return FFocusObj.Get(); }
+    TDPoint* AddPoint1() const { return FAddPoint1.Get(); }
+    int MouseDown_x() const { return FMouseDown.x(); }
+    int MouseDown_y() const { return FMouseDown.y(); }
+    // The world point of the mouse on the drawing plane (snapped with the grid).
+    TVector4f MouseMoveAbsolute4f() const { return FMouseMoveAbsolute4f; }
+    // The last press found no object.
+    bool SelectMissed() const { return FSelectMissed; }
+
+private:
+    // --- press steps
+    TShapeObj* SelectObjAt(int x, int y);
+    void FocusObjAt(int x, int y);
+    void ApplyPressSelection(const TMouseRecord& e);
+    void ApplyPressTool(const TMouseRecord& e);
+    void TextToolAt(const TMouseRecord& e);
+    void TwoClickConstruction(int x, int y);
+    TPopupRequest PopupFor(const TMouseRecord& e) const;
+    // --- move steps
+    void UpdateWorldPoint(int x, int y);
+    void HandMove(const TMouseRecord& e);
+    void DragPicked(const TMouseRecord& e);
+    // Moves the selected panels by the pixels the mouse went since the last step.
+    void DragPanels(const TMouseRecord& e);
+    // Moves the selection with the mouse on the plane of movement; true when anything moved.
+    bool MoveSelection(const TMouseRecord& e);
+    // Moves the selected free points and, in 2D, the ends of selected segments, each once.
+    bool MoveSelected(const TVector4f& d);
+    void Preview();
+    void RubberBand(const TMouseRecord& e);
+    // --- release steps
+    void ReleaseTool(const TMouseRecord& e);
+    void ReleaseSecondPoint(int x, int y);
+    void FinishPen();
+    // --- helpers
+    // Forgets a first point whose object is gone (the page was emptied or reloaded).
+    void DropVanishedFirstPoint();
+    void AddSegment(TDPoint* first, TDPoint* second);
+    TDPoint* AddPointCopy(TDPoint& source);
+    TDPoint* AddNewFreePoint(const TVector4f& position);
+    bool IsSnapping() const;
+
+    TViewContext& FView;
+    THistory& FHistory;
+    TMouseWindow& FWindow;
+    TPage* FPage = nullptr;
+    TMouseTools FTools;
+
+    TShapeRef<TShapeObj> FFocusObj;
+    TShapeRef<TShapeObj> FOldFocusObj;
+    TShapeRef<TShapeObj> FMouseDownPickedObj;
+    TShapeRef<TDPoint> FAddPoint1;
+    // Snapshots are suspended for an unfinished line.
+    bool FFirstPointPending = false;
+
+    QPoint FMouseDown;         // the last press
+    QPoint FMouseMove;         // the last move
+    QPoint FPreviousMove;      // the move before it
+    QPoint FPanelDragFrom;     // the pixel of the last panel drag step
+    Qt::MouseButtons FButtons; // held at the last event
+    TVector4f FCameraPosition; // at the last press
+    TVector4f FMouseMoveAbsolute4f{0, 0, 0, 1};
+    TVector4f FMouseMoveOld4f; // the world point of the previous drag step
+    bool FFirstMove = false;
+    bool FMoveSingle = false;
+    bool FMoveedNeedBackup = false;
+    bool FSelectMissed = false;
+    TPenShape FPen;
+};

@@ -1,0 +1,156 @@
+// Documents and the undo history on large inputs: saving and opening a 20-page document
+// (against the floor of inflating and parsing the same bytes), a snapshot and an undo of a
+// page of 1,000 objects, and how much 20 snapshots of a 10-page document share.
+
+#include "core/CodePage.h"
+#include "core/Compressor.h"
+#include "core/Line2P.h"
+#include "core/Point.h"
+#include "support/HeadlessUi.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "support/TestObjects.h"
+
+#include <benchmark/benchmark.h>
+
+#include <set>
+
+namespace {
+
+// count objects on the live page: half points, half segments joining neighbours.
+void FillPage(THeadlessWindow& w, int count, double offset)
+{
+    const int n = count / 2;
+    std::vector<TDPoint*> points;
+    for (int i = 0; i < n; ++i) {
+        points.push_back(new TDPoint(&w.Page, offset + i % 50, i / 50, 0));
+        w.Page.Add(points.back());
+    }
+    for (int i = 0; i < n; ++i)
+        w.Page.Add(new TDLine2P(&w.Page, points[std::size_t(i)], points[std::size_t((i + 1) % n)]));
+}
+
+// A document of `pages` pages of `objects` objects each, the last page active and live.
+void BuildDocument(THeadlessWindow& w, int pages, int objects)
+{
+    EnsureGuiApplication();
+    w.History.DisableBackup();
+    w.Ui.ClearTabs();
+    for (int p = 0; p < pages; ++p) {
+        const QString name = QStringLiteral("第%1页").arg(p + 1);
+        w.Ui.AddTab(name);
+        w.Ui.SetTabIndex(p);
+        w.Page.DeleteALL();
+        FillPage(w, objects, p);
+        w.Doc.updatePage(name, w.Page.SavePageToString());
+    }
+    w.History.EnableBackup();
+}
+
+constexpr int DocumentPages = 20;
+constexpr int ObjectsPerPage = 250;
+
+void BM_SaveDocument(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    THeadlessWindow w;
+    BuildDocument(w, DocumentPages, ObjectsPerPage);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.Doc.Save(dir.filePath("doc.kvx")));
+}
+BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
+
+void BM_OpenDocument(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("doc.kvx");
+    {
+        THeadlessWindow w;
+        BuildDocument(w, DocumentPages, ObjectsPerPage);
+        w.Doc.Save(file);
+    }
+    THeadlessWindow w;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.Doc.LoadFromPage(file, true));
+}
+BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
+
+// The floor of opening: inflating and parsing the document, and then its active page.
+void BM_OpenDocumentFloor(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("doc.kvx");
+    {
+        THeadlessWindow w;
+        BuildDocument(w, DocumentPages, ObjectsPerPage);
+        w.Doc.Save(file);
+    }
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray packed = f.readAll();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        const QByteArray xml = DecompressString(packed);
+        doc.load_buffer(xml.constData(), std::size_t(xml.size()));
+        const QByteArray page =
+            DecompressString(doc.document_element().last_child().child_value("PageXMLString"));
+        pugi::xml_document pageDoc;
+        pageDoc.load_buffer(page.constData(), std::size_t(page.size()));
+        benchmark::DoNotOptimize(pageDoc.document_element());
+    }
+}
+BENCHMARK(BM_OpenDocumentFloor)->Unit(benchmark::kMillisecond);
+
+void BM_Backup1000(benchmark::State& state)
+{
+    THeadlessWindow w;
+    BuildDocument(w, 1, 1000);
+    for (auto _ : state)
+        w.History.Backup(QStringLiteral("备份"), true);
+}
+BENCHMARK(BM_Backup1000)->Unit(benchmark::kMillisecond);
+
+// One undo and one redo a round: each reads the 1,000-object page back.
+void BM_UndoRedo1000(benchmark::State& state)
+{
+    THeadlessWindow w;
+    BuildDocument(w, 1, 1000);
+    w.History.Clear();
+    w.Page.Add(new TDPoint(&w.Page, 0.5, 0.5, 0));
+    for (auto _ : state) {
+        w.History.Restore(-1);
+        w.History.Restore(+1);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_UndoRedo1000)->Unit(benchmark::kMillisecond);
+
+// 20 changes to the active page of a 10-page document. Reports the bytes of page text
+// all snapshots hold, and the bytes actually stored once shared texts count once.
+void BM_TwentySnapshotsOfTenPages(benchmark::State& state)
+{
+    double held = 0, stored = 0;
+    for (auto _ : state) {
+        THeadlessWindow w;
+        BuildDocument(w, 10, 100);
+        w.History.Clear();
+        for (int i = 0; i < THistory::MaxSnapshots; ++i)
+            w.Page.Add(new TDPoint(&w.Page, i, -1, 0));
+        std::set<const char*> distinct;
+        held = stored = 0;
+        for (int s = 0; s < w.History.Count(); ++s)
+            for (const TPageTab& page : w.History.Snapshots(s).Pages) {
+                held += double(page.PageXMLString.size());
+                if (distinct.insert(page.PageXMLString.constData()).second)
+                    stored += double(page.PageXMLString.size());
+            }
+    }
+    state.counters["held_kB"] = held / 1024;
+    state.counters["stored_kB"] = stored / 1024;
+}
+BENCHMARK(BM_TwentySnapshotsOfTenPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

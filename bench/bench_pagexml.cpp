@@ -1,0 +1,101 @@
+// Saving and opening a large page through its packed text, against the floor of
+// opening: inflating the same packed text and parsing the XML, with nothing built.
+
+#include "core/Compressor.h"
+#include "core/Line2P.h"
+#include "core/Point.h"
+#include "support/TestObjects.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <chrono>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr int kObjects = 5000;
+
+// count objects: half named points on a grid, half segments joining neighbouring points.
+void AddPointsAndSegments(TTestPage& t, int count)
+{
+    const int n = count / 2;
+    std::vector<TDPoint*> points;
+    for (int i = 0; i < n; ++i) {
+        auto* p = t.Add<TDPoint>(TVector4f(float(i % 100), float(i / 100), 0, 0));
+        p->SetText(QStringLiteral("P%1").arg(i));
+        points.push_back(p);
+    }
+    for (int i = 0; i < n; ++i)
+        t.Add<TDLine2P>(points[std::size_t(i)], points[std::size_t((i + 1) % n)]);
+}
+
+const QByteArray& PackedPage()
+{
+    static const QByteArray packed = [] {
+        EnsureGuiApplication();
+        TTestPage t;
+        AddPointsAndSegments(t, kObjects);
+        return t.Page.SavePageToString();
+    }();
+    return packed;
+}
+
+// Seconds per open of the floor, once its benchmark has run.
+double FloorSeconds = 0;
+
+double Seconds(TClock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+void BM_SavePage(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    TTestPage t;
+    AddPointsAndSegments(t, kObjects);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.Page.SavePageToString());
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_SavePage)->Unit(benchmark::kMillisecond);
+
+void BM_OpenFloor(benchmark::State& state)
+{
+    const QByteArray& packed = PackedPage();
+    const auto start = TClock::now();
+    for (auto _ : state) {
+        const QByteArray xml = DecompressString(packed);
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(xml.constData(), std::size_t(xml.size()),
+                                                 pugi::parse_default, pugi::encoding_utf8));
+    }
+    FloorSeconds = Seconds(TClock::now() - start) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_OpenFloor)->Unit(benchmark::kMillisecond);
+
+// Opening into an emptied page with the view reset, as a page switch does. The counter
+// x_floor is the time of one open divided by the floor's.
+void BM_OpenPage(benchmark::State& state)
+{
+    const QByteArray& packed = PackedPage();
+    TTestPage t;
+    TClock::duration opening{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.Page.DeleteALL();
+        state.ResumeTiming();
+        const auto start = TClock::now();
+        t.Page.LoadPagefromString(packed, true, true);
+        opening += TClock::now() - start;
+    }
+    if (FloorSeconds > 0)
+        state.counters["x_floor"] = Seconds(opening) / double(state.iterations()) / FloorSeconds;
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_OpenPage)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,45 @@
+#include "ClassFactory.h"
+
+#include "Caculate.h"
+#include "Line.h"
+#include "Line2P.h"
+#include "Panel.h"
+#include "Point.h"
+#include "Trace.h"
+#include "objects/TextOnObj.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+template <class T>
+TShapeObj* Create(TPage* page)
+{
+    return new T(page);
+}
+
+struct TFactoryEntry {
+    std::string_view Name;
+    TObjCreator Create;
+};
+
+// In the order the names are tried. Each class adds its row when it is built; until
+// then its elements are unknown to the page. The labels the label commands add to the
+// page list are stored, so they are read back too.
+constexpr TFactoryEntry kFactory[] = {
+    {"TDTrace", Create<TDTrace>},         {"TDLine", Create<TDLine>},
+    {"TDCaculate", Create<TDCaculate>},   {"TDText", Create<TDText>},
+    {"TDMeasure", Create<TDMeasure>},     {"TDPoint", Create<TDPoint>},
+    {"TDLine2P", Create<TDLine2P>},       {"TDPanel", Create<TDPanel>},
+    {"TDTextOnObj", Create<TDTextOnObj>},
+};
+
+} // namespace
+
+TObjCreator FindObjCreator(std::string_view name)
+{
+    const auto* entry =
+        std::ranges::find(kFactory, name, [](const TFactoryEntry& e) { return e.Name; });
+    return entry == std::end(kFactory) ? nullptr : entry->Create;
+}

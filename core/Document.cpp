@@ -1,0 +1,430 @@
+#include "core/Document.h"
+
+#include "core/CodePage.h"
+#include "core/Compressor.h"
+#include "core/History.h"
+#include "core/OldZet.h"
+#include "core/Page.h"
+#include "core/PageFile.h"
+#include "core/ReadError.h"
+#include "core/XmlValues.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr qsizetype LongKeyLength = 100;
+
+QString FirstPageName()
+{
+    return QStringLiteral("第1页");
+}
+
+void PutKey(pugi::xml_node node, const char* key, const QString& value)
+{
+    const QByteArray text = value.toUtf8();
+    if (value.size() > LongKeyLength)
+        node.append_child(key).text().set(text.constData());
+    else
+        node.append_attribute(key).set_value(text.constData());
+}
+
+QByteArray PackTree(const pugi::xml_document& tree)
+{
+    return CompressString(ToCodePage936(TPage::XmlText(tree)));
+}
+
+// A stored page text must unpack and parse; reading its objects is left to LoadPage.
+// The code page 936 bytes are parsed as they are: every byte of a two-byte character is
+// 0x40 or above, so none is XML markup, and the structure is that of the converted text.
+void CheckPageText(const TPageTab& page)
+{
+    if (page.PageXMLString.isEmpty())
+        return;
+    try {
+        pugi::xml_document scratch;
+        TPage::ParseXml(DecompressString(page.PageXMLString), scratch);
+    } catch (...) {
+        throw EReadError(QStringLiteral("页面“%1”：%2")
+                             .arg(page.PageName, ReadErrorOf(std::current_exception()).Text()));
+    }
+}
+
+// Later pages with a name already used get the first free "name(2)", "name(3)", ...
+void MakeNamesUnique(std::vector<TPageTab>& pages)
+{
+    QSet<QString> taken;
+    for (const TPageTab& page : pages)
+        taken.insert(page.PageName);
+    QSet<QString> seen;
+    for (TPageTab& page : pages) {
+        if (seen.contains(page.PageName)) {
+            int n = 2;
+            while (taken.contains(page.PageName + '(' + QString::number(n) + ')'))
+                ++n;
+            page.PageName += '(' + QString::number(n) + ')';
+            taken.insert(page.PageName);
+        }
+        seen.insert(page.PageName);
+    }
+}
+
+int ReadActivePage(pugi::xml_node root)
+{
+    TXmlValues values;
+    values.Node = root;
+    return Reading([&] { return values.ReadInteger(QStringLiteral("ActivePage"), 0); });
+}
+
+TDocumentState ReadDocument(pugi::xml_node root)
+{
+    TDocumentState state;
+    for (pugi::xml_node child : root.children("TPageTab")) {
+        TPageTab& page = state.Pages.emplace_back();
+        page.XMLRead(child);
+        CheckPageText(page);
+    }
+    MakeNamesUnique(state.Pages);
+    if (state.Pages.empty())
+        state.Pages.push_back({FirstPageName(), {}});
+    state.ActivePage = std::clamp(ReadActivePage(root), 0, int(state.Pages.size()) - 1);
+    return state;
+}
+
+// A document tree, or a page tree as a document of the one page "第1页".
+TDocumentState ReadState(const pugi::xml_document& tree)
+{
+    const pugi::xml_node root = tree.document_element();
+    if (std::strcmp(root.name(), "KorvexDocument") == 0)
+        return ReadDocument(root);
+    if (std::strcmp(root.name(), "Korvex") == 0)
+        return {{{FirstPageName(), PackTree(tree)}}, 0};
+    throw EReadError(QStringLiteral("不是Korvex文件"));
+}
+
+// The live page as it was when the keeper was made; PutBack empties the page and reads
+// that state back, view attributes and modified flag included.
+class TPageKeeper {
+public:
+    explicit TPageKeeper(TPage& page) : FPage(page), FModified(page.Modified)
+    {
+        page.SaveToNativeXml(FTree);
+        ForgetNodes();
+    }
+    void PutBack()
+    {
+        FPage.DeleteALL();
+        FPage.LoadFromNativeXml(FTree, true);
+        ForgetNodes();
+        FPage.Modified = FModified;
+    }
+
+private:
+    // The tree is the keeper's: no object may keep an element of it.
+    void ForgetNodes()
+    {
+        for (TShapeObj* obj : FPage.Objects())
+            obj->Node = pugi::xml_node();
+    }
+
+    TPage& FPage;
+    pugi::xml_document FTree;
+    bool FModified;
+};
+
+} // namespace
+
+// --- TPageTab
+
+void TPageTab::XMLWrite(pugi::xml_node root) const
+{
+    pugi::xml_node node = root.append_child("TPageTab");
+    PutKey(node, "PageName", PageName);
+    PutKey(node, "PageXMLString", QString::fromLatin1(PageXMLString));
+}
+
+void TPageTab::XMLRead(pugi::xml_node node)
+{
+    TXmlValues values;
+    values.Node = node;
+    PageName = values.ReadKey(QStringLiteral("PageName"));
+    PageXMLString = values.ReadKey(QStringLiteral("PageXMLString")).toUtf8();
+}
+
+// --- what a failed open puts back
+
+class TDocument::TKeeper {
+public:
+    explicit TKeeper(TDocument& doc)
+        : FDoc(doc), FPages(doc.FPages), FCurrentID(doc.CurrentID), FModified(doc.Modified),
+          FActiveTab(doc.FUi.TabIndex()), FPage(doc.FPage)
+    {
+        for (int i = 0; i < doc.FUi.TabCount(); ++i)
+            FTabs << doc.FUi.TabCaption(i);
+    }
+    void PutBack()
+    {
+        FDoc.FPages = FPages;
+        FDoc.CurrentID = FCurrentID;
+        FDoc.ReplaceTabs(FTabs, FActiveTab);
+        FPage.PutBack();
+        FDoc.Modified = FModified;
+    }
+
+private:
+    TDocument& FDoc;
+    std::vector<TPageTab> FPages;
+    int FCurrentID;
+    bool FModified;
+    QStringList FTabs;
+    int FActiveTab;
+    TPageKeeper FPage;
+};
+
+// --- TDocument
+
+TDocument::TDocument(TPage& page, THistory& history, TUiServices& ui)
+    : ProductName(QStringLiteral("Korvex 0.1")), FPage(page), FHistory(history), FUi(ui)
+{
+    page.OnDocumentModified = [this] { Modified = true; };
+    page.OnBackup = [&history](const QString& note) { history.Backup(note, false); };
+    history.SetDocument(this);
+}
+
+TDocument::~TDocument()
+{
+    FPage.OnDocumentModified = nullptr;
+    FPage.OnBackup = nullptr;
+    FHistory.SetDocument(nullptr);
+}
+
+TPageTab* TDocument::Find(const QString& PageName)
+{
+    const int index = IndexOfPage(PageName);
+    return index < 0 ? nullptr : &FPages[std::size_t(index)];
+}
+
+void TDocument::AppendPage(const QString& PageName, const QByteArray& PageXMLString)
+{
+    FPages.push_back({PageName, PageXMLString});
+    CurrentID = PageCount() - 1;
+}
+
+int TDocument::IndexOfPage(const QString& PageName) const
+{
+    const auto it = std::ranges::find(FPages, PageName, &TPageTab::PageName);
+    return it == FPages.end() ? -1 : int(it - FPages.begin());
+}
+
+void TDocument::updatePage(const QString& PageName, const QByteArray& PageString)
+{
+    TPageTab* page = Find(PageName);
+    if (!page)
+        AppendPage(PageName, PageString);
+    else if (page->PageXMLString != PageString)
+        page->PageXMLString = PageString; // an unchanged text stays shared with snapshots
+}
+
+void TDocument::updatePage()
+{
+    if (const int tab = FUi.TabIndex(); tab >= 0)
+        updatePage(FUi.TabCaption(tab), FPage.SavePageToString());
+}
+
+void TDocument::LoadPage(int APageIndex)
+{
+    FPage.DeleteALL();
+    if (APageIndex < 0 || APageIndex >= PageCount())
+        return;
+    if (const QByteArray& text = Pages(APageIndex).PageXMLString; !text.isEmpty())
+        FPage.LoadPagefromString(text, true, true);
+}
+
+void TDocument::LoadPage(const QString& PageName)
+{
+    LoadPage(IndexOfPage(PageName));
+}
+
+void TDocument::CopyAsNewPage(const QString& fromPageName, const QString& toPageName)
+{
+    if (const TPageTab* from = Find(fromPageName))
+        AppendPage(toPageName, QByteArray(from->PageXMLString));
+}
+
+void TDocument::DeletePage(const QString& PageName)
+{
+    if (const int index = IndexOfPage(PageName); index >= 0)
+        FPages.erase(FPages.begin() + index);
+}
+
+void TDocument::ReNamePage(const QString& oldPageName, const QString& NewPageName)
+{
+    if (TPageTab* page = Find(oldPageName))
+        page->PageName = NewPageName;
+}
+
+void TDocument::Clear()
+{
+    FPages.clear();
+    CurrentID = -1;
+}
+
+void TDocument::Newproject()
+{
+    Active = true;
+    FileName.clear();
+    Modified = false;
+    SetMainFormCaption();
+    FHistory.Clear(QStringLiteral("新建文件初始状态"));
+    FHistory.EnableBackup();
+}
+
+void TDocument::Close()
+{
+    // No file name survives, so a later save cannot overwrite the last file with an
+    // empty document.
+    Active = false;
+    FileName.clear();
+    Clear();
+    FPage.Close();
+    Modified = false;
+    SetMainFormCaption();
+    ReplaceTabs({FirstPageName()}, 0);
+}
+
+bool TDocument::LoadFromPage(const QString& pFileName, bool ResetViewMode)
+{
+    if (!QFileInfo::exists(pFileName)) {
+        FUi.ShowMessage(MissingFileText(pFileName));
+        return false;
+    }
+    try {
+        pugi::xml_document tree;
+        TOldZet::LoadFromFile(pFileName, tree);
+        LoadFromNativeXml(tree);
+    } catch (...) {
+        FUi.ShowMessage(OpenFailedText(pFileName, std::current_exception()));
+        return false;
+    }
+    if (ResetViewMode)
+        FileName = pFileName;
+    Modified = false;
+    Active = true;
+    SetMainFormCaption();
+    FHistory.Clear(QStringLiteral("打开文档初始状态"));
+    FHistory.EnableBackup();
+    return true;
+}
+
+void TDocument::LoadFromNativeXml(const pugi::xml_document& AXmlDoc)
+{
+    const TDocumentState state = ReadState(AXmlDoc);
+    TKeeper keeper(*this);
+    THistory::TSuspend off(FHistory);
+    try {
+        SetState(state);
+    } catch (...) {
+        keeper.PutBack();
+        throw;
+    }
+}
+
+void TDocument::SaveToNativeXml(pugi::xml_document& AXmlDoc)
+{
+    const TDocumentState state = State();
+    AXmlDoc.reset();
+    pugi::xml_node root = AXmlDoc.append_child("KorvexDocument");
+    root.append_attribute("ActivePage").set_value(state.ActivePage);
+    for (const TPageTab& page : state.Pages)
+        page.XMLWrite(root);
+}
+
+bool TDocument::Save(const QString& pFileName)
+{
+    pugi::xml_document tree;
+    SaveToNativeXml(tree);
+    if (!SavePackedFile(FUi, pFileName, PackTree(tree)))
+        return false;
+    Modified = false;
+    SetMainFormCaption();
+    return true;
+}
+
+bool TDocument::SavePageFile()
+{
+    bool saved = false;
+    if (!FileName.isEmpty()) {
+        saved = Save(FileName);
+    } else if (auto name = SaveThroughDialog(FUi, ProposedFileName(FPage),
+                                             [this](const QString& file) { return Save(file); })) {
+        FileName = *name;
+        FHistory.Clear();
+        saved = true;
+    }
+    SetMainFormCaption();
+    return saved;
+}
+
+bool TDocument::SavePageFileAs()
+{
+    const QString proposed = FileName.isEmpty() ? QStringLiteral("未命名") : FileName;
+    const auto name =
+        SaveThroughDialog(FUi, proposed, [this](const QString& file) { return Save(file); });
+    if (!name)
+        return false;
+    FileName = *name;
+    SetMainFormCaption();
+    return true;
+}
+
+TAnswer TDocument::AskSave()
+{
+    return AskToSave(FUi, Modified, [this] { return SavePageFile(); });
+}
+
+void TDocument::SetMainFormCaption()
+{
+    if (!Active) {
+        FUi.SetCaption(ProductName);
+        return;
+    }
+    const QString name =
+        FileName.isEmpty() ? QStringLiteral("画板文件1.kvx") : QFileInfo(FileName).fileName();
+    FUi.SetCaption(name + QStringLiteral(" - ") + ProductName);
+}
+
+TDocumentState TDocument::State()
+{
+    updatePage();
+    TDocumentState state;
+    state.ActivePage = std::max(FUi.TabIndex(), 0);
+    for (int i = 0; i < FUi.TabCount(); ++i) {
+        const QString caption = FUi.TabCaption(i);
+        const TPageTab* page = Find(caption);
+        state.Pages.push_back(page ? *page : TPageTab{caption, {}});
+    }
+    return state;
+}
+
+void TDocument::SetState(const TDocumentState& state)
+{
+    FPages = state.Pages;
+    CurrentID = PageCount() - 1;
+    QStringList names;
+    for (const TPageTab& page : state.Pages)
+        names << page.PageName;
+    ReplaceTabs(names, state.ActivePage);
+    LoadPage(state.ActivePage);
+}
+
+void TDocument::ReplaceTabs(const QStringList& captions, int active)
+{
+    FUi.ClearTabs();
+    for (const QString& caption : captions)
+        FUi.AddTab(caption);
+    FUi.SetTabIndex(active);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The open document: its pages, each stored as packed page text under the page's name,
+// its file, and the reading and writing of document files.
+//
+// Only the current page exists as live objects (TPage); the other pages live here as
+// text, and the current one is stored back under its tab's caption whenever the document
+// is written or a snapshot is taken. The order of the pages and the active page are those
+// of the main window's tab strip: pages are written in tab order and found by the name on
+// their tab. Records are kept in the order they were added; lookups by name find the first.
+//
+// Opening reads and checks the whole file before anything changes: on any failure the
+// document, its tabs and the live page stay exactly as they were, and a message names the
+// file and what was wrong.
+
+#include "core/UiServices.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <pugixml.hpp>
+
+#include <vector>
+
+class TPage;
+class THistory;
+
+// One page of the document: its name (its tab's caption) and its packed text, empty for a
+// page that was never stored.
+struct TPageTab {
+    QString PageName;
+    QByteArray PageXMLString;
+
+    // Each key is an attribute when its value has at most 100 characters, else a child
+    // element holding it as text; both are always written.
+    void XMLWrite(pugi::xml_node root) const;
+    // A key is read from the attribute, else the child element's text, else empty.
+    void XMLRead(pugi::xml_node node);
+};
+
+// The pages in tab order and the active tab's index: what a document file and an undo
+// snapshot hold. Copies share the texts (QByteArray is implicitly shared).
+struct TDocumentState {
+    std::vector<TPageTab> Pages;
+    int ActivePage = 0;
+};
+
+class TDocument {
+public:
+    // Binds the page's change and snapshot hooks to this document and the history, and
+    // attaches the history to this document. Page and history must outlive the document.
+    TDocument(TPage& page, THistory& history, TUiServices& ui);
+    ~TDocument();
+    TDocument(const TDocument&) = delete;
+    TDocument& operator=(const TDocument&) = delete;
+
+    // --- the page store
+    int PageCount() const { return int(FPages.size()); }
+    const TPageTab& Pages(int index) const { return FPages[std::size_t(index)]; }
+    // Appends a record; CurrentID becomes its index.
+    void AppendPage(const QString& PageName, const QByteArray& PageXMLString);
+    // Index of the first record with the name; -1 when none.
+    int IndexOfPage(const QString& PageName) const;
+    // Stores the text into the first record with the name, or appends a record.
+    void updatePage(const QString& PageName, const QByteArray& PageString);
+    // Stores the live page under the active tab's caption.
+    void updatePage();
+    // Empties the live page and reads the record's text into it (with its view
+    // attributes); an index outside the records or an empty text leaves it empty.
+    // Throws EReadError when the text cannot be read.
+    void LoadPage(int APageIndex);
+    void LoadPage(const QString& PageName);
+    // Appends a record toPageName with the text of the first record fromPageName.
+    void CopyAsNewPage(const QString& fromPageName, const QString& toPageName);
+    void DeletePage(const QString& PageName);
+    void ReNamePage(const QString& oldPageName, const QString& NewPageName);
+    // Frees all records; CurrentID -1.
+    void Clear();
+
+    // --- the document
+    // A new, unnamed document; the history restarts from it ("新建文件初始状态").
+    void Newproject();
+    // No document open: records freed, live page closed, one tab "第1页".
+    void Close();
+    // Opens a document file (root "KorvexDocument") or a page file (root "Korvex", which
+    // becomes the page "第1页") in any container form and replaces this document with it;
+    // FileName becomes pFileName when ResetViewMode. False, with a message and nothing
+    // changed, when the file is missing or cannot be read.
+    bool LoadFromPage(const QString& pFileName, bool ResetViewMode);
+    // Replaces this document with the one of a tree; throws EReadError, changing nothing.
+    void LoadFromNativeXml(const pugi::xml_document& AXmlDoc);
+    // Stores the live page, then writes the document into the emptied tree.
+    void SaveToNativeXml(pugi::xml_document& AXmlDoc);
+    // Writes the document file through a temporary file that replaces pFileName only once
+    // it is complete. False, with a message, Modified kept and the old file intact, on failure.
+    bool Save(const QString& pFileName);
+    // Saves to FileName, or asks for one (then the history restarts from the saved state).
+    bool SavePageFile();
+    // Asks for a file name (proposing FileName, or "未命名") and saves there.
+    bool SavePageFileAs();
+    // Yes when nothing changed; else asks, and a Yes whose save fails becomes Cancel.
+    TAnswer AskSave();
+    void SetMainFormCaption();
+
+    // --- snapshots
+    // Stores the live page, then answers the pages in tab order and the active tab.
+    TDocumentState State();
+    // Replaces the records and tabs by the state's pages and loads its active page.
+    // Throws EReadError when the active page cannot be read.
+    void SetState(const TDocumentState& state);
+
+    bool Active = true;
+    int CurrentID = -1;
+    QString FileName;
+    bool Modified = false;
+    const QString ProductName;
+
+private:
+    class TKeeper;
+    TPageTab* Find(const QString& PageName);
+    void ReplaceTabs(const QStringList& captions, int active);
+
+    TPage& FPage;
+    THistory& FHistory;
+    TUiServices& FUi;
+    std::vector<TPageTab> FPages;
+};

@@ -1,0 +1,66 @@
+#include "core/History.h"
+
+#include "core/UiServices.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+
+THistory::THistory(TUiServices& ui) : FUi(ui) {}
+
+void THistory::Backup(const QString& BackupNote, bool forceBackupEnable)
+{
+    if (forceBackupEnable)
+        FBackupEnable = true;
+    if (!FBackupEnable || FBusy || !FDocument)
+        return;
+    FBusy = true;
+    const auto done = qScopeGuard([this] { FBusy = false; });
+    Record(BackupNote);
+}
+
+void THistory::Record(const QString& note)
+{
+    TDocumentState state = FDocument->State();
+    FSnapshots.erase(FSnapshots.begin() + (FCurrentID + 1), FSnapshots.end());
+    FSnapshots.push_back(std::move(state));
+    while (Count() > MaxSnapshots)
+        FSnapshots.pop_front();
+    FCurrentID = Count() - 1;
+    Notify();
+    FUi.BackupNote(note);
+}
+
+void THistory::Restore(int Direction)
+{
+    if (FBusy || FSnapshots.empty() || !FDocument)
+        return;
+    const int target = std::clamp(FCurrentID + Direction, 0, Count() - 1);
+    if (target == FCurrentID)
+        return;
+    FBusy = true;
+    const auto done = qScopeGuard([this] { FBusy = false; });
+    TSuspend off(*this);
+    FCurrentID = target;
+    Notify();
+    FDocument->SetState(FSnapshots[std::size_t(target)]);
+}
+
+void THistory::Clear(const QString& BaselineNote)
+{
+    if (FBusy)
+        return;
+    FBusy = true;
+    const auto done = qScopeGuard([this] { FBusy = false; });
+    FSnapshots.clear();
+    FCurrentID = -1;
+    if (FDocument)
+        Record(BaselineNote);
+    else
+        Notify();
+}
+
+void THistory::Notify()
+{
+    FUi.HistoryChanged(CanUndo(), CanRedo());
+}

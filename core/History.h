@@ -1,0 +1,82 @@
+#pragma once
+// Undo and redo by whole-document snapshots. Every change the user can undo ends with
+// Backup; commands that make several objects switch snapshots off while they work and end
+// with one forced Backup, which switches them on again.
+//
+// A snapshot holds the document's pages in tab order as (name, packed text) and its active
+// tab. Only the current page is written afresh for each snapshot; the texts of the other
+// pages, and of the current one when it did not change, are shared with the document and
+// the other snapshots, so 20 snapshots of a large document cost little more than one.
+//
+// Clearing the history records the current state as its first snapshot (the baseline), so
+// the first change after opening, creating or first saving a document can be undone.
+// Backup and Restore never process window events, and a call made while one of them runs
+// (from a page read, say) does nothing.
+
+#include "core/Document.h"
+
+#include <QString>
+
+#include <deque>
+
+class TUiServices;
+
+class THistory {
+public:
+    // The most snapshots kept: recording one more frees the oldest.
+    static constexpr int MaxSnapshots = 20;
+
+    explicit THistory(TUiServices& ui);
+    THistory(const THistory&) = delete;
+    THistory& operator=(const THistory&) = delete;
+
+    // The document snapshots are taken of and restored into (null: none, Backup records
+    // nothing); TDocument attaches itself.
+    void SetDocument(TDocument* document) { FDocument = document; }
+
+    // Records a snapshot (with forceBackupEnable switching snapshots on first): drops the
+    // redo tail, appends, keeps the last MaxSnapshots. Nothing while snapshots are off.
+    void Backup(const QString& BackupNote, bool forceBackupEnable);
+    // Steps back (-1) or forward (+1) and reads that snapshot into the document, with its
+    // active tab and that page's view attributes. Nothing at either end. Snapshots are off
+    // while it reads and on again afterwards, also when the read throws.
+    void Restore(int Direction);
+    // Frees all snapshots, then records the baseline (when a document is attached, whether
+    // or not snapshots are on); undo and redo are then disabled. Ignored while a Backup or
+    // Restore runs.
+    void Clear(const QString& BaselineNote = QString());
+    void DisableBackup() { FBackupEnable = false; }
+    void EnableBackup() { FBackupEnable = true; }
+
+    bool BackupEnable() const { return FBackupEnable; }
+    // Index of the snapshot matching the current state; -1 when there is none.
+    int CurrentID() const { return FCurrentID; }
+    int Count() const { return int(FSnapshots.size()); }
+    const TDocumentState& Snapshots(int index) const { return FSnapshots[std::size_t(index)]; }
+    bool CanUndo() const { return FCurrentID > 0; }
+    bool CanRedo() const { return FCurrentID >= 0 && FCurrentID < Count() - 1; }
+
+    // Switches snapshots off for its lifetime and on again when it ends, on every path.
+    class TSuspend {
+    public:
+        explicit TSuspend(THistory& history) : FHistory(history) { history.DisableBackup(); }
+        ~TSuspend() { FHistory.EnableBackup(); }
+        TSuspend(const TSuspend&) = delete;
+        TSuspend& operator=(const TSuspend&) = delete;
+
+    private:
+        THistory& FHistory;
+    };
+
+private:
+    void Record(const QString& note);
+    void Notify();
+
+    TUiServices& FUi;
+    TDocument* FDocument = nullptr;
+    std::deque<TDocumentState> FSnapshots;
+    int FCurrentID = -1;
+    bool FBackupEnable = true;
+    // A Backup or Restore is running.
+    bool FBusy = false;
+};

@@ -1,0 +1,321 @@
+#include "Label.h"
+
+#include "ShapeObj.h"
+#include "scene/GLBitmapFont.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString PointLabelType = QStringLiteral("PointLabel");
+const QString ItemsType = QStringLiteral("Items");
+
+// What the Symbol font shows at the codes of the Latin letters.
+const QString SymbolLower = QStringLiteral("αβχδεφγηιϕκλμνοπθρστυϖωξψζ");
+const QString SymbolUpper = QStringLiteral("ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ");
+// The Greek letters are painted with a font that has them.
+const QString GreekFamily = QStringLiteral("Liberation Serif");
+
+// Bounds on the pixel size a stored font may ask for: a broken document must not make
+// labels allocate huge images.
+constexpr int MinPixelSize = 1;
+constexpr int MaxPixelSize = 1000;
+
+// Halves to even; values that are no number give 0.
+int RoundInt(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return int(std::lrint(std::clamp(v, -1e9, 1e9)));
+}
+
+bool IsSymbolFont(const TFont& font)
+{
+    return font.Name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+}
+
+// The small text of subscripts and superscripts: 0.6 of the size, no style.
+TFont SmallFont(const TFont& font)
+{
+    TFont small = font;
+    small.Size = RoundInt(font.Size * 0.6);
+    small.Bold = small.Italic = small.Underline = small.StrikeOut = false;
+    return small;
+}
+
+QFont ToQFont(const TFont& font)
+{
+    QFont qfont(IsSymbolFont(font) ? GreekFamily : MapFontFamily(font.Name));
+    // Sizes are points at 96 dots per inch.
+    qfont.setPixelSize(std::clamp(RoundInt(font.Size * 96.0 / 72.0), MinPixelSize, MaxPixelSize));
+    qfont.setBold(font.Bold);
+    qfont.setItalic(font.Italic);
+    qfont.setUnderline(font.Underline);
+    qfont.setStrikeOut(font.StrikeOut);
+    return qfont;
+}
+
+// One font a label paints with: measures and draws the text as the font shows it.
+class TLabelFont {
+public:
+    explicit TLabelFont(const TFont& font)
+        : FFont(ToQFont(font)), FMetrics(FFont), FSymbol(IsSymbolFont(font))
+    {
+    }
+    int Width(const QString& text) const { return FMetrics.horizontalAdvance(Shown(text)); }
+    int Height() const { return FMetrics.height(); }
+    // Draws text with the top of its line at (x, y).
+    void Draw(QPainter& painter, int x, int y, const QString& text) const
+    {
+        painter.setFont(FFont);
+        painter.drawText(x, y + FMetrics.ascent(), Shown(text));
+    }
+
+private:
+    QString Shown(const QString& text) const { return FSymbol ? SymbolToGreek(text) : text; }
+
+    QFont FFont;
+    QFontMetrics FMetrics;
+    bool FSymbol;
+};
+
+// A transparent image to paint on, and the painter with the text colour.
+class TLabelCanvas {
+public:
+    TLabelCanvas(int width, int height, const TFont& font)
+        : FImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied)
+    {
+        FImage.fill(Qt::transparent);
+        if (!FImage.isNull()) {
+            FPainter.begin(&FImage);
+            FPainter.setRenderHint(QPainter::TextAntialiasing);
+            FPainter.setPen(ToQColor(font.Color));
+        }
+    }
+    QPainter* Painter() { return FPainter.isActive() ? &FPainter : nullptr; }
+    QImage Finish()
+    {
+        if (FPainter.isActive())
+            FPainter.end();
+        return FImage;
+    }
+
+private:
+    QImage FImage;
+    QPainter FPainter;
+};
+
+// A line of a text label: main text, subscript (#sub#) and superscript (\sup\).
+struct TMarkedLine {
+    QString Main, Sub, Sup;
+};
+
+TMarkedLine ParseLine(const QString& line)
+{
+    TMarkedLine parsed;
+    const qsizetype hash = line.indexOf(QLatin1Char('#'));
+    const qsizetype slash = line.indexOf(QLatin1Char('\\'));
+    parsed.Main = line.left(hash >= 0 ? hash : slash);
+    if (hash >= 0) {
+        const qsizetype end = line.indexOf(QLatin1Char('#'), hash + 1);
+        parsed.Sub = line.mid(hash + 1, end < 0 ? -1 : end - hash - 1);
+    }
+    if (slash >= 0) {
+        // A superscript needs its closing "\".
+        const qsizetype end = line.indexOf(QLatin1Char('\\'), slash + 1);
+        if (end >= 0)
+            parsed.Sup = line.mid(slash + 1, end - slash - 1);
+    }
+    return parsed;
+}
+
+} // namespace
+
+QString SymbolToGreek(const QString& text)
+{
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = SymbolLower[c.unicode() - 'a'];
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = SymbolUpper[c.unicode() - 'A'];
+    }
+    return shown;
+}
+
+TDLabel::TDLabel(TShapeObj* AOwner, bool /*Hud: every label is a screen sprite*/)
+    : FOwner(AOwner), FSprite(new TGLHUDSprite(AOwner->CurrentDummyLine())), FFont(AOwner->Font()),
+      FPosition(float(FLeft), float(FTop), 0, 0)
+{
+    FSprite->ShapeItem = AOwner;
+    FSprite->Pickable = true;
+    FSprite->SetSize(1, 1);
+    // The image carries its own transparency; Replace shows it as painted.
+    FSprite->Material.BlendingMode = TGLBlendingMode::Transparency;
+    FSprite->Material.Texture.Enabled = true;
+    FSprite->Material.Texture.TextureMode = TGLTextureMode::Replace;
+    // Until the first text arrives the sprite shows nothing.
+    QImage empty(1, 1, QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+    FSprite->Material.Texture.SetImage(empty);
+    CentreSprite();
+}
+
+TDLabel::~TDLabel()
+{
+    delete FSprite;
+}
+
+void TDLabel::SetFont(const TFont& font)
+{
+    if (font == FFont)
+        return;
+    FFont = font;
+    ReDraw();
+}
+
+void TDLabel::SetItems(const QStringList& items)
+{
+    if (&items == &FItems || (LabelType == ItemsType && items == FItems && FPaintCount > 0))
+        return;
+    LabelType = ItemsType;
+    FItems = items;
+    PaintItems();
+}
+
+void TDLabel::SetPointLabel(const QString& name)
+{
+    if (LabelType == PointLabelType && name == FPointLabel && FPaintCount > 0)
+        return;
+    FPointLabel = name;
+    LabelType = PointLabelType;
+    PaintPointLabel();
+}
+
+void TDLabel::SetSimpleText(const QString& text)
+{
+    FSimpleText = text;
+    SetItems(QStringList{text});
+}
+
+void TDLabel::ReDraw()
+{
+    // Nothing has been given to paint before a text or items arrive.
+    if (LabelType == PointLabelType)
+        PaintPointLabel();
+    else if (!LabelType.isEmpty())
+        PaintItems();
+}
+
+void TDLabel::SetLeft(int left)
+{
+    if (left == FLeft)
+        return;
+    FLeft = left;
+    FPosition.setX(float(left));
+    CentreSprite();
+}
+
+void TDLabel::SetTop(int top)
+{
+    if (top == FTop)
+        return;
+    FTop = top;
+    FPosition.setY(float(top));
+    CentreSprite();
+}
+
+void TDLabel::SetPosition(const TVector4f& v)
+{
+    FLeft = RoundInt(v.x() - FWidth / 2.0);
+    FTop = RoundInt(v.y() - FHeight / 2.0);
+    FPosition = v;
+    FSprite->SetPosition(v.x(), v.y(), 0);
+}
+
+void TDLabel::SetVisible(bool visible)
+{
+    FVisible = visible;
+    FSprite->Visible = visible;
+}
+
+TShapeObj* TDLabel::Hit(int Hitx, int Hity) const
+{
+    const bool inside =
+        Hitx > FLeft && Hitx < FLeft + FWidth && Hity > FTop && Hity < FTop + FHeight;
+    return FVisible && inside ? FOwner : nullptr;
+}
+
+const QImage& TDLabel::Image() const
+{
+    return FSprite->Material.Texture.Image();
+}
+
+void TDLabel::PaintPointLabel()
+{
+    // The digits from the first one on are the subscript: A1, B12.
+    const auto digit = std::find_if(FPointLabel.begin(), FPointLabel.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    const qsizetype split = digit - FPointLabel.begin();
+    const QString main = FPointLabel.left(split);
+    const QString sub = FPointLabel.mid(split);
+    const TLabelFont font(FFont);
+    const TLabelFont small(SmallFont(FFont));
+    const int mainWidth = font.Width(main);
+    FHeight = font.Height() + 2;
+    FWidth = mainWidth + 4 + (sub.isEmpty() ? 0 : small.Width(sub) + 2);
+
+    TLabelCanvas canvas(FWidth, FHeight, FFont);
+    if (QPainter* painter = canvas.Painter()) {
+        font.Draw(*painter, 2, 0, main);
+        small.Draw(*painter, mainWidth + 4, RoundInt(FHeight * 0.5), sub);
+    }
+    ShowImage(canvas.Finish(), FWidth);
+}
+
+void TDLabel::PaintItems()
+{
+    const TLabelFont font(FFont);
+    const TLabelFont small(SmallFont(FFont));
+    std::vector<TMarkedLine> lines;
+    FWidth = 0;
+    for (const QString& item : FItems) {
+        lines.push_back(ParseLine(item));
+        const TMarkedLine& line = lines.back();
+        FWidth = std::max(FWidth, font.Width(line.Main) + 2 + small.Width(line.Sub + line.Sup));
+    }
+    const int lineHeight = font.Height() + 5;
+    FHeight = lineHeight * int(lines.size());
+
+    TLabelCanvas canvas(FWidth + 2, FHeight, FFont);
+    if (QPainter* painter = canvas.Painter()) {
+        for (int i = 0; i < int(lines.size()); ++i) {
+            const TMarkedLine& line = lines[std::size_t(i)];
+            const int y = lineHeight * i;
+            const int x = font.Width(line.Main) + 2;
+            font.Draw(*painter, 2, y, line.Main);
+            small.Draw(*painter, x, y + RoundInt(lineHeight * 0.5), line.Sub);
+            const int supX = x + (line.Sub.isEmpty() ? 0 : small.Width(line.Sub) + 2);
+            small.Draw(*painter, supX, y + RoundInt(lineHeight * 0.1), line.Sup);
+        }
+    }
+    ShowImage(canvas.Finish(), FWidth);
+    CentreSprite();
+}
+
+void TDLabel::ShowImage(const QImage& image, int spriteWidth)
+{
+    FSprite->SetSize(float(spriteWidth), float(FHeight));
+    FSprite->Material.Texture.SetImage(image);
+    ++FPaintCount;
+}
+
+void TDLabel::CentreSprite()
+{
+    FSprite->SetPosition(FLeft + FWidth / 2.0f, FTop + FHeight / 2.0f, 0);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The painter of an object's text on the view: it paints a point name (digits as a
+// subscript) or lines of text with a small markup (#sub# and \sup\) into an image,
+// shows the image on a screen sprite, and answers hits by its screen rectangle.
+// It paints again only when its text, items or font change; moving it only moves
+// its sprite.
+//
+// Painting needs a QGuiApplication (the font database).
+
+#include "core/Types.h"
+#include "scene/GLHUD.h"
+
+#include <QImage>
+#include <QStringList>
+
+class TShapeObj;
+
+class TDLabel {
+public:
+    // A screen sprite under the owner page's line group; hits and picking answer AOwner.
+    TDLabel(TShapeObj* AOwner, bool Hud);
+    ~TDLabel();
+    TDLabel(const TDLabel&) = delete;
+    TDLabel& operator=(const TDLabel&) = delete;
+
+    TShapeObj* Owner() const { return FOwner; }
+    TGLHUDSprite* GLSprite() const { return FSprite; }
+
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& font); // paints again when the font differs
+    const QStringList& Items() const { return FItems; }
+    void SetItems(const QStringList& items); // LabelType "Items"; paints when changed
+    QString PointLabel() const { return FPointLabel; }
+    void SetPointLabel(const QString& name); // LabelType "PointLabel"; paints when changed
+    QString SimpleText() const { return FSimpleText; }
+    void SetSimpleText(const QString& text); // the single item
+    // "PointLabel" or "Items": which painter ReDraw uses.
+    QString LabelType;
+    // Paints again now, with the painter LabelType names.
+    void ReDraw();
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    void SetLeft(int left);
+    void SetTop(int top);
+    int Width() const { return FWidth; }
+    int height() const { return FHeight; }
+    // Centre on the screen, in window pixels.
+    TVector4f Position() const { return FPosition; }
+    void SetPosition(const TVector4f& v);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool visible);
+
+    // The owner when the label is visible and (Hitx, Hity) lies strictly inside it.
+    TShapeObj* Hit(int Hitx, int Hity) const;
+
+    // The last painted image (tests look at it) and how often it was painted.
+    const QImage& Image() const;
+    int PaintCount() const { return FPaintCount; }
+
+private:
+    void PaintPointLabel();
+    void PaintItems();
+    void ShowImage(const QImage& image, int spriteWidth);
+    void CentreSprite();
+
+    TShapeObj* FOwner;
+    TGLHUDSprite* FSprite;
+    TFont FFont;
+    QStringList FItems;
+    QString FPointLabel;
+    QString FSimpleText;
+    int FLeft = 20;
+    int FTop = 50;
+    int FWidth = 0;
+    int FHeight = 0;
+    TVector4f FPosition;
+    bool FVisible = true;
+    int FPaintCount = 0;
+};
+
+// The text as the Symbol font shows it: its Latin letters are the Greek letters the
+// Symbol encoding puts at their codes (a -> α, q -> θ, W -> Ω); other characters stay.
+QString SymbolToGreek(const QString& text);

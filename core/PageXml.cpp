@@ -1,0 +1,423 @@
+// The page's XML form: the root "Korvex" with the view attributes, one element per
+// object in list order, and the two-pass reading that lets an object refer to objects
+// behind it.
+
+#include "Page.h"
+
+#include "ClassFactory.h"
+#include "CodePage.h"
+#include "Compressor.h"
+#include "ReadError.h"
+#include "ValueText.h"
+#include "ViewContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr const char* kRootName = "Korvex";
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+// Deeper nesting than any page or document has; a file beyond it is damaged or hostile.
+constexpr int kMaxNesting = 64;
+// Elements that are read over without a word: the name labels of traces of older files,
+// and the index list of the elementary graphs, which is no page object.
+constexpr std::string_view kPassedOver[] = {"TDTextOnTrace", "TDOrderList"};
+
+const QString kUnknownElements =
+    QStringLiteral("文件中包含不可识别的元素，可能是由更高版本的软件创建的，建议升级到最新版");
+
+// The four rotation vectors of the view: stems of the root attributes and their nodes.
+struct TRotationVector {
+    const char* Stem;
+    TGLDummyCube* TViewScene::*Node;
+    bool IsUp;
+};
+constexpr TRotationVector kRotation[] = {
+    {"Jin_Direction_", &TViewScene::GLDummyJin, false},
+    {"Jin_Up_", &TViewScene::GLDummyJin, true},
+    {"Wei_Direction_", &TViewScene::GLDummyWei, false},
+    {"Wei_Up_", &TViewScene::GLDummyWei, true},
+};
+constexpr const char* kComponents[] = {"x", "y", "z", "a"};
+
+constexpr double kDefaultFocalLength = 500;
+constexpr TColor kDefaultBackground = 16777215;
+const TVector4f kDefaultXyzView{-10, -6, -10, 0};
+
+// Runs a step when the scope is left, on every path.
+template <class Step>
+class TScopeExit {
+public:
+    explicit TScopeExit(Step step) : FStep(std::move(step)) {}
+    ~TScopeExit() { FStep(); }
+    TScopeExit(const TScopeExit&) = delete;
+    TScopeExit& operator=(const TScopeExit&) = delete;
+
+private:
+    Step FStep;
+};
+
+// --- root attributes
+
+std::string Utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+void Put(pugi::xml_node root, const std::string& name, const QString& value)
+{
+    root.append_attribute(name.c_str()).set_value(Utf8(value).c_str());
+}
+
+// The four components of a vector attribute: the first `always` of them always, the
+// others when they are not 0.
+void PutVector(pugi::xml_node root, const std::string& stem, const TVector4f& v, int always)
+{
+    for (int i = 0; i < 4; ++i)
+        if (i < always || v[i] != 0.0f)
+            Put(root, stem + kComponents[i], FloatToText(v[i]));
+}
+
+QString BoolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::ranges::equal(a, b, {}, lower, lower);
+}
+
+// The root attributes as read: names found without regard to case, an empty value
+// counting as absent.
+class TRootAttributes {
+public:
+    explicit TRootAttributes(pugi::xml_node root) : FRoot(root) {}
+
+    QString Text(std::string_view name) const
+    {
+        for (pugi::xml_attribute a : FRoot.attributes())
+            if (SameName(a.name(), name))
+                return QString::fromUtf8(a.value());
+        return {};
+    }
+    // A text that is no number reads as 0.
+    double Float(std::string_view name, double fallback) const
+    {
+        const QString text = Text(name);
+        return text.isEmpty() ? fallback : TextToFloat(text);
+    }
+    // EConvertError for a text that is no integer.
+    int Integer(std::string_view name, int fallback) const
+    {
+        const QString text = Text(name);
+        return text.isEmpty() ? fallback : TextToInt(text);
+    }
+    bool Bool(std::string_view name, bool fallback) const
+    {
+        const QString text = Text(name).trimmed();
+        if (text.isEmpty())
+            return fallback;
+        return text.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 &&
+               text != QLatin1String("0");
+    }
+    TVector4f Vector(const std::string& stem, const TVector4f& fallback) const
+    {
+        TVector4f v;
+        for (int i = 0; i < 4; ++i)
+            v[i] = float(Float(stem + kComponents[i], fallback[i]));
+        return v;
+    }
+
+private:
+    pugi::xml_node FRoot;
+};
+
+// The view attributes a page stores, read in full before anything is applied.
+struct TStoredView {
+    int D2D3 = 3;
+    double FocalLength = kDefaultFocalLength;
+    TVector4f Rotation[std::size(kRotation)];
+    TVector4f xyzView = kDefaultXyzView;
+    bool isLeftAxe = true;
+    bool YUp = true;
+    TColor BackGroundColor = kDefaultBackground;
+    bool AxisVisible = false;
+    QString GridMode = QStringLiteral("Hide");
+};
+
+void WriteStoredView(pugi::xml_node root, const TPage& page)
+{
+    const TViewScene& parts = page.View().Parts();
+    if (page.D2D3 != 3)
+        Put(root, "D2D3", IntToText(page.D2D3));
+    if (parts.GLCamera1->FocalLength != float(kDefaultFocalLength))
+        Put(root, "FocalLength", FloatToText(parts.GLCamera1->FocalLength));
+    for (const TRotationVector& r : kRotation) {
+        const TGLDummyCube& node = *(parts.*r.Node);
+        PutVector(root, r.Stem, r.IsUp ? node.Up() : node.Direction(), 0);
+    }
+    // The planes are written also at 0: an absent plane reads as its non-zero default.
+    PutVector(root, "xyzView", page.xyzView, 3);
+    Put(root, "isLeftAxe", BoolText(page.isLeftAxe));
+    Put(root, "YUp", BoolText(page.YUp));
+    Put(root, "BackGroundColor", IntToText(page.BackGroundColor()));
+    if (parts.GLDummyXYZ->Visible)
+        Put(root, "AxisVisible", QStringLiteral("1"));
+    if (!page.GridMode.isEmpty() && page.GridMode != QLatin1String("Hide"))
+        Put(root, "GridMode", page.GridMode);
+}
+
+TStoredView ReadStoredView(pugi::xml_node root)
+{
+    const TRootAttributes attrs(root);
+    TStoredView view;
+    view.D2D3 = attrs.Integer("D2D3", 3) == 2 ? 2 : 3;
+    // A focal length that is no positive number would leave no picture.
+    const double focal = attrs.Float("FocalLength", kDefaultFocalLength);
+    view.FocalLength = std::isfinite(focal) && focal > 0 ? focal : kDefaultFocalLength;
+    for (std::size_t i = 0; i < std::size(kRotation); ++i)
+        view.Rotation[i] = attrs.Vector(kRotation[i].Stem, TVector4f(0, 0, 0, 0));
+    view.xyzView = attrs.Vector("xyzView", kDefaultXyzView);
+    view.isLeftAxe = attrs.Bool("isLeftAxe", true);
+    view.YUp = attrs.Bool("YUp", true);
+    view.BackGroundColor = attrs.Integer("BackGroundColor", kDefaultBackground);
+    view.AxisVisible = attrs.Text("AxisVisible").trimmed() == QLatin1String("1");
+    const QString grid = attrs.Text("GridMode");
+    if (!grid.isEmpty())
+        view.GridMode = grid;
+    return view;
+}
+
+// A stored orientation is applied only when it is a usable direction: files without
+// the rotation (the older line form) keep the view mode's own orientation.
+bool Usable(const TVector4f& v)
+{
+    const QVector3D d = v.toVector3D();
+    return std::isfinite(d.x()) && std::isfinite(d.y()) && std::isfinite(d.z()) && !d.isNull();
+}
+
+void ApplyRotation(TViewScene& parts, const TStoredView& view)
+{
+    if (!std::all_of(std::begin(view.Rotation), std::end(view.Rotation), Usable))
+        return;
+    for (std::size_t i = 0; i < std::size(kRotation); ++i) {
+        TGLDummyCube& node = *(parts.*kRotation[i].Node);
+        if (kRotation[i].IsUp)
+            node.SetUp(view.Rotation[i]);
+        else
+            node.SetDirection(view.Rotation[i]);
+    }
+}
+
+TD2D3ViewMode ViewMode(const TStoredView& view)
+{
+    if (view.D2D3 == 2)
+        return TD2D3ViewMode::vD2;
+    return view.YUp ? TD2D3ViewMode::vD3yUp : TD2D3ViewMode::vD3zUp;
+}
+
+bool PassedOver(std::string_view name)
+{
+    return std::ranges::find(kPassedOver, name) != std::end(kPassedOver);
+}
+
+// The object of one element, added to the page; null for an element passed over or
+// unknown (counted).
+TShapeObj* CreateObject(TPage& page, pugi::xml_node element, int& unknown)
+{
+    const std::string_view name = element.name();
+    if (PassedOver(name))
+        return nullptr;
+    const TObjCreator create = FindObjCreator(name);
+    if (!create) {
+        ++unknown;
+        return nullptr;
+    }
+    TShapeObj* obj = create(&page);
+    obj->Node = element;
+    page.Add(obj);
+    return obj;
+}
+
+void ApplyStoredView(TPage& page, const TStoredView& view)
+{
+    page.D2D3 = view.D2D3;
+    page.isLeftAxe = view.isLeftAxe;
+    page.YUp = view.YUp;
+    page.xyzView = view.xyzView;
+    TViewScene& parts = page.View().Parts();
+    parts.GLDummyXYZ->Visible = view.AxisVisible;
+    parts.GLCamera1->FocalLength = float(view.FocalLength);
+    page.SetBackGroundColor(view.BackGroundColor);
+    // The mode switch sets the mode's own orientation; the stored one comes after.
+    page.View().D2D3Switch(ViewMode(view));
+    ApplyRotation(parts, view);
+    page.View().ApplyGridMode(view.GridMode);
+}
+
+// --- text
+
+// Collects the text pugixml writes, with CR LF line ends.
+class TCrLfWriter : public pugi::xml_writer {
+public:
+    std::string Text;
+
+    void write(const void* data, size_t size) override
+    {
+        const std::string_view chunk(static_cast<const char*>(data), size);
+        for (char c : chunk) {
+            if (c == '\n')
+                Text += '\r';
+            Text += c;
+        }
+    }
+};
+
+// Stops the walk at the first node nested deeper than kMaxNesting.
+class TNestingCheck : public pugi::xml_tree_walker {
+public:
+    bool TooDeep = false;
+
+    bool for_each(pugi::xml_node&) override
+    {
+        // depth() counts from 0 for the document element.
+        TooDeep = depth() >= kMaxNesting;
+        return !TooDeep;
+    }
+};
+
+} // namespace
+
+TShapeObj* TPage::NewObj(const QString& pObjName)
+{
+    const TObjCreator create = FindObjCreator(Utf8(pObjName));
+    return create ? create(this) : nullptr;
+}
+
+void TPage::SaveToNativeXml(pugi::xml_document& AXmlDoc)
+{
+    AXmlDoc.reset();
+    pugi::xml_node root = AXmlDoc.append_child(kRootName);
+    WriteStoredView(root, *this);
+    for (TShapeObj* obj : FItems)
+        obj->XMLWrite(root);
+}
+
+void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewMode)
+{
+    const pugi::xml_node root = AXmlDoc.document_element();
+    if (!root)
+        return;
+    const TStoredView view =
+        ResetViewMode ? Reading([&] { return ReadStoredView(root); }) : TStoredView{};
+    const bool wasModified = Modified;
+    const bool wasLoading = std::exchange(Loading, true);
+    const int oldBase = std::exchange(BaseIndex, Count());
+    std::vector<TShapeObj*> elements;
+    TScopeExit restore([&] {
+        FElementObjects = nullptr;
+        Loading = wasLoading;
+        BaseIndex = oldBase;
+    });
+    int unknown = 0;
+    try {
+        // First pass: every object exists before any reads, so references to objects
+        // behind the reader resolve. A skipped element keeps its position.
+        for (pugi::xml_node element : root.children())
+            if (element.type() == pugi::node_element)
+                elements.push_back(CreateObject(*this, element, unknown));
+        FElementObjects = &elements;
+        for (TShapeObj* obj : elements)
+            if (obj)
+                obj->XMLRead();
+        FElementObjects = nullptr;
+    } catch (...) {
+        DropFrom(BaseIndex);
+        Modified = wasModified;
+        throw ReadErrorOf(std::current_exception());
+    }
+    // Objects whose references named nothing usable go before anything draws them.
+    CheckValid();
+    if (ResetViewMode)
+        ApplyStoredView(*this, view);
+    UpdateProperty();
+    Draw();
+    if (unknown > 0)
+        View().ShowMessage(kUnknownElements + QStringLiteral("（共%1个）").arg(unknown));
+}
+
+QByteArray TPage::SavePageToString()
+{
+    pugi::xml_document doc;
+    SaveToNativeXml(doc);
+    const QString text = XmlText(doc);
+    // The tree goes with this call: no object may keep an element of it.
+    for (TShapeObj* obj : FItems)
+        obj->Node = pugi::xml_node();
+    return CompressString(ToCodePage936(text));
+}
+
+void TPage::LoadPagefromString(const QByteArray& AText, bool ResetViewMode, bool Zipped)
+{
+    pugi::xml_document doc;
+    Reading([&] {
+        const QByteArray bytes = Zipped ? DecompressString(AText) : AText;
+        ParseXml(FromCodePage936(bytes).toUtf8(), doc);
+    });
+    const int first = Count();
+    LoadFromNativeXml(doc, ResetViewMode);
+    for (int i = first; i < Count(); ++i)
+        Items(i)->Node = pugi::xml_node();
+}
+
+QString TPage::XmlText(const pugi::xml_document& doc)
+{
+    TCrLfWriter writer;
+    writer.Text = kDeclaration;
+    doc.save(writer, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    return QString::fromStdString(writer.Text);
+}
+
+void TPage::ParseXml(const QByteArray& utf8, pugi::xml_document& doc)
+{
+    // Line breaks inside attribute values are kept as they are.
+    const unsigned options = pugi::parse_default & ~pugi::parse_wconv_attribute;
+    const pugi::xml_parse_result result =
+        doc.load_buffer(utf8.constData(), std::size_t(utf8.size()), options, pugi::encoding_utf8);
+    if (!result) {
+        doc.reset();
+        throw EReadError(QStringLiteral("文件已损坏：XML 格式错误（%1，位置 %2）")
+                             .arg(QString::fromUtf8(result.description()))
+                             .arg(result.offset));
+    }
+    TNestingCheck check;
+    doc.traverse(check);
+    if (check.TooDeep) {
+        doc.reset();
+        throw EReadError(QStringLiteral("文件已损坏：元素嵌套超过 %1 层").arg(kMaxNesting));
+    }
+}
+
+TShapeObj* TPage::ObjectAtIndex(int index) const
+{
+    if (FElementObjects && index >= BaseIndex) {
+        const std::size_t position = std::size_t(index - BaseIndex);
+        return position < FElementObjects->size() ? (*FElementObjects)[position] : nullptr;
+    }
+    return index >= 0 && index < Count() ? Items(index) : nullptr;
+}
+
+void TPage::DropFrom(int first)
+{
+    while (Count() > first) {
+        TShapeObj* obj = FItems.back();
+        FItems.pop_back();
+        Free(obj);
+    }
+}

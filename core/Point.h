@@ -1,0 +1,101 @@
+#pragma once
+// The free point of a page and the base of every constructed point: a small sphere
+// whose size stays constant on screen, a name label, an optional tail of past
+// positions and an optional picture sprite. Moving a point redraws at once the
+// two-point lines that hang on it; everything else follows in the page's draw pass.
+
+#include "core/ShapeObj.h"
+
+class TDLine;
+class TDTextOnObj;
+class TGLHUDSprite;
+class TGLLines;
+class TGLSphere;
+
+class TDPoint : public TShapeObj {
+public:
+    explicit TDPoint(TPage* owner, const std::type_info& cls = typeid(TDPoint));
+    // A point at (px, py, pz, 0).
+    TDPoint(TPage* owner, double px, double py, double pz,
+            const std::type_info& cls = typeid(TDPoint));
+    // A point at pv, styled and drawn.
+    TDPoint(TPage* owner, const TVector4f& pv, const std::type_info& cls = typeid(TDPoint));
+    ~TDPoint() override;
+    const char* ClassName() const override { return "TDPoint"; }
+
+    // --- accessors of TShapeObj
+    void SetAlpha(double value) override;
+    void SetFont(const TFont& value) override;
+    void SetBrushColor(TColor value) override;
+    TFont GetFont() const override;
+    void SetExists(bool value) override;
+    void SetFocused(bool value) override;
+    void SetSelected(bool value) override;
+    void SetShowText(bool value) override;
+    void SetText(const QString& value) override;
+    void SetVisible(bool value) override;
+
+    void Assign(const TShapeObj& Source) override;
+    // Draws the label; a free point has no geometry to recompute.
+    void Draw() override;
+    void UpdateProperty() override;
+    void XMLRead() override;
+    void XMLWrite(pugi::xml_node root) override;
+    QString AddNote() const override;
+    bool IsPoint() const override { return true; }
+
+    // The frame-clock handler of the sphere: constructed points redraw on every tick.
+    virtual void OnProgress(double deltaTime, double newTime);
+    // Whether the point lies on pLine by construction; no point class says so.
+    virtual bool PointOnLine(TDLine* pLine);
+
+    // --- position: x, y, z and a w that is kept and copied but never used for geometry
+    TVector4f Position() const { return FPosition; }
+    // Moves the point (unless x, y and z are unchanged), grows the tail and redraws the
+    // two-point lines on it at once.
+    void SetPosition(const TVector4f& v);
+    void Add_dxyz(double ddx, double ddy, double ddz);
+    // Writes one coordinate (0 = x, 1 = y, 2 = z) without moving the sphere; other
+    // indexes are ignored.
+    void Reset_xyz(int AxyzIndex, double AValue);
+
+    float PointSize() const { return FPointSize; }
+    void SetPointSize(float value);
+    bool ShowPic() const { return FShowPic; }
+    void SetShowPic(bool value);
+
+    void CreateTail();
+    // The point's own label (the main window asks every object for one).
+    TDTextOnObj* HasLabel() const { return LabObj; }
+
+    // --- fields
+    QString DrawCross;
+    bool DrawTailAsLine = false;
+    bool DrawTailAsPoint = false;
+    int ImageIndex = -1;
+    // The name label, owned by the point.
+    TDTextOnObj* LabObj = nullptr;
+    // The visible point.
+    TGLSphere* p = nullptr;
+    // Set by a change of position, cleared by setting the same x, y, z again; lets
+    // dependents skip work.
+    bool PositionModified = true;
+    // Past positions, created on demand; it only grows.
+    TGLLines* Tail = nullptr;
+    // The picture sprite, while ShowPic is on.
+    TGLHUDSprite* GLHUDSprite = nullptr;
+
+protected:
+    // Colour, alpha and radius of the sphere by the focus and selection state.
+    void UpdateSphereStyle();
+
+private:
+    // Runs Draw of every page object whose ends are this point.
+    void DrawLinkedObjects();
+    void UpdateSphereDetail();
+    void UpdateTailStyle();
+
+    float FPointSize = 2.0f;
+    TVector4f FPosition{0, 0, 0, 0};
+    bool FShowPic = false;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// Replacing named values in formula texts by numbers before evaluation (core/Formula.h).
+// A name is replaced only where it stands as a token: between delimiters ( ) * + - / ^ or the
+// ends of the text, or right behind a number, where a "*" is inserted ("2a" -> "2*3"). A
+// missing "*" is inserted also between ")(" and between a number and "(". Names are matched
+// case-sensitively. Positions are 0-based.
+
+#include <QList>
+#include <QString>
+
+struct TFormulaParam {
+    QString Name;
+    double Value;
+};
+
+class TFormulaText {
+public:
+    // The name of the circle constant in formulas; callers substitute it with the page's
+    // variables, first in the list.
+    static const QString PiName;
+
+    // Up to 15 significant digits, "." as separator, exponent form for very small or large
+    // values ("1E-7"); a negative value in parentheses ("(-2)"). A value that is not finite
+    // gives "?", which no formula accepts, so such a value never reaches a result.
+    static QString ValueText(double value);
+
+    // Replaces every token paramName of expression by paramValue (as ValueText for the
+    // double form).
+    static QString CaculateParamStr(const QString& expression, const QString& paramName,
+                                    double paramValue);
+    static QString CaculateParamStr(const QString& expression, const QString& paramName,
+                                    const QString& paramValue);
+    // Replaces every occurrence of paramName, without token tests (for placeholders that are
+    // no page variables).
+    static QString CaculateParamStrNoCheck(const QString& expression, const QString& paramName,
+                                           double paramValue);
+    // Replaces the tokens of all names in one pass over expression: at each position the
+    // longest name that is a token there wins, and inserted values are never scanned again
+    // (a name "E" leaves the "1E-7" of another value alone). Empty names are skipped.
+    static QString SubstituteAll(const QString& expression, const QList<TFormulaParam>& params);
+
+    // The name at index is a token: a delimiter or the start before it and a delimiter or the
+    // end after it, or PreIsNumber.
+    static bool isParam(const QString& s, const QString& paramName, qsizetype index);
+    // The name at index follows a number ("2a", "(x+1)a") and is followed by a delimiter or
+    // the end.
+    static bool PreIsNumber(const QString& s, const QString& paramName, qsizetype index);
+    // The name at index follows a delimiter or the start and is followed by "(".
+    static bool NextIsKeHao(const QString& s, const QString& paramName, qsizetype index);
+    // The "(" at index follows a number of digits only ("2(").
+    static bool KeHaoPreIsNumber(const QString& s, qsizetype index);
+    // Some token of expression is name; false when either is empty.
+    static bool ExpressionUsesParam(const QString& expression, const QString& name);
+};

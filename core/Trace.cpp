@@ -1,0 +1,511 @@
+#include "Trace.h"
+
+#include "Page.h"
+#include "ValueText.h"
+#include "ViewContext.h"
+#include "objects/TextOnObj.h"
+#include "scene/GLLines.h"
+#include "scene/GLMesh.h"
+#include "scene/GLPrimitives.h"
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+const QString kDashed = QStringLiteral("虚线");
+const QString kSolid = QStringLiteral("实线");
+const QString kHidden = QStringLiteral("不显示");
+const TVector4f kStoredLabPos(15, -15, 0, 1);
+// Consecutive nodes farther apart than this (world units) are not joined.
+constexpr float kPieceBreak = 5.0f;
+// The tail keeps only node pairs up to this far apart.
+constexpr float kTailPairMax = 2.0f;
+constexpr std::uint16_t kDashPattern = 0x00FF;
+constexpr std::uint16_t kDotPattern = 0xCCCC;
+constexpr std::uint16_t kSolidPattern = 0xFFFF;
+const QVector4D kSelectedPipe(1, 0, 0, 0.6f);
+const QVector4D kFocusedPipe(0, 0.5f, 0, 0.6f);
+
+std::uint16_t PenPattern(TPenStyle style)
+{
+    switch (style) {
+    case TPenStyle::psDash:
+        return kDashPattern;
+    case TPenStyle::psDot:
+        return kDotPattern;
+    default:
+        return kSolidPattern;
+    }
+}
+
+// A colour of 0 to 254 in each channel.
+TColor RandomColor()
+{
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<int> channel(0, 254);
+    const int r = channel(generator);
+    const int g = channel(generator);
+    const int b = channel(generator);
+    return ColorFromRGB(r, g, b);
+}
+
+void PaintPipe(TGLPipe& pipe, const QVector4D& colour)
+{
+    TGLMaterial& m = pipe.Material;
+    m.FrontProperties.Diffuse = colour;
+    m.FrontProperties.Specular = QVector4D(colour.toVector3D(), 1.0f);
+    m.BackProperties = m.FrontProperties;
+}
+
+void CopyNodes(TGLPipe& pipe, const std::vector<TGLLinesNode>& nodes)
+{
+    pipe.ClearNodes();
+    for (const TGLLinesNode& node : nodes)
+        pipe.AddNode(node.Position);
+}
+
+// Distance in x, y and z; NaN when a coordinate is undefined.
+float Distance(const TVector4f& a, const TVector4f& b)
+{
+    return (a.toVector3D() - b.toVector3D()).length();
+}
+
+} // namespace
+
+TDTrace::TDTrace(TPage* owner, const std::type_info& cls)
+    : TShapeObj(owner, cls), LineDummy(Own(new TGLDummyCube(CurrentDummyLine()))),
+      DotLDummy(Own(new TGLDummyCube(CurrentDummy()))),
+      PipeDummy(Own(new TGLDummyCube(CurrentDummy()))),
+      DummyJin(Own(new TGLDummyCube(CurrentDummy()))), Mesh(Own(new TGLMesh(DummyJin))),
+      FShowShelterLine(kDashed)
+{
+    DefaultPointCount = 10000;
+    LineDummy->SetOnProgress(
+        [this](double deltaTime, double newTime) { OnProgress(deltaTime, newTime); });
+
+    LabObj = new TDTextOnObj(this, true, QString(), -1.0);
+    LabObj->ParentObj.Reset(this);
+    LabObj->SetShowText(true);
+    LabObj->SetPickable(true);
+    LabPos = TVector4f(0.43f, -0.15f, 0, 0);
+
+    TFont font = GetFont();
+    font.Name = QStringLiteral("Times New Roman");
+    font.Size = 24;
+    font.Italic = true;
+    SetFont(font);
+    SetPenColor(owner->BackGroundColor() == clBlack ? clYellow : clBlack);
+
+    Mesh->Material.BlendingMode = TGLBlendingMode::Transparency;
+    Mesh->Material.FaceCulling = TGLFaceCulling::NoCull;
+    Mesh->Material.FrontProperties.Diffuse = ToVector(ColorFromRGB(255, 128, 0));
+    Mesh->Material.BackProperties = Mesh->Material.FrontProperties;
+    Mesh->Pickable = false;
+
+    BrushStyle = TBrushStyle::bsClear;
+    SetBrushColor(RandomColor());
+    LabObj->SetVisible(ShowText() && Visible());
+}
+
+TDTrace::~TDTrace()
+{
+    delete Tail;
+    delete LabObj;
+    delete DummyJin;
+    delete PipeDummy;
+    delete DotLDummy;
+    delete LineDummy;
+}
+
+// --- accessors
+
+void TDTrace::SetAlpha(double value)
+{
+    TShapeObj::SetAlpha(value);
+    if (BrushStyle == TBrushStyle::bsSolid)
+        CreateLines(Aminatek);
+    for (TGLLines* line : FLines)
+        line->Material.FrontProperties.Diffuse.setW(float(value));
+}
+
+void TDTrace::SetFont(const TFont& value)
+{
+    TShapeObj::SetFont(value);
+    // The label sets its parent's font while it is being made, before LabObj is set.
+    if (LabObj)
+        LabObj->SetFont(value);
+}
+
+void TDTrace::SetBrushColor(TColor value)
+{
+    TShapeObj::SetBrushColor(value);
+    CreateLines(Aminatek);
+}
+
+void TDTrace::SetDisplayText(const QString& value)
+{
+    TShapeObj::SetDisplayText(value);
+    LabObj->SetDisplayText(value);
+}
+
+void TDTrace::SetPenColor(TColor value)
+{
+    TShapeObj::SetPenColor(value);
+    for (TGLLines* line : FLines)
+        line->LineColor = ToVector(value);
+}
+
+void TDTrace::SetExists(bool value)
+{
+    TShapeObj::SetExists(value);
+    UpdateShownParts();
+}
+
+void TDTrace::SetVisible(bool value)
+{
+    TShapeObj::SetVisible(value);
+    UpdateShownParts();
+}
+
+void TDTrace::UpdateShownParts()
+{
+    // A trace that does not exist shows neither its name nor its area.
+    LineDummy->Visible = Visible() && Exists();
+    UpdateDotVisibility();
+    LabObj->SetVisible(LineDummy->Visible && ShowText());
+    DummyJin->Visible = LineDummy->Visible;
+}
+
+void TDTrace::SetSelected(bool value)
+{
+    TShapeObj::SetSelected(value);
+    SetFocused(false);
+}
+
+void TDTrace::SetFocused(bool value)
+{
+    const bool newlyFocused = value && !Focused();
+    TShapeObj::SetFocused(value);
+    if (Selected() || newlyFocused) {
+        PipeDummy->Visible = true;
+        for (TGLPipe* pipe : FPipes) {
+            pipe->Visible = true;
+            PaintPipe(*pipe, Selected() ? kSelectedPipe : kFocusedPipe);
+        }
+    } else if (!value) {
+        PipeDummy->Visible = false;
+    }
+}
+
+void TDTrace::SetShowText(bool value)
+{
+    TShapeObj::SetShowText(value);
+    // While a page is read the stored name follows, so none is made up.
+    if (value && DisplayText().isEmpty() && !Owner()->Loading)
+        SetDisplayText(Owner()->GiveTraceName(QStringLiteral("l"), QStringLiteral("abc")));
+    LabObj->UpdateProperty();
+    LabObj->SetVisible(value && Visible() && Exists());
+}
+
+void TDTrace::SetShowShelterLine(const QString& value)
+{
+    FShowShelterLine = value;
+    UpdateDotVisibility();
+    const std::uint16_t pattern = value == kSolid ? kSolidPattern : kDashPattern;
+    for (TGLLines* line : FDotLines)
+        line->LinePattern = pattern;
+}
+
+void TDTrace::UpdateDotVisibility()
+{
+    DotLDummy->Visible = FShowShelterLine != kHidden && Exists() && Visible();
+}
+
+// --- nodes
+
+void TDTrace::AddNode(double x, double y, double z)
+{
+    pv.emplace_back(float(x), float(y), float(z), 0.0f);
+}
+
+void TDTrace::AddNode(const TVector4f& v)
+{
+    pv.emplace_back(v.toVector3D(), 0.0f);
+}
+
+void TDTrace::AddNode(double x, double y, double z, double BreakValue, TVector4f& PreV,
+                      bool& firstPoint, bool valueIsX)
+{
+    if (BreakValue == 0)
+        BreakValue = std::fabs(ATopY - ABottomY) / 2;
+    const double margin = 50.0 / View().PixPerUnit();
+    const double value = valueIsX ? x : y;
+    // Also drops undefined samples: they fail both comparisons.
+    if (!(value > ABottomY - margin && value <= ATopY + margin)) {
+        firstPoint = true;
+        return;
+    }
+    const TVector4f sample(float(x), float(y), float(z), 0.0f);
+    const float jump = Distance(sample, PreV);
+    // A jump across an asymptote starts a new piece, so the two sides are never joined.
+    const bool startsPiece = firstPoint || jump >= BreakValue;
+    firstPoint = false;
+    PreV = sample;
+    pv.emplace_back(sample.toVector3D(), startsPiece ? 1.0f : 0.0f);
+}
+
+// --- pieces
+
+TGLLines* TDTrace::CreateNewLine(int PIndex)
+{
+    while (int(FLines.size()) <= PIndex) {
+        auto* line = Own(new TGLLines(LineDummy));
+        line->AntiAliased = true;
+        line->LineWidth = 2.0f;
+        line->SetNodesAspect(TGLLineNodesAspect::Invisible);
+        line->SetNodeSize(0.1f);
+        // A piece made while drawing looks like those the property pass styled.
+        StylePiece(*line);
+        FLines.push_back(line);
+    }
+    return FLines[std::size_t(PIndex)];
+}
+
+TGLLines* TDTrace::CreateDotLine(int PIndex)
+{
+    UpdateDotVisibility();
+    while (int(FDotLines.size()) <= PIndex) {
+        auto* line = Own(new TGLLines(DotLDummy));
+        line->AntiAliased = true;
+        line->LineColor = ToVector(PenColor());
+        line->LineWidth = 2.0f;
+        line->LinePattern = FShowShelterLine == kDashed ? kDashPattern : kSolidPattern;
+        line->SetNodesAspect(TGLLineNodesAspect::Invisible);
+        FDotLines.push_back(line);
+    }
+    return FDotLines[std::size_t(PIndex)];
+}
+
+TGLPipe* TDTrace::CreatePipeLine(int PIndex)
+{
+    while (int(FPipes.size()) <= PIndex) {
+        auto* pipe = Own(new TGLPipe(PipeDummy));
+        pipe->Material.BlendingMode = TGLBlendingMode::Transparency;
+        pipe->SetRadius(float(PenWidth() / 40));
+        PaintPipe(*pipe, kSelectedPipe);
+        FPipes.push_back(pipe);
+    }
+    return FPipes[std::size_t(PIndex)];
+}
+
+void TDTrace::ClearLines(bool ClearLine, bool clearDot, bool ClearPipe)
+{
+    if (ClearLine)
+        for (TGLLines* line : FLines)
+            line->ClearNodes();
+    if (clearDot)
+        for (TGLLines* line : FDotLines)
+            line->ClearNodes();
+    if (ClearPipe)
+        for (TGLPipe* pipe : FPipes)
+            pipe->ClearNodes();
+    UpdateDotVisibility();
+}
+
+void TDTrace::CreateLines(double pk)
+{
+    ClearLines(true, true, true);
+    const int count = int(pv.size());
+    const long drawn = std::lrint((count - 1) * pk); // halves to even
+    if (drawn < 2) {
+        ClearMesh();
+        return;
+    }
+    const int n = int(std::min<long>(drawn, count - 1));
+    int piece = 0;
+    for (int i = 0; i <= n; ++i) {
+        // An undefined distance also opens a piece: it fails the comparison.
+        const bool opens =
+            i > 0 && (pv[i].w() == 1.0f || !(Distance(pv[i], pv[i - 1]) <= kPieceBreak));
+        piece += opens ? 1 : 0;
+        CreateNewLine(piece)->AddNode(pv[i].toVector3D());
+    }
+    if (!singleColor)
+        for (int i = 0; i <= piece; ++i)
+            PaintGradient(*FLines[std::size_t(i)]);
+    FillMesh(n);
+}
+
+void TDTrace::FillMesh(int n)
+{
+    std::vector<TGLMeshVertex> vertices;
+    if (BrushStyle == TBrushStyle::bsSolid) {
+        const QVector4D colour = ToVector(BrushColor(), float(Alpha()));
+        for (int i = 0; i <= n; ++i)
+            vertices.push_back({pv[std::size_t(i)].toVector3D(), colour});
+    }
+    Mesh->SetVertices(std::move(vertices));
+}
+
+void TDTrace::ClearMesh()
+{
+    Mesh->ClearVertices();
+}
+
+void TDTrace::CopyNodeDataToDotAndPipe()
+{
+    ClearLines(false, true, true);
+    PipeDummy->Visible = Selected() && Exists();
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+        CreateDotLine(int(i))->SetNodes(FLines[i]->Nodes());
+        CopyNodes(*CreatePipeLine(int(i)), FLines[i]->Nodes());
+    }
+}
+
+void TDTrace::PaintGradient(TGLLines& line) const
+{
+    const QVector4D from = ToVector(PenColor());
+    const QVector4D to = ToVector(EndPenColor);
+    const int m = int(line.Nodes().size());
+    for (int j = 0; j < m; ++j) {
+        const float t = m > 1 ? float(j) / float(m - 1) : 0.0f;
+        line.SetNodeColor(j, from + (to - from) * t);
+    }
+}
+
+void TDTrace::StylePiece(TGLLines& line) const
+{
+    line.LineWidth = float(PenWidth());
+    line.LinePattern = PenPattern(PenStyle());
+    line.LineColor = ToVector(PenColor());
+    line.SetUseNodeColorForLines(!singleColor);
+}
+
+void TDTrace::ReSetLineColorWidth()
+{
+    const std::size_t count = std::min({FLines.size(), FDotLines.size(), FPipes.size()});
+    const float width = float(PenWidth());
+    for (std::size_t i = 0; i < count; ++i) {
+        TGLLines& line = *FLines[i];
+        TGLLines& dot = *FDotLines[i];
+        TGLPipe& pipe = *FPipes[i];
+        line.SetPosition(0, 0, 0);
+        dot.SetPosition(0, 0, 0);
+        pipe.SetPosition(0, 0, 0);
+        StylePiece(line);
+        dot.LineWidth = 0.8f * width;
+        dot.SetUseNodeColorForLines(!singleColor);
+        dot.LineColor = line.LineColor;
+        pipe.SetRadius(1.2f * width / View().PixPerUnit());
+        if (singleColor)
+            continue;
+        PaintGradient(line);
+        for (std::size_t j = 0; j < dot.Nodes().size() && j < line.Nodes().size(); ++j)
+            dot.SetNodeColor(int(j), line.Nodes()[j].Color);
+    }
+}
+
+void TDTrace::CreateTail()
+{
+    Tail = new TGLLines(CurrentDummyLine());
+    Tail->AntiAliased = true;
+    Tail->LineColor = QVector4D(1, 0, 0, 1);
+    Tail->LineWidth = float(PenWidth());
+    Tail->SetUseNodeColorForLines(true);
+    Tail->SetNodesAspect(TGLLineNodesAspect::Invisible);
+    Tail->Pickable = false;
+    Tail->SetSplineMode(TGLLineSplineMode::Segments);
+}
+
+void TDTrace::AddTailNodes()
+{
+    if (View().ZoomMoving() || !DrawTail)
+        return;
+    if (!Tail)
+        CreateTail();
+    const QVector4D colour = ToVector(PenColor(), 0.5f);
+    for (std::size_t i = 0; i + 1 < pv.size(); ++i) {
+        // Undefined distances fail the comparison and are skipped.
+        if (!(Distance(pv[i], pv[i + 1]) <= kTailPairMax))
+            continue;
+        Tail->AddNode(pv[i].toVector3D(), colour);
+        Tail->AddNode(pv[i + 1].toVector3D(), colour);
+    }
+}
+
+// --- passes
+
+void TDTrace::Rebuild()
+{
+    CreateLines(Aminatek);
+    CopyNodeDataToDotAndPipe();
+    LabObj->Draw();
+}
+
+void TDTrace::OnProgress(double, double)
+{
+    Rebuild();
+}
+
+void TDTrace::Aminating(double pk, int)
+{
+    Aminatek = pk;
+    CreateLines(pk);
+    CopyNodeDataToDotAndPipe();
+    LabObj->Draw();
+    LabObj->SetVisible(Visible() && ShowText() && pk > LabK);
+}
+
+void TDTrace::Draw()
+{
+    LabObj->Draw();
+}
+
+void TDTrace::UpdateProperty()
+{
+    TShapeObj::UpdateProperty();
+    LabObj->UpdateProperty();
+    ReSetLineColorWidth();
+}
+
+TDTextOnObj* TDTrace::HasLabel() const
+{
+    for (TShapeObj* obj : Owner()->Objects())
+        if (auto* label = dynamic_cast<TDTextOnObj*>(obj); label && label->ParentObj == this)
+            return label;
+    return nullptr;
+}
+
+// --- stored form
+
+void TDTrace::XMLWrite(pugi::xml_node root)
+{
+    TShapeObj::XMLWrite(root);
+    WriteBool(QStringLiteral("singleColor"), singleColor, true);
+    WriteColor(QStringLiteral("EndPenColor"), EndPenColor, -1);
+    WriteBool(QStringLiteral("DrawTail"), DrawTail, false);
+    if (PointCount != 0)
+        WriteInteger(QStringLiteral("PointCount"), PointCount);
+    WriteBool(QStringLiteral("PointCountAuto"), PointCountAuto, true);
+    WriteString(QStringLiteral("DisplayText"), DisplayText());
+    LabK = RoundTo(LabK, 5);
+    WriteFloat(QStringLiteral("LabK"), LabK, 0.666);
+    WriteVector4f(QStringLiteral("LabPos"), LabPos, kStoredLabPos);
+    WriteString(QStringLiteral("ShowShelterLine"), FShowShelterLine);
+}
+
+void TDTrace::XMLRead()
+{
+    TShapeObj::XMLRead();
+    singleColor = ReadBool(QStringLiteral("singleColor"), true);
+    EndPenColor = ReadColor(QStringLiteral("EndPenColor"), -1);
+    DrawTail = ReadBool(QStringLiteral("DrawTail"), false);
+    PointCount = ReadInteger(QStringLiteral("PointCount"), 0);
+    PointCountAuto = ReadBool(QStringLiteral("PointCountAuto"), true);
+    SetDisplayText(ReadKey(QStringLiteral("DisplayText")));
+    LabK = ReadFloat(QStringLiteral("LabK"), 0.666);
+    LabPos = ReadVector4f(QStringLiteral("LabPos"), kStoredLabPos);
+    const QString shelter = ReadKey(QStringLiteral("ShowShelterLine"));
+    SetShowShelterLine(shelter.isEmpty() ? kDashed : shelter);
+}

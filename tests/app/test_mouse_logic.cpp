@@ -1,0 +1,547 @@
+// The mouse as a state machine, without a window: a headless page and view fed with
+// event records. The view is 800 x 600 pixels; in the default 2D view the world origin
+// is at the centre pixel (400, 300) and one world unit is 54 pixels.
+
+#include "AppFixture.h"
+#include "app/MouseInteraction.h"
+#include "core/Line2P.h"
+#include "core/Panel.h"
+#include "core/Point.h"
+#include "objects/TextOnObj.h"
+#include "support/HeadlessUi.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace {
+
+// Records what the mouse asks of the window.
+class TRecordingWindow : public TMouseWindow {
+public:
+    void RefreshMenus() override { ++Refreshes; }
+    void SetStatusText(const QString& text) override { Status = text; }
+    void SetViewCursor(Qt::CursorShape shape) override { Cursor = shape; }
+    void ShowPopupMenu(const TPopupRequest& request) override { Popups.push_back(request); }
+    void ShowProperty(TShapeObj* obj) override { Properties.push_back(obj); }
+    void ShowAddText(const QPoint& at) override { AddTexts.push_back(at); }
+    void AddPicture(const TPenPicture& picture) override { Pictures.push_back(picture); }
+
+    int Refreshes = 0;
+    QString Status;
+    Qt::CursorShape Cursor = Qt::ArrowCursor;
+    std::vector<TPopupRequest> Popups;
+    std::vector<TShapeObj*> Properties;
+    std::vector<QPoint> AddTexts;
+    std::vector<TPenPicture> Pictures;
+};
+
+constexpr Qt::MouseButtons kLeft = Qt::LeftButton;
+const THeldKeys kNoKeys{};
+
+::testing::AssertionResult Near(const QVector3D& actual, const QVector3D& expected)
+{
+    if ((actual - expected).length() < 1e-3f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << actual.x() << ", " << actual.y() << ", " << actual.z() << ")";
+}
+
+class MouseLogicTest : public ::testing::Test, private TWithApp {
+protected:
+    MouseLogicTest()
+    {
+        W.View.SetViewportSize(800, 600);
+        W.View.D2D3Switch(TD2D3ViewMode::vD2); // an empty page gets the snapping grid
+        W.History.Clear();
+        Mouse.SetPage(&W.Page);
+    }
+
+    static TMouseRecord Record(QPoint p, Qt::MouseButton button, Qt::MouseButtons held,
+                               const THeldKeys& keys, Qt::KeyboardModifiers mods = {})
+    {
+        return {p.x(), p.y(), button, held, mods, keys};
+    }
+    void Press(QPoint p, const THeldKeys& keys = kNoKeys, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers mods = {})
+    {
+        Mouse.MouseDown(Record(p, button, button, keys, mods));
+    }
+    void Move(QPoint p, Qt::MouseButtons held = {}, const THeldKeys& keys = kNoKeys)
+    {
+        Mouse.MouseMove(Record(p, Qt::NoButton, held, keys));
+    }
+    void Release(QPoint p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Mouse.MouseUp(Record(p, button, {}, kNoKeys));
+    }
+    void Click(QPoint p, const THeldKeys& keys = kNoKeys, Qt::KeyboardModifiers mods = {})
+    {
+        Press(p, keys, Qt::LeftButton, mods);
+        Release(p);
+    }
+    // Press, a first drag step at the press pixel (which only fixes where the drag
+    // starts), a step to the end, release.
+    void Drag(QPoint from, QPoint to, const THeldKeys& keys = kNoKeys)
+    {
+        Press(from, keys);
+        Move(from, kLeft, keys);
+        Move(to, kLeft, keys);
+        Release(to);
+    }
+
+    QPoint Pixel(const TVector4f& world)
+    {
+        const TVector4f absolute =
+            W.View.Parts().GLXYZGrid1->LocalToAbsolute(TVector4f(world.toVector3D(), 1.0f));
+        int x = 0, y = 0;
+        EXPECT_TRUE(W.View.WordToScreen(absolute, x, y));
+        return {x, y};
+    }
+    QPoint Pixel(float x, float y, float z = 0) { return Pixel(TVector4f(x, y, z, 1)); }
+
+    TDPoint* AddPoint(float x, float y, float z = 0)
+    {
+        auto* point = new TDPoint(&W.Page, TVector4f(x, y, z, 1));
+        W.Page.Add(point);
+        return point;
+    }
+    TDLine2P* AddSegment(TDPoint* a, TDPoint* b)
+    {
+        auto* line = new TDLine2P(&W.Page, a, b);
+        W.Page.Add(line);
+        line->UpdateProperty();
+        line->Draw();
+        return line;
+    }
+    TDPanel* AddPanel(int left, int top)
+    {
+        auto* panel = new TDPanel(&W.Page);
+        panel->SetDisplayText(QStringLiteral("面板"));
+        panel->SetLeft(left);
+        panel->SetTop(top);
+        panel->UpdateProperty();
+        W.Page.Add(panel);
+        return panel;
+    }
+    TDPoint* Point(const char* name) { return W.Page.HasObj<TDPoint>(QLatin1String(name)); }
+    void Use(TMouseTool tool, TPenMode pen = TPenMode::Free)
+    {
+        Mouse.SetTools({.Tool = tool, .Pen = pen});
+    }
+    void Switch(TD2D3ViewMode mode)
+    {
+        W.View.D2D3Switch(mode);
+        W.View.PixPerUnitCaculate();
+        W.Page.UpdateProperty();
+        W.Page.Draw();
+    }
+
+    THeadlessWindow W;
+    TRecordingWindow Window;
+    TMouseInteraction Mouse{W.View, W.History, Window};
+};
+
+// --- the point tool
+
+TEST_F(MouseLogicTest, PointToolNearTheCentreMakesOneSnappedPoint)
+{
+    Use(TMouseTool::Point);
+    Move({403, 297});
+    EXPECT_EQ(Window.Status, "x:0.00 y:0.00 z:0.00") << "snapped in the status bar too";
+    Click({403, 297});
+    ASSERT_EQ(W.Page.ObjCount<TDPoint>(), 1);
+    EXPECT_EQ(Point("A")->Position().toVector3D(), QVector3D(0, 0, 0));
+    EXPECT_EQ(W.Ui.Notes.last(), "添加点“A”");
+    EXPECT_TRUE(W.History.BackupEnable());
+}
+
+TEST_F(MouseLogicTest, PointToolCopiesAPickedPointAndReusesOneAtTheSnappedSpot)
+{
+    struct TCase {
+        const char* Grid;
+        QPoint Offset; // from the point's pixel
+        int Points;    // afterwards
+        const char* NewName;
+    };
+    const TCase cases[] = {
+        {"ShowAndAlign", {0, 0}, 2, "A'"},  // on the point: a copy at the same place
+        {"ShowAndAlign", {-10, 10}, 1, ""}, // off it, snapping to it: the point itself
+        {"Show", {-10, 10}, 2, "B"},        // off it, without snapping: a new point there
+    };
+    for (const TCase& c : cases) {
+        W.Page.DeleteALL();
+        W.Page.GridMode = QLatin1String(c.Grid);
+        TDPoint* a = AddPoint(2, 1);
+        const int notes = W.Ui.Notes.size();
+        Use(TMouseTool::Point);
+        Click(Pixel(2, 1) + c.Offset);
+        EXPECT_EQ(W.Page.ObjCount<TDPoint>(), c.Points) << c.Grid;
+        EXPECT_TRUE(W.History.BackupEnable());
+        if (c.Points == 1) {
+            EXPECT_EQ(W.Ui.Notes.size(), notes) << "nothing made, nothing recorded";
+            continue;
+        }
+        const auto* made = static_cast<TDPoint*>(W.Page.Items(1));
+        EXPECT_EQ(made->Text(), c.NewName);
+        const float distance = (made->Position() - a->Position()).toVector3D().length();
+        EXPECT_EQ(distance == 0.0f, QLatin1String(c.NewName) == "A'") << c.NewName;
+    }
+}
+
+// --- the line tool
+
+TEST_F(MouseLogicTest, LineToolTwoClicksMakeASegmentWithOneSnapshot)
+{
+    Use(TMouseTool::Line);
+    Click(Pixel(0, 0));
+    EXPECT_FALSE(W.History.BackupEnable()) << "suspended while the line is unfinished";
+    Move(Pixel(1, 1));
+    EXPECT_TRUE(W.View.Parts().GLLinesPublic->Visible) << "the preview follows the mouse";
+    const int notes = W.Ui.Notes.size();
+    Click(Pixel(3, 2));
+
+    ASSERT_EQ(W.Page.ObjCount<TDLine2P>(), 1);
+    const auto* line = W.Page.HasObj<TDLine2P>(1, false);
+    EXPECT_EQ(line->StarPoint(), Point("A"));
+    EXPECT_TRUE(Near(line->EndPoint()->Position().toVector3D(), QVector3D(3, 2, 0)));
+    EXPECT_EQ(W.Ui.Notes.mid(notes), QStringList{"添加线段AB"});
+    EXPECT_TRUE(W.History.BackupEnable());
+    EXPECT_EQ(Mouse.AddPoint1(), nullptr);
+    EXPECT_FALSE(W.View.Parts().GLLinesPublic->Visible);
+}
+
+TEST_F(MouseLogicTest, SecondClickOnTheFirstPointBuildsNothing)
+{
+    Use(TMouseTool::Line);
+    Click(Pixel(1, 1));
+    Click(Pixel(1, 1));
+    EXPECT_EQ(W.Page.ObjCount<TDPoint>(), 1);
+    EXPECT_EQ(W.Page.ObjCount<TDLine2P>(), 0);
+    EXPECT_EQ(Mouse.AddPoint1(), Point("A")) << "still waiting for the second point";
+
+    Click(Pixel(-2, 1));
+    EXPECT_EQ(W.Page.ObjCount<TDLine2P>(), 1);
+}
+
+TEST_F(MouseLogicTest, LineToolDragMakesBothPointsAndTheSegmentInOneGesture)
+{
+    Use(TMouseTool::Line);
+    Drag(Pixel(0, 0), Pixel(2, -1));
+    EXPECT_EQ(W.Page.ObjCount<TDPoint>(), 2);
+    ASSERT_EQ(W.Page.ObjCount<TDLine2P>(), 1);
+    EXPECT_EQ(W.Page.HasObj<TDLine2P>(1, false)->Text(), "AB");
+    EXPECT_TRUE(W.History.BackupEnable());
+
+    // A twitch of at most 3 pixels is a click: the line waits for a second click.
+    Drag(Pixel(0, 2), Pixel(0, 2) + QPoint(2, 2));
+    EXPECT_EQ(W.Page.ObjCount<TDLine2P>(), 1);
+    EXPECT_NE(Mouse.AddPoint1(), nullptr);
+}
+
+TEST_F(MouseLogicTest, AnUnfinishedLineIsForgottenWithItsSuspendedSnapshots)
+{
+    struct TWay {
+        const char* Name;
+        std::function<void()> Forget;
+    };
+    const TWay ways[] = {
+        {"tool change", [this] { Use(TMouseTool::Select); }},
+        {"page emptied",
+         [this] {
+             W.Page.DeleteALL();
+             Move({10, 10});
+         }},
+    };
+    for (const TWay& way : ways) {
+        Use(TMouseTool::Line);
+        Click(Pixel(0, 0));
+        ASSERT_FALSE(W.History.BackupEnable()) << way.Name;
+        way.Forget();
+        EXPECT_EQ(Mouse.AddPoint1(), nullptr) << way.Name;
+        EXPECT_TRUE(W.History.BackupEnable()) << way.Name;
+    }
+}
+
+TEST_F(MouseLogicTest, HandlesForgetObjectsOfAnEmptiedPage)
+{
+    AddPoint(1, 1);
+    Move(Pixel(1, 1));
+    Press(Pixel(1, 1));
+    ASSERT_EQ(Mouse.FocusObj(), Point("A"));
+    ASSERT_EQ(Mouse.MouseDownPickedObj(), Point("A"));
+    W.Page.DeleteALL();
+    EXPECT_EQ(Mouse.FocusObj(), nullptr);
+    EXPECT_EQ(Mouse.MouseDownPickedObj(), nullptr);
+    Move(Pixel(1, 2), kLeft); // a drag of nothing moves nothing
+    Release(Pixel(1, 2));
+    EXPECT_EQ(W.Page.Count(), 0);
+}
+
+TEST_F(MouseLogicTest, ClickWhoseRayMissesThePlaneCreatesNothing)
+{
+    Switch(TD2D3ViewMode::vD3yUp);
+    // Turned until the ground is nearly edge-on: the top row looks over its horizon.
+    const QPoint sky(400, 0);
+    for (int i = 0; i < 360 && W.View.ScreenVectorIntersectWithPlane(sky.x(), sky.y(), false); ++i)
+        W.View.RotateGlobal(QStringLiteral("上"), 1.0);
+    ASSERT_FALSE(W.View.ScreenVectorIntersectWithPlane(sky.x(), sky.y(), false));
+    for (TMouseTool tool : {TMouseTool::Point, TMouseTool::Line}) {
+        Use(tool);
+        Click(sky);
+        EXPECT_EQ(W.Page.Count(), 0);
+        EXPECT_EQ(Mouse.AddPoint1(), nullptr);
+        EXPECT_TRUE(W.History.BackupEnable());
+    }
+}
+
+// --- dragging
+
+TEST_F(MouseLogicTest, DraggingAPointMovesItAndItsSegmentFollowsUntilUndone)
+{
+    TDPoint* a = AddPoint(0, 0);
+    TDLine2P* ab = AddSegment(a, AddPoint(2, 0));
+    Use(TMouseTool::Select);
+    Drag(Pixel(0, 0), Pixel(1, 2));
+    EXPECT_TRUE(Near(a->Position().toVector3D(), QVector3D(1, 2, 0)));
+    EXPECT_TRUE(Near(ab->Va().toVector3D(), QVector3D(1, 2, 0)));
+    EXPECT_EQ(W.Ui.Notes.last(), "移动对象");
+
+    W.History.Restore(-1);
+    ASSERT_NE(Point("A"), nullptr);
+    EXPECT_EQ(Point("A")->Position().toVector3D(), QVector3D(0, 0, 0));
+    EXPECT_EQ(W.Page.HasObj<TDLine2P>(1, false)->Va().toVector3D(), QVector3D(0, 0, 0));
+}
+
+TEST_F(MouseLogicTest, In3DWithYUpTheHeldKeysChooseTheAxes)
+{
+    Switch(TD2D3ViewMode::vD3yUp);
+    struct TCase {
+        const char* Keys;
+        THeldKeys Held;
+        bool X, Y, Z; // which coordinates change
+    };
+    const TCase cases[] = {
+        {"none", {}, false, false, false},
+        {"Ctrl", {.Ctrl = true}, true, false, true},
+        {"Y", {.Y = true}, false, true, false},
+        {"X", {.X = true}, true, false, false},
+    };
+    for (const TCase& c : cases) {
+        W.Page.DeleteALL();
+        TDPoint* a = AddPoint(0, 0, 0);
+        Use(TMouseTool::Select);
+        Drag(Pixel(0, 0), Pixel(0, 0) + QPoint(30, -20), c.Held);
+        const QVector3D p = a->Position().toVector3D();
+        EXPECT_EQ(p.x() != 0, c.X) << c.Keys;
+        EXPECT_EQ(p.y() != 0, c.Y) << c.Keys;
+        EXPECT_EQ(p.z() != 0, c.Z) << c.Keys;
+    }
+}
+
+TEST_F(MouseLogicTest, DraggingASelectedSegmentMovesEachEndOnce)
+{
+    TDPoint* a = AddPoint(0, 0);
+    TDPoint* b = AddPoint(2, 0);
+    AddSegment(a, b);
+    a->SetSelected(true);
+    b->SetSelected(true);
+    Use(TMouseTool::Select);
+    Drag(Pixel(1.5f, 0), Pixel(2.5f, 1)); // grabs the segment between its ends
+    EXPECT_TRUE(Near(a->Position().toVector3D(), QVector3D(1, 1, 0)));
+    EXPECT_TRUE(Near(b->Position().toVector3D(), QVector3D(3, 1, 0)));
+}
+
+TEST_F(MouseLogicTest, DraggingAPanelMovesEverySelectedPanelByThePixelsMoved)
+{
+    TDPanel* first = AddPanel(100, 100);
+    TDPanel* second = AddPanel(300, 100);
+    first->SetSelected(true);
+    Use(TMouseTool::Select);
+    Drag({305, 110}, {325, 100});
+    EXPECT_EQ(QPoint(first->Left(), first->Top()), QPoint(120, 90));
+    EXPECT_EQ(QPoint(second->Left(), second->Top()), QPoint(320, 90));
+    EXPECT_EQ(W.Ui.Notes.last(), "移动对象");
+}
+
+TEST_F(MouseLogicTest, DraggingALabelMovesOnlyTheLabel)
+{
+    TDPoint* a = AddPoint(0, 0);
+    const QPoint label = a->LabObj->DLabel->Position().toPoint();
+    Move(label);
+    ASSERT_EQ(Mouse.FocusObj(), a->LabObj) << "the label, where no point is";
+    Use(TMouseTool::Select);
+    Drag(label, label + QPoint(-40, -10));
+    EXPECT_EQ(a->Position().toVector3D(), QVector3D(0, 0, 0));
+    EXPECT_LT(a->LabPos.x(), 0.0f) << "the label went to the left of its point";
+}
+
+TEST_F(MouseLogicTest, HandToolPansIn2DAndTurnsIn3D)
+{
+    TGLCamera& camera = *W.View.Parts().GLCamera1;
+    Mouse.SetTools({.Tool = TMouseTool::Select, .Hand = true});
+    Drag({400, 300}, {454, 327});
+    EXPECT_TRUE(Near(camera.Position().toVector3D(), QVector3D(-1, 0.5f, 70)))
+        << "the picture follows the mouse";
+
+    Switch(TD2D3ViewMode::vD3zUp);
+    const QPoint before = Pixel(3, 0);
+    Drag({400, 300}, {440, 300});
+    EXPECT_NE(Pixel(3, 0), before) << "turned about the up axis";
+}
+
+// --- hover and selection
+
+TEST_F(MouseLogicTest, HoverFocusesAPointBeforeTheNearerSegmentInFrontOfIt)
+{
+    TDPoint* behind = AddPoint(0, 0, -1);
+    TDLine2P* front = AddSegment(AddPoint(-1, 0), AddPoint(1, 0));
+    ASSERT_EQ(Pixel(0, 0, -1), Pixel(0, 0));
+    Move(Pixel(0, 0));
+    EXPECT_EQ(Mouse.FocusObj(), behind);
+    EXPECT_TRUE(behind->Focused());
+    EXPECT_EQ(Window.Cursor, Qt::PointingHandCursor);
+    Move(Pixel(0.8f, 0)); // clear of the labels
+    EXPECT_EQ(Mouse.FocusObj(), front);
+    EXPECT_FALSE(behind->Focused());
+    Move(Pixel(1, 3));
+    EXPECT_EQ(Mouse.FocusObj(), nullptr);
+    EXPECT_FALSE(front->Focused());
+    EXPECT_EQ(Window.Cursor, Qt::ArrowCursor);
+}
+
+TEST_F(MouseLogicTest, PressesSelectAndClearAsTheToolAndCtrlSay)
+{
+    TDPoint* a = AddPoint(0, 0);
+    TDPoint* b = AddPoint(2, 0);
+    Use(TMouseTool::Select);
+    Click(Pixel(0, 0));
+    Click(Pixel(2, 0));
+    EXPECT_EQ(W.Page.SelectList, (std::vector<TShapeObj*>{a, b}));
+
+    Click(Pixel(-3, 3), {.Ctrl = true});
+    EXPECT_EQ(W.Page.SelectedCount(), 2) << "Ctrl keeps the selection";
+    Click(Pixel(-3, 3));
+    EXPECT_EQ(W.Page.SelectedCount(), 0);
+
+    a->SetSelected(true);
+    Use(TMouseTool::Point);
+    Click(Pixel(-3, 3));
+    EXPECT_FALSE(a->Selected()) << "the point tool on empty space clears it too";
+}
+
+TEST_F(MouseLogicTest, RubberBandSelectsThePointsAndPanelsInside)
+{
+    TDPoint* inside = AddPoint(-2, 2);
+    TDPoint* outside = AddPoint(5, -3);
+    TDPanel* panel = AddPanel(100, 100);
+    Use(TMouseTool::Select);
+    Drag({40, 40}, {360, 240});
+    EXPECT_TRUE(inside->Selected());
+    EXPECT_TRUE(panel->Selected());
+    EXPECT_FALSE(outside->Selected());
+    EXPECT_TRUE(Mouse.SelectMissed());
+}
+
+// --- the pen
+
+TEST_F(MouseLogicTest, PenMakesPicturesOfWhatWasDrawn)
+{
+    Use(TMouseTool::Pen);
+    const auto stroke = [this](int points) {
+        Press({100, 100});
+        for (int i = 1; i <= points; ++i)
+            Move({100 + 10 * i, 100 + (i % 2) * 6}, kLeft);
+        Release({100 + 10 * points, 100});
+    };
+    stroke(3);
+    EXPECT_TRUE(Window.Pictures.empty()) << "too few points";
+    stroke(4);
+    ASSERT_EQ(Window.Pictures.size(), 1u);
+    EXPECT_EQ(Window.Pictures[0].TopLeft, QPoint(99, 99));
+    EXPECT_EQ(Window.Pictures[0].Image.size(), QSize(40 + 2, 6 + 2));
+
+    struct TCase {
+        TPenMode Mode;
+        QPoint To;
+        QSize Size; // empty: no picture
+    };
+    const TCase shapes[] = {
+        {TPenMode::Line, {130, 100}, {30, 2}}, // a flat line still gets 2 rows
+        {TPenMode::Rect, {70, 60}, {30, 40}},
+        {TPenMode::Ellipse, {103, 102}, {}}, // dragged too little
+    };
+    for (const TCase& c : shapes) {
+        Window.Pictures.clear();
+        Use(TMouseTool::Pen, c.Mode);
+        Drag({100, 100}, c.To);
+        if (c.Size.isEmpty()) {
+            EXPECT_TRUE(Window.Pictures.empty());
+            continue;
+        }
+        ASSERT_EQ(Window.Pictures.size(), 1u);
+        EXPECT_EQ(Window.Pictures[0].Image.size(), c.Size);
+        EXPECT_EQ(Window.Pictures[0].TopLeft,
+                  QPoint(std::min(100, c.To.x()), std::min(100, c.To.y())));
+    }
+}
+
+// --- menus, dialogs and the overlay
+
+TEST_F(MouseLogicTest, RightPressChoosesTheMenuAndDoubleClickTheProperties)
+{
+    TDPoint* a = AddPoint(0, 0);
+    a->DrawTailAsLine = true;
+    Press(Pixel(0, 0), kNoKeys, Qt::RightButton);
+    Release(Pixel(0, 0), Qt::RightButton);
+    Press(Pixel(3, 3), kNoKeys, Qt::RightButton);
+    ASSERT_EQ(Window.Popups.size(), 2u);
+    EXPECT_EQ(Window.Popups[0].Menu, "PopupMenuPoint");
+    EXPECT_EQ(Window.Popups[0].Checks[0], std::make_pair(QString("轨迹跟踪(连线)"), true));
+    EXPECT_EQ(Window.Popups[1].Menu, "PopupMenuEmpty");
+
+    Press(Pixel(0, 0));
+    Mouse.DoubleClick();
+    EXPECT_EQ(Window.Properties, std::vector<TShapeObj*>{a});
+}
+
+TEST_F(MouseLogicTest, TextToolTogglesAPointsNameAndAsksForATextElsewhere)
+{
+    TDPoint* a = AddPoint(0, 0);
+    Use(TMouseTool::Text);
+    Click(Pixel(0, 0));
+    EXPECT_FALSE(a->ShowText());
+    Click(Pixel(0, 0));
+    EXPECT_TRUE(a->ShowText());
+    Click({50, 60});
+    EXPECT_EQ(Window.AddTexts, std::vector<QPoint>{QPoint(50, 60)});
+}
+
+TEST_F(MouseLogicTest, OverlayShowsTheToolDotAndTheRubberBand)
+{
+    AddPoint(0, 0);
+    QImage image(800, 600, QImage::Format_RGB32);
+    const auto paint = [&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        Mouse.PaintMouseDrag(painter);
+        Mouse.PaintToolDot(painter);
+    };
+    Use(TMouseTool::Point);
+    Move(Pixel(0, 0) + QPoint(2, 0)); // on the point, off its centre
+    paint();
+    EXPECT_EQ(image.pixelColor(Pixel(0, 0) + QPoint(-4, 0)), QColor(Qt::green));
+    Move({100, 100});
+    paint();
+    EXPECT_EQ(image.pixelColor(104, 100), QColor(Qt::yellow));
+    EXPECT_EQ(image.pixelColor(100, 100), QColor(Qt::red));
+
+    Use(TMouseTool::Select);
+    Press({100, 100});
+    Move({200, 150}, kLeft);
+    paint();
+    EXPECT_EQ(image.pixelColor(150, 100), QColor(Qt::black)) << "the band's top edge";
+    EXPECT_EQ(image.pixelColor(150, 125), QColor(Qt::white));
+}
+
+} // namespace

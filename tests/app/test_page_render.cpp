@@ -1,0 +1,91 @@
+// A page built in code, rendered as the teacher sees it: point spheres where the
+// points project, a dark segment between them, and the painted names next to them.
+
+#include "AppFixture.h"
+#include "app/GLSceneViewer.h"
+#include "core/Line2P.h"
+#include "core/Page.h"
+#include "core/Point.h"
+#include "core/SceneViewContext.h"
+#include "objects/TextOnObj.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Near(const QColor& a, const QColor& b, int tolerance = 24)
+{
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Pixels of the label image that carry ink (neither transparent nor its background).
+int Ink(const QImage& image)
+{
+    if (image.isNull())
+        return 0;
+    const QRgb background = image.pixel(0, 0);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixel(x, y) != background && qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    return ink;
+}
+
+class PageRenderTest : public ::testing::Test, private TWithApp {
+protected:
+    PageRenderTest()
+    {
+        View.SetPage(&Page);
+        View.ViewerSet(2, true);
+        View.Parts().GLXYZGrid1->Visible = false;
+        View.Parts().GLLinesXYZ->Visible = false;
+        Viewer.resize(400, 300);
+        Viewer.show(); // a hidden widget gets its size only when shown
+        View.PixPerUnitCaculate();
+    }
+
+    // The window pixel of a world point.
+    QPoint Pixel(const TVector4f& world)
+    {
+        TGLBaseSceneObject* root = View.Parts().GLDummy3D;
+        const TVector4f absolute = root->LocalToAbsolute(TVector4f(world.toVector3D(), 1.0f));
+        const auto screen = View.Parts().Buffer.WorldToScreen(absolute.toVector3D());
+        EXPECT_TRUE(screen.has_value());
+        return screen ? screen->toPoint() : QPoint();
+    }
+
+    TSceneViewContext View;
+    TPage Page{&View};
+    TGLSceneViewer Viewer{View.Parts()};
+};
+
+TEST_F(PageRenderTest, PointsSegmentAndNamesAppear)
+{
+    auto* a = new TDPoint(&Page, TVector4f(1, 2, 0, 0));
+    Page.Add(a);
+    auto* b = new TDPoint(&Page, TVector4f(-3, 1, 0, 0));
+    Page.Add(b);
+    Page.Add(new TDLine2P(&Page, a, b));
+    auto* jia = new TDPoint(&Page, TVector4f(2, -1.5f, 0, 0));
+    jia->SetText(QStringLiteral("甲"));
+    Page.Add(jia);
+    Page.UpdateProperty();
+    Page.Draw();
+
+    const QImage image = Viewer.grabFramebuffer();
+    image.save(QStringLiteral("/tmp/korvex_page.png"));
+    const QColor background = View.Parts().Buffer.BackgroundColor;
+    for (TDPoint* point : {a, b, jia}) {
+        const QPoint centre = Pixel(point->Position());
+        EXPECT_FALSE(Near(image.pixelColor(centre), background))
+            << point->Text().toStdString() << " at " << centre.x() << ", " << centre.y();
+        EXPECT_GT(Ink(point->LabObj->DLabel->Image()), 20) << point->Text().toStdString();
+    }
+    const QPoint middle = Pixel((a->Position() + b->Position()) / 2);
+    EXPECT_LT(qGray(image.pixel(middle)), 110) << middle.x() << ", " << middle.y();
+    EXPECT_TRUE(Near(image.pixelColor(middle + QPoint(0, 12)), background));
+}
+
+} // namespace

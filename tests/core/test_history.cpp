@@ -1,0 +1,207 @@
+// The undo history: its limit, undo and redo of pages and tabs, the redo tail, switching
+// snapshots off and on, the baseline after open and first save, and shared page texts.
+
+#include "core/CodePage.h"
+#include "core/Compressor.h"
+#include "core/Point.h"
+#include "support/HeadlessUi.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+void AddPoint(THeadlessWindow& w, double x)
+{
+    w.Page.Add(new TDPoint(&w.Page, x, 0, 0));
+}
+
+QString PageXml(TPage& page)
+{
+    return FromCodePage936(DecompressString(page.SavePageToString()));
+}
+
+// Stores the page left and loads the page of the tab, as the tab strip does.
+void SwitchPage(THeadlessWindow& w, int tab)
+{
+    w.Doc.updatePage(w.Ui.TabCaption(w.Ui.TabIndex()), w.Page.SavePageToString());
+    w.Doc.LoadPage(w.Ui.TabCaption(tab));
+    w.Ui.SetTabIndex(tab);
+}
+
+class HistoryTest : public ::testing::Test {
+protected:
+    HistoryTest() { W.History.Clear(); }
+
+    int Undos()
+    {
+        int n = 0;
+        for (; W.History.CanUndo(); ++n)
+            W.History.Restore(-1);
+        return n;
+    }
+
+    THeadlessWindow W;
+};
+
+} // namespace
+
+TEST_F(HistoryTest, KeepsTheLastTwentySnapshots)
+{
+    for (int i = 0; i < 25; ++i)
+        AddPoint(W, i);
+    EXPECT_EQ(W.History.Count(), THistory::MaxSnapshots);
+    EXPECT_EQ(Undos(), 19);
+    // The oldest kept snapshot is the one taken after the sixth point.
+    EXPECT_EQ(W.Page.Count(), 6);
+    W.History.Restore(-1);
+    EXPECT_EQ(W.Page.Count(), 6);
+    EXPECT_TRUE(W.Ui.CanRedo);
+    EXPECT_FALSE(W.Ui.CanUndo);
+}
+
+TEST_F(HistoryTest, UndoAndRedoRestorePagesTabsAndViewAttributes)
+{
+    AddPoint(W, 1);
+    const QString firstPage = PageXml(W.Page);
+    W.Ui.AddTab(QStringLiteral("第2页"));
+    SwitchPage(W, 1);
+    AddPoint(W, 2);
+    AddPoint(W, 3);
+    const QString secondPage = PageXml(W.Page);
+    W.Page.SetBackGroundColor(255);
+    W.History.Backup(QStringLiteral("背景颜色"), false);
+
+    W.History.Restore(-1);
+    EXPECT_EQ(W.Ui.ActiveTab, 1);
+    EXPECT_EQ(PageXml(W.Page), secondPage);
+    EXPECT_NE(W.Page.BackGroundColor(), 255);
+
+    W.History.Restore(-1);
+    W.History.Restore(-1);
+    EXPECT_EQ(W.Ui.Tabs, QStringList{QStringLiteral("第1页")});
+    EXPECT_EQ(PageXml(W.Page), firstPage);
+    EXPECT_TRUE(W.History.BackupEnable());
+
+    W.History.Restore(+1);
+    W.History.Restore(+1);
+    W.History.Restore(+1);
+    EXPECT_EQ(W.Ui.Tabs.size(), 2);
+    EXPECT_EQ(W.Ui.ActiveTab, 1);
+    EXPECT_EQ(W.Page.BackGroundColor(), 255);
+    EXPECT_FALSE(W.Ui.CanRedo);
+    // Redo at the end restores nothing, so a change not yet recorded stays.
+    AddPoint(W, 4);
+    W.History.DisableBackup();
+    AddPoint(W, 5);
+    W.History.Restore(+1);
+    EXPECT_EQ(W.Page.Count(), 4);
+}
+
+TEST_F(HistoryTest, BackupAfterUndoDropsTheRedoTail)
+{
+    for (int i = 0; i < 3; ++i)
+        AddPoint(W, i);
+    W.History.Restore(-1);
+    W.History.Restore(-1);
+    EXPECT_TRUE(W.Ui.CanRedo);
+    AddPoint(W, 9);
+    EXPECT_EQ(W.History.Count(), 3);
+    EXPECT_FALSE(W.Ui.CanRedo);
+    EXPECT_TRUE(W.Ui.CanUndo);
+    W.History.Restore(-1);
+    EXPECT_EQ(W.Page.Count(), 1);
+}
+
+TEST_F(HistoryTest, SwitchingSnapshotsOffAndOn)
+{
+    // Undo with only the baseline changes nothing and leaves snapshots on.
+    W.History.Restore(-1);
+    EXPECT_TRUE(W.History.BackupEnable());
+    AddPoint(W, 1);
+    EXPECT_EQ(W.History.Count(), 2);
+
+    W.History.DisableBackup();
+    AddPoint(W, 2);
+    W.History.Backup(QStringLiteral("无"), false);
+    EXPECT_EQ(W.History.Count(), 2);
+    W.History.Backup(QStringLiteral("批量"), true);
+    EXPECT_TRUE(W.History.BackupEnable());
+    EXPECT_EQ(W.History.Count(), 3);
+    EXPECT_EQ(W.Ui.Notes.back(), QStringLiteral("批量"));
+}
+
+// The baseline that clearing records lets the first change be undone.
+TEST_F(HistoryTest, FirstChangeAfterOpenOrFirstSaveCanBeUndone)
+{
+    QTemporaryDir dir;
+    AddPoint(W, 1);
+    W.Ui.SaveNames = {dir.filePath("a.kvx")};
+    ASSERT_TRUE(W.Doc.SavePageFile());
+    EXPECT_FALSE(W.Ui.CanUndo);
+    AddPoint(W, 2);
+    EXPECT_EQ(Undos(), 1);
+    EXPECT_EQ(W.Page.Count(), 1);
+
+    THeadlessWindow opened;
+    ASSERT_TRUE(opened.Doc.LoadFromPage(dir.filePath("a.kvx"), true));
+    EXPECT_FALSE(opened.Ui.CanUndo);
+    const QString asOpened = PageXml(opened.Page);
+    opened.Page.Add(new TDPoint(&opened.Page, 5, 5, 0));
+    ASSERT_TRUE(opened.History.CanUndo());
+    opened.History.Restore(-1);
+    EXPECT_EQ(PageXml(opened.Page), asOpened);
+}
+
+// A window that records a snapshot when the undo menu items change: the call arrives
+// while a snapshot or a restore runs and is ignored.
+TEST_F(HistoryTest, NestedCallsAreIgnored)
+{
+    struct TEagerUi : THeadlessUi {
+        THistory* History = nullptr;
+        void HistoryChanged(bool canUndo, bool canRedo) override
+        {
+            THeadlessUi::HistoryChanged(canUndo, canRedo);
+            History->Backup(QStringLiteral("嵌套"), true);
+            History->Restore(-1);
+        }
+    } ui;
+    TSceneViewContext view;
+    TPage page(&view);
+    view.SetPage(&page);
+    THistory history(ui);
+    ui.History = &history;
+    TDocument doc(page, history, ui);
+    history.Clear();
+    page.Add(new TDPoint(&page, 1, 0, 0));
+    EXPECT_EQ(history.Count(), 2);
+    EXPECT_EQ(history.CurrentID(), 1);
+    history.Restore(-1);
+    EXPECT_EQ(history.CurrentID(), 0);
+    EXPECT_EQ(page.Count(), 0);
+}
+
+// Only the active page is written afresh; the texts of the other pages, and of the active
+// one when it did not change, are the same bytes in every snapshot.
+TEST_F(HistoryTest, SnapshotsShareTheTextsOfUnchangedPages)
+{
+    for (int tab = 1; tab < 5; ++tab) {
+        W.Ui.AddTab(QString("页%1").arg(tab));
+        SwitchPage(W, tab);
+        AddPoint(W, tab);
+    }
+    for (int i = 0; i < 5; ++i)
+        AddPoint(W, 10 + i);
+    W.History.Backup(QStringLiteral("不变"), false);
+    const int last = W.History.Count() - 1;
+    std::set<const char*> texts;
+    for (int s = last - 6; s <= last; ++s)
+        for (const TPageTab& page : W.History.Snapshots(s).Pages)
+            texts.insert(page.PageXMLString.constData());
+    // Four unchanged pages, and six states of the active page (the last backup changed
+    // nothing and shares its text).
+    EXPECT_EQ(texts.size(), 4u + 6u);
+}

@@ -1,0 +1,210 @@
+#include "core/Label.h"
+#include "core/ShapeObj.h"
+#include "support/TestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The box of the painted (not fully transparent) pixels from column fromX on;
+// empty when there are none.
+QRect InkBox(const QImage& image, int fromX = 0)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = fromX; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+class LabelTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TDLabel> PointLabel(const QString& name)
+    {
+        auto label = std::make_unique<TDLabel>(&Owner, true);
+        label->SetPointLabel(name);
+        return label;
+    }
+    std::unique_ptr<TDLabel> Lines(const QStringList& items)
+    {
+        auto label = std::make_unique<TDLabel>(&Owner, true);
+        label->SetItems(items);
+        return label;
+    }
+
+    TTestPage Page;
+    TShapeObj Owner{&Page.Page};
+};
+
+TEST_F(LabelTest, PointNameWritesDigitsFromTheFirstOnAsSubscript)
+{
+    struct TCase {
+        QString Name, Main;
+        bool HasSub;
+    };
+    const TCase cases[] = {
+        {"A1", "A", true},   {"A12", "A", true}, {"AB", "AB", false},
+        {"A'", "A'", false}, {"1A", "", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name.toStdString());
+        const auto label = PointLabel(c.Name);
+        // The main part alone paints exactly as wide as the main part of the name.
+        const int subX = PointLabel(c.Main)->Width();
+        const QRect sub = InkBox(label->Image(), subX);
+        EXPECT_EQ(sub.isEmpty(), !c.HasSub);
+        if (c.HasSub) {
+            // Small text, in the lower half.
+            EXPECT_GE(sub.top(), label->height() / 2);
+        } else {
+            EXPECT_EQ(label->Width(), subX);
+        }
+    }
+}
+
+TEST_F(LabelTest, ItemsMarkupDrawsSubscriptThenSuperscript)
+{
+    const auto plain = Lines({"x"});
+    const int mainEnd = plain->Width();
+    const int half = plain->height() / 2;
+
+    // x#1#\2\: a subscript low and a superscript high, both behind the x.
+    const auto both = Lines({"x#1#\\2\\"});
+    const QRect small = InkBox(both->Image(), mainEnd);
+    ASSERT_FALSE(small.isEmpty());
+    EXPECT_LT(small.top(), half);
+    EXPECT_GT(small.bottom(), half);
+
+    // x#1: the subscript runs to the end of the line.
+    const auto sub = Lines({"x#1"});
+    const QRect subInk = InkBox(sub->Image(), mainEnd);
+    ASSERT_FALSE(subInk.isEmpty());
+    EXPECT_GE(subInk.top(), half);
+    EXPECT_LT(sub->Width(), both->Width());
+
+    // x\2: a superscript needs its closing "\", so only the x is drawn.
+    const auto open = Lines({"x\\2"});
+    EXPECT_EQ(open->Width(), plain->Width());
+    EXPECT_EQ(open->Image(), plain->Image());
+
+    // Lines stack at equal height.
+    EXPECT_EQ(Lines({"x", "y#2"})->height(), 2 * plain->height());
+    EXPECT_EQ(Lines({})->height(), 0);
+}
+
+TEST_F(LabelTest, HitsOnlyStrictlyInsideAVisibleLabel)
+{
+    const auto label = PointLabel("A");
+    label->SetLeft(10);
+    label->SetTop(20);
+    const int right = 10 + label->Width();
+    const int bottom = 20 + label->height();
+    EXPECT_EQ(label->Hit(11, 21), &Owner);
+    EXPECT_EQ(label->Hit(right - 1, bottom - 1), &Owner);
+    for (const QPoint p : {QPoint(10, 21), QPoint(11, 20), QPoint(right, 21), QPoint(11, bottom)})
+        EXPECT_EQ(label->Hit(p.x(), p.y()), nullptr) << p.x() << "," << p.y();
+
+    label->SetVisible(false);
+    EXPECT_EQ(label->Hit(11, 21), nullptr);
+    EXPECT_FALSE(label->GLSprite()->Visible);
+}
+
+TEST_F(LabelTest, PositionCentresTheLabelRoundingHalvesToEven)
+{
+    const auto label = PointLabel("A");
+    const float w = label->Width() / 2.0f;
+    const float h = label->height() / 2.0f;
+    label->SetPosition(TVector4f(w + 79.5f, h + 84.5f, 0, 0));
+    EXPECT_EQ(label->Left(), 80);
+    EXPECT_EQ(label->Top(), 84);
+    label->SetPosition(TVector4f(w + 80.5f, h + 85.5f, 0, 0));
+    EXPECT_EQ(label->Left(), 80);
+    EXPECT_EQ(label->Top(), 86);
+    EXPECT_EQ(label->GLSprite()->Position().toVector2D(), QVector2D(w + 80.5f, h + 85.5f));
+
+    // Left and Top move the sprite's centre along and go into the position.
+    label->SetLeft(10);
+    EXPECT_EQ(label->Position().x(), 10.0f);
+    EXPECT_EQ(label->GLSprite()->Position().x(), 10.0f + w);
+}
+
+TEST_F(LabelTest, PaintsOnlyWhenTextOrFontChange)
+{
+    const auto label = PointLabel("A");
+    EXPECT_EQ(label->PaintCount(), 1);
+    label->SetPointLabel("A");
+    label->SetFont(label->Font());
+    label->SetPosition(TVector4f(300, 200, 0, 0));
+    EXPECT_EQ(label->PaintCount(), 1);
+
+    TFont bold = label->Font();
+    bold.Bold = true;
+    label->SetFont(bold);
+    label->SetPointLabel("B");
+    EXPECT_EQ(label->PaintCount(), 3);
+
+    label->SetSimpleText("x");
+    label->SetItems({"x"});
+    EXPECT_EQ(label->PaintCount(), 4);
+    EXPECT_EQ(label->LabelType, "Items");
+
+    label->ReDraw();
+    EXPECT_EQ(label->PaintCount(), 5);
+}
+
+TEST_F(LabelTest, PaintsTheTextInItsColourOnATransparentImage)
+{
+    const auto label = std::make_unique<TDLabel>(&Owner, true);
+    TFont red = label->Font();
+    red.Color = clRed;
+    label->SetFont(red);
+    EXPECT_EQ(label->PaintCount(), 0) << "nothing to paint before a text arrives";
+    label->SetPointLabel("A");
+
+    const QImage& image = label->Image();
+    ASSERT_EQ(image.size(), QSize(label->Width(), label->height()));
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    const QRect ink = InkBox(image);
+    ASSERT_FALSE(ink.isEmpty());
+    QColor solid = Qt::transparent;
+    for (int y = ink.top(); y <= ink.bottom(); ++y)
+        for (int x = ink.left(); x <= ink.right(); ++x)
+            if (image.pixelColor(x, y).alpha() > solid.alpha())
+                solid = image.pixelColor(x, y);
+    EXPECT_EQ(solid, QColor(Qt::red));
+
+    const TGLHUDSprite& sprite = *label->GLSprite();
+    EXPECT_EQ(QSizeF(sprite.Width, sprite.Height), QSizeF(label->Width(), label->height()));
+    EXPECT_TRUE(sprite.Material.Texture.Enabled);
+    EXPECT_EQ(sprite.Material.Texture.TextureMode, TGLTextureMode::Replace);
+    EXPECT_EQ(sprite.ShapeItem, &Owner);
+}
+
+TEST_F(LabelTest, SymbolFontShowsGreekLetters)
+{
+    EXPECT_EQ(SymbolToGreek("abqpW1 '"), QString("αβθπΩ1 '"));
+    EXPECT_EQ(SymbolToGreek("JVjv"), QString("ϑςϕϖ"));
+
+    const auto pi = PointLabel("π");
+    const auto symbol = std::make_unique<TDLabel>(&Owner, true);
+    TFont font = symbol->Font();
+    font.Name = "Symbol";
+    symbol->SetFont(font);
+    symbol->SetPointLabel("p");
+    EXPECT_EQ(symbol->Image(), pi->Image());
+}
+
+TEST_F(LabelTest, FreeingTheLabelRemovesItsSprite)
+{
+    TGLBaseSceneObject* group = Owner.CurrentDummyLine();
+    const int before = group->Count();
+    auto label = PointLabel("A");
+    EXPECT_EQ(group->Count(), before + 1);
+    label.reset();
+    EXPECT_EQ(group->Count(), before);
+}
+
+} // namespace

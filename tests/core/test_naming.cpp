@@ -1,0 +1,127 @@
+#include "support/TestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct TNameCase {
+    std::vector<QString> taken;
+    QString start;
+    QString mode;
+    QString expected;
+};
+
+QString Capitals()
+{
+    return QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+}
+
+std::vector<QString> Letters(const QString& alphabet, std::vector<QString> more = {})
+{
+    for (QChar c : alphabet)
+        more.emplace_back(c);
+    return more;
+}
+
+const QString Greek = QStringLiteral("αβγθφω");
+
+TEST(Naming, GiveNameFindsAFreeObjectName)
+{
+    const TNameCase cases[] = {
+        {{"A", "B", "D"}, "A", "ABC", "C"},
+        {Letters(Capitals()), "A", "ABC", "A1"},
+        {Letters(Capitals(), {"A1"}), "A", "ABC", "A2"},
+        {{"X", "Y", "Z"}, "X", "ABC", "X1"},
+        {{"A"}, "A", "", "B"},
+        {{"P", "P'"}, "P", "A/", "P''"},
+        {{}, "P", "A/", "P"},
+        {{"a", "b"}, "a", "abc", "c"},
+        {{}, "A", "A1A2A3", "A1"},
+        {{"P1"}, "P", "A1A2A3", "P2"},
+        // A start name outside the alphabet starts at its first letter.
+        {{"A"}, "7", "ABC", "B"},
+        {{}, "", "ABC", "A"},
+        {{"a"}, "Q", "abc", "b"},
+        {{}, "AB", "ABC", "A"},
+        {{}, "A", "a1a2a3", ""},
+    };
+    for (const auto& c : cases) {
+        TTestPage t;
+        for (const QString& name : c.taken)
+            t.Add<TShapeObj>()->SetText(name);
+        EXPECT_EQ(t.Page.GiveName(c.start, c.mode), c.expected)
+            << c.start.toStdString() << " " << c.mode.toStdString();
+    }
+}
+
+TEST(Naming, GiveTraceNameAvoidsOnlyTheNamesTracesShow)
+{
+    TTestPage t;
+    for (const char* shown : {"l", "m"})
+        t.Add<TTestTrace>()->SetDisplayText(QString::fromLatin1(shown));
+    t.Add<TShapeObj>()->SetText(QStringLiteral("n"));
+    t.Add<TShapeObj>()->SetDisplayText(QStringLiteral("o"));
+    EXPECT_EQ(t.Page.GiveTraceName(QStringLiteral("l"), QStringLiteral("abc")),
+              QStringLiteral("n"));
+    EXPECT_EQ(t.Page.GiveTraceName(QStringLiteral("l"), QStringLiteral("A/")),
+              QStringLiteral("l'"));
+    EXPECT_EQ(t.Page.IndexofTrace(QStringLiteral("m")), 1);
+    EXPECT_EQ(t.Page.IndexofTrace(QStringLiteral("o")), -1);
+}
+
+TEST(Naming, GiveVarNameFindsAFreeVariableName)
+{
+    const TNameCase cases[] = {
+        {{}, "r", "a1a2a3", "r"},
+        {{"r"}, "r", "a1a2a3", "r1"},
+        {{"r", "r1"}, "r", "a1a2a3", "r2"},
+        {{"a"}, "a", "", "b"},
+        {{"z"}, "z", "abc", "z1"},
+        {{"x"}, "x", "a/", "x'"},
+        {{}, "", "角", "α"},
+        {{"α", "β"}, "", "角", "γ"},
+        {Letters(Greek), "", "角", "α1"},
+        {Letters(Greek, {"α1"}), "", "角", "α2"},
+        {Letters(Greek.mid(1)), "β", "角", "β1"},
+        {{}, "a", "ABC", ""},
+    };
+    for (const auto& c : cases) {
+        TTestPage t;
+        for (const QString& name : c.taken)
+            t.Add<TTestMeasure>()->VarName = name;
+        EXPECT_EQ(t.Page.GiveVarName(c.start, c.mode), c.expected)
+            << c.start.toStdString() << " " << c.mode.toStdString();
+    }
+}
+
+TEST(Naming, VariableNamesAreLookedUpInParam)
+{
+    TTestPage t;
+    t.Add<TTestPoint>()->SetText(QStringLiteral("x"));
+    t.Add<TTestMeasure>()->VarName = QStringLiteral("x");
+    auto* y = t.Add<TTestMeasure>();
+    y->VarName = QStringLiteral("y");
+    EXPECT_EQ(t.Page.IndexofParam(QStringLiteral("y")), 1);
+    EXPECT_TRUE(t.Page.VarNameExists(QStringLiteral("y")));
+    y->SetSelected(true);
+    t.Page.DeleteSelected();
+    EXPECT_EQ(t.Page.IndexofParam(QStringLiteral("y")), -1);
+    EXPECT_FALSE(t.Page.VarNameExists(QStringLiteral("y")));
+}
+
+TEST(Naming, ClearCloneObjReferForgetsOnlyTheCopiesOfPoints)
+{
+    TTestPage t;
+    auto* a = t.Add<TTestPoint>();
+    auto* b = t.Add<TTestPoint>();
+    auto* ab = t.Add<TTestSegment>(a, b);
+    a->CloneObj = b;
+    ab->CloneObj = a;
+    t.Page.ClearCloneObjRefer();
+    EXPECT_FALSE(a->CloneObj);
+    EXPECT_EQ(ab->CloneObj.Get(), a);
+}
+
+} // namespace

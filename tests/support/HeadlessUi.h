@@ -1,0 +1,96 @@
+#pragma once
+// A scripted main window for tests and benchmarks: questions and save dialogs take the
+// answers a test queued (Cancel when none is left), messages and notes are kept, and the
+// tab strip is a list of captions. Header-only, so every test program can use it.
+
+#include "core/Document.h"
+#include "core/History.h"
+#include "core/Page.h"
+#include "core/SceneViewContext.h"
+#include "core/UiServices.h"
+
+#include <QStringList>
+
+#include <deque>
+
+class THeadlessUi : public TUiServices {
+public:
+    void ShowMessage(const QString& text) override { Messages << text; }
+    TAnswer AskYesNoCancel(const QString& text, const QString&) override
+    {
+        Questions << text;
+        return Take(Answers, TAnswer::Cancel);
+    }
+    std::optional<QString> AskSaveFileName(const QString& proposed) override
+    {
+        Proposals << proposed;
+        // An empty queued name stands for a cancelled dialog.
+        const QString name = Take(SaveNames, QString());
+        return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+    }
+    void SetCaption(const QString& text) override { Caption = text; }
+    void HistoryChanged(bool canUndo, bool canRedo) override
+    {
+        CanUndo = canUndo;
+        CanRedo = canRedo;
+    }
+    void BackupNote(const QString& note) override { Notes << note; }
+
+    int TabCount() const override { return int(Tabs.size()); }
+    QString TabCaption(int index) const override { return Tabs.value(index); }
+    int TabIndex() const override { return ActiveTab; }
+    void SetTabIndex(int index) override
+    {
+        if (!Tabs.isEmpty())
+            ActiveTab = index >= 0 && index < Tabs.size() ? index : 0;
+    }
+    void ClearTabs() override
+    {
+        Tabs.clear();
+        ActiveTab = -1;
+    }
+    void AddTab(const QString& caption) override
+    {
+        Tabs << caption;
+        if (ActiveTab < 0)
+            ActiveTab = 0;
+    }
+
+    // Queued answers, taken from the front.
+    std::deque<TAnswer> Answers;
+    std::deque<QString> SaveNames; // empty: cancel
+
+    QStringList Messages;
+    QStringList Questions;
+    QStringList Proposals;
+    QStringList Notes;
+    QString Caption;
+    bool CanUndo = false;
+    bool CanRedo = false;
+    // The strip starts as the main window's does: one tab "第1页".
+    QStringList Tabs{QStringLiteral("第1页")};
+    int ActiveTab = 0;
+
+private:
+    template <class T>
+    static T Take(std::deque<T>& queue, T fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        T front = queue.front();
+        queue.pop_front();
+        return front;
+    }
+};
+
+// What the main window owns, headless: its services, the view, the live page, the undo
+// history and the document, bound to each other as the main window binds them.
+struct THeadlessWindow {
+    THeadlessWindow() { View.SetPage(&Page); }
+
+    THeadlessUi Ui;
+    TSceneViewContext View;
+    TPage Page{&View};
+    THistory History{Ui};
+    TDocument Doc{Page, History, Ui};
+};
