@@ -22,11 +22,11 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz -j "$jobs"
 
 echo "== benchmarks (one short run each, to keep them working)"
-for b in build/test/bench/bench_*; do
-  [ -f "$b" ] && [ -x "$b" ] || continue
-  QT_QPA_PLATFORM=offscreen "$b" --benchmark_min_time=0.01 >/dev/null 2>&1 \
-    || { echo "benchmark $b failed"; exit 1; }
-done
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  for b in build/test/bench/bench_*; do
+    [ -f "$b" ] && [ -x "$b" ] || continue
+    "$b" --benchmark_min_time=0.01 >/dev/null 2>&1 || { echo "benchmark $b failed"; exit 1; }
+  done'
 
 status=0
 echo "== fuzzing the document reader (${KORVEX_FUZZ_SECONDS:=60} s)"

@@ -1,0 +1,65 @@
+// One frame of a turning 3D view of 1,000 objects (points and segments), drawn by the
+// OpenGL renderer: the navigation step, the page's draw pass and the rendering.
+// Needs a display with OpenGL (test.sh runs the benchmarks under Xvfb with Mesa).
+
+#include "app/GLSceneViewer.h"
+#include "core/Line2P.h"
+#include "core/Page.h"
+#include "core/Point.h"
+#include "core/SceneViewContext.h"
+
+#include <QApplication>
+#include <QSurfaceFormat>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "bench_render";
+    static char* argv[] = {name, nullptr};
+    QSurfaceFormat::setDefaultFormat(TGLSceneViewer::SurfaceFormat());
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Half points on a spiral, half segments joining neighbours.
+void FillPage(TPage& page, int objects)
+{
+    TDPoint* previous = nullptr;
+    for (int i = 0; i < objects / 2; ++i) {
+        const float t = float(i) * 0.05f;
+        auto* point = new TDPoint(
+            &page, TVector4f(std::cos(t) * t * 0.2f, std::sin(t) * t * 0.2f, t * 0.05f, 0));
+        page.Add(point);
+        if (previous)
+            page.Add(new TDLine2P(&page, previous, point));
+        previous = point;
+    }
+}
+
+void BM_TurningFrame(benchmark::State& state)
+{
+    App();
+    TSceneViewContext view;
+    TPage page(&view);
+    view.SetPage(&page);
+    FillPage(page, int(state.range(0)));
+    view.D2D3Switch(TD2D3ViewMode::vD3zUp);
+    TGLSceneViewer viewer(view.Parts());
+    viewer.resize(1024, 768);
+    viewer.show();
+    page.UpdateProperty();
+    for (auto _ : state) {
+        view.RotateGlobal(QStringLiteral("左"), 1.0);
+        page.Draw();
+        benchmark::DoNotOptimize(viewer.grabFramebuffer());
+    }
+}
+BENCHMARK(BM_TurningFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
