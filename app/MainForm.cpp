@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 
 TMainForm::TMainForm(QWidget* parent)
@@ -97,6 +98,12 @@ void TMainForm::FormShow()
     Action("GridShowN")->trigger();
     Action("D2D3SwitchN")->trigger();
     FHistory->Backup(QStringLiteral("初始状态"), true);
+    // Without a window manager (or when it does not hand the focus over) no activation
+    // arrives; the command-line document must open all the same, once.
+    QTimer::singleShot(0, this, [this] {
+        if (FirstActivation)
+            FormActivate();
+    });
 }
 
 void TMainForm::changeEvent(QEvent* event)

@@ -7,11 +7,14 @@
 #include "GLSceneViewer.h"
 
 #include "core/Document.h"
+#include "core/Page.h"
+#include "core/Panel.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -44,6 +47,22 @@ const TItemMode<TPenMode> kPenItems[] = {
 
 } // namespace
 
+namespace {
+
+// A fuchsia frame round every selected panel, so a selection that has no scene node
+// still shows.
+void PaintPanelMarks(const TPage& page, QPainter& p)
+{
+    p.setPen(QPen(QColor(255, 0, 255), 2));
+    p.setBrush(Qt::NoBrush);
+    for (TShapeObj* obj : page.Objects())
+        if (const auto* panel = dynamic_cast<const TDPanel*>(obj); panel && panel->Selected())
+            p.drawRect(QRect(QPoint(panel->Left(), panel->Top() - 3),
+                             QPoint(panel->Left() + panel->Width, panel->Top() + panel->Height)));
+}
+
+} // namespace
+
 void TMainForm::ConnectMouse()
 {
     TMouseWindow& window = *this;
@@ -59,6 +78,7 @@ void TMainForm::ConnectMouse()
         FeedMouse(&TMouseInteraction::MouseUp, e);
     };
     FViewer->installEventFilter(this);
+    OverlayLayer(TOverlayLayer::PanelMarks) = [this](QPainter& p) { PaintPanelMarks(*FPage, p); };
     OverlayLayer(TOverlayLayer::MouseDrag) = [this](QPainter& p) { FMouse->PaintMouseDrag(p); };
     OverlayLayer(TOverlayLayer::ToolDots) = [this](QPainter& p) { FMouse->PaintToolDot(p); };
 

@@ -133,7 +133,8 @@ int TMainForm::TabCount() const
 
 QString TMainForm::TabCaption(int index) const
 {
-    return TabSet1->tabText(index);
+    // The tab bar reads "&" as a shortcut mark; page names keep it as a character.
+    return TabSet1->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 int TMainForm::TabIndex() const
@@ -159,5 +160,5 @@ void TMainForm::ClearTabs()
 void TMainForm::AddTab(const QString& caption)
 {
     const QSignalBlocker quiet(TabSet1);
-    TabSet1->addTab(caption);
+    TabSet1->addTab(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }

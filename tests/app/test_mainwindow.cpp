@@ -127,6 +127,13 @@ TEST_F(MainWindowTest, NewDocumentShowsUnnamedCaptionAndEmpty2DPage)
     EXPECT_FALSE(ClockRuns());
 }
 
+TEST_F(MainWindowTest, PageNamesWithAmpersandsKeepThem)
+{
+    Show();
+    Form.AddTab(QStringLiteral("A & B"));
+    EXPECT_EQ(Form.TabCaption(Form.TabCount() - 1), "A & B");
+}
+
 TEST_F(MainWindowTest, KeysToggleNavigationAndEnterStopsTheClock)
 {
     Show();
