@@ -15,7 +15,8 @@ cmake --build build/test -j "$jobs"
 
 echo "== build: sanitizers"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVEX_SANITIZE=ON -DKORVEX_WERROR=ON >/dev/null
-cmake --build build/asan -j "$jobs"
+# Only the test programs that run here: the window tests need GL and stay in the first build.
+cmake --build build/asan -j "$jobs" --target scene_tests core_tests
 
 echo "== build: fuzz target (clang, libFuzzer)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_FUZZ=ON >/dev/null

@@ -6,6 +6,10 @@
 #include "Panel.h"
 #include "Point.h"
 #include "Trace.h"
+#include "objects/Axes.h"
+#include "objects/Circle.h"
+#include "objects/Curve.h"
+#include "objects/FormulaPanel.h"
 #include "objects/TextOnObj.h"
 
 #include <algorithm>
@@ -28,11 +32,27 @@ struct TFactoryEntry {
 // then its elements are unknown to the page. The labels the label commands add to the
 // page list are stored, so they are read back too.
 constexpr TFactoryEntry kFactory[] = {
-    {"TDTrace", Create<TDTrace>},         {"TDLine", Create<TDLine>},
-    {"TDCaculate", Create<TDCaculate>},   {"TDText", Create<TDText>},
-    {"TDMeasure", Create<TDMeasure>},     {"TDPoint", Create<TDPoint>},
-    {"TDLine2P", Create<TDLine2P>},       {"TDPanel", Create<TDPanel>},
+    {"TDTrace", Create<TDTrace>},
+    {"TDLine", Create<TDLine>},
+    {"TDCaculate", Create<TDCaculate>},
+    {"TDText", Create<TDText>},
+    {"TDMeasure", Create<TDMeasure>},
+    {"TDPoint", Create<TDPoint>},
+    {"TDLine2P", Create<TDLine2P>},
+    {"TDAxe", Create<TDAxe>},
+    {"TDCircle1P", Create<TDCircle1P>},
+    {"TDCircle2P", Create<TDCircle2P>},
+    {"TDPanel", Create<TDPanel>},
+    {"TDCircle3P", Create<TDCircle3P>},
+    {"TD3Y", Create<TD3Y>},
+    {"TD3X", Create<TD3X>},
+    {"TD3Z", Create<TD3Z>},
+    {"TDCircleM", Create<TDCircleM>},
     {"TDTextOnObj", Create<TDTextOnObj>},
+    {"TD2Curve", Create<TD2Curve>},
+    {"TDPanelFormu", Create<TDPanelFormu>},
+    {"TD2CurvePanel", Create<TDPanelFormu>},
+    {"TDFunFx", Create<TDFunFx>},
 };
 
 } // namespace

@@ -298,18 +298,9 @@ void TDocument::Close()
 
 bool TDocument::LoadFromPage(const QString& pFileName, bool ResetViewMode)
 {
-    if (!QFileInfo::exists(pFileName)) {
-        FUi.ShowMessage(MissingFileText(pFileName));
+    if (!ReadFileTree(FUi, pFileName,
+                      [this](const pugi::xml_document& tree) { LoadFromNativeXml(tree); }))
         return false;
-    }
-    try {
-        pugi::xml_document tree;
-        TOldZet::LoadFromFile(pFileName, tree);
-        LoadFromNativeXml(tree);
-    } catch (...) {
-        FUi.ShowMessage(OpenFailedText(pFileName, std::current_exception()));
-        return false;
-    }
     if (ResetViewMode)
         FileName = pFileName;
     Modified = false;

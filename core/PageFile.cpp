@@ -35,6 +35,24 @@ QString OpenFailedText(const QString& fileName, const std::exception_ptr& error)
            ReadErrorOf(error).Text();
 }
 
+bool ReadFileTree(TUiServices& ui, const QString& fileName,
+                  const std::function<void(const pugi::xml_document&)>& read)
+{
+    if (!QFileInfo::exists(fileName)) {
+        ui.ShowMessage(MissingFileText(fileName));
+        return false;
+    }
+    try {
+        pugi::xml_document tree;
+        TOldZet::LoadFromFile(fileName, tree);
+        read(tree);
+    } catch (...) {
+        ui.ShowMessage(OpenFailedText(fileName, std::current_exception()));
+        return false;
+    }
+    return true;
+}
+
 bool SavePackedFile(TUiServices& ui, const QString& fileName, const QByteArray& packed)
 {
     QSaveFile file(fileName);
@@ -73,21 +91,14 @@ TPageFile::TPageFile(TPage& page, THistory& history, TUiServices& ui)
 
 bool TPageFile::LoadFromPage(const QString& pFileName, bool ResetViewMode)
 {
-    if (!QFileInfo::exists(pFileName)) {
-        FUi.ShowMessage(MissingFileText(pFileName));
-        return false;
-    }
-    try {
-        pugi::xml_document tree;
-        TOldZet::LoadFromFile(pFileName, tree);
+    const bool read = ReadFileTree(FUi, pFileName, [&](const pugi::xml_document& tree) {
         if (std::strcmp(tree.document_element().name(), "Korvex") != 0)
             throw EReadError(QStringLiteral("不是Korvex页面文件"));
         // A read that fails takes back what it added and leaves the view alone.
         FPage.LoadFromNativeXml(tree, ResetViewMode);
-    } catch (...) {
-        FUi.ShowMessage(OpenFailedText(pFileName, std::current_exception()));
+    });
+    if (!read)
         return false;
-    }
     if (ResetViewMode)
         FPage.FileName = pFileName;
     FPage.Modified = false;

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <pugixml.hpp>
+
 #include <exception>
 #include <functional>
 #include <optional>
@@ -29,6 +31,11 @@ QString MissingFileText(const QString& fileName);
 // The message of a file that could not be opened, naming it and what was wrong (the error
 // being handled, as ReadErrorOf words it).
 QString OpenFailedText(const QString& fileName, const std::exception_ptr& error);
+// Reads a document or page file in whichever container form it has and hands the tree to
+// read. A missing file, or any failure of reading, is shown as a message naming the file;
+// the answer is then false.
+bool ReadFileTree(TUiServices& ui, const QString& fileName,
+                  const std::function<void(const pugi::xml_document&)>& read);
 
 // Writes packed text as a file of lines, each ended by CR LF, through a temporary file in
 // the same folder that replaces fileName only after a complete, flushed write. False, with

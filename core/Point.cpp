@@ -3,6 +3,7 @@
 #include "Line2P.h"
 #include "Page.h"
 #include "ViewContext.h"
+#include "objects/Circle.h"
 #include "objects/TextOnObj.h"
 #include "scene/GLHUD.h"
 #include "scene/GLLines.h"
@@ -229,6 +230,9 @@ void TDPoint::DrawLinkedObjects()
         if (auto* line = dynamic_cast<TDLine2P*>(obj);
             line && (line->StarPoint() == this || line->EndPoint() == this))
             line->Draw();
+        else if (auto* circle = dynamic_cast<TDCircle2P*>(obj);
+                 circle && (circle->Center() == this || circle->ControlPoint() == this))
+            circle->Draw();
 }
 
 void TDPoint::Add_dxyz(double ddx, double ddy, double ddz)

@@ -57,6 +57,8 @@ QFont TGLBitmapFont::ToQFont() const
     font.setBold(Bold);
     font.setItalic(Italic);
     font.setUnderline(Underline);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, HSpace);
+    // A negative spacing only takes back the blank margin of a bitmap glyph cell; text
+    // painted from the outline font has no such margin and would overlap.
+    font.setLetterSpacing(QFont::AbsoluteSpacing, std::max(HSpace, 0));
     return font;
 }

@@ -13,7 +13,9 @@ struct TGLBitmapFont {
     bool Italic = false;
     bool Underline = false;
     QColor Color = Qt::black;
-    int HSpace = 0; // pixels added between characters (negative: tighter)
+    // Pixels added between characters; a negative value (a bitmap cell's margin taken
+    // back) paints as 0.
+    int HSpace = 0;
 
     // The font to paint with, with the family mapped to an installed one.
     QFont ToQFont() const;

@@ -609,7 +609,9 @@ TEST(BitmapFont, ToQFontCarriesSizeStyleAndSpacing)
     EXPECT_TRUE(font.italic());
     EXPECT_TRUE(font.underline());
     EXPECT_EQ(font.letterSpacingType(), QFont::AbsoluteSpacing);
-    EXPECT_EQ(font.letterSpacing(), -10.0);
+    EXPECT_EQ(font.letterSpacing(), 0.0); // a cell margin taken back: nothing to take
+    bitmapFont.HSpace = 3;
+    EXPECT_EQ(bitmapFont.ToQFont().letterSpacing(), 3.0);
 }
 
 TEST(LinesGeometry, CubicSplineRunsSmoothlyThroughTheNodes)

@@ -1,0 +1,358 @@
+#include "objects/Curve.h"
+
+#include "core/Caculate.h"
+#include "core/Formula.h"
+#include "core/Page.h"
+#include "core/Substitution.h"
+#include "core/ViewContext.h"
+#include "objects/FormulaPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kCartesianY = QStringLiteral("直角坐标方程1");
+const QString kCartesianX = QStringLiteral("直角坐标方程2");
+const QString kParametric2D = QStringLiteral("参数方程2D");
+const QString kParametric3D = QStringLiteral("参数方程3D");
+const QString kPolar = QStringLiteral("极坐标方程");
+const QString kImplicit = QStringLiteral("隐函数");
+// Stands for the free variable in a substituted formula, so each sample is a plain
+// text replacement.
+const QString kMarker = QStringLiteral("@");
+
+bool IsParametric(const QString& funtype)
+{
+    return funtype == kParametric2D || funtype == kParametric3D;
+}
+
+// value of text with u for the free variable; false when it fails or is not finite.
+bool Sample(const QString& text, const QString& name, double u, double& value)
+{
+    return EvalFormula(TFormulaText::CaculateParamStr(text, name, u), value);
+}
+
+} // namespace
+
+TD2Curve::TD2Curve(TPage* owner, const std::type_info& cls) : TDTrace(owner, cls)
+{
+    DefaultPointCount = 250;
+    SetText(owner->GiveName(QStringLiteral("曲线"), QStringLiteral("A1A2A3")));
+}
+
+TD2Curve::TD2Curve(TPage* owner, const QString& pExpression) : TD2Curve(owner)
+{
+    Expression = pExpression;
+    DefaultPointCount = 1000;
+    xMaxS = QStringLiteral("10");
+    xMinS = QStringLiteral("-10");
+}
+
+// --- passes
+
+void TD2Curve::UpdateProperty()
+{
+    TDTrace::UpdateProperty();
+    hasVarInExpression = HasAminateVar();
+    const bool loading = Owner()->Loading;
+    if (hasVarInExpression || View().ZoomMoving() || loading || ViewChanged())
+        Rebuild();
+    if (loading || (ListedPanel() && FunPanel->ShowAsValue))
+        FunPanelReSet();
+}
+
+TDPanelFormu* TD2Curve::ListedPanel() const
+{
+    TDPanelFormu* panel = FunPanel.Get();
+    return Owner()->HasObj(panel) ? panel : nullptr;
+}
+
+void TD2Curve::FunPanelReSet()
+{
+    TDPanelFormu* panel = ListedPanel();
+    if (!panel)
+        return;
+    const int lines = funtype == kParametric2D ? 2 : funtype == kParametric3D ? 3 : 1;
+    panel->UpdatePanel(lines, this);
+}
+
+void TD2Curve::Draw()
+{
+    if (hasVarInExpression)
+        UpdateProperty();
+    else if (ViewChanged())
+        Rebuild();
+    TDTrace::Draw();
+}
+
+void TD2Curve::OnProgress(double, double)
+{
+    if (hasVarInExpression || ViewChanged())
+        Rebuild();
+}
+
+void TD2Curve::Aminating(double pk, int AminateType)
+{
+    if (AminateType == 0) {
+        TDTrace::Aminating(pk, AminateType);
+        return;
+    }
+    FGrowthSteps = std::max(5, int(std::nearbyint(AminateType * pk)));
+    Aminatek = 1.0;
+    Rebuild();
+    FGrowthSteps = 0;
+}
+
+void TD2Curve::Rebuild()
+{
+    FSampledView = CurrentView();
+    if (funtype == kCartesianY || funtype == kCartesianX)
+        DrawZhijiaoCurve();
+    else if (IsParametric(funtype))
+        DrawCanShuCurve();
+    else if (funtype == kPolar)
+        DrawJiZuoBiaoCurve();
+    LineChanged = CaculatedExpressX != preCaculatedExpressX ||
+                  CaculatedExpressY != preCaculatedExpressY ||
+                  CaculatedExpressZ != preCaculatedExpressZ;
+    preCaculatedExpressX = CaculatedExpressX;
+    preCaculatedExpressY = CaculatedExpressY;
+    preCaculatedExpressZ = CaculatedExpressZ;
+    if (LineChanged)
+        AddTailNodes();
+    TDTrace::Rebuild();
+}
+
+// --- sampling
+
+bool TD2Curve::EvaluateRange()
+{
+    const TPage& page = *Owner();
+    double lo = 0, hi = 0;
+    if (!TDCaculate::CaculateALLParam(page, xMinS, lo) ||
+        !TDCaculate::CaculateALLParam(page, xMaxS, hi))
+        return false;
+    xMin = lo;
+    xMax = hi;
+    return lo < hi;
+}
+
+int TD2Curve::StepCount(double lo, double hi, double perStep, int minimum)
+{
+    int n = FGrowthSteps;
+    if (n == 0 && PointCountAuto) {
+        n = int(std::clamp(std::nearbyint((hi - lo) / perStep), double(minimum), double(MaxSteps)));
+        PointCount = n;
+    } else if (n == 0) {
+        n = PointCount;
+    }
+    return std::clamp(n, 1, MaxSteps);
+}
+
+std::pair<double, double> TD2Curve::VisibleExtent(bool freeIsX)
+{
+    TViewContext& view = View();
+    return freeIsX ? std::pair<double, double>(view.EdgeLeftX(), view.EdgeRightX())
+                   : std::pair<double, double>(view.EdgeBottomY(), view.EdgeTopY());
+}
+
+void TD2Curve::DrawZhijiaoCurve()
+{
+    SetExists(false);
+    pv.clear();
+    const bool yOfX = funtype == kCartesianY;
+    const QString name = yOfX ? QStringLiteral("x") : QStringLiteral("y");
+    if (!EvaluateRange())
+        return;
+    SetExists(true);
+    // Only the visible part of the typed range is sampled, so the graph follows the pan
+    // without ever reaching beyond what the user typed.
+    const auto [left, right] = VisibleExtent(yOfX);
+    const double lo = std::max(xMin, left);
+    const double hi = std::min(xMax, right);
+    CaculateTopYBottomY(name);
+    CaculatedExpressY = TDCaculate::CaculateALLParamStr(*Owner(), Expression, name);
+    CaculatedExpressX.clear();
+    CaculatedExpressZ.clear();
+    if (!(lo < hi))
+        return;
+    const int n = StepCount(lo, hi, 0.05, 300);
+    const double step = (hi - lo) / n;
+    const QString marked = TFormulaText::CaculateParamStr(CaculatedExpressY, name, kMarker + name);
+    const double breakValue = std::fabs(ATopY - ABottomY);
+    TVector4f prev;
+    bool first = true;
+    for (int i = 0; i <= n; ++i) {
+        const double u = lo + i * step + (i == 0 ? 1e-7 : 0) - (i == n ? 1e-8 : 0);
+        double value = 0;
+        if (!EvalFormula(TFormulaText::CaculateParamStrNoCheck(marked, kMarker + name, u), value)) {
+            first = true;
+            continue;
+        }
+        if (yOfX)
+            AddNode(u, value, 0, breakValue, prev, first);
+        else
+            AddNode(value, u, 0, breakValue, prev, first, true);
+    }
+}
+
+void TD2Curve::DrawCanShuCurve()
+{
+    SetExists(false);
+    pv.clear();
+    if (!EvaluateRange())
+        return;
+    SetExists(true);
+    const TPage& page = *Owner();
+    CaculatedExpressX = TDCaculate::CaculateALLParamStr(page, xExpression, SelfvarName);
+    CaculatedExpressY = TDCaculate::CaculateALLParamStr(page, Expression, SelfvarName);
+    CaculatedExpressZ = TDCaculate::CaculateALLParamStr(page, zExpression, SelfvarName);
+    CaculateTopYBottomY(QStringLiteral("x"));
+    const int n = StepCount(xMin, xMax, 0.1, 1);
+    const double step = (xMax - xMin) / n;
+    // A plane curve lies in z = 0 whatever its z formula says (often it has none).
+    const bool inSpace = funtype == kParametric3D;
+    TVector4f prev;
+    bool first = true;
+    for (int i = 0; i <= n; ++i) {
+        const double t = i * step + xMin - (i == n ? 1e-6 : 0);
+        double x = 0, y = 0, z = 0;
+        if (!Sample(CaculatedExpressX, SelfvarName, t, x) ||
+            !Sample(CaculatedExpressY, SelfvarName, t, y) ||
+            (inSpace && !Sample(CaculatedExpressZ, SelfvarName, t, z))) {
+            first = true;
+            continue;
+        }
+        AddNode(x, y, z, 0, prev, first);
+    }
+}
+
+void TD2Curve::DrawJiZuoBiaoCurve()
+{
+    SetExists(false);
+    pv.clear();
+    if (!EvaluateRange())
+        return;
+    SetExists(true);
+    CaculateTopYBottomY(QStringLiteral("x"));
+    CaculatedExpressY = TDCaculate::CaculateALLParamStr(*Owner(), Expression, SelfvarName);
+    CaculatedExpressX.clear();
+    CaculatedExpressZ.clear();
+    const int n = StepCount(xMin, xMax, 0.05, 1);
+    const double step = (xMax - xMin) / n;
+    // Without band tests: a polar curve is one piece, broken only where rho fails.
+    bool first = true;
+    for (int i = 0; i <= n; ++i) {
+        const double theta = (i == n ? n - 1e-6 : i) * step + xMin;
+        double rho = 0;
+        if (!Sample(CaculatedExpressY, SelfvarName, theta, rho)) {
+            first = true;
+            continue;
+        }
+        pv.emplace_back(float(rho * std::cos(theta)), float(rho * std::sin(theta)), 0.0f,
+                        first ? 1.0f : 0.0f);
+        first = false;
+    }
+}
+
+void TD2Curve::CaculateTopYBottomY(const QString& pselfvarName)
+{
+    TViewContext& view = View();
+    const bool freeIsX = pselfvarName == QStringLiteral("x");
+    ATopY = freeIsX ? view.EdgeTopY() : view.EdgeRightX();
+    ABottomY = freeIsX ? view.EdgeBottomY() : view.EdgeLeftX();
+}
+
+TD2Curve::TViewStamp TD2Curve::CurrentView()
+{
+    TViewContext& view = View();
+    return {view.PixPerUnit(), view.EdgeLeftX(), view.EdgeRightX(), view.EdgeBottomY(),
+            view.EdgeTopY()};
+}
+
+bool TD2Curve::ViewChanged()
+{
+    return CurrentView() != FSampledView;
+}
+
+bool TD2Curve::HasAminateVar() const
+{
+    const TPage& page = *Owner();
+    for (const QString* text : {&Expression, &xMinS, &xMaxS, &xExpression, &zExpression})
+        if (TDCaculate::HasAminateVar(page, *text))
+            return true;
+    return false;
+}
+
+// --- texts
+
+QString TD2Curve::GetRangeText() const
+{
+    const TDPanelFormu* panel = ListedPanel();
+    const bool asValue = panel && panel->ShowAsValue;
+    const auto bound = [&](const QString& text, double value) {
+        if (!asValue || !TDCaculate::HasAminateVar(*Owner(), text))
+            return text;
+        return QString::number(std::round(value * 100) / 100, 'g', 15);
+    };
+    return bound(xMinS, xMin) + QLatin1Char('<') + SelfvarName + QLatin1Char('<') +
+           bound(xMaxS, xMax);
+}
+
+QString TD2Curve::CurveEquationText(QChar axisLetter, bool withRange) const
+{
+    if (IsParametric(funtype)) {
+        const QString& text = axisLetter == QLatin1Char('x')   ? xExpression
+                              : axisLetter == QLatin1Char('z') ? zExpression
+                                                               : Expression;
+        return QString(axisLetter) + QLatin1Char('=') + text;
+    }
+    const QString range = withRange ? QStringLiteral(",  ") + GetRangeText() : QString();
+    if (funtype == kPolar)
+        return QStringLiteral("ρ=") + Expression + range;
+    if (funtype == kCartesianY)
+        return QStringLiteral("y=") + Expression + range;
+    if (funtype == kCartesianX)
+        return QStringLiteral("x=") + Expression + range;
+    if (funtype == kImplicit)
+        return Expression + range;
+    return {};
+}
+
+void TD2Curve::UpdateDisplayText()
+{
+    SetDisplayText(CurveEquationText(QLatin1Char('x'), true));
+}
+
+// --- stored form
+
+void TD2Curve::XMLWrite(pugi::xml_node root)
+{
+    TDTrace::XMLWrite(root);
+    WriteString(QStringLiteral("Expression"), Expression);
+    WriteString(QStringLiteral("xExpression"), xExpression);
+    WriteString(QStringLiteral("zExpression"), zExpression);
+    WriteString(QStringLiteral("funtype"), funtype);
+    WriteString(QStringLiteral("SelfvarName"), SelfvarName);
+    WriteString(QStringLiteral("xMaxS"), xMaxS);
+    WriteString(QStringLiteral("xMinS"), xMinS);
+    WriteReference(QStringLiteral("FunPanel"), FunPanel.Get());
+}
+
+void TD2Curve::XMLRead()
+{
+    TDTrace::XMLRead();
+    FunPanel.Reset(ReadPointerKey<TDPanelFormu>(QStringLiteral("FunPanel")));
+    // The panel does not store its curve: link it back now, before the page checks that
+    // its objects are valid; the loading property pass lays it out.
+    if (TDPanelFormu* panel = FunPanel.Get())
+        panel->DCurve.Reset(this);
+    SelfvarName = ReadKey(QStringLiteral("SelfvarName"));
+    Expression = ReadKey(QStringLiteral("Expression"));
+    xExpression = ReadKey(QStringLiteral("xExpression"));
+    zExpression = ReadKey(QStringLiteral("zExpression"));
+    funtype = ReadKey(QStringLiteral("funtype"));
+    xMinS = ReadKey(QStringLiteral("xMinS"));
+    xMaxS = ReadKey(QStringLiteral("xMaxS"));
+}

@@ -1,0 +1,244 @@
+#include "objects/FormulaPanel.h"
+
+#include "core/Line.h"
+#include "core/Page.h"
+#include "core/ViewContext.h"
+#include "objects/Circle.h"
+#include "objects/Curve.h"
+#include "scene/GLHUD.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int RoundEven(double v)
+{
+    return int(std::nearbyint(v));
+}
+
+const QString kNoEquation = QStringLiteral("方程不存在");
+
+// v to 2 decimals in the general number format (never "-0").
+QString Rounded(double v)
+{
+    return QString::number(std::round(v * 100) / 100 + 0.0, 'g', 15);
+}
+
+// "+2" or "-2": a coordinate with the sign that follows the letter in "(x-2)".
+QString Signed(double v)
+{
+    const QString text = Rounded(v);
+    return text.startsWith(QLatin1Char('-')) ? text : QLatin1Char('+') + text;
+}
+
+QString LineEquation(const TDLine& line)
+{
+    if (!line.Exists())
+        return kNoEquation;
+    const TVector4f a = line.Va();
+    const TVector4f d = line.DirectionUnNormal();
+    // A vertical line has no slope form.
+    if (std::fabs(d.x()) < 1e-9)
+        return QStringLiteral("x=") + Rounded(a.x());
+    const double k = std::round(double(d.y()) / d.x() * 100) / 100;
+    const double b = std::round((a.y() - k * a.x()) * 100) / 100 + 0.0;
+    const QString head = QStringLiteral("y=") + Rounded(k) + QLatin1Char('x');
+    if (b > 0)
+        return head + QLatin1Char('+') + Rounded(b);
+    return b == 0 ? head : head + Rounded(b);
+}
+
+QString CircleEquation(const TDCircle& circle)
+{
+    if (!circle.Exists())
+        return kNoEquation;
+    return QStringLiteral("(x") + Signed(-circle.Position.x()) + QStringLiteral(")^2+(y") +
+           Signed(-circle.Position.y()) + QStringLiteral(")^2=") + Rounded(circle.R) +
+           QStringLiteral("^2");
+}
+
+} // namespace
+
+TDPanelFormu::TDPanelFormu(TPage* owner, const std::type_info& cls) : TDPanel(owner, cls)
+{
+    SetText(owner->GiveName(QStringLiteral("函数式"), QStringLiteral("A1A2A3")));
+    TFont font = GetFont();
+    font.Size = 24;
+    font.Name = QStringLiteral("Times New Roman");
+    SetFont(font);
+}
+
+TDPanelFormu::~TDPanelFormu()
+{
+    // The curve may already be gone in a deletion cascade: the handle then answers null.
+    if (TD2Curve* curve = DCurve.Get(); curve && curve->FunPanel == this)
+        curve->FunPanel.Reset();
+}
+
+bool TDPanelFormu::Valid()
+{
+    return TDPanel::Valid() && Valid(DCurve);
+}
+
+void TDPanelFormu::UpdateProperty()
+{
+    L->Font = View().Parts().FontRoman;
+    LabReAlign();
+}
+
+void TDPanelFormu::UpdatePanel(int pLabNum, TD2Curve* ADCurve)
+{
+    DCurve.Reset(ADCurve);
+    LabNum = std::clamp(pLabNum, 0, 3);
+    L->DeleteChildren();
+    LabKeHao = LabY = LabZ = LabFanWei = nullptr;
+    if (LabNum == 0 || !ADCurve)
+        return;
+    const TViewScene& parts = View().Parts();
+    L->Font = parts.FontRoman;
+    L->SetPosition(float(Left()), float(Top()), 0);
+    L->Text = ADCurve->CurveEquationText(QLatin1Char('x'), ShowFanWei && LabNum == 1);
+    if (LabNum >= 2) {
+        LabKeHao = LabCreate(L, QStringLiteral("{"));
+        LabKeHao->Font = parts.FontRomanBig;
+        LabY = LabCreate(L, ADCurve->CurveEquationText(QLatin1Char('y'), false));
+        LabFanWei = LabCreate(L, QLatin1Char('(') + ADCurve->GetRangeText() + QLatin1Char(')'));
+        for (TGLHUDText* line : {LabY, LabFanWei})
+            line->Font = L->Font;
+    }
+    if (LabNum == 3) {
+        LabZ = LabCreate(L, ADCurve->CurveEquationText(QLatin1Char('z'), false));
+        LabZ->Font = L->Font;
+    }
+    LabReAlign();
+}
+
+int TDPanelFormu::TextWidth(const TGLHUDText* line) const
+{
+    return RoundEven(QFontMetricsF(line->Font.ToQFont()).horizontalAdvance(line->Text));
+}
+
+void TDPanelFormu::PlaceLine(TGLHUDText* line, double dx, double dy)
+{
+    line->Font.Color = ToQColor(GetFont().Color);
+    line->SetScale(L->Scale());
+    line->SetPosition(float(Left() + dx), float(Top() + dy), 0);
+}
+
+void TDPanelFormu::LabReAlign()
+{
+    if (LabNum == 0)
+        return;
+    const double s = GetFont().Size;
+    const float k = float(s / 32);
+    L->Font.Color = ToQColor(GetFont().Color);
+    L->SetScale(TVector3f(k, k, 1));
+    L->Visible = Visible();
+    double height = L->Font.CharHeight;
+    int width = TextWidth(L);
+    const double pitch = s * L->Font.CharHeight / 32;
+    L->SetPosition(float(Left()), float(Top()), 0);
+    if (LabNum >= 2) {
+        const double braceHeight = LabNum == 3 ? 2.1 : 1.4;
+        LabKeHao->Font.Color = ToQColor(GetFont().Color);
+        LabKeHao->SetScale(TVector3f(0.8f * k, float(braceHeight) * k, 0));
+        // The brace stands at the panel's corner, the equations right of it.
+        LabKeHao->SetPosition(float(Left()), float(Top()), 0);
+        L->SetPosition(float(Left() + pitch / 2), float(Top()), 0);
+        PlaceLine(LabY, pitch / 2, pitch);
+        PlaceLine(LabFanWei, pitch / 4, LabNum == 3 ? 3 * pitch : 2 * pitch);
+        LabFanWei->Visible = ShowFanWei;
+        height += 2 * LabY->Font.CharHeight;
+        width = std::max(width, TextWidth(LabY));
+    }
+    if (LabNum == 3) {
+        PlaceLine(LabZ, pitch / 2, 2 * pitch);
+        width = std::max(width, TextWidth(LabZ));
+        height += LabZ->Font.CharHeight;
+    }
+    Height = RoundEven(s * height / 32);
+    Width = RoundEven(s * width * 2.5 / 32);
+}
+
+void TDPanelFormu::XMLWrite(pugi::xml_node root)
+{
+    TDPanel::XMLWrite(root);
+    WriteBool(QStringLiteral("ShowAsValue"), ShowAsValue, false);
+    WriteBool(QStringLiteral("ShowFanWei"), ShowFanWei, false);
+}
+
+void TDPanelFormu::XMLRead()
+{
+    TDPanel::XMLRead();
+    ShowAsValue = ReadBool(QStringLiteral("ShowAsValue"), false);
+    ShowFanWei = ReadBool(QStringLiteral("ShowFanWei"), false);
+}
+
+// --- equation panel
+
+TDFunFx::TDFunFx(TPage* owner, const std::type_info& cls) : TDPanel(owner, cls)
+{
+    ImageIndex = -1;
+    TFont font = GetFont();
+    font.Size = 24;
+    font.Name = QStringLiteral("Times New Roman");
+    SetFont(font);
+    L->Font = View().Parts().FontRoman;
+    L->SetOnProgress([this](double deltaTime, double newTime) { OnProgress(deltaTime, newTime); });
+}
+
+TDFunFx::TDFunFx(TPage* owner, TDTrace* pLine) : TDFunFx(owner)
+{
+    FunLine.Reset(pLine);
+    SetText(pLine->Text() + QStringLiteral("方程"));
+}
+
+bool TDFunFx::Valid()
+{
+    return TDPanel::Valid() && Valid(FunLine);
+}
+
+void TDFunFx::UpdateDisplayText()
+{
+    const TDTrace* object = FunLine.Get();
+    if (const auto* line = dynamic_cast<const TDLine*>(object))
+        SetDisplayText(LineEquation(*line));
+    else if (const auto* circle = dynamic_cast<const TDCircle*>(object))
+        SetDisplayText(CircleEquation(*circle));
+}
+
+void TDFunFx::Draw()
+{
+    UpdateDisplayText();
+    if (Visible())
+        TDPanel::Draw();
+}
+
+void TDFunFx::UpdateProperty()
+{
+    UpdateDisplayText();
+    L->Text = DisplayText();
+    TDPanel::UpdateProperty();
+}
+
+void TDFunFx::OnProgress(double, double)
+{
+    UpdateDisplayText();
+    L->Text = DisplayText();
+    L->SetPosition(float(Left()), L->Position().y(), L->Position().z());
+}
+
+void TDFunFx::XMLWrite(pugi::xml_node root)
+{
+    TDPanel::XMLWrite(root);
+    WriteReference(QStringLiteral("FunLine"), FunLine.Get());
+}
+
+void TDFunFx::XMLRead()
+{
+    TDPanel::XMLRead();
+    FunLine.Reset(ReadPointerKey<TDTrace>(QStringLiteral("FunLine")));
+}

@@ -1,0 +1,77 @@
+// A numeric coordinate system rendered as the teacher sees it: the axis lines in their
+// pen colours through the origin, tick marks and numbers along them.
+
+#include "AppFixture.h"
+#include "app/GLSceneViewer.h"
+#include "core/Page.h"
+#include "core/SceneViewContext.h"
+#include "objects/Axes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AxesRenderTest : public ::testing::Test, private TWithApp {
+protected:
+    AxesRenderTest()
+    {
+        View.SetPage(&Page);
+        View.ViewerSet(2, true);
+        View.Parts().GLXYZGrid1->Visible = false;
+        Viewer.resize(500, 400);
+        Viewer.show();
+        View.PixPerUnitCaculate();
+    }
+
+    QPoint Pixel(const TVector4f& world)
+    {
+        TGLBaseSceneObject* root = View.Parts().GLDummy3D;
+        const TVector4f absolute = root->LocalToAbsolute(TVector4f(world.toVector3D(), 1.0f));
+        const auto screen = View.Parts().Buffer.WorldToScreen(absolute.toVector3D());
+        EXPECT_TRUE(screen.has_value());
+        return screen ? screen->toPoint() : QPoint();
+    }
+
+    // Whether some pixel within two of p is mostly of the colour's dominant channel.
+    static bool Tinted(const QImage& image, QPoint p, int channel)
+    {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QColor c = image.pixelColor(p + QPoint(dx, dy));
+                const int v[3] = {c.red(), c.green(), c.blue()};
+                if (v[channel] > 90 && v[channel] > 2 * v[(channel + 1) % 3] &&
+                    v[channel] > 2 * v[(channel + 2) % 3])
+                    return true;
+            }
+        return false;
+    }
+
+    TSceneViewContext View;
+    TPage Page{&View};
+    TGLSceneViewer Viewer{View.Parts()};
+};
+
+TEST_F(AxesRenderTest, NumericSystemShowsColouredAxesWithTicks)
+{
+    auto* o = new TDAxe(&Page);
+    Page.Add(o);
+    o->KeDuVisible = o->KeDuValueVisible = true;
+    auto* x = new TD3X(&Page, o);
+    Page.Add(x);
+    auto* y = new TD3Y(&Page, o);
+    Page.Add(y);
+    Page.Add(new TD3Z(&Page, o));
+    Page.UpdateProperty();
+    Page.Draw();
+    EXPECT_FALSE(View.Parts().GLLinesXYZ->Visible);
+
+    const QImage image = Viewer.grabFramebuffer();
+    image.save(QStringLiteral("/tmp/korvex_axes.png"));
+    const double u = x->iUnit;
+    EXPECT_TRUE(Tinted(image, Pixel({float(1.5 * u), 0, 0, 0}), 0)); // red x axis
+    EXPECT_TRUE(Tinted(image, Pixel({0, float(1.5 * u), 0, 0}), 1)); // green y axis
+    EXPECT_FALSE(x->LabList.empty());
+    EXPECT_FALSE(y->LabList.empty());
+}
+
+} // namespace

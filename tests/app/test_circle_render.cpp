@@ -1,0 +1,98 @@
+// A three-point arc and a filled sector rendered as the teacher sees them: the arc runs
+// through its middle point and not across the chord, the sector is filled inside its
+// sweep and empty outside it.
+
+#include "AppFixture.h"
+#include "app/GLSceneViewer.h"
+#include "core/Page.h"
+#include "core/SceneViewContext.h"
+#include "objects/Circle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Near(const QColor& a, const QColor& b, int tolerance = 24)
+{
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+class CircleRenderTest : public ::testing::Test, private TWithApp {
+protected:
+    CircleRenderTest()
+    {
+        View.SetPage(&Page);
+        View.ViewerSet(2, true);
+        View.Parts().GLXYZGrid1->Visible = false;
+        View.Parts().GLLinesXYZ->Visible = false;
+        Viewer.resize(400, 300);
+        Viewer.show();
+        View.PixPerUnitCaculate();
+    }
+
+    QPoint Pixel(const TVector3f& world)
+    {
+        TGLBaseSceneObject* root = View.Parts().GLDummy3D;
+        const TVector4f absolute = root->LocalToAbsolute(TVector4f(world, 1.0f));
+        const auto screen = View.Parts().Buffer.WorldToScreen(absolute.toVector3D());
+        EXPECT_TRUE(screen.has_value());
+        return screen ? screen->toPoint() : QPoint();
+    }
+
+    template <class T, class... Args>
+    T* Add(Args&&... args)
+    {
+        auto* obj = new T(&Page, std::forward<Args>(args)...);
+        Page.Add(obj);
+        return obj;
+    }
+
+    // Whether a dark pixel of the outline lies within a few pixels of p.
+    bool InkNear(const QImage& image, QPoint p)
+    {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (qGray(image.pixel(p + QPoint(dx, dy))) < 110)
+                    return true;
+        return false;
+    }
+
+    TSceneViewContext View;
+    TPage Page{&View};
+    TGLSceneViewer Viewer{View.Parts()};
+};
+
+TEST_F(CircleRenderTest, ThreePointArcAndSector)
+{
+    // The arc from (-3, 0) over (-2, 1) to (-1, 0): the upper half of a circle about (-2, 0).
+    auto* p1 = Add<TDPoint>(TVector4f(-3, 0, 0, 0));
+    auto* p2 = Add<TDPoint>(TVector4f(-2, 1, 0, 0));
+    auto* p3 = Add<TDPoint>(TVector4f(-1, 0, 0, 0));
+    auto* arc = Add<TDCircle3P>(p1, p2, p3);
+    arc->SetPenColor(clBlack);
+    // A quarter sector about (2, -1) of radius 1.5, from Up (+x) clockwise.
+    auto* centre = Add<TDPoint>(TVector4f(2, -1, 0, 0));
+    auto* sector = Add<TDCircle1P>(centre, 1.5, 90.0, 0.0);
+    sector->SetPenColor(clBlack);
+    sector->BrushStyle = TBrushStyle::bsSolid;
+    sector->SetBrushColor(ColorFromRGB(0, 0, 255));
+    sector->SetAlpha(0.8);
+    Page.UpdateProperty();
+    Page.Draw();
+    const QImage image = Viewer.grabFramebuffer();
+    image.save(QStringLiteral("/tmp/korvex_circles.png"));
+    const QColor background = View.Parts().Buffer.BackgroundColor;
+
+    EXPECT_TRUE(InkNear(image, Pixel({-2.7071f, 0.7071f, 0})));
+    EXPECT_TRUE(Near(image.pixelColor(Pixel({-2, -0.7f, 0})), background)) << "no lower half";
+    EXPECT_TRUE(Near(image.pixelColor(Pixel({-2, 0.5f, 0})), background)) << "no fill";
+
+    const QColor inside = image.pixelColor(Pixel({2.6f, -1.6f, 0}));
+    EXPECT_GT(inside.blue(), inside.red() + 80) << "the sector is filled";
+    EXPECT_TRUE(Near(image.pixelColor(Pixel({1.4f, -0.4f, 0})), background)) << "outside the sweep";
+    EXPECT_TRUE(InkNear(image, Pixel({2 + 1.0607f, -1 - 1.0607f, 0})));
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// Function graphs rendered as the teacher sees them: a parabola, a polar rose and a
+// parametric ellipse, each in its own colour, drawn through the points they pass.
+
+#include "AppFixture.h"
+#include "app/GLSceneViewer.h"
+#include "core/Page.h"
+#include "core/SceneViewContext.h"
+#include "objects/Curve.h"
+#include "objects/FormulaPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class GraphsRenderTest : public ::testing::Test, private TWithApp {
+protected:
+    GraphsRenderTest()
+    {
+        View.SetPage(&Page);
+        View.ViewerSet(2, true);
+        View.Parts().GLXYZGrid1->Visible = false;
+        View.Parts().GLLinesXYZ->Visible = false;
+        Viewer.resize(400, 300);
+        Viewer.show();
+        View.PixPerUnitCaculate();
+    }
+
+    TD2Curve* Curve(const QString& funtype, const QString& var, const QString& y, const QString& lo,
+                    const QString& hi, TColor colour)
+    {
+        auto* curve = new TD2Curve(&Page, y);
+        curve->funtype = funtype;
+        curve->SelfvarName = var;
+        curve->xMinS = lo;
+        curve->xMaxS = hi;
+        curve->SetPenColor(colour);
+        Page.Add(curve);
+        return curve;
+    }
+
+    // Whether some pixel within 2 of the world point has the colour's hue.
+    bool Drawn(const QImage& image, double x, double y, QRgb colour)
+    {
+        TGLBaseSceneObject* root = View.Parts().GLDummy3D;
+        const TVector4f absolute = root->LocalToAbsolute(TVector4f(float(x), float(y), 0, 1));
+        const auto screen = View.Parts().Buffer.WorldToScreen(absolute.toVector3D());
+        if (!screen)
+            return false;
+        const QPoint at = screen->toPoint();
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QRgb p = image.pixel(at + QPoint(dx, dy));
+                if (std::abs(qRed(p) - qRed(colour)) < 60 &&
+                    std::abs(qGreen(p) - qGreen(colour)) < 60 &&
+                    std::abs(qBlue(p) - qBlue(colour)) < 60)
+                    return true;
+            }
+        return false;
+    }
+
+    TSceneViewContext View;
+    TPage Page{&View};
+    TGLSceneViewer Viewer{View.Parts()};
+};
+
+TEST_F(GraphsRenderTest, ParabolaRoseAndEllipseAppear)
+{
+    Curve(QStringLiteral("直角坐标方程1"), "x", "x^2/4-1", "-10", "10", clRed);
+    Curve(QStringLiteral("极坐标方程"), "θ", "1.5*SIN(3*θ)", "0", "2*PI", clBlue);
+    TD2Curve* ellipse =
+        Curve(QStringLiteral("参数方程2D"), "t", "1.8*SIN(t)", "0", "2*PI", 0x008000);
+    ellipse->xExpression = QStringLiteral("2.5*COS(t)");
+    auto* panel = new TDPanelFormu(&Page);
+    Page.Add(panel);
+    ellipse->FunPanel.Reset(panel);
+    ellipse->FunPanelReSet();
+    Page.UpdateProperty();
+    Page.Draw();
+
+    const QImage image = Viewer.grabFramebuffer();
+    image.save(QStringLiteral("/tmp/korvex_graphs.png"));
+    EXPECT_TRUE(Drawn(image, 0, -1, qRgb(255, 0, 0)));
+    EXPECT_TRUE(Drawn(image, 2, 0, qRgb(255, 0, 0)));
+    const double petal = M_PI / 6;
+    EXPECT_TRUE(Drawn(image, 1.5 * std::cos(petal), 1.5 * std::sin(petal), qRgb(0, 0, 255)));
+    EXPECT_TRUE(Drawn(image, 0, 1.8, qRgb(0, 128, 0)));
+    EXPECT_TRUE(Drawn(image, -2.5, 0, qRgb(0, 128, 0)));
+    // The panel's two equations: ink below its corner.
+    int ink = 0;
+    for (int y = panel->Top(); y < panel->Top() + panel->Height; ++y)
+        for (int x = panel->Left(); x < panel->Left() + 100; ++x)
+            ink += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(ink, 50);
+}
+
+} // namespace
