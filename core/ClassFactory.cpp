@@ -9,6 +9,7 @@
 #include "objects/Axes.h"
 #include "objects/Circle.h"
 #include "objects/Curve.h"
+#include "objects/ElementaryGraphs.h"
 #include "objects/FormulaPanel.h"
 #include "objects/TextOnObj.h"
 
@@ -37,8 +38,16 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDCaculate", Create<TDCaculate>},
     {"TDText", Create<TDText>},
     {"TDMeasure", Create<TDMeasure>},
+    {"TD2Trace", Create<TD2Trace>},
+    {"T3DObj", Create<T3DObj>},
+    {"TDExp", Create<TDExp>},
     {"TDPoint", Create<TDPoint>},
+    {"TDTriAngFun", Create<TDTriAngFun>},
     {"TDLine2P", Create<TDLine2P>},
+    {"TDSin", Create<TDSin>},
+    {"TDTan", Create<TDTan>},
+    {"TDCtg", Create<TDCtg>},
+    {"TDCos", Create<TDCos>},
     {"TDAxe", Create<TDAxe>},
     {"TDCircle1P", Create<TDCircle1P>},
     {"TDCircle2P", Create<TDCircle2P>},
@@ -47,6 +56,9 @@ constexpr TFactoryEntry kFactory[] = {
     {"TD3Y", Create<TD3Y>},
     {"TD3X", Create<TD3X>},
     {"TD3Z", Create<TD3Z>},
+    {"TDLogLine", Create<TDLogLine>},
+    {"TDExpLine", Create<TDExpLine>},
+    {"TDMiExpLine", Create<TDMiExpLine>},
     {"TDCircleM", Create<TDCircleM>},
     {"TDTextOnObj", Create<TDTextOnObj>},
     {"TD2Curve", Create<TD2Curve>},

@@ -5,12 +5,16 @@
 #include "core/ViewContext.h"
 #include "objects/Circle.h"
 #include "objects/Curve.h"
+#include "objects/ElementaryGraphs.h"
 #include "scene/GLHUD.h"
 
 #include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -59,6 +63,79 @@ QString CircleEquation(const TDCircle& circle)
            Signed(-circle.Position.y()) + QStringLiteral(")^2=") + Rounded(circle.R) +
            QStringLiteral("^2");
 }
+
+// A number in the general format, up to 15 significant digits.
+QString General(double v)
+{
+    return QString::number(v + 0.0, 'g', 15);
+}
+
+// A factor in front of a letter: "" for 1, "-" for -1, else the number.
+QString Factor(double v)
+{
+    return v == 1 ? QString() : v == -1 ? QStringLiteral("-") : General(v);
+}
+
+// "+30" or "-30": a term that follows another.
+QString Term(double v)
+{
+    return v < 0 ? General(v) : QLatin1Char('+') + General(v);
+}
+
+// The equation of one kind of object, or nothing when the object is of another kind.
+using TEquation = std::optional<QString> (*)(const TDTrace&);
+
+template <class T>
+std::optional<QString> EquationOf(const TDTrace& object, QString (*text)(const T&))
+{
+    const auto* typed = dynamic_cast<const T*>(&object);
+    return typed ? std::optional(text(*typed)) : std::nullopt;
+}
+
+// "y=2Sin(3x+30)": the trigonometric graphs, told apart by their exact class.
+std::optional<QString> TrigEquation(const TDTrace& object)
+{
+    static const std::pair<const std::type_info*, const char*> kFunctions[] = {
+        {&typeid(TDSin), "Sin("},
+        {&typeid(TDCos), "Cos("},
+        {&typeid(TDTan), "tan("},
+        {&typeid(TDCtg), "cot("},
+    };
+    for (const auto& [cls, function] : kFunctions) {
+        if (typeid(object) != *cls)
+            continue;
+        const auto& graph = static_cast<const TDTriAngFun&>(object);
+        const QString phase = graph.x0 == 0 ? QString() : Term(graph.x0);
+        return QStringLiteral("y=") + Factor(graph.A) + QString::fromLatin1(function) +
+               Factor(graph.w) + QLatin1Char('x') + phase + QLatin1Char(')');
+    }
+    return std::nullopt;
+}
+
+QString ExpEquation(const TDExpLine& g)
+{
+    return QStringLiteral("y=") + General(g.a) + QStringLiteral("^x");
+}
+
+QString LogEquation(const TDLogLine& g)
+{
+    return QStringLiteral("y=log(") + General(g.a) + QStringLiteral(",x)");
+}
+
+QString PowerEquation(const TDMiExpLine& g)
+{
+    return QStringLiteral("y=x^") + General(g.a);
+}
+
+// Tried in this order; the first kind that matches gives the text.
+const TEquation kEquations[] = {
+    [](const TDTrace& o) { return EquationOf<TDLine>(o, LineEquation); },
+    [](const TDTrace& o) { return EquationOf<TDCircle>(o, CircleEquation); },
+    TrigEquation,
+    [](const TDTrace& o) { return EquationOf<TDExpLine>(o, ExpEquation); },
+    [](const TDTrace& o) { return EquationOf<TDLogLine>(o, LogEquation); },
+    [](const TDTrace& o) { return EquationOf<TDMiExpLine>(o, PowerEquation); },
+};
 
 } // namespace
 
@@ -204,10 +281,13 @@ bool TDFunFx::Valid()
 void TDFunFx::UpdateDisplayText()
 {
     const TDTrace* object = FunLine.Get();
-    if (const auto* line = dynamic_cast<const TDLine*>(object))
-        SetDisplayText(LineEquation(*line));
-    else if (const auto* circle = dynamic_cast<const TDCircle*>(object))
-        SetDisplayText(CircleEquation(*circle));
+    if (!object)
+        return;
+    for (TEquation equation : kEquations)
+        if (const auto text = equation(*object)) {
+            SetDisplayText(*text);
+            return;
+        }
 }
 
 void TDFunFx::Draw()

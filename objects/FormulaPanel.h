@@ -44,8 +44,8 @@ private:
     int TextWidth(const TGLHUDText* line) const;
 };
 
-// The equation panel of a line or circle: its equation from the object's current
-// position, refreshed in every pass and on every frame-clock tick.
+// The equation panel of a line, circle or elementary graph: its equation from the
+// object's current position, refreshed in every pass and on every frame-clock tick.
 class TDFunFx : public TDPanel {
 public:
     explicit TDFunFx(TPage* owner, const std::type_info& cls = typeid(TDFunFx));
