@@ -1,7 +1,7 @@
 // A numeric coordinate system rendered as the teacher sees it: the axis lines in their
 // pen colours through the origin, tick marks and numbers along them.
 
-#include "AppFixture.h"
+#include "RenderFixture.h"
 #include "app/GLSceneViewer.h"
 #include "core/Page.h"
 #include "core/SceneViewContext.h"
@@ -11,26 +11,9 @@
 
 namespace {
 
-class AxesRenderTest : public ::testing::Test, private TWithApp {
+class AxesRenderTest : public TRenderPageTest {
 protected:
-    AxesRenderTest()
-    {
-        View.SetPage(&Page);
-        View.ViewerSet(2, true);
-        View.Parts().GLXYZGrid1->Visible = false;
-        Viewer.resize(500, 400);
-        Viewer.show();
-        View.PixPerUnitCaculate();
-    }
-
-    QPoint Pixel(const TVector4f& world)
-    {
-        TGLBaseSceneObject* root = View.Parts().GLDummy3D;
-        const TVector4f absolute = root->LocalToAbsolute(TVector4f(world.toVector3D(), 1.0f));
-        const auto screen = View.Parts().Buffer.WorldToScreen(absolute.toVector3D());
-        EXPECT_TRUE(screen.has_value());
-        return screen ? screen->toPoint() : QPoint();
-    }
+    AxesRenderTest() : TRenderPageTest(QSize(500, 400), true) {}
 
     // Whether some pixel within two of p is mostly of the colour's dominant channel.
     static bool Tinted(const QImage& image, QPoint p, int channel)
@@ -45,10 +28,6 @@ protected:
             }
         return false;
     }
-
-    TSceneViewContext View;
-    TPage Page{&View};
-    TGLSceneViewer Viewer{View.Parts()};
 };
 
 TEST_F(AxesRenderTest, NumericSystemShowsColouredAxesWithTicks)

@@ -2,7 +2,7 @@
 // through its middle point and not across the chord, the sector is filled inside its
 // sweep and empty outside it.
 
-#include "AppFixture.h"
+#include "RenderFixture.h"
 #include "app/GLSceneViewer.h"
 #include "core/Page.h"
 #include "core/SceneViewContext.h"
@@ -12,43 +12,8 @@
 
 namespace {
 
-bool Near(const QColor& a, const QColor& b, int tolerance = 24)
-{
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-class CircleRenderTest : public ::testing::Test, private TWithApp {
+class CircleRenderTest : public TRenderPageTest {
 protected:
-    CircleRenderTest()
-    {
-        View.SetPage(&Page);
-        View.ViewerSet(2, true);
-        View.Parts().GLXYZGrid1->Visible = false;
-        View.Parts().GLLinesXYZ->Visible = false;
-        Viewer.resize(400, 300);
-        Viewer.show();
-        View.PixPerUnitCaculate();
-    }
-
-    QPoint Pixel(const TVector3f& world)
-    {
-        TGLBaseSceneObject* root = View.Parts().GLDummy3D;
-        const TVector4f absolute = root->LocalToAbsolute(TVector4f(world, 1.0f));
-        const auto screen = View.Parts().Buffer.WorldToScreen(absolute.toVector3D());
-        EXPECT_TRUE(screen.has_value());
-        return screen ? screen->toPoint() : QPoint();
-    }
-
-    template <class T, class... Args>
-    T* Add(Args&&... args)
-    {
-        auto* obj = new T(&Page, std::forward<Args>(args)...);
-        Page.Add(obj);
-        return obj;
-    }
-
     // Whether a dark pixel of the outline lies within a few pixels of p.
     bool InkNear(const QImage& image, QPoint p)
     {
@@ -58,10 +23,6 @@ protected:
                     return true;
         return false;
     }
-
-    TSceneViewContext View;
-    TPage Page{&View};
-    TGLSceneViewer Viewer{View.Parts()};
 };
 
 TEST_F(CircleRenderTest, ThreePointArcAndSector)

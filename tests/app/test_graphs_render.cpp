@@ -1,7 +1,7 @@
 // Function graphs rendered as the teacher sees them: a parabola, a polar rose and a
 // parametric ellipse, each in its own colour, drawn through the points they pass.
 
-#include "AppFixture.h"
+#include "RenderFixture.h"
 #include "app/GLSceneViewer.h"
 #include "core/Page.h"
 #include "core/SceneViewContext.h"
@@ -14,19 +14,8 @@
 
 namespace {
 
-class GraphsRenderTest : public ::testing::Test, private TWithApp {
+class GraphsRenderTest : public TRenderPageTest {
 protected:
-    GraphsRenderTest()
-    {
-        View.SetPage(&Page);
-        View.ViewerSet(2, true);
-        View.Parts().GLXYZGrid1->Visible = false;
-        View.Parts().GLLinesXYZ->Visible = false;
-        Viewer.resize(400, 300);
-        Viewer.show();
-        View.PixPerUnitCaculate();
-    }
-
     TD2Curve* Curve(const QString& funtype, const QString& var, const QString& y, const QString& lo,
                     const QString& hi, TColor colour)
     {
@@ -39,30 +28,6 @@ protected:
         Page.Add(curve);
         return curve;
     }
-
-    // Whether some pixel within 2 of the world point has the colour's hue.
-    bool Drawn(const QImage& image, double x, double y, QRgb colour)
-    {
-        TGLBaseSceneObject* root = View.Parts().GLDummy3D;
-        const TVector4f absolute = root->LocalToAbsolute(TVector4f(float(x), float(y), 0, 1));
-        const auto screen = View.Parts().Buffer.WorldToScreen(absolute.toVector3D());
-        if (!screen)
-            return false;
-        const QPoint at = screen->toPoint();
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-                const QRgb p = image.pixel(at + QPoint(dx, dy));
-                if (std::abs(qRed(p) - qRed(colour)) < 60 &&
-                    std::abs(qGreen(p) - qGreen(colour)) < 60 &&
-                    std::abs(qBlue(p) - qBlue(colour)) < 60)
-                    return true;
-            }
-        return false;
-    }
-
-    TSceneViewContext View;
-    TPage Page{&View};
-    TGLSceneViewer Viewer{View.Parts()};
 };
 
 TEST_F(GraphsRenderTest, ParabolaRoseAndEllipseAppear)

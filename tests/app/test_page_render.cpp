@@ -1,7 +1,7 @@
 // A page built in code, rendered as the teacher sees it: point spheres where the
 // points project, a dark segment between them, and the painted names next to them.
 
-#include "AppFixture.h"
+#include "RenderFixture.h"
 #include "app/GLSceneViewer.h"
 #include "core/Line2P.h"
 #include "core/Page.h"
@@ -12,13 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool Near(const QColor& a, const QColor& b, int tolerance = 24)
-{
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
 
 // Pixels of the label image that carry ink (neither transparent nor its background).
 int Ink(const QImage& image)
@@ -33,32 +26,8 @@ int Ink(const QImage& image)
     return ink;
 }
 
-class PageRenderTest : public ::testing::Test, private TWithApp {
+class PageRenderTest : public TRenderPageTest {
 protected:
-    PageRenderTest()
-    {
-        View.SetPage(&Page);
-        View.ViewerSet(2, true);
-        View.Parts().GLXYZGrid1->Visible = false;
-        View.Parts().GLLinesXYZ->Visible = false;
-        Viewer.resize(400, 300);
-        Viewer.show(); // a hidden widget gets its size only when shown
-        View.PixPerUnitCaculate();
-    }
-
-    // The window pixel of a world point.
-    QPoint Pixel(const TVector4f& world)
-    {
-        TGLBaseSceneObject* root = View.Parts().GLDummy3D;
-        const TVector4f absolute = root->LocalToAbsolute(TVector4f(world.toVector3D(), 1.0f));
-        const auto screen = View.Parts().Buffer.WorldToScreen(absolute.toVector3D());
-        EXPECT_TRUE(screen.has_value());
-        return screen ? screen->toPoint() : QPoint();
-    }
-
-    TSceneViewContext View;
-    TPage Page{&View};
-    TGLSceneViewer Viewer{View.Parts()};
 };
 
 TEST_F(PageRenderTest, PointsSegmentAndNamesAppear)

@@ -1,0 +1,71 @@
+#pragma once
+// A page drawn by the real renderer into a window of a fixed size, in the default 2D view
+// with the grid hidden (and the axis lines unless asked for), so that pixel checks see
+// only the objects under test.
+
+#include "AppFixture.h"
+#include "app/GLSceneViewer.h"
+#include "core/Page.h"
+#include "core/SceneViewContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+
+// Whether two colours differ by at most tolerance in every channel.
+inline bool Near(const QColor& a, const QColor& b, int tolerance = 24)
+{
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+class TRenderPageTest : public ::testing::Test, private TWithApp {
+protected:
+    explicit TRenderPageTest(QSize size = QSize(400, 300), bool axisLines = false)
+    {
+        View.SetPage(&Page);
+        View.ViewerSet(2, true);
+        View.Parts().GLXYZGrid1->Visible = false;
+        View.Parts().GLLinesXYZ->Visible = axisLines;
+        Viewer.resize(size);
+        Viewer.show(); // a hidden widget gets its size only when shown
+        View.PixPerUnitCaculate();
+    }
+
+    // The window pixel of a world point.
+    QPoint Pixel(const TVector3f& world)
+    {
+        TGLBaseSceneObject* root = View.Parts().GLDummy3D;
+        const TVector4f absolute = root->LocalToAbsolute(TVector4f(world, 1.0f));
+        const auto screen = View.Parts().Buffer.WorldToScreen(absolute.toVector3D());
+        EXPECT_TRUE(screen.has_value());
+        return screen ? screen->toPoint() : QPoint();
+    }
+    QPoint Pixel(const TVector4f& world) { return Pixel(world.toVector3D()); }
+
+    // Whether some pixel within 2 of the world point (x, y) has about the colour.
+    bool Drawn(const QImage& image, double x, double y, QRgb colour)
+    {
+        const QPoint at = Pixel(TVector3f(float(x), float(y), 0));
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (Near(image.pixelColor(at + QPoint(dx, dy)), QColor(colour), 59))
+                    return true;
+        return false;
+    }
+
+    // Creates an object of class T for the page and adds it.
+    template <class T, class... Args>
+    T* Add(Args&&... args)
+    {
+        auto* obj = new T(&Page, std::forward<Args>(args)...);
+        Page.Add(obj);
+        return obj;
+    }
+
+    TSceneViewContext View;
+    TPage Page{&View};
+    TGLSceneViewer Viewer{View.Parts()};
+};
