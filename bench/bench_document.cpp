@@ -53,6 +53,16 @@ void BuildDocument(THeadlessWindow& w, int pages, int objects)
 constexpr int DocumentPages = 20;
 constexpr int ObjectsPerPage = 250;
 
+// The benchmark document saved as a file in dir; answers its path.
+QString SavedDocument(const QTemporaryDir& dir)
+{
+    const QString file = dir.filePath("doc.kvx");
+    THeadlessWindow w;
+    BuildDocument(w, DocumentPages, ObjectsPerPage);
+    w.Doc.Save(file);
+    return file;
+}
+
 void BM_SaveDocument(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -66,12 +76,7 @@ BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
 void BM_OpenDocument(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath("doc.kvx");
-    {
-        THeadlessWindow w;
-        BuildDocument(w, DocumentPages, ObjectsPerPage);
-        w.Doc.Save(file);
-    }
+    const QString file = SavedDocument(dir);
     THeadlessWindow w;
     for (auto _ : state)
         benchmark::DoNotOptimize(w.Doc.LoadFromPage(file, true));
@@ -82,12 +87,7 @@ BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
 void BM_OpenDocumentFloor(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath("doc.kvx");
-    {
-        THeadlessWindow w;
-        BuildDocument(w, DocumentPages, ObjectsPerPage);
-        w.Doc.Save(file);
-    }
+    const QString file = SavedDocument(dir);
     QFile f(file);
     f.open(QIODevice::ReadOnly);
     const QByteArray packed = f.readAll();

@@ -7,11 +7,11 @@
 #include "app/GLSceneViewer.h"
 #include "core/Page.h"
 #include "core/SceneViewContext.h"
+#include "support/TestObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <utility>
 
 // Whether two colours differ by at most tolerance in every channel.
 inline bool Near(const QColor& a, const QColor& b, int tolerance = 24)
@@ -21,11 +21,11 @@ inline bool Near(const QColor& a, const QColor& b, int tolerance = 24)
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-class TRenderPageTest : public ::testing::Test, private TWithApp {
+// The view and the page (with Add) are the headless test page's; the viewer draws them.
+class TRenderPageTest : public ::testing::Test, private TWithApp, protected TTestPage {
 protected:
     explicit TRenderPageTest(QSize size = QSize(400, 300), bool axisLines = false)
     {
-        View.SetPage(&Page);
         View.ViewerSet(2, true);
         View.Parts().GLXYZGrid1->Visible = false;
         View.Parts().GLLinesXYZ->Visible = axisLines;
@@ -56,16 +56,5 @@ protected:
         return false;
     }
 
-    // Creates an object of class T for the page and adds it.
-    template <class T, class... Args>
-    T* Add(Args&&... args)
-    {
-        auto* obj = new T(&Page, std::forward<Args>(args)...);
-        Page.Add(obj);
-        return obj;
-    }
-
-    TSceneViewContext View;
-    TPage Page{&View};
     TGLSceneViewer Viewer{View.Parts()};
 };
