@@ -1,6 +1,6 @@
-#include "GLSceneViewer.h"
+#include "app/GLSceneViewer.h"
 
-#include "KorvexApplication.h"
+#include "app/KorvexApplication.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

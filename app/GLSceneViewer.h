@@ -3,7 +3,7 @@
 // camera, paints the screen-space sprites and texts with QPainter over the picture,
 // then lets the owner paint its overlay. Mouse input is handed out through hooks.
 
-#include "core/ViewScene.h"
+#include "model/ViewScene.h"
 
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>

@@ -1,4 +1,4 @@
-#include "KeyboardFilter.h"
+#include "app/KeyboardFilter.h"
 
 #include <QApplication>
 #include <QKeyEvent>

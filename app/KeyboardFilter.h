@@ -5,19 +5,14 @@
 // open, to the main window's keyboard table, which consumes it. Menu shortcuts have
 // acted before (they are matched ahead of the key press); dialogs get their keys.
 
+#include "interaction/HeldKeys.h"
+
 #include <QObject>
 
 #include <functional>
 
 class QKeyEvent;
 class QWidget;
-
-struct THeldKeys {
-    bool X = false;
-    bool Y = false;
-    bool Z = false;
-    bool Ctrl = false;
-};
 
 class TKeyboardFilter : public QObject {
 public:

@@ -1,4 +1,6 @@
-#include "KorvexApplication.h"
+#include "app/KorvexApplication.h"
+
+#include "objects/ClassTable.h"
 
 #include <exception>
 
@@ -13,7 +15,10 @@ QString CurrentExceptionText()
     }
 }
 
-TKorvexApplication::TKorvexApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TKorvexApplication::TKorvexApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    InstallObjectClasses();
+}
 
 bool TKorvexApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -1,15 +1,15 @@
 // The main window's file commands: new, close, open, save, save as and quit; full
 // screen, the status bar, the file association and the about box.
 
-#include "MainForm.h"
+#include "app/MainForm.h"
 
-#include "FileAssociation.h"
-#include "GLSceneViewer.h"
-#include "KorvexApplication.h"
-#include "PreloadForm.h"
+#include "app/FileAssociation.h"
+#include "app/GLSceneViewer.h"
+#include "app/KorvexApplication.h"
+#include "app/PreloadForm.h"
 
-#include "core/Document.h"
-#include "core/Page.h"
+#include "document/Document.h"
+#include "model/Page.h"
 
 #include <QCoreApplication>
 #include <QStatusBar>

@@ -1,13 +1,13 @@
 // The main window's life: creation, show, activation, resize and close, and the
 // refresh of the menu and tool-bar state.
 
-#include "MainForm.h"
+#include "app/MainForm.h"
 
-#include "GLSceneViewer.h"
+#include "app/GLSceneViewer.h"
 
-#include "core/Document.h"
-#include "core/History.h"
-#include "core/Page.h"
+#include "document/Document.h"
+#include "document/History.h"
+#include "model/Page.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

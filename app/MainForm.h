@@ -10,8 +10,8 @@
 
 #include "app/KeyboardFilter.h"
 #include "app/MainViewContext.h"
-#include "app/MouseInteraction.h"
-#include "core/UiServices.h"
+#include "interaction/MouseInteraction.h"
+#include "model/UiServices.h"
 
 #include <QMainWindow>
 #include <QToolButton>

@@ -1,7 +1,7 @@
 // The main window's keyboard table. Every key press meant for the main window reaches
 // it (after the menu shortcuts) and is consumed, whether the table has it or not.
 
-#include "MainForm.h"
+#include "app/MainForm.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -2,9 +2,9 @@
 // area, built from tables. Items and buttons whose commands are built elsewhere are
 // created disabled ("later") so the window shows its whole layout from the start.
 
-#include "GLSceneViewer.h"
-#include "MainForm.h"
-#include "ToolIcons.h"
+#include "app/GLSceneViewer.h"
+#include "app/MainForm.h"
+#include "app/ToolIcons.h"
 
 #include <QActionGroup>
 #include <QLabel>

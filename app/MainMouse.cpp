@@ -2,13 +2,13 @@
 // machine, the tool bars tell it the tools, and its menus, cursor and status text
 // are shown here.
 
-#include "MainForm.h"
+#include "app/MainForm.h"
 
-#include "GLSceneViewer.h"
+#include "app/GLSceneViewer.h"
 
-#include "core/Document.h"
-#include "core/Page.h"
-#include "core/Panel.h"
+#include "document/Document.h"
+#include "model/Page.h"
+#include "objects/panels/Panel.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,12 +1,12 @@
 // View navigation of the main window: the zoom and turn buttons with the frame clock,
 // the speed buttons, the grid modes, the view modes and the overlay.
 
-#include "MainForm.h"
+#include "app/MainForm.h"
 
-#include "GLSceneViewer.h"
-#include "ToolIcons.h"
+#include "app/GLSceneViewer.h"
+#include "app/ToolIcons.h"
 
-#include "core/Page.h"
+#include "model/Page.h"
 
 #include <QMenu>
 #include <QToolBar>

@@ -1,9 +1,9 @@
 // What the object model asks of the main window: message boxes, the file dialogs, the
 // caption, the undo and redo items and the page tab strip.
 
-#include "MainForm.h"
+#include "app/MainForm.h"
 
-#include "FileAssociation.h"
+#include "app/FileAssociation.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "MainViewContext.h"
+#include "app/MainViewContext.h"
 
-#include "GLSceneViewer.h"
+#include "app/GLSceneViewer.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -4,7 +4,7 @@
 // and error reports in message boxes, and telling the window when the view mode or
 // the grid mode changed so its buttons follow.
 
-#include "core/SceneViewContext.h"
+#include "model/SceneViewContext.h"
 
 #include <QMessageBox>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "PreloadForm.h"
+#include "app/PreloadForm.h"
 
 #include <QCoreApplication>
 #include <QLinearGradient>

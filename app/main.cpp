@@ -1,10 +1,10 @@
 // The program: the splash window, the application, the main window and the event loop.
 // The first command-line argument, a document path, is opened by the main window.
 
-#include "GLSceneViewer.h"
-#include "KorvexApplication.h"
-#include "MainForm.h"
-#include "PreloadForm.h"
+#include "app/GLSceneViewer.h"
+#include "app/KorvexApplication.h"
+#include "app/MainForm.h"
+#include "app/PreloadForm.h"
 
 #include <QScreen>
 

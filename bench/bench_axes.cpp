@@ -2,7 +2,7 @@
 // alternating between two zooms 10 % apart so that every round passes the rebuild
 // threshold.
 
-#include "objects/Axes.h"
+#include "objects/curves/Axes.h"
 #include "support/TestObjects.h"
 
 #include <benchmark/benchmark.h>

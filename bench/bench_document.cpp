@@ -2,10 +2,10 @@
 // (against the floor of inflating and parsing the same bytes), a snapshot and an undo of a
 // page of 1,000 objects, and how much 20 snapshots of a 10-page document share.
 
-#include "core/CodePage.h"
-#include "core/Compressor.h"
-#include "core/Line2P.h"
-#include "core/Point.h"
+#include "codec/CodePage.h"
+#include "codec/Compressor.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
 #include "support/HeadlessUi.h"
 
 #include <QFile>

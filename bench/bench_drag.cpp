@@ -1,8 +1,8 @@
 // Dragging a point on which many segments depend: each step moves the point (which
 // redraws its segments at once) and runs the page's draw pass, rendering excluded.
 
-#include "core/Line2P.h"
-#include "core/Point.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
 #include "support/TestObjects.h"
 
 #include <benchmark/benchmark.h>

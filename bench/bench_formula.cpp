@@ -2,8 +2,8 @@
 // variables substituted, then evaluated, for 301 samples. BM_EvalFormula is our path;
 // BM_MuParser parses and evaluates the same substituted texts with muParser.
 
-#include "core/Formula.h"
-#include "core/Substitution.h"
+#include "formula/Formula.h"
+#include "formula/Substitution.h"
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>

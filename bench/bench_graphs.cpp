@@ -2,7 +2,7 @@
 // BM_GraphTick1000 resamples one y = f(x) graph of 1,000 samples after its variable
 // moved; BM_PageTick20Graphs resamples a page of 20 such graphs with automatic counts.
 
-#include "objects/Curve.h"
+#include "objects/curves/Curve.h"
 #include "support/TestObjects.h"
 #include "support/ValueMeasure.h"
 

@@ -1,7 +1,7 @@
 // Painting the name labels of a page: 1,000 labels given new names, and the same names
 // given again, which must not paint at all.
 
-#include "core/Label.h"
+#include "model/Label.h"
 #include "support/TestObjects.h"
 
 #include <QGuiApplication>

@@ -3,10 +3,10 @@
 // that two segments hang on (the point, its segments and the page's draw pass).
 // Rendering is not part of either.
 
-#include "app/MouseInteraction.h"
-#include "core/History.h"
-#include "core/Line2P.h"
-#include "core/Point.h"
+#include "document/History.h"
+#include "interaction/MouseInteraction.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
 #include "support/HeadlessUi.h"
 #include "support/TestObjects.h"
 

@@ -1,9 +1,9 @@
 // Saving and opening a large page through its packed text, against the floor of
 // opening: inflating the same packed text and parsing the XML, with nothing built.
 
-#include "core/Compressor.h"
-#include "core/Line2P.h"
-#include "core/Point.h"
+#include "codec/Compressor.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
 #include "support/TestObjects.h"
 
 #include <benchmark/benchmark.h>

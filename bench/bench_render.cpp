@@ -3,10 +3,10 @@
 // Needs a display with OpenGL (test.sh runs the benchmarks under Xvfb with Mesa).
 
 #include "app/GLSceneViewer.h"
-#include "core/Line2P.h"
-#include "core/Page.h"
-#include "core/Point.h"
-#include "core/SceneViewContext.h"
+#include "model/Page.h"
+#include "model/SceneViewContext.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
 
 #include <QApplication>
 #include <QSurfaceFormat>

@@ -1,4 +1,4 @@
-#include "core/CodePage.h"
+#include "codec/CodePage.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "core/Compressor.h"
+#include "codec/Compressor.h"
 
 #include <zlib.h>
 

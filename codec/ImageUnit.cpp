@@ -1,6 +1,6 @@
-#include "core/ImageUnit.h"
+#include "codec/ImageUnit.h"
 
-#include "core/Compressor.h"
+#include "codec/Compressor.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "ReadError.h"
+#include "codec/ReadError.h"
 
-#include "Compressor.h"
-#include "ImageUnit.h"
-#include "ValueText.h"
+#include "codec/Compressor.h"
+#include "codec/ImageUnit.h"
+#include "codec/ValueText.h"
 
 #include <new>
 

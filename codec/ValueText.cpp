@@ -1,4 +1,4 @@
-#include "ValueText.h"
+#include "codec/ValueText.h"
 
 #include <QRegularExpression>
 

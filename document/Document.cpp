@@ -1,13 +1,13 @@
-#include "core/Document.h"
+#include "document/Document.h"
 
-#include "core/CodePage.h"
-#include "core/Compressor.h"
-#include "core/History.h"
-#include "core/OldZet.h"
-#include "core/Page.h"
-#include "core/PageFile.h"
-#include "core/ReadError.h"
-#include "core/XmlValues.h"
+#include "codec/CodePage.h"
+#include "codec/Compressor.h"
+#include "codec/ReadError.h"
+#include "document/History.h"
+#include "document/OldZet.h"
+#include "document/PageFile.h"
+#include "model/Page.h"
+#include "model/XmlValues.h"
 
 #include <QFileInfo>
 #include <QSet>

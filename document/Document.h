@@ -12,7 +12,7 @@
 // document, its tabs and the live page stay exactly as they were, and a message names the
 // file and what was wrong.
 
-#include "core/UiServices.h"
+#include "model/UiServices.h"
 
 #include <QByteArray>
 #include <QString>

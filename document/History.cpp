@@ -1,6 +1,6 @@
-#include "core/History.h"
+#include "document/History.h"
 
-#include "core/UiServices.h"
+#include "model/UiServices.h"
 
 #include <QScopeGuard>
 

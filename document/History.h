@@ -13,7 +13,7 @@
 // Backup and Restore never process window events, and a call made while one of them runs
 // (from a page read, say) does nothing.
 
-#include "core/Document.h"
+#include "document/Document.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "core/OldZet.h"
+#include "document/OldZet.h"
 
-#include "core/CodePage.h"
-#include "core/Compressor.h"
-#include "core/Page.h"
-#include "core/ReadError.h"
+#include "codec/CodePage.h"
+#include "codec/Compressor.h"
+#include "codec/ReadError.h"
+#include "model/Page.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,9 +1,9 @@
-#include "core/PageFile.h"
+#include "document/PageFile.h"
 
-#include "core/History.h"
-#include "core/OldZet.h"
-#include "core/Page.h"
-#include "core/ReadError.h"
+#include "codec/ReadError.h"
+#include "document/History.h"
+#include "document/OldZet.h"
+#include "model/Page.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

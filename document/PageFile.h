@@ -6,7 +6,7 @@
 // These live beside the page rather than in it, because they need the undo history and
 // the main window, which the page does not know.
 
-#include "core/UiServices.h"
+#include "model/UiServices.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Formula.h"
+#include "formula/Formula.h"
 
 #include <QStringView>
 #include <QVarLengthArray>

@@ -1,6 +1,6 @@
-#include "Substitution.h"
+#include "formula/Substitution.h"
 
-#include "ValueText.h"
+#include "codec/ValueText.h"
 
 #include <QStringView>
 

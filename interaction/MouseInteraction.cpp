@@ -1,14 +1,14 @@
-#include "MouseInteraction.h"
+#include "interaction/MouseInteraction.h"
 
-#include "MousePicking.h"
+#include "interaction/MousePicking.h"
 
-#include "core/History.h"
-#include "core/Line2P.h"
-#include "core/Page.h"
-#include "core/Panel.h"
-#include "core/Point.h"
-#include "core/ViewContext.h"
-#include "objects/TextOnObj.h"
+#include "document/History.h"
+#include "model/Page.h"
+#include "model/ViewContext.h"
+#include "objects/panels/Panel.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
+#include "objects/points/TextOnObj.h"
 
 #include <QPainter>
 

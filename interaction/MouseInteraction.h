@@ -10,9 +10,9 @@
 // Nothing here runs an event loop: the window opens menus and dialogs once the
 // handler has returned.
 
-#include "app/KeyboardFilter.h"
-#include "app/MousePen.h"
-#include "core/ShapeRef.h"
+#include "interaction/HeldKeys.h"
+#include "interaction/MousePen.h"
+#include "model/ShapeRef.h"
 #include "scene/GLSceneObject.h"
 
 #include <QRect>

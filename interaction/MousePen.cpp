@@ -1,4 +1,4 @@
-#include "MousePen.h"
+#include "interaction/MousePen.h"
 
 #include <QPainter>
 #include <QPolygon>

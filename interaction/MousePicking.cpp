@@ -1,9 +1,9 @@
-#include "MousePicking.h"
+#include "interaction/MousePicking.h"
 
-#include "core/Page.h"
-#include "core/Trace.h"
-#include "core/ViewContext.h"
-#include "objects/TextOnObj.h"
+#include "model/Page.h"
+#include "model/ViewContext.h"
+#include "objects/points/TextOnObj.h"
+#include "objects/points/Trace.h"
 #include "scene/GLPicker.h"
 
 #include <QLineF>

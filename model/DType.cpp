@@ -1,4 +1,4 @@
-#include "DType.h"
+#include "model/DType.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,7 +2,7 @@
 // The page's value converter: the texts under which documents store booleans and
 // pen and brush styles.
 
-#include "core/Types.h"
+#include "model/Types.h"
 
 #include <QString>
 

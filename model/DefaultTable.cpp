@@ -1,4 +1,4 @@
-#include "DefaultTable.h"
+#include "model/DefaultTable.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "Label.h"
+#include "model/Label.h"
 
-#include "ShapeObj.h"
+#include "model/ShapeObj.h"
 #include "scene/GLBitmapFont.h"
 
 #include <QFontMetrics>

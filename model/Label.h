@@ -7,7 +7,7 @@
 //
 // Painting needs a QGuiApplication (the font database).
 
-#include "core/Types.h"
+#include "model/Types.h"
 #include "scene/GLHUD.h"
 
 #include <QImage>

@@ -1,8 +1,8 @@
-#include "Page.h"
+#include "model/Page.h"
 
-#include "DefaultTable.h"
-#include "ViewContext.h"
-#include "XmlValues.h"
+#include "model/DefaultTable.h"
+#include "model/ViewContext.h"
+#include "model/XmlValues.h"
 
 #include <algorithm>
 #include <exception>

@@ -6,9 +6,9 @@
 // measurements and variables formulas may name (Param), and the view attributes
 // stored with it.
 
-#include "core/DType.h"
-#include "core/ShapeObj.h"
-#include "core/ShapeRef.h"
+#include "model/DType.h"
+#include "model/ShapeObj.h"
+#include "model/ShapeRef.h"
 
 #include <QByteArray>
 #include <QSet>

@@ -1,11 +1,11 @@
 // Copies of objects: free copies moved by a vector, and duplicates through the
 // object's stored form.
 
-#include "ClassFactory.h"
-#include "Line2P.h"
-#include "Page.h"
-#include "Panel.h"
-#include "Point.h"
+#include "model/ClassFactory.h"
+#include "model/Page.h"
+#include "objects/panels/Panel.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
 
 namespace {
 

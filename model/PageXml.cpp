@@ -2,14 +2,14 @@
 // object in list order, and the two-pass reading that lets an object refer to objects
 // behind it.
 
-#include "Page.h"
+#include "model/Page.h"
 
-#include "ClassFactory.h"
-#include "CodePage.h"
-#include "Compressor.h"
-#include "ReadError.h"
-#include "ValueText.h"
-#include "ViewContext.h"
+#include "codec/CodePage.h"
+#include "codec/Compressor.h"
+#include "codec/ReadError.h"
+#include "codec/ValueText.h"
+#include "model/ClassFactory.h"
+#include "model/ViewContext.h"
 
 #include <algorithm>
 #include <cmath>

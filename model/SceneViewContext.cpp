@@ -1,6 +1,6 @@
-#include "SceneViewContext.h"
+#include "model/SceneViewContext.h"
 
-#include "Page.h"
+#include "model/Page.h"
 
 #include <QDebug>
 

@@ -4,7 +4,7 @@
 // it as it is; the main window derives from it to repaint, run the frame clock and
 // keep its buttons in step.
 
-#include "core/ViewContext.h"
+#include "model/ViewContext.h"
 
 class TSceneViewContext : public TViewContext {
 public:

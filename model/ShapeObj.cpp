@@ -1,10 +1,10 @@
-#include "ShapeObj.h"
+#include "model/ShapeObj.h"
 
-#include "DType.h"
-#include "Page.h"
-#include "ValueText.h"
-#include "ViewContext.h"
-#include "XmlValues.h"
+#include "codec/ValueText.h"
+#include "model/DType.h"
+#include "model/Page.h"
+#include "model/ViewContext.h"
+#include "model/XmlValues.h"
 #include "scene/GLHUD.h"
 
 #include <algorithm>

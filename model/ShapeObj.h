@@ -8,8 +8,8 @@
 // sets itself as ShapeItem on each of them, and frees them when destroyed.
 // References to other objects are held as TShapeRef, never as raw pointers.
 
-#include "core/ShapeRef.h"
-#include "core/Types.h"
+#include "model/ShapeRef.h"
+#include "model/Types.h"
 #include "scene/GLSceneObject.h"
 
 #include <pugixml.hpp>

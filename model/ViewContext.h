@@ -9,7 +9,7 @@
 // Conversions that can fail (a ray parallel to the plane, a point behind the eye)
 // answer nothing; callers then leave things as they were.
 
-#include "core/ViewScene.h"
+#include "model/ViewScene.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ViewScene.h"
+#include "model/ViewScene.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "XmlValues.h"
+#include "model/XmlValues.h"
 
-#include "DType.h"
-#include "DefaultTable.h"
-#include "ValueText.h"
+#include "codec/ValueText.h"
+#include "model/DType.h"
+#include "model/DefaultTable.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,7 +9,7 @@
 // are then left out only when empty, integers never). Writing a key that is present
 // replaces it; a value that is left out removes it.
 
-#include "core/Types.h"
+#include "model/Types.h"
 
 #include <pugixml.hpp>
 

@@ -1,4 +1,4 @@
-#include "GLBitmapFont.h"
+#include "scene/GLBitmapFont.h"
 
 #include <algorithm>
 

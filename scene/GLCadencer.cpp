@@ -1,4 +1,4 @@
-#include "GLCadencer.h"
+#include "scene/GLCadencer.h"
 
 #include <chrono>
 #include <cmath>

@@ -7,7 +7,7 @@
 // skipped. A Progress() call made from inside a handler (while the event loop is
 // pumped) does nothing, so handlers never run nested.
 
-#include "GLScene.h"
+#include "scene/GLScene.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "GLCamera.h"
+#include "scene/GLCamera.h"
 
 namespace {
 // A 96 dpi screen: pixels per millimetre of focal length.

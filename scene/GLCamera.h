@@ -8,7 +8,7 @@
 // scene scale 1, camera 70 units from the drawing plane) therefore shows
 // 54.0 pixels per unit.
 
-#include "GLSceneObject.h"
+#include "scene/GLSceneObject.h"
 
 enum class TGLCameraStyle { Perspective, InfinitePerspective };
 

@@ -1,4 +1,4 @@
-#include "GLGeometry.h"
+#include "scene/GLGeometry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "GLHUD.h"
+#include "scene/GLHUD.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // A sprite's Position x, y is the pixel of its centre; texts are anchored at theirs.
 // TGLAbsoluteHUDText is anchored at the window pixel of its absolute position.
 
-#include "GLBitmapFont.h"
-#include "GLSceneObject.h"
+#include "scene/GLBitmapFont.h"
+#include "scene/GLSceneObject.h"
 
 #include <QRectF>
 #include <QString>

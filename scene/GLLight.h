@@ -2,7 +2,7 @@
 // A light source node: positional (w = 1 in its node frame) with attenuation and a
 // spot cut-off (180 degrees: shines in every direction).
 
-#include "GLSceneObject.h"
+#include "scene/GLSceneObject.h"
 
 class TGLLightSource : public TGLBaseSceneObject {
 public:

@@ -1,6 +1,6 @@
-#include "GLLines.h"
+#include "scene/GLLines.h"
 
-#include "GLPrimitives.h"
+#include "scene/GLPrimitives.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // A line node: a list of nodes (points with a colour) joined by lines, with a
 // width, a dash pattern, anti-aliasing and optional markers at the nodes.
 
-#include "GLSceneObject.h"
+#include "scene/GLSceneObject.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "GLMaterial.h"
+#include "scene/GLMaterial.h"
 
 void TGLTexture::SetImage(const QImage& image)
 {

@@ -1,4 +1,4 @@
-#include "GLMesh.h"
+#include "scene/GLMesh.h"
 
 #include <cmath>
 

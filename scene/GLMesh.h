@@ -3,7 +3,7 @@
 // or inside a closed trace. It is drawn as a fan of triangles from the first vertex,
 // facing the side from which the vertices run counter-clockwise.
 
-#include "GLSceneObject.h"
+#include "scene/GLSceneObject.h"
 
 #include <vector>
 

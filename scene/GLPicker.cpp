@@ -1,7 +1,7 @@
-#include "GLPicker.h"
+#include "scene/GLPicker.h"
 
-#include "GLHUD.h"
-#include "GLLines.h"
+#include "scene/GLHUD.h"
+#include "scene/GLLines.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -6,8 +6,8 @@
 // texts are never picked. Nodes whose frame is degenerate (a zero scale) or not
 // finite are never picked. Hits are ordered nearest to the eye first, one per node.
 
-#include "GLScene.h"
-#include "GLSceneBuffer.h"
+#include "scene/GLScene.h"
+#include "scene/GLSceneBuffer.h"
 
 #include <vector>
 

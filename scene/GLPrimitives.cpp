@@ -1,4 +1,4 @@
-#include "GLPrimitives.h"
+#include "scene/GLPrimitives.h"
 
 #include <QQuaternion>
 #include <QtMath>

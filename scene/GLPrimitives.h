@@ -2,7 +2,7 @@
 // Solid primitives, centred on their node's origin, built as triangles.
 // Curved surfaces are tessellated into Slices around and Stacks along.
 
-#include "GLSceneObject.h"
+#include "scene/GLSceneObject.h"
 
 // Mesh building blocks, also used for the node markers of lines.
 // A cube of edge length `edge` centred on `center`, with flat normals.

@@ -1,7 +1,7 @@
 #pragma once
 // A scene: the root of a node tree. Cameras and lights are nodes in it.
 
-#include "GLSceneObject.h"
+#include "scene/GLSceneObject.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "GLSceneBuffer.h"
+#include "scene/GLSceneBuffer.h"
 
 #include <cmath>
 

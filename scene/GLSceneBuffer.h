@@ -4,7 +4,7 @@
 // pixels (x right, y down, origin top-left) and absolute scene coordinates.
 // Pure math: nothing is rendered.
 
-#include "GLCamera.h"
+#include "scene/GLCamera.h"
 
 #include <QColor>
 #include <QPointF>

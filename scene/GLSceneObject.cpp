@@ -1,6 +1,6 @@
-#include "GLSceneObject.h"
+#include "scene/GLSceneObject.h"
 
-#include "GLScene.h"
+#include "scene/GLScene.h"
 
 #include <QQuaternion>
 

@@ -7,8 +7,8 @@
 // and Scale. The local x axis is Up x Direction, so the default frame is the identity.
 // Points convert with w = 1, directions with w = 0.
 
-#include "GLGeometry.h"
-#include "GLMaterial.h"
+#include "scene/GLGeometry.h"
+#include "scene/GLMaterial.h"
 
 #include <QMatrix4x4>
 #include <QVector3D>

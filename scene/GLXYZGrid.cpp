@@ -1,4 +1,4 @@
-#include "GLXYZGrid.h"
+#include "scene/GLXYZGrid.h"
 
 #include <algorithm>
 #include <cmath>

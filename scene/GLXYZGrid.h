@@ -4,7 +4,7 @@
 // whose scale cannot be sampled (Step <= 0, Max < Min, not finite) has no samples,
 // and the planes through it show no lines.
 
-#include "GLSceneObject.h"
+#include "scene/GLSceneObject.h"
 
 struct TGLSamplingScale {
     float Min = -10.0f;

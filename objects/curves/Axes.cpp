@@ -1,8 +1,8 @@
-#include "objects/Axes.h"
+#include "objects/curves/Axes.h"
 
-#include "core/Page.h"
-#include "core/ViewContext.h"
-#include "objects/TextOnObj.h"
+#include "model/Page.h"
+#include "model/ViewContext.h"
+#include "objects/points/TextOnObj.h"
 #include "scene/GLHUD.h"
 #include "scene/GLLines.h"
 

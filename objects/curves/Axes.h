@@ -5,9 +5,9 @@
 // tick units and are rebuilt only when the zoom has changed by 5 % since their last
 // rebuild.
 
-#include "core/Line.h"
-#include "core/Point.h"
-#include "core/ShapeRef.h"
+#include "model/ShapeRef.h"
+#include "objects/points/Line.h"
+#include "objects/points/Point.h"
 
 #include <QString>
 

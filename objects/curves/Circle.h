@@ -11,8 +11,8 @@
 // coincident points, a failed formula) does not exist: it is hidden until its sources give
 // a circle again.
 
-#include "core/Point.h"
-#include "core/Trace.h"
+#include "objects/points/Point.h"
+#include "objects/points/Trace.h"
 
 class TGLDisk;
 

@@ -1,11 +1,11 @@
-#include "objects/Curve.h"
+#include "objects/curves/Curve.h"
 
-#include "core/Caculate.h"
-#include "core/Formula.h"
-#include "core/Page.h"
-#include "core/Substitution.h"
-#include "core/ViewContext.h"
-#include "objects/FormulaPanel.h"
+#include "formula/Formula.h"
+#include "formula/Substitution.h"
+#include "model/Page.h"
+#include "model/ViewContext.h"
+#include "objects/curves/FormulaPanel.h"
+#include "objects/panels/Caculate.h"
 
 #include <algorithm>
 #include <cmath>

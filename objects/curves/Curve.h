@@ -6,8 +6,8 @@
 // whenever the view differs from the view of its last sampling, because the cartesian
 // kinds sample only the visible part of their range.
 
-#include "core/ShapeRef.h"
-#include "core/Trace.h"
+#include "model/ShapeRef.h"
+#include "objects/points/Trace.h"
 
 #include <array>
 

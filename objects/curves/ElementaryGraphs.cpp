@@ -1,7 +1,7 @@
-#include "objects/ElementaryGraphs.h"
+#include "objects/curves/ElementaryGraphs.h"
 
-#include "core/Page.h"
-#include "objects/Axes.h"
+#include "model/Page.h"
+#include "objects/curves/Axes.h"
 
 #include <cmath>
 #include <numbers>

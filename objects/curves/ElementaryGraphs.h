@@ -5,8 +5,8 @@
 // function into the page's sample buffer and draws them as pieces that break at poles and
 // at samples that are not finite.
 
-#include "core/ShapeRef.h"
-#include "core/Trace.h"
+#include "model/ShapeRef.h"
+#include "objects/points/Trace.h"
 
 class TDAxe;
 struct D3point;

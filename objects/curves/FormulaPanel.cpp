@@ -1,11 +1,11 @@
-#include "objects/FormulaPanel.h"
+#include "objects/curves/FormulaPanel.h"
 
-#include "core/Line.h"
-#include "core/Page.h"
-#include "core/ViewContext.h"
-#include "objects/Circle.h"
-#include "objects/Curve.h"
-#include "objects/ElementaryGraphs.h"
+#include "model/Page.h"
+#include "model/ViewContext.h"
+#include "objects/curves/Circle.h"
+#include "objects/curves/Curve.h"
+#include "objects/curves/ElementaryGraphs.h"
+#include "objects/points/Line.h"
 #include "scene/GLHUD.h"
 
 #include <QFontMetricsF>

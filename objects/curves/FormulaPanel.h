@@ -5,8 +5,8 @@
 // cartesian and polar curves, two or three lines held together by a brace (and an
 // optional range line) for parametric curves.
 
-#include "core/Panel.h"
-#include "core/ShapeRef.h"
+#include "model/ShapeRef.h"
+#include "objects/panels/Panel.h"
 
 class TD2Curve;
 class TDTrace;

@@ -1,8 +1,8 @@
-#include "Caculate.h"
+#include "objects/panels/Caculate.h"
 
-#include "Formula.h"
-#include "Page.h"
-#include "Substitution.h"
+#include "formula/Formula.h"
+#include "formula/Substitution.h"
+#include "model/Page.h"
 
 #include <algorithm>
 #include <numbers>

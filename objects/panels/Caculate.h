@@ -5,7 +5,7 @@
 // variable names and may use "π"; before it is evaluated (core/Formula.h) the names are
 // replaced by the current values (core/Substitution.h).
 
-#include "core/Measure.h"
+#include "objects/panels/Measure.h"
 
 class TDCaculate : public TDMeasure {
 public:

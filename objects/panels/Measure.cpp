@@ -1,8 +1,8 @@
-#include "Measure.h"
+#include "objects/panels/Measure.h"
 
-#include "Page.h"
-#include "ValueText.h"
-#include "ViewContext.h"
+#include "codec/ValueText.h"
+#include "model/Page.h"
+#include "model/ViewContext.h"
 #include "scene/GLHUD.h"
 
 #include <QFontMetrics>

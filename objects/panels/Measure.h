@@ -7,7 +7,7 @@
 //
 // Painting needs a QGuiApplication (the font database).
 
-#include "core/Panel.h"
+#include "objects/panels/Panel.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
-#include "Panel.h"
+#include "objects/panels/Panel.h"
 
-#include "Label.h"
-#include "Page.h"
-#include "ViewContext.h"
+#include "model/Label.h"
+#include "model/Page.h"
+#include "model/ViewContext.h"
 #include "scene/GLHUD.h"
 
 #include <QFontMetricsF>

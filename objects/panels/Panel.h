@@ -7,7 +7,7 @@
 //
 // Measuring text needs a QGuiApplication (the font database).
 
-#include "core/ShapeObj.h"
+#include "model/ShapeObj.h"
 
 #include <QStringList>
 

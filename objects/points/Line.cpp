@@ -1,8 +1,8 @@
-#include "Line.h"
+#include "objects/points/Line.h"
 
-#include "Page.h"
-#include "ViewContext.h"
-#include "objects/TextOnObj.h"
+#include "model/Page.h"
+#include "model/ViewContext.h"
+#include "objects/points/TextOnObj.h"
 #include "scene/GLLines.h"
 #include "scene/GLPrimitives.h"
 

@@ -2,7 +2,7 @@
 // The straight object between two vectors Va and Vb: a segment, a full line, a ray or
 // an arrow. Subclasses set Va and Vb from their sources before they draw.
 
-#include "core/Trace.h"
+#include "objects/points/Trace.h"
 
 class TDPoint;
 class TGLCone;

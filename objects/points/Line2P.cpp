@@ -1,4 +1,4 @@
-#include "Line2P.h"
+#include "objects/points/Line2P.h"
 
 #include "scene/GLLines.h"
 

@@ -2,8 +2,8 @@
 // The segment, line, ray or arrow through two points of the page. Its ends follow the
 // points whenever it is drawn; a moving point redraws it at once.
 
-#include "core/Line.h"
-#include "core/Point.h"
+#include "objects/points/Line.h"
+#include "objects/points/Point.h"
 
 class TDLine2P : public TDLine {
 public:

@@ -4,7 +4,7 @@
 // positions and an optional picture sprite. Moving a point redraws at once the
 // two-point lines that hang on it; everything else follows in the page's draw pass.
 
-#include "core/ShapeObj.h"
+#include "model/ShapeObj.h"
 
 class TDLine;
 class TDTextOnObj;

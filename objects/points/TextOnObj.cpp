@@ -1,10 +1,10 @@
-#include "TextOnObj.h"
+#include "objects/points/TextOnObj.h"
 
-#include "core/Line.h"
-#include "core/Page.h"
-#include "core/Point.h"
-#include "core/Trace.h"
-#include "core/ViewContext.h"
+#include "model/Page.h"
+#include "model/ViewContext.h"
+#include "objects/points/Line.h"
+#include "objects/points/Point.h"
+#include "objects/points/Trace.h"
 
 #include <cmath>
 #include <limits>

@@ -5,8 +5,8 @@
 // A parent's own label is not on the page list and is never stored; the label
 // commands may add further labels to the page list.
 
-#include "core/Label.h"
-#include "core/ShapeObj.h"
+#include "model/Label.h"
+#include "model/ShapeObj.h"
 
 class TDPoint;
 

@@ -5,7 +5,7 @@
 // tail of past shapes and a name label. It can be drawn partially: a fraction
 // Aminatek of its nodes, which the growth animations use.
 
-#include "core/ShapeObj.h"
+#include "model/ShapeObj.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
-#include "core/Page.h"
-#include "core/SceneViewContext.h"
+#include "model/Page.h"
+#include "model/SceneViewContext.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>

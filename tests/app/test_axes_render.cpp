@@ -3,9 +3,9 @@
 
 #include "RenderFixture.h"
 #include "app/GLSceneViewer.h"
-#include "core/Page.h"
-#include "core/SceneViewContext.h"
-#include "objects/Axes.h"
+#include "model/Page.h"
+#include "model/SceneViewContext.h"
+#include "objects/curves/Axes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "RenderFixture.h"
 #include "app/GLSceneViewer.h"
-#include "core/Page.h"
-#include "core/SceneViewContext.h"
-#include "objects/Circle.h"
+#include "model/Page.h"
+#include "model/SceneViewContext.h"
+#include "objects/curves/Circle.h"
 
 #include <gtest/gtest.h>
 

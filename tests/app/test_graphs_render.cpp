@@ -3,10 +3,10 @@
 
 #include "RenderFixture.h"
 #include "app/GLSceneViewer.h"
-#include "core/Page.h"
-#include "core/SceneViewContext.h"
-#include "objects/Curve.h"
-#include "objects/FormulaPanel.h"
+#include "model/Page.h"
+#include "model/SceneViewContext.h"
+#include "objects/curves/Curve.h"
+#include "objects/curves/FormulaPanel.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "app/FileAssociation.h"
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
-#include "core/Document.h"
-#include "core/Page.h"
+#include "document/Document.h"
+#include "model/Page.h"
 
 #include <gtest/gtest.h>
 

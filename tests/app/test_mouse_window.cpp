@@ -5,11 +5,11 @@
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
-#include "core/History.h"
-#include "core/Line2P.h"
-#include "core/Page.h"
-#include "core/Panel.h"
-#include "core/Point.h"
+#include "document/History.h"
+#include "model/Page.h"
+#include "objects/panels/Panel.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 
 #include "RenderFixture.h"
 #include "app/GLSceneViewer.h"
-#include "core/Line2P.h"
-#include "core/Page.h"
-#include "core/Point.h"
-#include "core/SceneViewContext.h"
-#include "objects/TextOnObj.h"
+#include "model/Page.h"
+#include "model/SceneViewContext.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
+#include "objects/points/TextOnObj.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
-#include "core/Caculate.h"
-#include "core/Label.h"
-#include "core/Page.h"
-#include "core/Panel.h"
-#include "core/SceneViewContext.h"
+#include "model/Label.h"
+#include "model/Page.h"
+#include "model/SceneViewContext.h"
+#include "objects/panels/Caculate.h"
+#include "objects/panels/Panel.h"
 #include "support/ValueMeasure.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
 #include "app/MainViewContext.h"
-#include "core/Page.h"
+#include "model/Page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Packed text, the code page of stored texts, picture text and picture files.
 
-#include "core/CodePage.h"
-#include "core/Compressor.h"
-#include "core/ImageUnit.h"
+#include "codec/CodePage.h"
+#include "codec/Compressor.h"
+#include "codec/ImageUnit.h"
 
 #include <QFile>
 #include <QTemporaryDir>

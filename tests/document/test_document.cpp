@@ -1,11 +1,11 @@
 // The document: its page store, saving and opening in every container form, what a
 // damaged file leaves behind (nothing), and the save dialog and question.
 
-#include "core/CodePage.h"
-#include "core/Compressor.h"
-#include "core/Line2P.h"
-#include "core/PageFile.h"
-#include "core/Point.h"
+#include "codec/CodePage.h"
+#include "codec/Compressor.h"
+#include "document/PageFile.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
 #include "support/HeadlessUi.h"
 
 #include <QDir>

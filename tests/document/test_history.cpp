@@ -1,9 +1,9 @@
 // The undo history: its limit, undo and redo of pages and tabs, the redo tail, switching
 // snapshots off and on, the baseline after open and first save, and shared page texts.
 
-#include "core/CodePage.h"
-#include "core/Compressor.h"
-#include "core/Point.h"
+#include "codec/CodePage.h"
+#include "codec/Compressor.h"
+#include "objects/points/Point.h"
 #include "support/HeadlessUi.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The container forms of files and the older line form's parser.
 
-#include "core/CodePage.h"
-#include "core/OldZet.h"
+#include "codec/CodePage.h"
+#include "document/OldZet.h"
 
 #include <QStringEncoder>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "core/Formula.h"
+#include "formula/Formula.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/Formula.h"
-#include "core/Substitution.h"
+#include "formula/Formula.h"
+#include "formula/Substitution.h"
 
 #include <gtest/gtest.h>
 

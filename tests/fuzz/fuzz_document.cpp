@@ -2,6 +2,7 @@
 // meets a damaged or hostile document. Any crash, sanitizer report, hang or escaping
 // exception is a finding; a clean failure (a message) is the expected answer.
 
+#include "objects/ClassTable.h"
 #include "support/HeadlessUi.h"
 
 #include <QFile>
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     App = new QGuiApplication(*argc, *argv);
+    InstallObjectClasses();
     World = new TFuzzWorld;
     return 0;
 }

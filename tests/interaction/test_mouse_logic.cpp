@@ -2,12 +2,11 @@
 // event records. The view is 800 x 600 pixels; in the default 2D view the world origin
 // is at the centre pixel (400, 300) and one world unit is 54 pixels.
 
-#include "AppFixture.h"
-#include "app/MouseInteraction.h"
-#include "core/Line2P.h"
-#include "core/Panel.h"
-#include "core/Point.h"
-#include "objects/TextOnObj.h"
+#include "interaction/MouseInteraction.h"
+#include "objects/panels/Panel.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
+#include "objects/points/TextOnObj.h"
 #include "support/HeadlessUi.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +46,7 @@ const THeldKeys kNoKeys{};
            << "(" << actual.x() << ", " << actual.y() << ", " << actual.z() << ")";
 }
 
-class MouseLogicTest : public ::testing::Test, private TWithApp {
+class MouseLogicTest : public ::testing::Test {
 protected:
     MouseLogicTest()
     {

@@ -1,5 +1,5 @@
-#include "core/Line2P.h"
-#include "core/Point.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/Label.h"
-#include "core/ShapeObj.h"
+#include "model/Label.h"
+#include "model/ShapeObj.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>

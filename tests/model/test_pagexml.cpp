@@ -1,8 +1,8 @@
-#include "core/Compressor.h"
-#include "core/Line2P.h"
-#include "core/Point.h"
-#include "core/ReadError.h"
-#include "objects/TextOnObj.h"
+#include "codec/Compressor.h"
+#include "codec/ReadError.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
+#include "objects/points/TextOnObj.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/ValueText.h"
+#include "codec/ValueText.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>

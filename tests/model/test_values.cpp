@@ -1,7 +1,7 @@
-#include "core/DType.h"
-#include "core/DefaultTable.h"
-#include "core/ValueText.h"
-#include "core/XmlValues.h"
+#include "codec/ValueText.h"
+#include "model/DType.h"
+#include "model/DefaultTable.h"
+#include "model/XmlValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The scene of the view as built before any page is shown.
 
-#include "core/ViewScene.h"
+#include "model/ViewScene.h"
 
 #include <gtest/gtest.h>
 

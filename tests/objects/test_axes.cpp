@@ -1,4 +1,4 @@
-#include "objects/Axes.h"
+#include "objects/curves/Axes.h"
 #include "support/TestObjects.h"
 
 #include "scene/GLHUD.h"

@@ -1,4 +1,4 @@
-#include "core/Caculate.h"
+#include "objects/panels/Caculate.h"
 #include "support/TestObjects.h"
 #include "support/ValueMeasure.h"
 

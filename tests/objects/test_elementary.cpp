@@ -1,7 +1,7 @@
-#include "core/Page.h"
-#include "objects/Axes.h"
-#include "objects/ElementaryGraphs.h"
-#include "objects/FormulaPanel.h"
+#include "model/Page.h"
+#include "objects/curves/Axes.h"
+#include "objects/curves/ElementaryGraphs.h"
+#include "objects/curves/FormulaPanel.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "core/Line.h"
-#include "core/Page.h"
-#include "objects/Circle.h"
-#include "objects/Curve.h"
-#include "objects/FormulaPanel.h"
+#include "model/Page.h"
+#include "objects/curves/Circle.h"
+#include "objects/curves/Curve.h"
+#include "objects/curves/FormulaPanel.h"
+#include "objects/points/Line.h"
 #include "support/TestObjects.h"
 #include "support/ValueMeasure.h"
 

@@ -1,4 +1,4 @@
-#include "core/Measure.h"
+#include "objects/panels/Measure.h"
 #include "support/TestObjects.h"
 #include "support/ValueMeasure.h"
 

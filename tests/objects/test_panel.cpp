@@ -1,5 +1,5 @@
-#include "core/Label.h"
-#include "core/Panel.h"
+#include "model/Label.h"
+#include "objects/panels/Panel.h"
 #include "support/TestObjects.h"
 
 #include <QFontMetricsF>

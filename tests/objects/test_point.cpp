@@ -1,6 +1,6 @@
-#include "core/Line2P.h"
-#include "core/Point.h"
-#include "objects/TextOnObj.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
+#include "objects/points/TextOnObj.h"
 #include "scene/GLHUD.h"
 #include "support/TestObjects.h"
 

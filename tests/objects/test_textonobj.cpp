@@ -1,7 +1,7 @@
-#include "core/Line.h"
-#include "core/Point.h"
-#include "core/Trace.h"
-#include "objects/TextOnObj.h"
+#include "objects/points/Line.h"
+#include "objects/points/Point.h"
+#include "objects/points/TextOnObj.h"
+#include "objects/points/Trace.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>

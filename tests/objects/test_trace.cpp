@@ -1,5 +1,5 @@
-#include "core/Trace.h"
-#include "objects/TextOnObj.h"
+#include "objects/points/TextOnObj.h"
+#include "objects/points/Trace.h"
 #include "scene/GLMesh.h"
 #include "support/TestObjects.h"
 

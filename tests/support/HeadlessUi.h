@@ -3,11 +3,11 @@
 // answers a test queued (Cancel when none is left), messages and notes are kept, and the
 // tab strip is a list of captions. Header-only, so every test program can use it.
 
-#include "core/Document.h"
-#include "core/History.h"
-#include "core/Page.h"
-#include "core/SceneViewContext.h"
-#include "core/UiServices.h"
+#include "document/Document.h"
+#include "document/History.h"
+#include "model/Page.h"
+#include "model/SceneViewContext.h"
+#include "model/UiServices.h"
 
 #include <QStringList>
 

@@ -1,8 +1,17 @@
 #include "TestObjects.h"
 
+#include "objects/ClassTable.h"
+
 #include <QGuiApplication>
 
 #include <stdexcept>
+
+namespace {
+
+// Every test and benchmark program links this file: their pages know every class.
+[[maybe_unused]] const bool ClassesInstalled = (InstallObjectClasses(), true);
+
+} // namespace
 
 TTestPoint::TTestPoint(TPage* page, const TVector3f& pos, const std::vector<TTestPoint*>& sources)
     : TShapeObj(page, typeid(TTestPoint)), Pos(pos), Sources(sources.begin(), sources.end()),

@@ -1,8 +1,8 @@
 #pragma once
 // A headless page and small page object classes for the core tests and benchmarks.
 
-#include "core/Page.h"
-#include "core/SceneViewContext.h"
+#include "model/Page.h"
+#include "model/SceneViewContext.h"
 #include "scene/GLLines.h"
 #include "scene/GLPrimitives.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A measurement whose value a test sets, standing for a variable driven by a controller.
 
-#include "core/Measure.h"
+#include "objects/panels/Measure.h"
 
 class TValueMeasure : public TDMeasure {
 public:
