@@ -9,7 +9,7 @@ PACKAGES=(
   libgl1-mesa-dev libgl1-mesa-dri
   libpugixml-dev zlib1g-dev libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev libmuparser-dev
-  xvfb xauth
+  xvfb xauth python3
   fonts-wqy-zenhei fonts-liberation
 )
 
