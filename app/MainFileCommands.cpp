@@ -1,96 +1,49 @@
-// The main window's file commands: new, close, open, save, save as and quit; full
-// screen, the status bar, the file association and the about box.
+// The main window's side of the file and view menus: new, close, open, save and save
+// as forward to commands/FileCommands; quitting, full screen, the status bar, the file
+// association and the about box act on the window here.
 
 #include "app/MainForm.h"
 
 #include "app/FileAssociation.h"
-#include "app/GLSceneViewer.h"
-#include "app/KorvexApplication.h"
 #include "app/PreloadForm.h"
 
-#include "document/Document.h"
-#include "model/Page.h"
+#include "commands/FileCommands.h"
 
-#include <QCoreApplication>
+#include <QAction>
 #include <QStatusBar>
-#include <QToolBar>
 
 namespace {
-const QColor kClosedBackground(192, 192, 192); // silver: no document open
 const QString kAssociationCaption = QStringLiteral("文件关联");
 } // namespace
 
 void TMainForm::FileNewClick()
 {
-    NewOrClose(false);
+    FileNew(*FCommands);
 }
 
 void TMainForm::FileCloseClick()
 {
-    NewOrClose(true);
-}
-
-void TMainForm::NewOrClose(bool close)
-{
-    if (!FDocument || FDocument->AskSave() == TAnswer::Cancel)
-        return;
-    FMouse->ForgetFirstPoint();
-    FDocument->Close();
-    if (!close)
-        FDocument->Newproject();
-    MenuItemVset();
-    if (close)
-        FContext.Parts().Buffer.BackgroundColor = kClosedBackground;
-    else
-        FPage->SetBackGroundColor(FPage->BackGroundColor());
-    SetEditingEnabled(!close);
-    FPage->Draw();
-    FContext.Repaint();
+    FileClose(*FCommands);
 }
 
 void TMainForm::OpenBtnClick()
 {
-    if (!FDocument || FDocument->AskSave() == TAnswer::Cancel)
-        return;
-    if (const auto file = AskOpenFileName())
-        OpenDocument(*file);
+    FileOpen(*FCommands);
 }
 
 bool TMainForm::OpenDocument(const QString& fileName)
 {
-    FMouse->ForgetFirstPoint();
-    FContext.PixPerUnitCaculate();
-    const QString gridMode = FPage->GridMode;
-    Action("GridNoShowN")->trigger();
-    bool opened = false;
-    try {
-        // The document reports what went wrong and keeps its state.
-        opened = FDocument->LoadFromPage(fileName, true);
-    } catch (...) {
-        ShowMessage(CurrentExceptionText());
-    }
-    if (!opened) {
-        GridModeClick(gridMode);
-        return false;
-    }
-    FPage->UpdateProperty();
-    FPage->Draw();
-    FPage->SetBackGroundColor(FPage->BackGroundColor());
-    SetEditingEnabled(true);
-    MenuItemVset();
-    return true;
+    return ::OpenDocument(*FCommands, fileName);
 }
 
 void TMainForm::SaveBtnClick()
 {
-    if (FDocument && FDocument->Active)
-        FDocument->SavePageFile();
+    FileSave(*FCommands);
 }
 
 void TMainForm::ID_FILE_SAVEASClick()
 {
-    if (FDocument && FDocument->Active)
-        FDocument->SavePageFileAs();
+    FileSaveAs(*FCommands);
 }
 
 void TMainForm::ID_SYS_QUITClick()

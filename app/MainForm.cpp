@@ -5,6 +5,8 @@
 
 #include "app/GLSceneViewer.h"
 
+#include "commands/CommandContext.h"
+
 #include "document/Document.h"
 #include "document/History.h"
 #include "model/Page.h"
@@ -34,6 +36,8 @@ TMainForm::TMainForm(QWidget* parent)
     ConnectViewContext();
     FKeyboard = std::make_unique<TKeyboardFilter>(this, [this](const QKeyEvent& k) { KeyDown(k); });
     ConnectMouse();
+    FCommands = std::make_unique<TCommandContext>(FContext, *FHistory, *this, *FMouse, *this);
+    FCommands->SetDocument(FPage.get(), FDocument.get());
     // The document starts with one empty page.
     AddTab(QStringLiteral("第1页"));
     FPage->D2D3 = 3;
@@ -160,6 +164,7 @@ void TMainForm::FreePageAndDocument()
     // Without a page nothing animates: releasing the buttons stops the frame clock.
     FContext.SetPage(nullptr);
     FMouse->SetPage(nullptr);
+    FCommands->SetDocument(nullptr, nullptr);
     ReleaseNavigationButtons();
     FHistory->SetDocument(nullptr);
     if (FPage) {

@@ -1,8 +1,10 @@
 #pragma once
 // The main window: the tool bars, the menus, the 3D view, the page tabs and the status
 // bar; the undo history, the document and the current page; the view navigation by
-// buttons, keys and the frame clock; the file commands. It is the object model's
-// window (TUiServices) and its view services (TMainViewContext).
+// buttons, keys and the frame clock; the menu commands, as QActions over the rows of
+// commands/ (whose handlers run on Commands()) and the window's own handlers for what
+// needs its widgets. It is the object model's window (TUiServices), the commands'
+// dialog host (TDialogHost) and its view services (TMainViewContext).
 //
 // The controls carry the names the rest of the program knows them by (GridBtn,
 // ID_FILE_SAVE, ...); menu items and tool buttons whose commands are built elsewhere
@@ -10,6 +12,7 @@
 
 #include "app/KeyboardFilter.h"
 #include "app/MainViewContext.h"
+#include "commands/DialogHost.h"
 #include "interaction/MouseInteraction.h"
 #include "model/UiServices.h"
 
@@ -24,6 +27,7 @@ class QLabel;
 class QStatusBar;
 class QTabBar;
 class QToolBar;
+class TCommandContext;
 class TDocument;
 class TGLSceneViewer;
 class THistory;
@@ -48,7 +52,7 @@ enum class TOverlayLayer {
     ToolDots,   // the dot under the mouse of the point, line and circle tools
 };
 
-class TMainForm : public QMainWindow, public TUiServices, private TMouseWindow {
+class TMainForm : public QMainWindow, public TUiServices, public TDialogHost, private TMouseWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -64,6 +68,8 @@ public:
     THistory& History() { return *FHistory; }
     // The mouse on the view: tools, picking, selection, dragging.
     TMouseInteraction& Mouse() { return *FMouse; }
+    // What the menu commands work on; it has no document once the window freed it.
+    TCommandContext& Commands() { return *FCommands; }
 
     // The menu item or popup item with that object name; null when there is none.
     QAction* Action(const QString& name) const;
@@ -113,7 +119,8 @@ public:
     // A circle item: the circle tool in that item's mode, starting afresh.
     void PointPointCircleClick(const QString& item);
 
-    // --- navigation (MainNavigation.cpp)
+    // --- navigation (MainNavigation.cpp); those that touch only the view forward to
+    // commands/ViewCommands
     void ZoomInBtnClick();
     void UnZoomBtnClick();
     void SpeedUpBtnClick();
@@ -131,7 +138,8 @@ public:
     // The direction of the first zoom or turn button down ("左", ..., "放大", "缩小"; "").
     QString NavigationDirection() const;
 
-    // --- file commands (MainFileCommands.cpp)
+    // --- file commands (MainFileCommands.cpp); those that touch only the document
+    // forward to commands/FileCommands
     void FileNewClick();
     void FileCloseClick();
     void OpenBtnClick();
@@ -159,10 +167,10 @@ public:
     void ClearTabs() override;
     void AddTab(const QString& caption) override;
 
-    // The open dialog: the chosen file, or nothing when cancelled.
-    virtual std::optional<QString> AskOpenFileName();
-    // An OK/Cancel question; true for OK.
-    virtual bool AskOkCancel(const QString& text, const QString& caption);
+    // --- TDialogHost
+    std::optional<QString> AskOpenFileName() override;
+    bool AskOkCancel(const QString& text, const QString& caption) override;
+
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;
     virtual QString ProgramPath() const;
@@ -189,8 +197,6 @@ private:
     // The answer of the close question: true when the window may close.
     bool FormClose();
     void FreePageAndDocument();
-    // "新建" (close false) and "关闭" (close true).
-    void NewOrClose(bool close);
     void SetEditingEnabled(bool enabled);
     void KeyDown(const QKeyEvent& key);
     // The window steps of ViewerSet.
@@ -206,7 +212,7 @@ private:
     // Hands a viewer event to the mouse; a closed document takes none.
     void FeedMouse(void (TMouseInteraction::*handler)(const TMouseRecord&),
                    const TViewerMouseEvent& e);
-    // TMouseWindow
+    // TMouseWindow and TDialogHost
     void RefreshMenus() override;
     void SetStatusText(const QString& text) override;
     void SetViewCursor(Qt::CursorShape shape) override;
@@ -219,5 +225,6 @@ private:
     TGLSceneViewer* FViewer; // the central widget
     std::unique_ptr<TKeyboardFilter> FKeyboard;
     std::unique_ptr<TMouseInteraction> FMouse;
+    std::unique_ptr<TCommandContext> FCommands;
     std::array<std::function<void(QPainter&)>, 3> FOverlayLayers;
 };

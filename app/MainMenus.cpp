@@ -1,10 +1,16 @@
 // The main window's controls: the tool bars, the menus, the popup menus and the status
-// area, built from tables. Items and buttons whose commands are built elsewhere are
-// created disabled ("later") so the window shows its whole layout from the start.
+// area, built from tables. Menus whose commands are built take their rows from
+// commands/ (the handlers run on the window's command context); the others keep their
+// layout here with the window's own handlers. Items and buttons whose commands are built
+// elsewhere are created disabled ("later") so the window shows its whole layout from the
+// start.
 
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
 #include "app/ToolIcons.h"
+
+#include "commands/FileCommands.h"
+#include "commands/ViewCommands.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -20,14 +26,7 @@ namespace {
 
 using TCommand = std::function<void(TMainForm&)>;
 
-enum TItemFlag : unsigned {
-    kPlain = 0,
-    kCheckable = 1,
-    kChecked = 2,
-    kLater = 4, // its command is built elsewhere: disabled until then
-};
-
-// A menu item; no text makes a separator, Items a submenu.
+// A menu item; no text makes a separator, Items a submenu. Flags as a command row's.
 struct TItem {
     const char* Text = nullptr;
     const char* Name = "";
@@ -40,14 +39,37 @@ struct TItem {
 
 const TItem kSeparator{};
 
-TCommand Grid(const char* mode)
+// The window's handlers of the rows flagged kWindow, by object name.
+struct TWindowHandler {
+    const char* Name;
+    TCommand Command;
+};
+const TWindowHandler kWindowHandlers[] = {
+    {"ID_SYS_QUIT", &TMainForm::ID_SYS_QUITClick},
+};
+
+TCommand WindowHandler(const char* name)
 {
-    return [mode](TMainForm& f) { f.GridModeClick(QLatin1String(mode)); };
+    for (const TWindowHandler& h : kWindowHandlers)
+        if (qstrcmp(h.Name, name) == 0)
+            return h.Command;
+    return nullptr;
 }
 
-TCommand Switch(TD2D3ViewMode mode)
+// The menu items of command rows: a row's handler runs on the window's command context.
+std::vector<TItem> Items(const TCommandRows& rows)
 {
-    return [mode](TMainForm& f) { f.D2D3SwitchNClick(mode); };
+    std::vector<TItem> items;
+    for (const TCommandRow& row : rows) {
+        TCommand command = nullptr;
+        if (row.Handler)
+            command = [handler = row.Handler](TMainForm& f) { handler(f.Commands()); };
+        else if (row.Flags & kWindow)
+            command = WindowHandler(row.Name);
+        Q_ASSERT(command || !(row.Flags & kWindow));
+        items.push_back({row.Text, row.Name, row.Shortcut, command, row.Flags, row.Icon});
+    }
+    return items;
 }
 
 TCommand CircleItem(const char* name)
@@ -57,18 +79,7 @@ TCommand CircleItem(const char* name)
 
 const std::vector<TItem>& FileItems()
 {
-    static const std::vector<TItem> items{
-        {"新建", "ID_FILE_NEW", "", &TMainForm::FileNewClick},
-        {"打开", "ID_FILE_OPEN", "Ctrl+O", &TMainForm::OpenBtnClick},
-        {"关闭", "ID_FILE_CLOSE", "", &TMainForm::FileCloseClick},
-        kSeparator,
-        {"页面管理", "PageManagerN", "", nullptr, kLater},
-        kSeparator,
-        {"保存", "ID_FILE_SAVE", "Ctrl+S", &TMainForm::SaveBtnClick},
-        {"另存为", "ID_FILE_SAVEAS", "", &TMainForm::ID_FILE_SAVEASClick},
-        kSeparator,
-        {"退出系统", "ID_SYS_QUIT", "", &TMainForm::ID_SYS_QUITClick},
-    };
+    static const std::vector<TItem> items = Items(FileMenuRows());
     return items;
 }
 
@@ -134,15 +145,7 @@ const std::vector<TItem>& PopupEmptyItems()
 // Grid modes first, view modes after; each button shows only its own part.
 const std::vector<TItem>& GridShowModeItems()
 {
-    static const std::vector<TItem> items{
-        {"显示网格", "GridShowN", "", Grid("Show"), kCheckable, "grid-show"},
-        {"显示并吸附网格", "GridAlignN", "", Grid("ShowAndAlign"), kCheckable, "grid-align"},
-        {"不显示网格", "GridNoShowN", "", Grid("Hide"), kCheckable, "grid-hide"},
-        {"2D-XOY平面", "D2D3SwitchN", "", Switch(TD2D3ViewMode::vD2), kPlain, "2d"},
-        {"3D-Z轴向上", "D3zUpN", "", Switch(TD2D3ViewMode::vD3zUp), kPlain, "3d-zup"},
-        {"3D-Y轴向上", "D3yUpN", "", Switch(TD2D3ViewMode::vD3yUp), kPlain, "3d-yup"},
-        {"坐标设置", "N173", "", nullptr, kLater},
-    };
+    static const std::vector<TItem> items = Items(GridShowModeRows());
     return items;
 }
 

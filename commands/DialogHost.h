@@ -1,0 +1,22 @@
+#pragma once
+// What a command needs of a window: the dialogs that only a window can open, and the
+// refresh of the menu and tool-bar state after a command changed the document. The main
+// window implements it; tests use a recording implementation. A dialog returns only once
+// it is answered.
+
+#include <QString>
+
+#include <optional>
+
+class TDialogHost {
+public:
+    virtual ~TDialogHost() = default;
+
+    // The open dialog for document files: the chosen file, or nothing when cancelled.
+    virtual std::optional<QString> AskOpenFileName() = 0;
+    // An OK/Cancel question; true for OK.
+    virtual bool AskOkCancel(const QString& text, const QString& caption) = 0;
+    // The menu items, tool bars and caption follow the document (its Active state, the
+    // page's view mode and grid mode); the page is drawn again.
+    virtual void RefreshMenus() = 0;
+};

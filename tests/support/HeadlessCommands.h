@@ -1,0 +1,58 @@
+#pragma once
+// A command context over the headless window: the commands run on its page, document,
+// history and view, with a mouse that asks nothing of a window and a dialog host that
+// records what it was asked and answers from a queue. Header-only.
+
+#include "commands/CommandContext.h"
+#include "commands/DialogHost.h"
+#include "interaction/MouseInteraction.h"
+#include "support/HeadlessUi.h"
+
+#include <deque>
+
+class TRecordingDialogs : public TDialogHost {
+public:
+    std::optional<QString> AskOpenFileName() override
+    {
+        ++OpenDialogs;
+        if (OpenNames.empty())
+            return std::nullopt;
+        const QString name = OpenNames.front();
+        OpenNames.pop_front();
+        return name;
+    }
+    bool AskOkCancel(const QString& text, const QString& caption) override
+    {
+        Questions << caption + ": " + text;
+        return Ok;
+    }
+    void RefreshMenus() override { ++Refreshes; }
+
+    std::deque<QString> OpenNames; // empty: the open dialog is cancelled
+    bool Ok = false;
+
+    int OpenDialogs = 0;
+    QStringList Questions;
+    int Refreshes = 0;
+};
+
+struct THeadlessCommands {
+    THeadlessCommands()
+    {
+        Mouse.SetPage(&W.Page);
+        Context.SetDocument(&W.Page, &W.Doc);
+    }
+    // The state of the main window once it freed its page and document.
+    void FreeDocument()
+    {
+        W.View.SetPage(nullptr);
+        Mouse.SetPage(nullptr);
+        Context.SetDocument(nullptr, nullptr);
+    }
+
+    THeadlessWindow W;
+    TMouseWindow MouseWindow; // asks for nothing
+    TMouseInteraction Mouse{W.View, W.History, MouseWindow};
+    TRecordingDialogs Dialogs;
+    TCommandContext Context{W.View, W.History, W.Ui, Mouse, Dialogs};
+};
