@@ -67,7 +67,7 @@ bool TMainForm::OpenDocument(const QString& fileName)
         // The document reports what went wrong and keeps its state.
         opened = FDocument->LoadFromPage(fileName, true);
     } catch (...) {
-        ShowMessage(CurrentExceptionText());
+        FContext.ShowMessage(CurrentExceptionText());
     }
     if (!opened) {
         GridModeClick(gridMode);
@@ -121,7 +121,7 @@ void TMainForm::zet1Click()
                      kAssociationCaption))
         return;
     if (const QString error = WriteFileAssociation(dataHome, program); !error.isEmpty())
-        ShowMessage(QStringLiteral("文件关联失败：%1").arg(error));
+        FContext.ShowMessage(QStringLiteral("文件关联失败：%1").arg(error));
 }
 
 void TMainForm::ID_HELP_ABOUTClick()

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -22,6 +23,7 @@ TMainForm::TMainForm(QWidget* parent)
       FDocument(std::make_unique<TDocument>(*FPage, *FHistory, *this)),
       FViewer(new TGLSceneViewer(FContext.Parts(), this))
 {
+    FContext.SetMessages(this);
     setWindowTitle(QStringLiteral("Korvex"));
     CommandLineFile = QCoreApplication::arguments().value(1);
     FContext.SetPage(FPage.get());
@@ -34,8 +36,10 @@ TMainForm::TMainForm(QWidget* parent)
     ConnectViewContext();
     FKeyboard = std::make_unique<TKeyboardFilter>(this, [this](const QKeyEvent& k) { KeyDown(k); });
     ConnectMouse();
-    // The document starts with one empty page.
-    AddTab(QStringLiteral("第1页"));
+    // The document starts with one empty page; the tabs show its pages from now on.
+    FDocument->PageOrder().SetObserver(this);
+    PageNamesChanged(FDocument->PageOrder());
+    connect(TabSet1, &QTabBar::currentChanged, this, &TMainForm::TabSet1Change);
     FPage->D2D3 = 3;
     MenuItemVset();
 }
@@ -53,6 +57,7 @@ TMainForm::~TMainForm()
     FreePageAndDocument();
     FContext.SetViewer(nullptr);
     delete FViewer;
+    FContext.SetMessages(nullptr);
 }
 
 void TMainForm::ConnectViewContext()

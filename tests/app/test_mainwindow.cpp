@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -121,7 +122,7 @@ TEST_F(MainWindowTest, NewDocumentShowsUnnamedCaptionAndEmpty2DPage)
     EXPECT_EQ(Form.windowTitle(), "画板文件1.kvx - " + Form.Document().ProductName);
     EXPECT_TRUE(Form.Page().is2D());
     EXPECT_EQ(Form.Page().GridMode, "ShowAndAlign");
-    EXPECT_EQ(Form.TabCount(), 1);
+    EXPECT_EQ(Form.TabSet1->count(), 1);
     EXPECT_EQ(Form.LastBackupNote, "初始状态");
     EXPECT_TRUE(Form.SelectBtn->isChecked());
     EXPECT_FALSE(ClockRuns());
@@ -130,8 +131,11 @@ TEST_F(MainWindowTest, NewDocumentShowsUnnamedCaptionAndEmpty2DPage)
 TEST_F(MainWindowTest, PageNamesWithAmpersandsKeepThem)
 {
     Show();
-    Form.AddTab(QStringLiteral("A & B"));
-    EXPECT_EQ(Form.TabCaption(Form.TabCount() - 1), "A & B");
+    Form.Document().PageOrder().Add(QStringLiteral("A & B"));
+    ASSERT_EQ(Form.TabSet1->count(), 2);
+    // Shown as "A & B": the tab bar reads a single "&" as a shortcut mark.
+    EXPECT_EQ(Form.TabSet1->tabText(1), "A && B");
+    EXPECT_EQ(Form.Document().PageOrder().Name(1), "A & B");
 }
 
 TEST_F(MainWindowTest, KeysToggleNavigationAndEnterStopsTheClock)
