@@ -462,3 +462,22 @@ TEST_F(DocumentTest, PageFilesReadBehindThePageObjects)
     EXPECT_EQ(PageXml(W.Page), before);
     EXPECT_EQ(W.Page.FileName, Path("page.kvx"));
 }
+
+// The page's messages, the document's and the view's error reports take one path: the
+// view context logs them and hands them to the window's one message service.
+TEST_F(DocumentTest, PageAndDocumentMessagesReachTheOneService)
+{
+    WriteFile(Path("unknown.kvx"), R"(<?xml version="1.0"?>
+<Korvex D2D3="2"><TDPoint x="1"/><TNoSuchThing/></Korvex>)");
+    ASSERT_TRUE(W.Doc.LoadFromPage(Path("unknown.kvx"), true));
+    EXPECT_FALSE(W.Doc.LoadFromPage(Path("none.kvx"), true));
+    ASSERT_EQ(W.Ui.Messages.size(), 2);
+    EXPECT_TRUE(W.Ui.Messages[0].endsWith(QStringLiteral("（共1个）")))
+        << W.Ui.Messages[0].toStdString();
+    EXPECT_EQ(W.Ui.Messages[1], "文件:\"" + Path("none.kvx") + "\"不存在");
+    EXPECT_EQ(W.View.ShownMessages(), W.Ui.Messages);
+
+    W.View.ReportError(QStringLiteral("坏了"));
+    EXPECT_EQ(W.Ui.Errors, QStringList{QStringLiteral("坏了")});
+    EXPECT_EQ(W.View.ReportedErrors(), W.Ui.Errors);
+}
