@@ -195,6 +195,8 @@ void TMainForm::TabSet1Change(int index)
         order.Activate(index);
         return;
     }
+    // An unfinished line belongs to the page left.
+    FMouse->ForgetFirstPoint();
     try {
         FDocument->SwitchPage(index);
     } catch (...) {
