@@ -74,7 +74,7 @@ void TMainForm::zet1Click()
                      kAssociationCaption))
         return;
     if (const QString error = WriteFileAssociation(dataHome, program); !error.isEmpty())
-        ShowMessage(QStringLiteral("文件关联失败：%1").arg(error));
+        FContext.ShowMessage(QStringLiteral("文件关联失败：%1").arg(error));
 }
 
 void TMainForm::ID_HELP_ABOUTClick()

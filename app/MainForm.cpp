@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -24,6 +25,7 @@ TMainForm::TMainForm(QWidget* parent)
       FDocument(std::make_unique<TDocument>(*FPage, *FHistory, *this)),
       FViewer(new TGLSceneViewer(FContext.Parts(), this))
 {
+    FContext.SetMessages(this);
     setWindowTitle(QStringLiteral("Korvex"));
     CommandLineFile = QCoreApplication::arguments().value(1);
     FContext.SetPage(FPage.get());
@@ -38,8 +40,10 @@ TMainForm::TMainForm(QWidget* parent)
     ConnectMouse();
     FCommands = std::make_unique<TCommandContext>(FContext, *FHistory, *this, *FMouse, *this);
     FCommands->SetDocument(FPage.get(), FDocument.get());
-    // The document starts with one empty page.
-    AddTab(QStringLiteral("第1页"));
+    // The document starts with one empty page; the tabs show its pages from now on.
+    FDocument->PageOrder().SetObserver(this);
+    PageNamesChanged(FDocument->PageOrder());
+    connect(TabSet1, &QTabBar::currentChanged, this, &TMainForm::TabSet1Change);
     FPage->D2D3 = 3;
     MenuItemVset();
 }
@@ -57,6 +61,7 @@ TMainForm::~TMainForm()
     FreePageAndDocument();
     FContext.SetViewer(nullptr);
     delete FViewer;
+    FContext.SetMessages(nullptr);
 }
 
 void TMainForm::ConnectViewContext()

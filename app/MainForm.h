@@ -3,8 +3,10 @@
 // bar; the undo history, the document and the current page; the view navigation by
 // buttons, keys and the frame clock; the menu commands, as QActions over the rows of
 // commands/ (whose handlers run on Commands()) and the window's own handlers for what
-// needs its widgets. It is the object model's window (TUiServices), the commands'
-// dialog host (TDialogHost) and its view services (TMainViewContext).
+// needs its widgets. It is the object model's window (TUiServices, with the one message
+// service), the commands' dialog host (TDialogHost) and its view services
+// (TMainViewContext). The page tabs mirror the document's page order and hand the
+// user's clicks back to it.
 //
 // The controls carry the names the rest of the program knows them by (GridBtn,
 // ID_FILE_SAVE, ...); menu items and tool buttons whose commands are built elsewhere
@@ -13,6 +15,7 @@
 #include "app/KeyboardFilter.h"
 #include "app/MainViewContext.h"
 #include "commands/DialogHost.h"
+#include "document/PageOrder.h"
 #include "interaction/MouseInteraction.h"
 #include "model/UiServices.h"
 
@@ -52,7 +55,11 @@ enum class TOverlayLayer {
     ToolDots,   // the dot under the mouse of the point, line and circle tools
 };
 
-class TMainForm : public QMainWindow, public TUiServices, public TDialogHost, private TMouseWindow {
+class TMainForm : public QMainWindow,
+                  public TUiServices,
+                  public TDialogHost,
+                  private TMouseWindow,
+                  private TPageOrderObserver {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -79,7 +86,8 @@ public:
     // The first command-line argument; opened on the first activation when it names a file.
     QString CommandLineFile;
     bool FirstActivation = true;
-    // Whether a change of the active page tab switches pages.
+    // Whether a change of the active page tab switches pages; while false, the clicked
+    // page only becomes the active one of the document.
     bool doPageOnChange = true;
     // The note of the last undo snapshot (no control shows it).
     QString LastBackupNote;
@@ -153,19 +161,23 @@ public:
     // Opens a document file in place of the current one; false when it was not opened.
     bool OpenDocument(const QString& fileName);
 
+    // --- page tabs (MainUiServices.cpp)
+    // The user chose the tab at index: with doPageOnChange the page left is stored and
+    // that page loaded (a page that cannot be read is reported and the page left stays).
+    void TabSet1Change(int index);
+
     // --- TUiServices
+    // Shows the text in a message box once the current handler has returned (no event
+    // loop runs inside model operations); while an error box is open or about to open,
+    // further reports are not shown.
+    void ReportError(const QString& text) override;
+    // An information box, opened once the current handler has returned.
     void ShowMessage(const QString& text) override;
     TAnswer AskYesNoCancel(const QString& text, const QString& caption) override;
     std::optional<QString> AskSaveFileName(const QString& proposed) override;
     void SetCaption(const QString& text) override;
     void HistoryChanged(bool canUndo, bool canRedo) override;
     void BackupNote(const QString& note) override;
-    int TabCount() const override;
-    QString TabCaption(int index) const override;
-    int TabIndex() const override;
-    void SetTabIndex(int index) override;
-    void ClearTabs() override;
-    void AddTab(const QString& caption) override;
 
     // --- TDialogHost
     std::optional<QString> AskOpenFileName() override;
@@ -217,6 +229,9 @@ private:
     void SetStatusText(const QString& text) override;
     void SetViewCursor(Qt::CursorShape shape) override;
     void ShowPopupMenu(const TPopupRequest& request) override;
+    // TPageOrderObserver: the tabs follow the document's page order.
+    void PageNamesChanged(const TPageOrder& order) override;
+    void ActivePageChanged(const TPageOrder& order) override;
 
     TMainViewContext FContext; // outlives the page, whose objects call it
     std::unique_ptr<THistory> FHistory;
@@ -227,4 +242,5 @@ private:
     std::unique_ptr<TMouseInteraction> FMouse;
     std::unique_ptr<TCommandContext> FCommands;
     std::array<std::function<void(QPainter&)>, 3> FOverlayLayers;
+    bool FErrorBoxOpen = false;
 };

@@ -1,9 +1,12 @@
 // What the object model asks of the main window: message boxes, the file dialogs, the
-// caption, the undo and redo items and the page tab strip.
+// caption, the undo and redo items; and the page tabs, which mirror the document's page
+// order.
 
 #include "app/MainForm.h"
 
 #include "app/FileAssociation.h"
+#include "app/KorvexApplication.h"
+#include "document/Document.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +15,7 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTimer>
 
 namespace {
 
@@ -48,11 +52,35 @@ QString ProposedPath(const QString& proposed)
     return CleanFileName(proposed);
 }
 
+// A message box opened once the current handler has returned; onFinished runs when it
+// closes.
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+             const std::function<void()>& onFinished)
+{
+    QTimer::singleShot(0, parent, [parent, icon, text, onFinished] {
+        auto* box = new QMessageBox(icon, QCoreApplication::applicationName(), text,
+                                    QMessageBox::Ok, parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::ApplicationModal);
+        if (onFinished)
+            QObject::connect(box, &QDialog::finished, parent, onFinished);
+        box->show();
+    });
+}
+
 } // namespace
+
+void TMainForm::ReportError(const QString& text)
+{
+    if (FErrorBoxOpen)
+        return;
+    FErrorBoxOpen = true;
+    ShowBox(this, QMessageBox::Warning, text, [this] { FErrorBoxOpen = false; });
+}
 
 void TMainForm::ShowMessage(const QString& text)
 {
-    FContext.ShowMessage(text);
+    ShowBox(this, QMessageBox::Information, text, nullptr);
 }
 
 TAnswer TMainForm::AskYesNoCancel(const QString& text, const QString& caption)
@@ -124,41 +152,58 @@ void TMainForm::BackupNote(const QString& note)
     LastBackupNote = note;
 }
 
-// --- the page tab strip; changes made here never switch pages
+// --- the page tabs: they mirror the document's page order; filling them never switches
+// pages
 
-int TMainForm::TabCount() const
+namespace {
+
+// The tab bar reads "&" as a shortcut mark; page names keep it as a character.
+QString TabText(const QString& name)
 {
-    return TabSet1->count();
+    return QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-QString TMainForm::TabCaption(int index) const
+} // namespace
+
+void TMainForm::PageNamesChanged(const TPageOrder& order)
 {
-    // The tab bar reads "&" as a shortcut mark; page names keep it as a character.
-    return TabSet1->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    const QSignalBlocker quiet(TabSet1);
+    while (TabSet1->count() > order.Count())
+        TabSet1->removeTab(TabSet1->count() - 1);
+    for (int i = 0; i < order.Count(); ++i) {
+        if (i < TabSet1->count())
+            TabSet1->setTabText(i, TabText(order.Name(i)));
+        else
+            TabSet1->addTab(TabText(order.Name(i)));
+    }
+    ActivePageChanged(order);
 }
 
-int TMainForm::TabIndex() const
+void TMainForm::ActivePageChanged(const TPageOrder& order)
 {
-    return TabSet1->currentIndex();
+    const QSignalBlocker quiet(TabSet1);
+    if (order.ActiveIndex() >= 0)
+        TabSet1->setCurrentIndex(order.ActiveIndex());
 }
 
-void TMainForm::SetTabIndex(int index)
+void TMainForm::TabSet1Change(int index)
 {
-    if (TabSet1->count() == 0)
+    if (!FDocument)
         return;
-    const QSignalBlocker quiet(TabSet1);
-    TabSet1->setCurrentIndex(index >= 0 && index < TabSet1->count() ? index : 0);
-}
-
-void TMainForm::ClearTabs()
-{
-    const QSignalBlocker quiet(TabSet1);
-    while (TabSet1->count() > 0)
-        TabSet1->removeTab(0);
-}
-
-void TMainForm::AddTab(const QString& caption)
-{
-    const QSignalBlocker quiet(TabSet1);
-    TabSet1->addTab(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    TPageOrder& order = FDocument->PageOrder();
+    if (!doPageOnChange) {
+        order.Activate(index);
+        return;
+    }
+    // An unfinished line belongs to the page left.
+    FMouse->ForgetFirstPoint();
+    try {
+        FDocument->SwitchPage(index);
+    } catch (...) {
+        // The page left is still the active one: its tab is selected again.
+        ActivePageChanged(order);
+        FContext.ReportError(CurrentExceptionText());
+        return;
+    }
+    MenuItemVset();
 }

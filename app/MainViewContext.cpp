@@ -2,9 +2,6 @@
 
 #include "app/GLSceneViewer.h"
 
-#include <QCoreApplication>
-#include <QMessageBox>
-
 namespace {
 constexpr int kFrameMilliseconds = 16;
 
@@ -70,33 +67,4 @@ void TMainViewContext::Tick()
     if (!Parts().GLCadencer11.Enabled())
         FClock.stop();
     Repaint();
-}
-
-void TMainViewContext::ReportError(const QString& text)
-{
-    TSceneViewContext::ReportError(text);
-    if (FErrorBoxOpen)
-        return;
-    FErrorBoxOpen = true;
-    ShowBox(QMessageBox::Warning, text, [this] { FErrorBoxOpen = false; });
-}
-
-void TMainViewContext::ShowMessage(const QString& text)
-{
-    TSceneViewContext::ShowMessage(text);
-    ShowBox(QMessageBox::Information, text, nullptr);
-}
-
-void TMainViewContext::ShowBox(QMessageBox::Icon icon, const QString& text,
-                               const std::function<void()>& onFinished)
-{
-    QTimer::singleShot(0, this, [this, icon, text, onFinished] {
-        auto* box = new QMessageBox(icon, QCoreApplication::applicationName(), text,
-                                    QMessageBox::Ok, FViewer ? FViewer->window() : nullptr);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::ApplicationModal);
-        if (onFinished)
-            connect(box, &QDialog::finished, this, onFinished);
-        box->show();
-    });
 }

@@ -1,12 +1,11 @@
 #pragma once
 // The view services of the main window: the scene's math from TSceneViewContext,
-// plus repainting the viewer, running the frame clock on a timer, showing messages
-// and error reports in message boxes, and telling the window when the view mode or
-// the grid mode changed so its buttons follow.
+// plus repainting the viewer, running the frame clock on a timer, and telling the
+// window when the view mode or the grid mode changed so its buttons follow. Messages
+// and error reports go to the main window's message service.
 
 #include "model/SceneViewContext.h"
 
-#include <QMessageBox>
 #include <QObject>
 #include <QTimer>
 
@@ -30,12 +29,6 @@ public:
     void ViewerSet(int D2D3, bool useDefault) override;
     void D2D3Switch(TD2D3ViewMode mode) override;
     void ApplyGridMode(const QString& mode) override;
-    // Shows the text in a message box once the current handler has returned (no
-    // event loop runs inside model operations); while a box is open or about to
-    // open, further reports are only recorded.
-    void ReportError(const QString& text) override;
-    // An information box, opened once the current handler has returned.
-    void ShowMessage(const QString& text) override;
 
     // Hooks of the main window.
     std::function<bool()> HandToolDown;
@@ -45,10 +38,7 @@ public:
 
 private:
     void Tick();
-    void ShowBox(QMessageBox::Icon icon, const QString& text,
-                 const std::function<void()>& onFinished);
 
     TGLSceneViewer* FViewer = nullptr;
     QTimer FClock;
-    bool FErrorBoxOpen = false;
 };

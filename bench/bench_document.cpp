@@ -38,11 +38,12 @@ void BuildDocument(THeadlessWindow& w, int pages, int objects)
 {
     EnsureGuiApplication();
     w.History.DisableBackup();
-    w.Ui.ClearTabs();
+    TPageOrder& order = w.Doc.PageOrder();
+    order.Clear();
     for (int p = 0; p < pages; ++p) {
         const QString name = QStringLiteral("第%1页").arg(p + 1);
-        w.Ui.AddTab(name);
-        w.Ui.SetTabIndex(p);
+        order.Add(name);
+        order.Activate(p);
         w.Page.DeleteALL();
         FillPage(w, objects, p);
         w.Doc.updatePage(name, w.Page.SavePageToString());

@@ -103,7 +103,7 @@ bool OpenDocument(TCommandContext& context, const QString& fileName)
         // The document reports what went wrong and keeps its state.
         opened = context.Document().LoadFromPage(fileName, true);
     } catch (...) {
-        context.Ui().ShowMessage(ExceptionText());
+        context.View().ShowMessage(ExceptionText());
     }
     if (!opened) {
         SetGridMode(context, gridMode);

@@ -7,6 +7,7 @@
 #include "document/OldZet.h"
 #include "document/PageFile.h"
 #include "model/Page.h"
+#include "model/ViewContext.h"
 #include "model/XmlValues.h"
 
 #include <QFileInfo>
@@ -161,16 +162,14 @@ class TDocument::TKeeper {
 public:
     explicit TKeeper(TDocument& doc)
         : FDoc(doc), FPages(doc.FPages), FCurrentID(doc.CurrentID), FModified(doc.Modified),
-          FActiveTab(doc.FUi.TabIndex()), FPage(doc.FPage)
+          FNames(doc.FOrder.Names()), FActive(doc.FOrder.ActiveIndex()), FPage(doc.FPage)
     {
-        for (int i = 0; i < doc.FUi.TabCount(); ++i)
-            FTabs << doc.FUi.TabCaption(i);
     }
     void PutBack()
     {
         FDoc.FPages = FPages;
         FDoc.CurrentID = FCurrentID;
-        FDoc.ReplaceTabs(FTabs, FActiveTab);
+        FDoc.FOrder.Assign(FNames, FActive);
         FPage.PutBack();
         FDoc.Modified = FModified;
     }
@@ -180,8 +179,8 @@ private:
     std::vector<TPageTab> FPages;
     int FCurrentID;
     bool FModified;
-    QStringList FTabs;
-    int FActiveTab;
+    QStringList FNames;
+    int FActive;
     TPageKeeper FPage;
 };
 
@@ -193,6 +192,7 @@ TDocument::TDocument(TPage& page, THistory& history, TUiServices& ui)
     page.OnDocumentModified = [this] { Modified = true; };
     page.OnBackup = [&history](const QString& note) { history.Backup(note, false); };
     history.SetDocument(this);
+    FOrder.Add(FirstPageName());
 }
 
 TDocument::~TDocument()
@@ -231,8 +231,8 @@ void TDocument::updatePage(const QString& PageName, const QByteArray& PageString
 
 void TDocument::updatePage()
 {
-    if (const int tab = FUi.TabIndex(); tab >= 0)
-        updatePage(FUi.TabCaption(tab), FPage.SavePageToString());
+    if (FOrder.ActiveIndex() >= 0)
+        updatePage(FOrder.ActiveName(), FPage.SavePageToString());
 }
 
 void TDocument::LoadPage(int APageIndex)
@@ -273,6 +273,22 @@ void TDocument::Clear()
     CurrentID = -1;
 }
 
+void TDocument::SwitchPage(int index)
+{
+    if (index < 0 || index >= FOrder.Count())
+        return;
+    const QString left = FOrder.ActiveName();
+    updatePage();
+    try {
+        LoadPage(FOrder.Name(index));
+    } catch (...) {
+        // The page left was just stored, so it reads again as it was.
+        LoadPage(left);
+        throw;
+    }
+    FOrder.Activate(index);
+}
+
 void TDocument::Newproject()
 {
     Active = true;
@@ -293,12 +309,12 @@ void TDocument::Close()
     FPage.Close();
     Modified = false;
     SetMainFormCaption();
-    ReplaceTabs({FirstPageName()}, 0);
+    FOrder.Assign({FirstPageName()}, 0);
 }
 
 bool TDocument::LoadFromPage(const QString& pFileName, bool ResetViewMode)
 {
-    if (!ReadFileTree(FUi, pFileName,
+    if (!ReadFileTree(FPage.View(), pFileName,
                       [this](const pugi::xml_document& tree) { LoadFromNativeXml(tree); }))
         return false;
     if (ResetViewMode)
@@ -338,7 +354,7 @@ bool TDocument::Save(const QString& pFileName)
 {
     pugi::xml_document tree;
     SaveToNativeXml(tree);
-    if (!SavePackedFile(FUi, pFileName, PackTree(tree)))
+    if (!SavePackedFile(FPage.View(), pFileName, PackTree(tree)))
         return false;
     Modified = false;
     SetMainFormCaption();
@@ -392,11 +408,10 @@ TDocumentState TDocument::State()
 {
     updatePage();
     TDocumentState state;
-    state.ActivePage = std::max(FUi.TabIndex(), 0);
-    for (int i = 0; i < FUi.TabCount(); ++i) {
-        const QString caption = FUi.TabCaption(i);
-        const TPageTab* page = Find(caption);
-        state.Pages.push_back(page ? *page : TPageTab{caption, {}});
+    state.ActivePage = std::max(FOrder.ActiveIndex(), 0);
+    for (const QString& name : FOrder.Names()) {
+        const TPageTab* page = Find(name);
+        state.Pages.push_back(page ? *page : TPageTab{name, {}});
     }
     return state;
 }
@@ -408,14 +423,6 @@ void TDocument::SetState(const TDocumentState& state)
     QStringList names;
     for (const TPageTab& page : state.Pages)
         names << page.PageName;
-    ReplaceTabs(names, state.ActivePage);
+    FOrder.Assign(names, state.ActivePage);
     LoadPage(state.ActivePage);
-}
-
-void TDocument::ReplaceTabs(const QStringList& captions, int active)
-{
-    FUi.ClearTabs();
-    for (const QString& caption : captions)
-        FUi.AddTab(caption);
-    FUi.SetTabIndex(active);
 }

@@ -3,15 +3,17 @@
 // its file, and the reading and writing of document files.
 //
 // Only the current page exists as live objects (TPage); the other pages live here as
-// text, and the current one is stored back under its tab's caption whenever the document
-// is written or a snapshot is taken. The order of the pages and the active page are those
-// of the main window's tab strip: pages are written in tab order and found by the name on
-// their tab. Records are kept in the order they were added; lookups by name find the first.
+// text, and the current one is stored back under its name whenever the document is
+// written or a snapshot is taken. The order of the pages and the active page are the
+// document's page order (TPageOrder), which the main window's tab strip mirrors: pages are
+// written in that order and found by their names. Records are kept in the order they were
+// added; lookups by name find the first.
 //
 // Opening reads and checks the whole file before anything changes: on any failure the
-// document, its tabs and the live page stay exactly as they were, and a message names the
-// file and what was wrong.
+// document, its page order and the live page stay exactly as they were, and a message
+// names the file and what was wrong. Messages go through the live page's view context.
 
+#include "document/PageOrder.h"
 #include "model/UiServices.h"
 
 #include <QByteArray>
@@ -25,8 +27,8 @@
 class TPage;
 class THistory;
 
-// One page of the document: its name (its tab's caption) and its packed text, empty for a
-// page that was never stored.
+// One page of the document: its name and its packed text, empty for a page that was never
+// stored.
 struct TPageTab {
     QString PageName;
     QByteArray PageXMLString;
@@ -38,7 +40,7 @@ struct TPageTab {
     void XMLRead(pugi::xml_node node);
 };
 
-// The pages in tab order and the active tab's index: what a document file and an undo
+// The pages in page order and the active page's index: what a document file and an undo
 // snapshot hold. Copies share the texts (QByteArray is implicitly shared).
 struct TDocumentState {
     std::vector<TPageTab> Pages;
@@ -63,7 +65,7 @@ public:
     int IndexOfPage(const QString& PageName) const;
     // Stores the text into the first record with the name, or appends a record.
     void updatePage(const QString& PageName, const QByteArray& PageString);
-    // Stores the live page under the active tab's caption.
+    // Stores the live page under the active page's name.
     void updatePage();
     // Empties the live page and reads the record's text into it (with its view
     // attributes); an index outside the records or an empty text leaves it empty.
@@ -74,13 +76,22 @@ public:
     void CopyAsNewPage(const QString& fromPageName, const QString& toPageName);
     void DeletePage(const QString& PageName);
     void ReNamePage(const QString& oldPageName, const QString& NewPageName);
-    // Frees all records; CurrentID -1.
+    // Frees all records; CurrentID -1. The page order stays.
     void Clear();
+
+    // --- the page order (starts with the one page "第1页")
+    TPageOrder& PageOrder() { return FOrder; }
+    const TPageOrder& PageOrder() const { return FOrder; }
+    // Stores the live page under the active name, loads the page named at index (empty
+    // when never stored) and makes it active; an index outside the pages changes nothing.
+    // When that page cannot be read (EReadError), the page left is loaded again, stays
+    // active, and the error is thrown on.
+    void SwitchPage(int index);
 
     // --- the document
     // A new, unnamed document; the history restarts from it ("新建文件初始状态").
     void Newproject();
-    // No document open: records freed, live page closed, one tab "第1页".
+    // No document open: records freed, live page closed, one page "第1页".
     void Close();
     // Opens a document file (root "KorvexDocument") or a page file (root "Korvex", which
     // becomes the page "第1页") in any container form and replaces this document with it;
@@ -103,9 +114,9 @@ public:
     void SetMainFormCaption();
 
     // --- snapshots
-    // Stores the live page, then answers the pages in tab order and the active tab.
+    // Stores the live page, then answers the pages in page order and the active index.
     TDocumentState State();
-    // Replaces the records and tabs by the state's pages and loads its active page.
+    // Replaces the records and the page order by the state's pages and loads its active page.
     // Throws EReadError when the active page cannot be read.
     void SetState(const TDocumentState& state);
 
@@ -118,10 +129,10 @@ public:
 private:
     class TKeeper;
     TPageTab* Find(const QString& PageName);
-    void ReplaceTabs(const QStringList& captions, int active);
 
     TPage& FPage;
     THistory& FHistory;
     TUiServices& FUi;
     std::vector<TPageTab> FPages;
+    TPageOrder FOrder;
 };

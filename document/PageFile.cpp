@@ -4,6 +4,7 @@
 #include "document/History.h"
 #include "document/OldZet.h"
 #include "model/Page.h"
+#include "model/ViewContext.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -35,11 +36,11 @@ QString OpenFailedText(const QString& fileName, const std::exception_ptr& error)
            ReadErrorOf(error).Text();
 }
 
-bool ReadFileTree(TUiServices& ui, const QString& fileName,
+bool ReadFileTree(TMessages& messages, const QString& fileName,
                   const std::function<void(const pugi::xml_document&)>& read)
 {
     if (!QFileInfo::exists(fileName)) {
-        ui.ShowMessage(MissingFileText(fileName));
+        messages.ShowMessage(MissingFileText(fileName));
         return false;
     }
     try {
@@ -47,20 +48,20 @@ bool ReadFileTree(TUiServices& ui, const QString& fileName,
         TOldZet::LoadFromFile(fileName, tree);
         read(tree);
     } catch (...) {
-        ui.ShowMessage(OpenFailedText(fileName, std::current_exception()));
+        messages.ShowMessage(OpenFailedText(fileName, std::current_exception()));
         return false;
     }
     return true;
 }
 
-bool SavePackedFile(TUiServices& ui, const QString& fileName, const QByteArray& packed)
+bool SavePackedFile(TMessages& messages, const QString& fileName, const QByteArray& packed)
 {
     QSaveFile file(fileName);
     const bool saved = file.open(QIODevice::WriteOnly) &&
                        file.write(packed + "\r\n") == packed.size() + 2 && file.commit();
     if (!saved)
-        ui.ShowMessage(QStringLiteral("无法保存文件\"") + fileName + QStringLiteral("\"：") +
-                       file.errorString());
+        messages.ShowMessage(QStringLiteral("无法保存文件\"") + fileName + QStringLiteral("\"：") +
+                             file.errorString());
     return saved;
 }
 
@@ -91,7 +92,7 @@ TPageFile::TPageFile(TPage& page, THistory& history, TUiServices& ui)
 
 bool TPageFile::LoadFromPage(const QString& pFileName, bool ResetViewMode)
 {
-    const bool read = ReadFileTree(FUi, pFileName, [&](const pugi::xml_document& tree) {
+    const bool read = ReadFileTree(FPage.View(), pFileName, [&](const pugi::xml_document& tree) {
         if (std::strcmp(tree.document_element().name(), "Korvex") != 0)
             throw EReadError(QStringLiteral("不是Korvex页面文件"));
         // A read that fails takes back what it added and leaves the view alone.
@@ -109,7 +110,7 @@ bool TPageFile::LoadFromPage(const QString& pFileName, bool ResetViewMode)
 
 bool TPageFile::Save(const QString& pFileName)
 {
-    if (!SavePackedFile(FUi, pFileName, FPage.SavePageToString()))
+    if (!SavePackedFile(FPage.View(), pFileName, FPage.SavePageToString()))
         return false;
     FPage.Modified = false;
     return true;

@@ -4,7 +4,8 @@
 // safely, the save dialog and the save question.
 //
 // These live beside the page rather than in it, because they need the undo history and
-// the main window, which the page does not know.
+// the main window, which the page does not know. Their messages go through the page's
+// view context, as the page's own do.
 
 #include "model/UiServices.h"
 
@@ -34,13 +35,13 @@ QString OpenFailedText(const QString& fileName, const std::exception_ptr& error)
 // Reads a document or page file in whichever container form it has and hands the tree to
 // read. A missing file, or any failure of reading, is shown as a message naming the file;
 // the answer is then false.
-bool ReadFileTree(TUiServices& ui, const QString& fileName,
+bool ReadFileTree(TMessages& messages, const QString& fileName,
                   const std::function<void(const pugi::xml_document&)>& read);
 
 // Writes packed text as a file of lines, each ended by CR LF, through a temporary file in
 // the same folder that replaces fileName only after a complete, flushed write. False, with
 // a message naming the file and the reason, when that fails; the old file then stays.
-bool SavePackedFile(TUiServices& ui, const QString& fileName, const QByteArray& packed);
+bool SavePackedFile(TMessages& messages, const QString& fileName, const QByteArray& packed);
 
 // Asks for a file name, proposing proposed, and saves there with save; the chosen name
 // when it was saved, nothing when the dialog was cancelled or the save failed.

@@ -312,11 +312,15 @@ void TSceneViewContext::ReportError(const QString& text)
 {
     FReportedErrors.append(text);
     qWarning().noquote() << text;
+    if (FMessages)
+        FMessages->ReportError(text);
 }
 
 void TSceneViewContext::ShowMessage(const QString& text)
 {
     FShownMessages.append(text);
+    if (FMessages)
+        FMessages->ShowMessage(text);
 }
 
 void TSceneViewContext::ApplyGridMode(const QString& mode)

@@ -44,14 +44,18 @@ public:
     // Whether one of the zoom and turn buttons is down: the frame clock runs while so.
     void SetZoomMoving(bool moving) { FZoomMoving = moving; }
 
+    // Both keep the text in the log below and hand it to the bound message service.
     void ReportError(const QString& text) override;
     void ShowMessage(const QString& text) override;
+    // The message service messages are handed to (null: none, they are only logged). It
+    // must outlive the view or be unset first.
+    void SetMessages(TMessages* messages) { FMessages = messages; }
     void ApplyGridMode(const QString& mode) override;
     void Repaint() override {}
 
-    // Errors reported so far (headless use keeps them for inspection).
+    // Errors reported through this view so far (kept for inspection).
     const QStringList& ReportedErrors() const { return FReportedErrors; }
-    // Information boxes shown so far (headless use keeps them for inspection).
+    // Information boxes asked for through this view so far (kept for inspection).
     const QStringList& ShownMessages() const { return FShownMessages; }
 
     // Navigation speed: 5.0 at start.
@@ -73,6 +77,7 @@ private:
     float FPixPerUnit = 54.0f;
     float FPixPerUnitOld = 0.0f;
     bool FZoomMoving = false;
+    TMessages* FMessages = nullptr;
     QStringList FReportedErrors;
     QStringList FShownMessages;
 };

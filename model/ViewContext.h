@@ -8,7 +8,12 @@
 // x to the right and y down from the top-left corner of the view.
 // Conversions that can fail (a ray parallel to the plane, a point behind the eye)
 // answer nothing; callers then leave things as they were.
+//
+// Messages: the view context is the object model's door to the one message service
+// (TMessages); what the page and its objects report, and what the document shows, is
+// handed to the service bound to the view.
 
+#include "model/Messages.h"
 #include "model/ViewScene.h"
 
 #include <QString>
@@ -19,7 +24,7 @@ enum class TD2D3ViewMode { vD2, vD3zUp, vD3yUp };
 
 class TPage;
 
-class TViewContext {
+class TViewContext : public TMessages {
 public:
     virtual ~TViewContext() = default;
 
@@ -54,10 +59,6 @@ public:
     virtual void SetGLCadencerEnable() = 0;
     virtual bool ZoomMoving() const = 0;
 
-    // The application's error report: shows an unexpected error's text and goes on.
-    virtual void ReportError(const QString& text) = 0;
-    // An information box with only an OK button.
-    virtual void ShowMessage(const QString& text) = 0;
     // Shows the grid ("Show"), shows it with snapping ("ShowAndAlign") or hides it
     // ("Hide"); any other text shows it. The page's GridMode follows.
     virtual void ApplyGridMode(const QString& mode) = 0;

@@ -7,8 +7,11 @@
 #include "app/FileAssociation.h"
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
+#include "codec/CodePage.h"
+#include "codec/Compressor.h"
 #include "document/Document.h"
 #include "model/Page.h"
+#include "objects/points/Point.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -121,7 +125,7 @@ TEST_F(MainWindowTest, NewDocumentShowsUnnamedCaptionAndEmpty2DPage)
     EXPECT_EQ(Form.windowTitle(), "画板文件1.kvx - " + Form.Document().ProductName);
     EXPECT_TRUE(Form.Page().is2D());
     EXPECT_EQ(Form.Page().GridMode, "ShowAndAlign");
-    EXPECT_EQ(Form.TabCount(), 1);
+    EXPECT_EQ(Form.TabSet1->count(), 1);
     EXPECT_EQ(Form.LastBackupNote, "初始状态");
     EXPECT_TRUE(Form.SelectBtn->isChecked());
     EXPECT_FALSE(ClockRuns());
@@ -130,8 +134,70 @@ TEST_F(MainWindowTest, NewDocumentShowsUnnamedCaptionAndEmpty2DPage)
 TEST_F(MainWindowTest, PageNamesWithAmpersandsKeepThem)
 {
     Show();
-    Form.AddTab(QStringLiteral("A & B"));
-    EXPECT_EQ(Form.TabCaption(Form.TabCount() - 1), "A & B");
+    Form.Document().PageOrder().Add(QStringLiteral("A & B"));
+    ASSERT_EQ(Form.TabSet1->count(), 2);
+    // Shown as "A & B": the tab bar reads a single "&" as a shortcut mark.
+    EXPECT_EQ(Form.TabSet1->tabText(1), "A && B");
+    EXPECT_EQ(Form.Document().PageOrder().Name(1), "A & B");
+}
+
+// A click on a tab stores the page left and loads the clicked one; with doPageOnChange off
+// it only makes that page the active one. Changes of the page order by code move the
+// selected tab and never switch pages.
+TEST_F(MainWindowTest, ClickedTabSwitchesPages)
+{
+    Show();
+    const auto click = [this](int tab) {
+        const QPointF at = Form.TabSet1->tabRect(tab).center();
+        const QPointF global = Form.TabSet1->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(Form.TabSet1, &press);
+        QApplication::sendEvent(Form.TabSet1, &release);
+    };
+    TPage& page = Form.Page();
+    page.Add(new TDPoint(&page, 1, 1, 0));
+    TPageOrder& order = Form.Document().PageOrder();
+    order.Add(QStringLiteral("第2页"));
+    ASSERT_EQ(Form.TabSet1->count(), 2);
+    EXPECT_EQ(Form.TabSet1->currentIndex(), 0);
+
+    click(1);
+    EXPECT_EQ(order.ActiveIndex(), 1);
+    EXPECT_EQ(page.Count(), 0);
+    click(0);
+    EXPECT_EQ(order.ActiveIndex(), 0);
+    EXPECT_EQ(page.Count(), 1);
+
+    Form.doPageOnChange = false;
+    click(1);
+    EXPECT_EQ(order.ActiveIndex(), 1);
+    EXPECT_EQ(page.Count(), 1);
+    Form.doPageOnChange = true;
+
+    order.Activate(0);
+    EXPECT_EQ(Form.TabSet1->currentIndex(), 0);
+    order.Move(0, 1);
+    EXPECT_EQ(Form.TabSet1->tabText(0), QStringLiteral("第2页"));
+    EXPECT_EQ(Form.TabSet1->currentIndex(), 1);
+    EXPECT_EQ(page.Count(), 1);
+
+    // A stored page that does not read is reported; its tab does not stay selected.
+    Form.Document().AppendPage(
+        QStringLiteral("坏"),
+        CompressString(ToCodePage936(R"(<Korvex><TDPoint ImageIndex="zwei"/></Korvex>)")));
+    order.Add(QStringLiteral("坏"));
+    click(2);
+    EXPECT_EQ(order.ActiveIndex(), 1);
+    EXPECT_EQ(Form.TabSet1->currentIndex(), 1);
+    EXPECT_EQ(page.Count(), 1);
+    EXPECT_EQ(Form.ViewContext().ReportedErrors().size(), 1);
+    QCoreApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(w))
+            w->close();
 }
 
 TEST_F(MainWindowTest, KeysToggleNavigationAndEnterStopsTheClock)

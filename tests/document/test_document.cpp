@@ -38,26 +38,18 @@ QString PageXml(TPage& page)
     return Unpacked(page.SavePageToString());
 }
 
-// Stores the page left and loads the page of the tab, as the tab strip does.
-void SwitchPage(THeadlessWindow& w, int tab)
-{
-    w.Doc.updatePage(w.Ui.TabCaption(w.Ui.TabIndex()), w.Page.SavePageToString());
-    w.Doc.LoadPage(w.Ui.TabCaption(tab));
-    w.Ui.SetTabIndex(tab);
-}
-
 // Four pages: two points and their segment; a page named with "&" and "<"; a page with a
 // long name that was never stored; and the active page, named in Chinese, with its own
 // background colour.
 void BuildSample(THeadlessWindow& w)
 {
     w.Page.Add(new TDLine2P(&w.Page, AddPoint(w, 1, 2), AddPoint(w, 3, -4)));
-    w.Ui.AddTab(SpecialName);
-    SwitchPage(w, 1);
+    w.Doc.PageOrder().Add(SpecialName);
+    w.Doc.SwitchPage(1);
     AddPoint(w, -1, 0.5);
-    w.Ui.AddTab(LongName);
-    w.Ui.AddTab(QStringLiteral("函数图像"));
-    SwitchPage(w, 3);
+    w.Doc.PageOrder().Add(LongName);
+    w.Doc.PageOrder().Add(QStringLiteral("函数图像"));
+    w.Doc.SwitchPage(3);
     AddPoint(w, 7, 8)->SetText(QStringLiteral("甲"));
     w.Page.SetBackGroundColor(255);
 }
@@ -108,8 +100,8 @@ TObserved Observe(THeadlessWindow& w)
 {
     TObserved seen;
     seen.Records = Records(w.Doc);
-    seen.Tabs = w.Ui.Tabs;
-    seen.ActiveTab = w.Ui.ActiveTab;
+    seen.Tabs = w.Doc.PageOrder().Names();
+    seen.ActiveTab = w.Doc.PageOrder().ActiveIndex();
     seen.LivePage = PageXml(w.Page);
     seen.FileName = w.Doc.FileName;
     seen.Caption = w.Ui.Caption;
@@ -160,8 +152,8 @@ TEST_F(DocumentTest, SampleRoundTripsThroughSaveAndOpen)
                                           QStringLiteral("函数图像")}));
     EXPECT_EQ(content.Pages[2], QString());
     EXPECT_EQ(Content(opened), content);
-    EXPECT_EQ(opened.Ui.Tabs, W.Ui.Tabs);
-    EXPECT_EQ(opened.Ui.ActiveTab, 3);
+    EXPECT_EQ(opened.Doc.PageOrder().Names(), W.Doc.PageOrder().Names());
+    EXPECT_EQ(opened.Doc.PageOrder().ActiveIndex(), 3);
     EXPECT_EQ(opened.Page.BackGroundColor(), 255);
     EXPECT_EQ(opened.Doc.FileName, Path("sample.kvx"));
     EXPECT_FALSE(opened.Doc.Modified);
@@ -169,8 +161,8 @@ TEST_F(DocumentTest, SampleRoundTripsThroughSaveAndOpen)
     EXPECT_TRUE(opened.Ui.Messages.isEmpty()) << opened.Ui.Messages.join('\n').toStdString();
 
     // The first page's segment still joins the same two points.
-    SwitchPage(W, 0);
-    SwitchPage(opened, 0);
+    W.Doc.SwitchPage(0);
+    opened.Doc.SwitchPage(0);
     ASSERT_EQ(opened.Page.Count(), 3);
     const auto* before = dynamic_cast<TDLine2P*>(W.Page.Items(2));
     const auto* after = dynamic_cast<TDLine2P*>(opened.Page.Items(2));
@@ -230,9 +222,9 @@ TEST_F(DocumentTest, PageFileOpensAsOnePageDocument)
     AddPoint(W, 2, 5);
     WriteFile(Path("page.kvx"), W.Page.SavePageToString());
     THeadlessWindow opened;
-    opened.Ui.Tabs = QStringList{"x", "y"};
+    opened.Doc.PageOrder().Assign(QStringList{"x", "y"}, 0);
     ASSERT_TRUE(opened.Doc.LoadFromPage(Path("page.kvx"), true));
-    EXPECT_EQ(opened.Ui.Tabs, QStringList{QStringLiteral("第1页")});
+    EXPECT_EQ(opened.Doc.PageOrder().Names(), QStringList{QStringLiteral("第1页")});
     EXPECT_EQ(opened.Doc.PageCount(), 1);
     EXPECT_EQ(PageXml(opened.Page), PageXml(W.Page));
 }
@@ -269,8 +261,8 @@ TEST_F(DocumentTest, ReadingMakesPageNamesUniqueAndClampsTheActivePage)
         SCOPED_TRACE(c.xml);
         WriteFile(Path("doc.kvx"), QByteArray("<?xml version=\"1.0\"?>\n") + c.xml);
         ASSERT_TRUE(W.Doc.LoadFromPage(Path("doc.kvx"), true));
-        EXPECT_EQ(W.Ui.Tabs, c.tabs);
-        EXPECT_EQ(W.Ui.ActiveTab, c.active);
+        EXPECT_EQ(W.Doc.PageOrder().Names(), c.tabs);
+        EXPECT_EQ(W.Doc.PageOrder().ActiveIndex(), c.active);
         EXPECT_EQ(W.Doc.PageCount(), c.tabs.size());
     }
 }
@@ -434,8 +426,8 @@ TEST_F(DocumentTest, CloseLeavesOneEmptyTabAndNoDocument)
     EXPECT_FALSE(W.Doc.Active);
     EXPECT_EQ(W.Doc.PageCount(), 0);
     EXPECT_EQ(W.Page.Count(), 0);
-    EXPECT_EQ(W.Ui.Tabs, QStringList{QStringLiteral("第1页")});
-    EXPECT_EQ(W.Ui.ActiveTab, 0);
+    EXPECT_EQ(W.Doc.PageOrder().Names(), QStringList{QStringLiteral("第1页")});
+    EXPECT_EQ(W.Doc.PageOrder().ActiveIndex(), 0);
     EXPECT_EQ(W.Ui.Caption, QStringLiteral("Korvex 0.1"));
     W.Doc.Newproject();
     EXPECT_TRUE(W.Doc.Active);
@@ -469,4 +461,23 @@ TEST_F(DocumentTest, PageFilesReadBehindThePageObjects)
     EXPECT_EQ(W.Ui.Messages.size(), 3);
     EXPECT_EQ(PageXml(W.Page), before);
     EXPECT_EQ(W.Page.FileName, Path("page.kvx"));
+}
+
+// The page's messages, the document's and the view's error reports take one path: the
+// view context logs them and hands them to the window's one message service.
+TEST_F(DocumentTest, PageAndDocumentMessagesReachTheOneService)
+{
+    WriteFile(Path("unknown.kvx"), R"(<?xml version="1.0"?>
+<Korvex D2D3="2"><TDPoint x="1"/><TNoSuchThing/></Korvex>)");
+    ASSERT_TRUE(W.Doc.LoadFromPage(Path("unknown.kvx"), true));
+    EXPECT_FALSE(W.Doc.LoadFromPage(Path("none.kvx"), true));
+    ASSERT_EQ(W.Ui.Messages.size(), 2);
+    EXPECT_TRUE(W.Ui.Messages[0].endsWith(QStringLiteral("（共1个）")))
+        << W.Ui.Messages[0].toStdString();
+    EXPECT_EQ(W.Ui.Messages[1], "文件:\"" + Path("none.kvx") + "\"不存在");
+    EXPECT_EQ(W.View.ShownMessages(), W.Ui.Messages);
+
+    W.View.ReportError(QStringLiteral("坏了"));
+    EXPECT_EQ(W.Ui.Errors, QStringList{QStringLiteral("坏了")});
+    EXPECT_EQ(W.View.ReportedErrors(), W.Ui.Errors);
 }

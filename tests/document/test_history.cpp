@@ -24,14 +24,6 @@ QString PageXml(TPage& page)
     return FromCodePage936(DecompressString(page.SavePageToString()));
 }
 
-// Stores the page left and loads the page of the tab, as the tab strip does.
-void SwitchPage(THeadlessWindow& w, int tab)
-{
-    w.Doc.updatePage(w.Ui.TabCaption(w.Ui.TabIndex()), w.Page.SavePageToString());
-    w.Doc.LoadPage(w.Ui.TabCaption(tab));
-    w.Ui.SetTabIndex(tab);
-}
-
 class HistoryTest : public ::testing::Test {
 protected:
     HistoryTest() { W.History.Clear(); }
@@ -67,8 +59,8 @@ TEST_F(HistoryTest, UndoAndRedoRestorePagesTabsAndViewAttributes)
 {
     AddPoint(W, 1);
     const QString firstPage = PageXml(W.Page);
-    W.Ui.AddTab(QStringLiteral("第2页"));
-    SwitchPage(W, 1);
+    W.Doc.PageOrder().Add(QStringLiteral("第2页"));
+    W.Doc.SwitchPage(1);
     AddPoint(W, 2);
     AddPoint(W, 3);
     const QString secondPage = PageXml(W.Page);
@@ -76,21 +68,21 @@ TEST_F(HistoryTest, UndoAndRedoRestorePagesTabsAndViewAttributes)
     W.History.Backup(QStringLiteral("背景颜色"), false);
 
     W.History.Restore(-1);
-    EXPECT_EQ(W.Ui.ActiveTab, 1);
+    EXPECT_EQ(W.Doc.PageOrder().ActiveIndex(), 1);
     EXPECT_EQ(PageXml(W.Page), secondPage);
     EXPECT_NE(W.Page.BackGroundColor(), 255);
 
     W.History.Restore(-1);
     W.History.Restore(-1);
-    EXPECT_EQ(W.Ui.Tabs, QStringList{QStringLiteral("第1页")});
+    EXPECT_EQ(W.Doc.PageOrder().Names(), QStringList{QStringLiteral("第1页")});
     EXPECT_EQ(PageXml(W.Page), firstPage);
     EXPECT_TRUE(W.History.BackupEnable());
 
     W.History.Restore(+1);
     W.History.Restore(+1);
     W.History.Restore(+1);
-    EXPECT_EQ(W.Ui.Tabs.size(), 2);
-    EXPECT_EQ(W.Ui.ActiveTab, 1);
+    EXPECT_EQ(W.Doc.PageOrder().Names().size(), 2);
+    EXPECT_EQ(W.Doc.PageOrder().ActiveIndex(), 1);
     EXPECT_EQ(W.Page.BackGroundColor(), 255);
     EXPECT_FALSE(W.Ui.CanRedo);
     // Redo at the end restores nothing, so a change not yet recorded stays.
@@ -189,8 +181,8 @@ TEST_F(HistoryTest, NestedCallsAreIgnored)
 TEST_F(HistoryTest, SnapshotsShareTheTextsOfUnchangedPages)
 {
     for (int tab = 1; tab < 5; ++tab) {
-        W.Ui.AddTab(QString("页%1").arg(tab));
-        SwitchPage(W, tab);
+        W.Doc.PageOrder().Add(QString("页%1").arg(tab));
+        W.Doc.SwitchPage(tab);
         AddPoint(W, tab);
     }
     for (int i = 0; i < 5; ++i)

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted main window for tests and benchmarks: questions and save dialogs take the
-// answers a test queued (Cancel when none is left), messages and notes are kept, and the
-// tab strip is a list of captions. Header-only, so every test program can use it.
+// answers a test queued (Cancel when none is left); messages, error reports and notes are
+// kept. Header-only, so every test program can use it.
 
 #include "document/Document.h"
 #include "document/History.h"
@@ -16,6 +16,7 @@
 class THeadlessUi : public TUiServices {
 public:
     void ShowMessage(const QString& text) override { Messages << text; }
+    void ReportError(const QString& text) override { Errors << text; }
     TAnswer AskYesNoCancel(const QString& text, const QString&) override
     {
         Questions << text;
@@ -36,40 +37,18 @@ public:
     }
     void BackupNote(const QString& note) override { Notes << note; }
 
-    int TabCount() const override { return int(Tabs.size()); }
-    QString TabCaption(int index) const override { return Tabs.value(index); }
-    int TabIndex() const override { return ActiveTab; }
-    void SetTabIndex(int index) override
-    {
-        if (!Tabs.isEmpty())
-            ActiveTab = index >= 0 && index < Tabs.size() ? index : 0;
-    }
-    void ClearTabs() override
-    {
-        Tabs.clear();
-        ActiveTab = -1;
-    }
-    void AddTab(const QString& caption) override
-    {
-        Tabs << caption;
-        if (ActiveTab < 0)
-            ActiveTab = 0;
-    }
-
     // Queued answers, taken from the front.
     std::deque<TAnswer> Answers;
     std::deque<QString> SaveNames; // empty: cancel
 
     QStringList Messages;
+    QStringList Errors;
     QStringList Questions;
     QStringList Proposals;
     QStringList Notes;
     QString Caption;
     bool CanUndo = false;
     bool CanRedo = false;
-    // The strip starts as the main window's does: one tab "第1页".
-    QStringList Tabs{QStringLiteral("第1页")};
-    int ActiveTab = 0;
 
 private:
     template <class T>
@@ -84,9 +63,14 @@ private:
 };
 
 // What the main window owns, headless: its services, the view, the live page, the undo
-// history and the document, bound to each other as the main window binds them.
+// history and the document, bound to each other as the main window binds them (the view
+// hands its messages to the services).
 struct THeadlessWindow {
-    THeadlessWindow() { View.SetPage(&Page); }
+    THeadlessWindow()
+    {
+        View.SetPage(&Page);
+        View.SetMessages(&Ui);
+    }
 
     THeadlessUi Ui;
     TSceneViewContext View;

@@ -1,0 +1,18 @@
+#pragma once
+// The one message service: the application's error report and its information box. The
+// main window shows them in message boxes; headless use records them.
+//
+// The object model reaches it through its view context (TViewContext), which keeps a log
+// of what passed and hands every message on to the service bound to it.
+
+#include <QString>
+
+class TMessages {
+public:
+    virtual ~TMessages() = default;
+
+    // The application's error report: shows an unexpected error's text and goes on.
+    virtual void ReportError(const QString& text) = 0;
+    // An information box with only an OK button.
+    virtual void ShowMessage(const QString& text) = 0;
+};
