@@ -43,6 +43,13 @@ public:
     void XMLWrite(pugi::xml_node root) override;
     QString AddNote() const override;
     bool IsPoint() const override { return true; }
+    // A free point named with "'" (see AddClonePoint); with ConnectLine joined to this
+    // point by a segment.
+    TShapeObj* AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine) override;
+    void PlaceLabel(TNameLabel& label) override;
+    void DragLabel(TNameLabel& label, int mx, int my) override;
+    TObjectMenu PopupMenu() const override;
+    bool ToggleLabelAt(int x, int y) override;
 
     // The frame-clock handler of the sphere: constructed points redraw on every tick.
     virtual void OnProgress(double deltaTime, double newTime);
@@ -63,6 +70,10 @@ public:
     void SetPointSize(float value);
     bool ShowPic() const { return FShowPic; }
     void SetShowPic(bool value);
+
+    // Adds to page a free point (whatever this point's class) that copies this one,
+    // named with "'" and moved by (dx, dy, dz); this point remembers it as CloneObj.
+    TDPoint* AddClonePoint(TPage& page, double dx, double dy, double dz);
 
     void CreateTail();
     // The point's own label (the main window asks every object for one).

@@ -72,14 +72,8 @@ TDTextOnObj::~TDTextOnObj()
 
 void TDTextOnObj::Draw()
 {
-    // A line is a trace too, so it is asked first.
-    TShapeObj* parent = ParentObj.Get();
-    if (dynamic_cast<TDLine*>(parent))
-        DrawOnLineLab();
-    else if (dynamic_cast<TDTrace*>(parent))
-        DrawOnTraceLab();
-    else if (dynamic_cast<TDPoint*>(parent))
-        DrawOnPointLab();
+    if (TShapeObj* parent = ParentObj.Get())
+        parent->PlaceLabel(*this);
 }
 
 void TDTextOnObj::UpdateProperty()
@@ -89,13 +83,8 @@ void TDTextOnObj::UpdateProperty()
 
 void TDTextOnObj::CloseTo(int mx, int my)
 {
-    TShapeObj* parent = ParentObj.Get();
-    if (dynamic_cast<TDLine*>(parent))
-        CloseToLine(mx, my);
-    else if (dynamic_cast<TDTrace*>(parent))
-        CloseToTrace(mx, my);
-    else if (dynamic_cast<TDPoint*>(parent))
-        CloseToPoint(mx, my);
+    if (TShapeObj* parent = ParentObj.Get())
+        parent->DragLabel(*this, mx, my);
     Owner()->MarkModified();
 }
 
