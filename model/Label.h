@@ -6,6 +6,9 @@
 // its sprite.
 //
 // Painting needs a QGuiApplication (the font database).
+//
+// Also the steps by which a name label stands by the object it belongs to
+// (TNameLabel): the object chooses the step for its kind.
 
 #include "model/Types.h"
 #include "scene/GLHUD.h"

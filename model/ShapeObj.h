@@ -160,7 +160,9 @@ public:
     virtual void DragLabel(TNameLabel& label, int mx, int my);
 
     // --- how the mouse treats the object
+    // The picking layer of the object's nodes.
     virtual TPickLayer PickLayer() const { return TPickLayer::Main; }
+    // What a drag of the select tool that pressed the object does.
     virtual TDragKind DragKind() const { return TDragKind::Selection; }
     // Moves the object by a step in window pixels and answers true, when it drags by
     // screen pixels; false (nothing moved) otherwise.

@@ -1,8 +1,9 @@
 #pragma once
 // The free point of a page and the base of every constructed point: a small sphere
 // whose size stays constant on screen, a name label, an optional tail of past
-// positions and an optional picture sprite. Moving a point redraws at once the
-// two-point lines that hang on it; everything else follows in the page's draw pass.
+// positions and an optional picture sprite. Moving a point redraws at once the objects
+// that say they follow it at once (TShapeObj::FollowsPointAtOnce: the two-point lines
+// and circles that hang on it); everything else follows in the page's draw pass.
 
 #include "model/ShapeObj.h"
 
@@ -101,7 +102,7 @@ protected:
     void UpdateSphereStyle();
 
 private:
-    // Runs Draw of every page object whose ends are this point.
+    // Runs Draw of every page object that follows this point at once.
     void DrawLinkedObjects();
     void UpdateSphereDetail();
     void UpdateTailStyle();

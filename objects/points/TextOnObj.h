@@ -72,7 +72,8 @@ public:
     double Labk = 0;
 
 private:
-    // The drag steps; the parent chooses the one of its kind.
+    // The drag steps; the parent chooses the one of its kind, and each does nothing
+    // unless the parent is of its kind.
     void CloseToPoint(int mx, int my) override;
     void CloseToLine(int mx, int my) override;
     // A label dragged onto the last sample gets a LabK just below 1 that still rounds to
