@@ -2,8 +2,8 @@
 // Calculated values, and the substitution of a page's variables into formula texts.
 //
 // A formula names the page's measurements and variables (the Param list) by their
-// variable names and may use "π"; before it is evaluated (core/Formula.h) the names are
-// replaced by the current values (core/Substitution.h).
+// variable names and may use "π"; before it is evaluated (formula/Formula.h) the names are
+// replaced by the current values (formula/Substitution.h).
 
 #include "objects/panels/Measure.h"
 
