@@ -5,10 +5,8 @@
 #include "document/History.h"
 #include "model/Page.h"
 #include "model/ViewContext.h"
-#include "objects/panels/Panel.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
-#include "objects/points/TextOnObj.h"
 
 #include <QPainter>
 
@@ -21,8 +19,6 @@ namespace {
 constexpr int kMinLineDrag2 = 9;
 // The rubber band takes at most this many nodes.
 constexpr std::size_t kMaxBandNodes = 64;
-// A trace's label shown with the text tool stands this far above the click.
-constexpr int kTraceLabelRise = 20;
 constexpr qreal kDotRadius = 6;
 constexpr qreal kDotCentreRadius = 3;
 
@@ -217,16 +213,8 @@ void TMouseInteraction::ApplyPressTool(const TMouseRecord& e)
 void TMouseInteraction::TextToolAt(const TMouseRecord& e)
 {
     TShapeObj* picked = MouseDownPickedObj();
-    if (auto* point = dynamic_cast<TDPoint*>(picked)) {
-        point->SetShowText(!point->ShowText());
-    } else if (auto* trace = dynamic_cast<TDTrace*>(picked)) {
-        trace->SetShowText(!trace->ShowText());
-        trace->LabObj->SetDisplayText(QStringLiteral("A"));
-        if (trace->ShowText())
-            trace->LabObj->CloseTo(e.X, e.Y - kTraceLabelRise);
-    } else {
+    if (!picked || !picked->ToggleLabelAt(e.X, e.Y))
         FWindow.ShowAddText(QPoint(e.X, e.Y));
-    }
 }
 
 void TMouseInteraction::TwoClickConstruction(int x, int y)
@@ -260,15 +248,10 @@ void TMouseInteraction::AddSegment(TDPoint* first, TDPoint* second)
 TPopupRequest TMouseInteraction::PopupFor(const TMouseRecord& e) const
 {
     const QPoint at(e.X, e.Y);
-    TShapeObj* picked = MouseDownPickedObj();
-    if (auto* trace = dynamic_cast<TDTrace*>(picked))
-        return {
-            QStringLiteral("PopupMenuLine"), at, {{QStringLiteral("轨迹跟踪"), trace->DrawTail}}};
-    if (auto* point = dynamic_cast<TDPoint*>(picked))
-        return {QStringLiteral("PopupMenuPoint"),
-                at,
-                {{QStringLiteral("轨迹跟踪(连线)"), point->DrawTailAsLine},
-                 {QStringLiteral("轨迹跟踪(点)"), point->DrawTailAsPoint}}};
+    if (const TShapeObj* picked = MouseDownPickedObj()) {
+        TObjectMenu menu = picked->PopupMenu();
+        return {std::move(menu.Menu), at, std::move(menu.Checks)};
+    }
     return {QStringLiteral("PopupMenuEmpty"), at, {}};
 }
 
@@ -345,14 +328,17 @@ void TMouseInteraction::DragPicked(const TMouseRecord& e)
     }
     if (FWindow.DragBlocked())
         return;
-    if (auto* label = dynamic_cast<TDTextOnObj*>(picked)) {
-        label->CloseTo(e.X, e.Y);
+    switch (picked->DragKind()) {
+    case TDragKind::Itself:
+        picked->CloseTo(e.X, e.Y);
         return;
-    }
-    if (dynamic_cast<TDPanel*>(picked))
+    case TDragKind::ScreenPixels:
         DragPanels(e);
-    else
+        break;
+    case TDragKind::Selection:
         FMoveedNeedBackup = MoveSelection(e) || FMoveedNeedBackup;
+        break;
+    }
     FPage->Draw();
 }
 
@@ -362,12 +348,8 @@ void TMouseInteraction::DragPanels(const TMouseRecord& e)
     const QPoint step = at - FPanelDragFrom;
     FPanelDragFrom = at;
     for (TShapeObj* obj : FPage->Objects())
-        if (auto* panel = dynamic_cast<TDPanel*>(obj); panel && panel->Selected()) {
-            panel->SetLeft(panel->Left() + step.x());
-            panel->SetTop(panel->Top() + step.y());
-            panel->UpdateProperty();
+        if (obj->Selected() && obj->MoveByPixels(step.x(), step.y()))
             FMoveedNeedBackup = true;
-        }
 }
 
 bool TMouseInteraction::MoveSelection(const TMouseRecord& e)

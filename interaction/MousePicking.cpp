@@ -2,8 +2,7 @@
 
 #include "model/Page.h"
 #include "model/ViewContext.h"
-#include "objects/points/TextOnObj.h"
-#include "objects/points/Trace.h"
+#include "scene/GLHUD.h"
 #include "scene/GLPicker.h"
 
 #include <QLineF>
@@ -13,23 +12,12 @@
 
 namespace {
 
-enum class TKind { Main, Label, Trace };
-
-TKind KindOf(const TShapeObj& obj)
-{
-    if (dynamic_cast<const TDTextOnObj*>(&obj))
-        return TKind::Label;
-    if (dynamic_cast<const TDTrace*>(&obj))
-        return TKind::Trace;
-    return TKind::Main;
-}
-
-// The object of the nearest hit of a kind; hits come nearest first. Nodes without an
+// The object of the nearest hit in a layer; hits come nearest first. Nodes without an
 // object (the view's own furniture) never count.
-TShapeObj* NearestOfKind(const std::vector<TGLPickHit>& hits, TKind kind)
+TShapeObj* NearestInLayer(const std::vector<TGLPickHit>& hits, TPickLayer layer)
 {
     for (const TGLPickHit& hit : hits)
-        if (TShapeObj* obj = hit.Node->ShapeItem; obj && KindOf(*obj) == kind)
+        if (TShapeObj* obj = hit.Node->ShapeItem; obj && obj->PickLayer() == layer)
             return obj;
     return nullptr;
 }
@@ -147,13 +135,13 @@ TShapeObj* PickObjAt(TViewContext& view, const TPage& page, int x, int y)
         return page.Hit(x, y);
     const std::vector<TGLPickHit> hits =
         TGLPicker(parts.Buffer).PickAll(*parts.GLDummyBase, float(x), float(y));
-    if (TShapeObj* obj = NearestOfKind(hits, TKind::Main))
+    if (TShapeObj* obj = NearestInLayer(hits, TPickLayer::Main))
         return obj;
     if (TShapeObj* obj = page.Hit(x, y))
         return obj;
-    if (TShapeObj* obj = NearestOfKind(hits, TKind::Label))
+    if (TShapeObj* obj = NearestInLayer(hits, TPickLayer::Label))
         return obj;
-    return NearestOfKind(hits, TKind::Trace);
+    return NearestInLayer(hits, TPickLayer::Trace);
 }
 
 std::vector<TShapeObj*> PickObjectsInRect(TViewContext& view, const QRect& rect, std::size_t max)

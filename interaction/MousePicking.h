@@ -1,6 +1,7 @@
 #pragma once
-// Which page object lies under a viewer pixel. The kinds are asked in layers: points,
-// panels and every object that is neither a label nor a line or curve; then the
+// Which page object lies under a viewer pixel. The objects are asked in layers (each
+// object answers its own, TShapeObj::PickLayer): points, panels and every object that
+// is neither a label nor a line or curve; then the
 // page's own hit test (panels and labels by their screen rectangles); then labels;
 // then lines and curves. So a point lying on a curve wins over the curve, and a label
 // wins over the line that carries it. Within a layer the node nearest to the eye wins.

@@ -6,6 +6,9 @@
 // its sprite.
 //
 // Painting needs a QGuiApplication (the font database).
+//
+// Also the steps by which a name label stands by the object it belongs to
+// (TNameLabel): the object chooses the step for its kind.
 
 #include "model/Types.h"
 #include "scene/GLHUD.h"
@@ -77,6 +80,27 @@ private:
     TVector4f FPosition;
     bool FVisible = true;
     int FPaintCount = 0;
+};
+
+// A name label as the object it stands by sees it: the placing and dragging steps for
+// each way an object carries its label (by a point, along a line, at a sample of a
+// curve). The object chooses the step (TShapeObj::PlaceLabel, TShapeObj::DragLabel), so
+// the label never asks its parent for its class.
+class TNameLabel {
+public:
+    // Beside a point, at the point's offset LabPos (world units).
+    virtual void DrawOnPointLab() = 0;
+    // At the line's place LabK between its ends, plus LabPos (world units).
+    virtual void DrawOnLineLab() = 0;
+    // At the curve's sample LabK, plus LabPos (window pixels).
+    virtual void DrawOnTraceLab() = 0;
+    // The drag steps to a window pixel, for the same three ways.
+    virtual void CloseToPoint(int mx, int my) = 0;
+    virtual void CloseToLine(int mx, int my) = 0;
+    virtual void CloseToTrace(int mx, int my) = 0;
+
+protected:
+    ~TNameLabel() = default;
 };
 
 // The text as the Symbol font shows it: its Latin letters are the Greek letters the

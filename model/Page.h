@@ -21,7 +21,6 @@
 #include <vector>
 
 class TViewContext;
-class TDPoint;
 
 // The object an entry of an object list names: lists hold handles or plain pointers.
 template <class T>
@@ -239,12 +238,13 @@ public:
     QString GiveVarName(const QString& StarName, const QString& pMode) const;
     // Forgets the copies made of points, before a copy command starts.
     void ClearCloneObjRefer();
-    // A free copy of a point (named with "'") or a segment (reusing copies of its end
-    // points made earlier in the same command), moved by (dx, dy, dz) and added; with
-    // ConnectLine a point's copy is joined to it by a segment. Null for other objects.
+    // A free copy of an object, moved by (dx, dy, dz) and added, as the object's class
+    // makes it (TShapeObj::AddClone: points and segments); with ConnectLine a point's
+    // copy is joined to it by a segment. Null for other objects and for null.
     TShapeObj* AddCloneObj(TShapeObj* Source, double dx, double dy, double dz, bool ConnectLine);
-    // Duplicates an object through its stored form and adds the duplicate (a panel 5
-    // pixels to the right and down). Nothing for an object that was never written.
+    // Duplicates an object through its stored form and adds the duplicate, moved aside
+    // as its class wants (TShapeObj::MoveDuplicateAside: a panel 5 pixels to the right
+    // and down). Nothing for an object that was never written.
     void ColoneObj(TShapeObj* pobj);
 
     // --- hit testing
@@ -312,7 +312,6 @@ private:
     // Takes an object (already out of the list) out of the selection and Param, and frees it.
     void Free(TShapeObj* obj);
     void Renumber() const;
-    TDPoint* AddClonePoint(TDPoint& Source, double dx, double dy, double dz);
     void Report(const QString& text);
 
     TViewContext* FView;

@@ -244,6 +244,35 @@ QString TShapeObj::AddNote() const
     return QStringLiteral("添加对象") + Text();
 }
 
+TShapeObj* TShapeObj::AddClone(TPage&, double, double, double, bool)
+{
+    return nullptr;
+}
+
+bool TShapeObj::FollowsPointAtOnce(const TShapeObj&) const
+{
+    return false;
+}
+
+void TShapeObj::PlaceLabel(TNameLabel&) {}
+
+void TShapeObj::DragLabel(TNameLabel&, int, int) {}
+
+bool TShapeObj::MoveByPixels(int, int)
+{
+    return false;
+}
+
+TObjectMenu TShapeObj::PopupMenu() const
+{
+    return {QStringLiteral("PopupMenuEmpty"), {}};
+}
+
+bool TShapeObj::ToggleLabelAt(int, int)
+{
+    return false;
+}
+
 TXmlValues TShapeObj::Values() const
 {
     return TXmlValues{Node, DefaultBrushIsWhite(), FOwner->BaseIndex};

@@ -18,13 +18,32 @@
 
 #include <optional>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
+class TNameLabel;
 class TPage;
 class TXmlValues;
 class TViewContext;
 class TGLCamera;
 class TGLSceneBuffer;
 class TGLHUDText;
+
+// The layers in which a click looks for objects (see PickObjAt): first the main layer,
+// then the page's own hit test, then name labels, then lines and curves.
+enum class TPickLayer { Main, Label, Trace };
+
+// What a drag of the select tool does with the object pressed: move the selection in
+// the drag plane, move the selected objects by the mouse's step in window pixels, or
+// let the object follow the mouse itself (CloseTo).
+enum class TDragKind { Selection, ScreenPixels, Itself };
+
+// The popup menu a right click on an object opens (by object name), and the check
+// marks of its items (by item text).
+struct TObjectMenu {
+    QString Menu;
+    std::vector<std::pair<QString, bool>> Checks;
+};
 
 class TShapeObj {
 public:
@@ -117,6 +136,42 @@ public:
     virtual bool IsTrace() const { return false; }
     // The variable name under which formulas use a measurement or variable.
     virtual QString ParamName() const { return {}; }
+
+    // --- copies (TPage::AddCloneObj and TPage::ColoneObj ask the object)
+    // Adds to page a free copy of the object moved by (dx, dy, dz) and answers it; with
+    // ConnectLine the copy is joined to the object where the class has a join. Null for
+    // classes that have no such copy (the default).
+    virtual TShapeObj* AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine);
+    // Moves a duplicate just added beside its original, so it does not hide it; most
+    // objects stay where the stored form puts them.
+    virtual void MoveDuplicateAside() {}
+
+    // --- dependents
+    // True when the object must be redrawn at once when point moves (a moving point asks
+    // every object of its page); the others follow in the page's draw pass.
+    virtual bool FollowsPointAtOnce(const TShapeObj& point) const;
+
+    // --- name labels: a label asks the object it belongs to where it stands
+    // Places label, a name label of this object, by the object's kind; by default the
+    // label stays where it is.
+    virtual void PlaceLabel(TNameLabel& label);
+    // Drags label, a name label of this object, towards the window pixel (mx, my) by the
+    // object's kind (changing the object's LabPos and place); by default nothing moves.
+    virtual void DragLabel(TNameLabel& label, int mx, int my);
+
+    // --- how the mouse treats the object
+    // The picking layer of the object's nodes.
+    virtual TPickLayer PickLayer() const { return TPickLayer::Main; }
+    // What a drag of the select tool that pressed the object does.
+    virtual TDragKind DragKind() const { return TDragKind::Selection; }
+    // Moves the object by a step in window pixels and answers true, when it drags by
+    // screen pixels; false (nothing moved) otherwise.
+    virtual bool MoveByPixels(int dx, int dy);
+    // The popup menu of a right click on the object ("PopupMenuEmpty" by default).
+    virtual TObjectMenu PopupMenu() const;
+    // The text tool clicked the object at (x, y): shows or hides its name label and
+    // answers true; false when the object has no name label (the tool adds a text).
+    virtual bool ToggleLabelAt(int x, int y);
 
     // --- stored values: the keys of Node, read and written as documents store them
     // The value under key: attribute, else child element, else the table's default.

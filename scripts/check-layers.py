@@ -4,6 +4,12 @@
 The layers, lowest first; a folder may include its own layer and those below:
   scene < codec < formula < model < document < objects < interaction, commands, dialogs < app
 Tests and benchmarks may include anything.
+
+Within objects/ the families are layered too: the base families (points, panels) may
+include each other but no later family (curves, constructions, measures, animation,
+solids, and any family folder added later); the later families may include each other
+and the base families. The files directly in objects/ (the class table, which sees
+every family) stand above all families: no family includes them.
 """
 import os
 import re
@@ -24,6 +30,9 @@ RANK = {
 # Within the control layer the mouse comes first: commands and dialogs may use it,
 # not the other way round.
 ORDER_IN_LAYER = {"interaction": 0, "commands": 1, "dialogs": 1}
+# The families of objects/ every other family builds on.
+BASE_FAMILIES = {"points", "panels"}
+FAMILY_BASE, FAMILY_LATER, FAMILY_TABLE = 0, 1, 2
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -35,23 +44,50 @@ def allowed(src: str, dst: str) -> bool:
     return True
 
 
-def main(root: str) -> int:
+def family_rank(parts: list) -> int:
+    """The rank of a path under objects/, given as its parts after "objects"."""
+    if len(parts) < 2:
+        return FAMILY_TABLE  # a file directly in objects/
+    return FAMILY_BASE if parts[0] in BASE_FAMILIES else FAMILY_LATER
+
+
+def family_allowed(src_parts: list, dst_parts: list) -> bool:
+    src, dst = family_rank(src_parts), family_rank(dst_parts)
+    return dst <= src and (dst != FAMILY_TABLE or src == FAMILY_TABLE)
+
+
+def find_faults(root: str) -> list:
     faults = []
     for top in RANK:
         for folder, _, files in os.walk(os.path.join(root, top)):
-            for name in files:
+            for name in sorted(files):
                 if not name.endswith((".h", ".cpp")):
                     continue
                 path = os.path.join(folder, name)
+                rel = os.path.relpath(path, root)
+                src_parts = rel.replace(os.sep, "/").split("/")
                 with open(path, encoding="utf-8") as f:
                     for number, line in enumerate(f, 1):
                         m = INCLUDE.match(line)
                         if not m:
                             continue
-                        target = m.group(1).split("/")[0]
-                        if target in RANK and not allowed(top, target):
-                            rel = os.path.relpath(path, root)
+                        dst_parts = m.group(1).split("/")
+                        target = dst_parts[0]
+                        if target not in RANK:
+                            continue
+                        if not allowed(top, target):
                             faults.append(f"{rel}:{number}: {top}/ includes {m.group(1)}")
+                        elif (
+                            top == target == "objects"
+                            and not family_allowed(src_parts[1:], dst_parts[1:])
+                        ):
+                            family = "/".join(src_parts[:-1])
+                            faults.append(f"{rel}:{number}: {family}/ includes {m.group(1)}")
+    return faults
+
+
+def main(root: str) -> int:
+    faults = find_faults(root)
     for fault in faults:
         print(fault)
     print(f"{len(faults)} upward includes" if faults else "no upward includes")

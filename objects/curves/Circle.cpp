@@ -440,6 +440,11 @@ void TDCircle2P::OnProgress(double, double)
     Draw();
 }
 
+bool TDCircle2P::FollowsPointAtOnce(const TShapeObj& point) const
+{
+    return Center() == &point || ControlPoint() == &point;
+}
+
 TShapeObj* TDCircle2P::Ownered(TShapeObj* subObj)
 {
     if (subObj && (subObj == Center() || subObj == ControlPoint()))

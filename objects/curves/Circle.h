@@ -136,6 +136,8 @@ public:
     void XMLWrite(pugi::xml_node root) override;
     void OnProgress(double deltaTime, double newTime) override;
 
+    // The circle is redrawn at once when its centre or control point moves.
+    bool FollowsPointAtOnce(const TShapeObj& point) const override;
     TDPoint* Center() const { return FCenter.Get(); }
     TDPoint* ControlPoint() const { return FControlPoint.Get(); }
     void SetCenter(TDPoint* value) { FCenter.Reset(value); }

@@ -54,8 +54,7 @@ QString TDCaculate::CaculateALLParamStr(const TPage& page, const QString& AExpre
         const auto* measure = dynamic_cast<const TDMeasure*>(obj);
         if (!measure || measure->VarName == NoReplaceVarName)
             continue;
-        const bool calculated = dynamic_cast<const TDCaculate*>(measure) != nullptr;
-        params.append({measure->VarName, calculated ? measure->StoredValue : measure->DataValue()});
+        params.append({measure->VarName, measure->ParamValue()});
     }
     return TFormulaText::SubstituteAll(AExpression, params);
 }

@@ -2,8 +2,8 @@
 // Calculated values, and the substitution of a page's variables into formula texts.
 //
 // A formula names the page's measurements and variables (the Param list) by their
-// variable names and may use "π"; before it is evaluated (core/Formula.h) the names are
-// replaced by the current values (core/Substitution.h).
+// variable names and may use "π"; before it is evaluated (formula/Formula.h) the names are
+// replaced by the current values (formula/Substitution.h).
 
 #include "objects/panels/Measure.h"
 
@@ -20,11 +20,13 @@ public:
     // Formu over the page's other variables, computed at every reading; 0 when Formu is
     // empty or fails (a formula that names its own value fails: that name is not replaced).
     double DataValue() const override;
+    // StoredValue, so calculated values never evaluate each other.
+    double ParamValue() const override { return StoredValue; }
 
     // --- formula texts of a page
     // AExpression with "π" and every variable of the page's Param list replaced, except
-    // the one named NoReplaceVarName. A calculated value is replaced by its StoredValue, so
-    // calculated values never evaluate each other.
+    // the one named NoReplaceVarName, by its ParamValue (a calculated value by its
+    // StoredValue, so calculated values never evaluate each other).
     static QString CaculateALLParamStr(const TPage& page, const QString& AExpression,
                                        const QString& NoReplaceVarName);
     // CaculateALLParamStr with nothing left out, then EvalFormula.

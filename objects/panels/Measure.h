@@ -44,6 +44,8 @@ public:
     // The value formulas see; every measurement class overrides it and keeps it in
     // StoredValue.
     virtual double DataValue() const;
+    // The value that replaces VarName in the page's formula texts: DataValue.
+    virtual double ParamValue() const { return DataValue(); }
     // The sprite's frame-clock handler: Draw.
     virtual void OnProgress(double deltaTime, double newTime);
 

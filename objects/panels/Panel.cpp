@@ -19,6 +19,8 @@ constexpr int StackLeftLimit = 200;
 constexpr int StackStartTop = 30;
 constexpr int StackGap = 5;
 constexpr int EmptyStackTop = 35;
+// How far right and down a duplicated panel stands from its original.
+constexpr int kDuplicateOffset = 5;
 
 // Halves to even, as the panel sizes are rounded.
 int RoundInt(double v)
@@ -92,6 +94,20 @@ void TDPanel::SetLeft(int value)
 void TDPanel::SetTop(int value)
 {
     FTop = value;
+}
+
+void TDPanel::MoveDuplicateAside()
+{
+    SetLeft(Left() + kDuplicateOffset);
+    SetTop(Top() + kDuplicateOffset);
+}
+
+bool TDPanel::MoveByPixels(int dx, int dy)
+{
+    SetLeft(Left() + dx);
+    SetTop(Top() + dy);
+    UpdateProperty();
+    return true;
 }
 
 TShapeObj* TDPanel::Hit(int x, int y)

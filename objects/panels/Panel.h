@@ -30,6 +30,11 @@ public:
     void XMLWrite(pugi::xml_node root) override;
     bool IsPanel() const override { return true; }
     bool DefaultBrushIsWhite() const override { return true; }
+    // A duplicate stands 5 pixels to the right and down.
+    void MoveDuplicateAside() override;
+    // Panels drag by the mouse's step in window pixels.
+    TDragKind DragKind() const override { return TDragKind::ScreenPixels; }
+    bool MoveByPixels(int dx, int dy) override;
 
     int Left() const { return FLeft; }
     int Top() const { return FTop; }

@@ -328,6 +328,16 @@ void TDLine::XMLWrite(pugi::xml_node root)
     WriteBool(QStringLiteral("ShowMask"), FShowMask, false);
 }
 
+void TDLine::PlaceLabel(TNameLabel& label)
+{
+    label.DrawOnLineLab();
+}
+
+void TDLine::DragLabel(TNameLabel& label, int mx, int my)
+{
+    label.CloseToLine(mx, my);
+}
+
 void TDLine::XMLRead()
 {
     TDTrace::XMLRead();

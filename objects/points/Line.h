@@ -21,6 +21,9 @@ public:
     bool DefaultBrushIsWhite() const override { return true; }
     void Aminating(double pk, int AminateType) override;
     void CreateLines(double pk) override;
+    // The label stands at the place LabK between the ends.
+    void PlaceLabel(TNameLabel& label) override;
+    void DragLabel(TNameLabel& label, int mx, int my) override;
 
     // --- the ends, with w = 0. Writing within 0.001 per axis does nothing; otherwise the
     // label is placed again.

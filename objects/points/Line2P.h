@@ -23,6 +23,12 @@ public:
     // Two-point lines follow their points, not the frame clock.
     void OnProgress(double deltaTime, double newTime) override;
     bool PointOnLine(TDPoint* pPoint) override;
+    // A segment between free copies of the points; a point copied earlier in the same
+    // copy command (its CloneObj, still on the page) is taken instead of a new copy.
+    // Null while an end is unset.
+    TShapeObj* AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine) override;
+    // A segment is redrawn at once when one of its points moves.
+    bool FollowsPointAtOnce(const TShapeObj& point) const override;
     // Swaps the points (Reversed stays false) and draws.
     void Reverse() override;
 

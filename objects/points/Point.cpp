@@ -2,7 +2,6 @@
 
 #include "model/Page.h"
 #include "model/ViewContext.h"
-#include "objects/curves/Circle.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/TextOnObj.h"
 #include "scene/GLHUD.h"
@@ -227,12 +226,29 @@ void TDPoint::DrawLinkedObjects()
     if (Owner()->Loading)
         return;
     for (TShapeObj* obj : Owner()->Objects())
-        if (auto* line = dynamic_cast<TDLine2P*>(obj);
-            line && (line->StarPoint() == this || line->EndPoint() == this))
-            line->Draw();
-        else if (auto* circle = dynamic_cast<TDCircle2P*>(obj);
-                 circle && (circle->Center() == this || circle->ControlPoint() == this))
-            circle->Draw();
+        if (obj->FollowsPointAtOnce(*this))
+            obj->Draw();
+}
+
+// --- copies
+
+TDPoint* TDPoint::AddClonePoint(TPage& page, double dx, double dy, double dz)
+{
+    auto* copy = new TDPoint(&page);
+    copy->Assign(*this);
+    copy->SetText(Text() + QLatin1Char('\''));
+    copy->Add_dxyz(dx, dy, dz);
+    CloneObj.Reset(copy);
+    page.Add(copy);
+    return copy;
+}
+
+TShapeObj* TDPoint::AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine)
+{
+    TDPoint* copy = AddClonePoint(page, dx, dy, dz);
+    if (ConnectLine)
+        page.Add(new TDLine2P(&page, this, copy));
+    return copy;
 }
 
 void TDPoint::Add_dxyz(double ddx, double ddy, double ddz)
@@ -322,6 +338,31 @@ void TDPoint::Assign(const TShapeObj& Source)
     ImageIndex = source->ImageIndex;
     SetPointSize(source->FPointSize);
     FShowPic = source->FShowPic;
+}
+
+// --- the label and the mouse
+
+void TDPoint::PlaceLabel(TNameLabel& label)
+{
+    label.DrawOnPointLab();
+}
+
+void TDPoint::DragLabel(TNameLabel& label, int mx, int my)
+{
+    label.CloseToPoint(mx, my);
+}
+
+TObjectMenu TDPoint::PopupMenu() const
+{
+    return {QStringLiteral("PopupMenuPoint"),
+            {{QStringLiteral("轨迹跟踪(连线)"), DrawTailAsLine},
+             {QStringLiteral("轨迹跟踪(点)"), DrawTailAsPoint}}};
+}
+
+bool TDPoint::ToggleLabelAt(int, int)
+{
+    SetShowText(!ShowText());
+    return true;
 }
 
 QString TDPoint::AddNote() const

@@ -1,8 +1,9 @@
 #pragma once
 // The free point of a page and the base of every constructed point: a small sphere
 // whose size stays constant on screen, a name label, an optional tail of past
-// positions and an optional picture sprite. Moving a point redraws at once the
-// two-point lines that hang on it; everything else follows in the page's draw pass.
+// positions and an optional picture sprite. Moving a point redraws at once the objects
+// that say they follow it at once (TShapeObj::FollowsPointAtOnce: the two-point lines
+// and circles that hang on it); everything else follows in the page's draw pass.
 
 #include "model/ShapeObj.h"
 
@@ -43,6 +44,13 @@ public:
     void XMLWrite(pugi::xml_node root) override;
     QString AddNote() const override;
     bool IsPoint() const override { return true; }
+    // A free point named with "'" (see AddClonePoint); with ConnectLine joined to this
+    // point by a segment.
+    TShapeObj* AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine) override;
+    void PlaceLabel(TNameLabel& label) override;
+    void DragLabel(TNameLabel& label, int mx, int my) override;
+    TObjectMenu PopupMenu() const override;
+    bool ToggleLabelAt(int x, int y) override;
 
     // The frame-clock handler of the sphere: constructed points redraw on every tick.
     virtual void OnProgress(double deltaTime, double newTime);
@@ -63,6 +71,10 @@ public:
     void SetPointSize(float value);
     bool ShowPic() const { return FShowPic; }
     void SetShowPic(bool value);
+
+    // Adds to page a free point (whatever this point's class) that copies this one,
+    // named with "'" and moved by (dx, dy, dz); this point remembers it as CloneObj.
+    TDPoint* AddClonePoint(TPage& page, double dx, double dy, double dz);
 
     void CreateTail();
     // The point's own label (the main window asks every object for one).
@@ -90,7 +102,7 @@ protected:
     void UpdateSphereStyle();
 
 private:
-    // Runs Draw of every page object whose ends are this point.
+    // Runs Draw of every page object that follows this point at once.
     void DrawLinkedObjects();
     void UpdateSphereDetail();
     void UpdateTailStyle();

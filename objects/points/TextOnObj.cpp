@@ -72,14 +72,8 @@ TDTextOnObj::~TDTextOnObj()
 
 void TDTextOnObj::Draw()
 {
-    // A line is a trace too, so it is asked first.
-    TShapeObj* parent = ParentObj.Get();
-    if (dynamic_cast<TDLine*>(parent))
-        DrawOnLineLab();
-    else if (dynamic_cast<TDTrace*>(parent))
-        DrawOnTraceLab();
-    else if (dynamic_cast<TDPoint*>(parent))
-        DrawOnPointLab();
+    if (TShapeObj* parent = ParentObj.Get())
+        parent->PlaceLabel(*this);
 }
 
 void TDTextOnObj::UpdateProperty()
@@ -89,13 +83,8 @@ void TDTextOnObj::UpdateProperty()
 
 void TDTextOnObj::CloseTo(int mx, int my)
 {
-    TShapeObj* parent = ParentObj.Get();
-    if (dynamic_cast<TDLine*>(parent))
-        CloseToLine(mx, my);
-    else if (dynamic_cast<TDTrace*>(parent))
-        CloseToTrace(mx, my);
-    else if (dynamic_cast<TDPoint*>(parent))
-        CloseToPoint(mx, my);
+    if (TShapeObj* parent = ParentObj.Get())
+        parent->DragLabel(*this, mx, my);
     Owner()->MarkModified();
 }
 
@@ -230,7 +219,10 @@ TVector4f TDTextOnObj::CameraPosition() const
 
 void TDTextOnObj::CloseToPoint(int mx, int my)
 {
-    auto& point = dynamic_cast<TDPoint&>(*ParentObj.Get());
+    auto* parent = dynamic_cast<TDPoint*>(ParentObj.Get());
+    if (!parent)
+        return;
+    TDPoint& point = *parent;
     const TVector4f normal(CameraPosition().toVector3D(), 0.0f);
     const auto hit = View().ScreenVectorIntersectWithPlane(mx, my, point.Position(), normal, false);
     if (!hit)
@@ -241,7 +233,10 @@ void TDTextOnObj::CloseToPoint(int mx, int my)
 
 void TDTextOnObj::CloseToLine(int mx, int my)
 {
-    auto& line = dynamic_cast<TDLine&>(*ParentObj.Get());
+    auto* parent = dynamic_cast<TDLine*>(ParentObj.Get());
+    if (!parent)
+        return;
+    TDLine& line = *parent;
     const TVector3f d = line.Direction().toVector3D();
     const TVector3f c = CameraPosition().toVector3D();
     // The plane that holds the line and faces the camera.
@@ -260,7 +255,10 @@ void TDTextOnObj::CloseToLine(int mx, int my)
 
 void TDTextOnObj::CloseToTrace(int mx, int my)
 {
-    auto& trace = dynamic_cast<TDTrace&>(*ParentObj.Get());
+    auto* parent = dynamic_cast<TDTrace*>(ParentObj.Get());
+    if (!parent)
+        return;
+    TDTrace& trace = *parent;
     const std::size_t n = trace.pv.size();
     if (n < 2)
         return;

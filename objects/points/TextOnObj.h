@@ -10,7 +10,7 @@
 
 class TDPoint;
 
-class TDTextOnObj : public TShapeObj {
+class TDTextOnObj : public TShapeObj, public TNameLabel {
 public:
     // The label of pTrace. pText and ak are accepted for the callers' sake and not used.
     TDTextOnObj(TShapeObj* pTrace, bool AHUD, const QString& pText, double ak,
@@ -26,12 +26,13 @@ public:
     // The point, line or curve the label belongs to.
     TShapeRef<TShapeObj> ParentObj;
 
-    // Placing by the parent's kind: a line, else another trace (a curve), else a point.
+    // Placed by the parent, which chooses the step for its kind (TShapeObj::PlaceLabel).
     void Draw() override;
     // Places the label; its image needs no repainting, since the painter repaints
     // whenever its text or font changes.
     void UpdateProperty() override;
-    // The drag step to a window pixel, by the same dispatch; marks the page modified.
+    // The drag step to a window pixel, chosen by the parent the same way
+    // (TShapeObj::DragLabel); marks the page modified.
     void CloseTo(int mx, int my) override;
     TShapeObj* Hit(int x, int y) override;
     // Labels on the page list are stored with their parent's index and their text.
@@ -48,9 +49,15 @@ public:
     bool Pickable() const { return FPickable; }
     void SetPickable(bool value);
 
-    void DrawOnPointLab();
-    void DrawOnLineLab();
-    void DrawOnTraceLab();
+    // Labels are picked after points and panels, before lines and curves, and follow
+    // the mouse themselves when dragged.
+    TPickLayer PickLayer() const override { return TPickLayer::Label; }
+    TDragKind DragKind() const override { return TDragKind::Itself; }
+
+    // The placing steps; each does nothing unless the parent is of its kind.
+    void DrawOnPointLab() override;
+    void DrawOnLineLab() override;
+    void DrawOnTraceLab() override;
     // Hands a position to the painter: window pixels when isHUDPosition, else a
     // position in the frame of the page's object group, projected to the window.
     void UpdateLabelPosition(const TVector4f& APosition, bool isHUDPosition);
@@ -65,11 +72,13 @@ public:
     double Labk = 0;
 
 private:
-    void CloseToPoint(int mx, int my);
-    void CloseToLine(int mx, int my);
+    // The drag steps; the parent chooses the one of its kind, and each does nothing
+    // unless the parent is of its kind.
+    void CloseToPoint(int mx, int my) override;
+    void CloseToLine(int mx, int my) override;
     // A label dragged onto the last sample gets a LabK just below 1 that still rounds to
     // that sample (LabK 1 is not drawn), so it stays on the curve.
-    void CloseToTrace(int mx, int my);
+    void CloseToTrace(int mx, int my) override;
     // Puts the label at the point's position plus its offset, kept within 0.8.
     void PlaceAtPoint(TDPoint& point);
     // The camera's position in the frame of the drawing root.

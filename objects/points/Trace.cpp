@@ -24,6 +24,8 @@ constexpr float kTailPairMax = 2.0f;
 constexpr std::uint16_t kDashPattern = 0x00FF;
 constexpr std::uint16_t kDotPattern = 0xCCCC;
 constexpr std::uint16_t kSolidPattern = 0xFFFF;
+// A label shown with the text tool stands this many pixels above the click.
+constexpr int kLabelRise = 20;
 const QVector4D kSelectedPipe(1, 0, 0, 0.6f);
 const QVector4D kFocusedPipe(0, 0.5f, 0, 0.6f);
 
@@ -493,6 +495,32 @@ void TDTrace::XMLWrite(pugi::xml_node root)
     WriteFloat(QStringLiteral("LabK"), LabK, 0.666);
     WriteVector4f(QStringLiteral("LabPos"), LabPos, kStoredLabPos);
     WriteString(QStringLiteral("ShowShelterLine"), FShowShelterLine);
+}
+
+// --- the label and the mouse
+
+void TDTrace::PlaceLabel(TNameLabel& label)
+{
+    label.DrawOnTraceLab();
+}
+
+void TDTrace::DragLabel(TNameLabel& label, int mx, int my)
+{
+    label.CloseToTrace(mx, my);
+}
+
+TObjectMenu TDTrace::PopupMenu() const
+{
+    return {QStringLiteral("PopupMenuLine"), {{QStringLiteral("轨迹跟踪"), DrawTail}}};
+}
+
+bool TDTrace::ToggleLabelAt(int x, int y)
+{
+    SetShowText(!ShowText());
+    LabObj->SetDisplayText(QStringLiteral("A"));
+    if (ShowText())
+        LabObj->CloseTo(x, y - kLabelRise);
+    return true;
 }
 
 void TDTrace::XMLRead()

@@ -38,6 +38,13 @@ public:
     void UpdateProperty() override;
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
+    // The label stands at a sample of the curve.
+    void PlaceLabel(TNameLabel& label) override;
+    void DragLabel(TNameLabel& label, int mx, int my) override;
+    TPickLayer PickLayer() const override { return TPickLayer::Trace; }
+    TObjectMenu PopupMenu() const override;
+    // Shows the label (named "A") a little above the click, or hides it.
+    bool ToggleLabelAt(int x, int y) override;
     bool IsTrace() const override { return true; }
 
     // --- the virtual operations a trace adds

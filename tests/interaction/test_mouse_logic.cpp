@@ -504,6 +504,31 @@ TEST_F(MouseLogicTest, RightPressChoosesTheMenuAndDoubleClickTheProperties)
     EXPECT_EQ(Window.Properties, std::vector<TShapeObj*>{a});
 }
 
+TEST_F(MouseLogicTest, ASegmentHasTheLineMenuAndTheTextToolShowsItsLabelAboveTheClick)
+{
+    TDLine2P* ab = AddSegment(AddPoint(-3, 0), AddPoint(3, 0));
+    ab->DrawTail = true;
+    const QPoint on = Pixel(1, 0);
+    Press(on, kNoKeys, Qt::RightButton);
+    Release(on, Qt::RightButton);
+    ASSERT_EQ(Window.Popups.size(), 1u);
+    EXPECT_EQ(Window.Popups[0].Menu, "PopupMenuLine");
+    EXPECT_EQ(Window.Popups[0].Checks,
+              (std::vector<std::pair<QString, bool>>{{QString("轨迹跟踪"), true}}));
+
+    Use(TMouseTool::Text);
+    ASSERT_FALSE(ab->ShowText());
+    Click(on);
+    ASSERT_TRUE(ab->ShowText());
+    EXPECT_EQ(ab->LabObj->DisplayText(), "A");
+    const QPoint label = ab->LabObj->DLabel->Position().toPoint();
+    EXPECT_LT(label.y(), on.y()) << "the label stands above the click";
+    EXPECT_NEAR(label.x(), on.x(), 1);
+    Click(on);
+    EXPECT_FALSE(ab->ShowText());
+    EXPECT_TRUE(Window.AddTexts.empty());
+}
+
 TEST_F(MouseLogicTest, TextToolTogglesAPointsNameAndAsksForATextElsewhere)
 {
     TDPoint* a = AddPoint(0, 0);

@@ -1,3 +1,4 @@
+#include "objects/panels/Panel.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "support/TestObjects.h"
@@ -76,6 +77,27 @@ TEST(ColoneObj, DuplicatesThroughTheStoredFormWithTheSameSources)
     EXPECT_NE(copy, p.AB);
     EXPECT_EQ(copy->StarPoint(), p.A);
     EXPECT_EQ(copy->EndPoint(), p.B);
+}
+
+TEST(ColoneObj, APanelDuplicateStandsBesideItsOriginal)
+{
+    TCopyPage p;
+    auto* panel = p.t.Add<TDPanel>();
+    panel->SetLeft(100);
+    panel->SetTop(40);
+    pugi::xml_document doc;
+    p.t.Page.SaveToNativeXml(doc);
+    p.t.Page.ColoneObj(panel);
+    p.t.Page.ColoneObj(p.A);
+    auto* copy = dynamic_cast<TDPanel*>(p.t.Page.Items(p.t.Page.Count() - 2));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, panel);
+    EXPECT_EQ(QPoint(copy->Left(), copy->Top()), QPoint(105, 45));
+    EXPECT_EQ(QPoint(panel->Left(), panel->Top()), QPoint(100, 40));
+    // Objects in the scene stand where their stored form puts them.
+    auto* point = dynamic_cast<TDPoint*>(p.t.Page.Items(p.t.Page.Count() - 1));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->Position().toVector3D(), p.A->Position().toVector3D());
 }
 
 TEST(ColoneObj, NothingForAnObjectNeverWritten)
