@@ -98,8 +98,11 @@ QString TDAminate::ObjectNames(const std::vector<TShapeRef<TShapeObj>>& list,
 
 void TDAminate::UpdateProperty()
 {
-    if (showTime)
-        SetDisplayText(DisplayText() + u'(' + Rounded(MinValue) + u',' + Rounded(MaxValue) + u')');
+    // The kinds set DisplayText afresh; a plain animation keeps its text, so the window is
+    // appended only once.
+    const QString window = u'(' + Rounded(MinValue) + u',' + Rounded(MaxValue) + u')';
+    if (showTime && !DisplayText().endsWith(window))
+        SetDisplayText(DisplayText() + window);
     TDPanel::UpdateProperty();
 }
 
