@@ -265,6 +265,22 @@ TEST_F(AnimationTest, NewControllersAnimationsAndVariablesGoWhereThePageWantsThe
     EXPECT_TRUE(T.Page.Param.empty());
 }
 
+TEST_F(AnimationTest, TheClockStopsWhenThePlayingControllerGoes)
+{
+    for (bool wholePage : {false, true}) {
+        TDAminateCtrl* ctrl = Controller();
+        ctrl->SetActive(true);
+        ASSERT_TRUE(Clock().Enabled());
+        if (wholePage) {
+            T.Page.DeleteALL();
+        } else {
+            ctrl->SetSelected(true);
+            T.Page.DeleteSelected();
+        }
+        EXPECT_FALSE(Clock().Enabled()) << wholePage;
+    }
+}
+
 TEST_F(AnimationTest, GetLastAminateMaxValueProposesTheWindowBehindTheLastAnimation)
 {
     TDAminateCtrl* ctrl = Controller();
