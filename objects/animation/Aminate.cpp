@@ -96,6 +96,29 @@ QString TDAminate::ObjectNames(const std::vector<TShapeRef<TShapeObj>>& list,
     return names.join(sep);
 }
 
+void TDAminate::SelectToList(std::vector<TShapeRef<TShapeObj>>& AList, bool ClearBeforeAdd,
+                             int AddOrJian, bool PointOnly) const
+{
+    if (ClearBeforeAdd)
+        AList.clear();
+    const auto listed = [&AList](const TShapeObj* obj) {
+        return std::ranges::any_of(AList,
+                                   [obj](const TShapeRef<TShapeObj>& r) { return r == obj; });
+    };
+    for (TShapeObj* obj : Owner()->Objects()) {
+        if (!obj->Selected())
+            continue;
+        if (AddOrJian == 1) {
+            const bool usable = !dynamic_cast<TDAminateCtrl*>(obj) && !obj->IsPanel() &&
+                                (!PointOnly || obj->IsPoint());
+            if (usable && !listed(obj))
+                AList.emplace_back(obj);
+        } else if (AddOrJian == -1) {
+            std::erase_if(AList, [obj](const TShapeRef<TShapeObj>& r) { return r == obj; });
+        }
+    }
+}
+
 void TDAminate::UpdateProperty()
 {
     // The kinds set DisplayText afresh; a plain animation keeps its text, so the window is

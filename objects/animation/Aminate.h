@@ -43,6 +43,11 @@ public:
     std::optional<double> CtrlValue() const;
     // The label's frame-clock handler: Draw.
     void OnProgress(double deltaTime, double newTime);
+    // For the dialogs: with ClearBeforeAdd empties AList; AddOrJian 1 appends the selected
+    // objects (in page order) that are no controllers or panels, not yet listed and, with
+    // PointOnly, points; -1 removes the selected objects; other values change nothing more.
+    void SelectToList(std::vector<TShapeRef<TShapeObj>>& AList, bool ClearBeforeAdd, int AddOrJian,
+                      bool PointOnly) const;
     // The names of the animated objects on the page, joined by sep.
     QString ObjectNames(const std::vector<TShapeRef<TShapeObj>>& list, const QString& sep) const;
 

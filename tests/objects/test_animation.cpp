@@ -300,6 +300,31 @@ TEST_F(AnimationTest, GetLastAminateMaxValueProposesTheWindowBehindTheLastAnimat
     EXPECT_NEAR(length, 0.2, 1e-12);
 }
 
+TEST_F(AnimationTest, SelectToListTakesAndDropsTheSelectedObjects)
+{
+    TDAminateCtrl* ctrl = Controller();
+    TDPoint* a = Point(0, 0, "A");
+    TDPoint* b = Point(1, 0, "B");
+    auto* segment = T.Add<TDLine2P>(a, b);
+    auto* vis = T.Add<TDAminateVisible>();
+    for (TShapeObj* obj : std::initializer_list<TShapeObj*>{ctrl, a, segment, vis})
+        obj->SetSelected(true);
+    std::vector<TShapeRef<TShapeObj>> list{b};
+    vis->SelectToList(list, false, 1, false);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1].Get(), a);
+    EXPECT_EQ(list[2].Get(), segment);
+    vis->SelectToList(list, false, 1, false); // nothing twice
+    EXPECT_EQ(list.size(), 3u);
+    vis->SelectToList(list, true, 1, true);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Get(), a);
+    list.emplace_back(b);
+    vis->SelectToList(list, false, -1, false);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Get(), b);
+}
+
 // --- variables
 
 TEST_F(AnimationTest, VariableFollowsItsWindowAndDrivesFormulas)
