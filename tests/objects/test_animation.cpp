@@ -424,9 +424,10 @@ TEST_F(AnimationTest, RotationTurnsASegmentByTheAngleOfItsWindow)
     T.Page.Draw();
     EXPECT_TRUE(Near(a->Position(), {2, 1, 0}));
     // Deleting the axis point removes the rotation, which then turns nothing further.
+    const TShapeRef<TShapeObj> watch(rotate);
     centre->SetSelected(true);
     T.Page.DeleteSelected();
-    EXPECT_EQ(T.Page.IndexOf(rotate), -1);
+    EXPECT_FALSE(watch);
 }
 
 TEST_F(AnimationTest, RotationShowsTurnedCopiesOfTracesAtEveryDrawing)
