@@ -29,6 +29,8 @@ constexpr float CapCentre = 8.5f;
 constexpr float BodyLeft = 15.0f;
 constexpr float BodyShift = 2.0f;
 constexpr float BitmapFontSize = 32.0f;
+// A right-justified caption keeps this far from the body's right end.
+constexpr float CaptionInset = 8.0f;
 
 TGLHUDSprite* NewSprite(TGLBaseSceneObject* parent, const QString& material)
 {
@@ -129,7 +131,7 @@ void TDButton::UpdateProperty()
     GLHUDSprite->SetPosition(bodyX, middle, 0);
     GLHUDSpriteLeft->SetSize(CapWidth, float(ShownHeight));
     GLHUDSpriteLeft->SetPosition(Left() + CapCentre, middle, 0);
-    L->SetPosition(centred ? bodyX : bodyX + bodyWidth / 2, middle, 0);
+    L->SetPosition(centred ? bodyX : bodyX + bodyWidth / 2 - CaptionInset, middle, 0);
     L->Visible = GLHUDSprite->Visible = GLHUDSpriteLeft->Visible = Visible();
 }
 
