@@ -24,9 +24,9 @@ QString Rounded(double v)
     return FloatToText(RoundTo(v, WindowDecimals));
 }
 
-// The objects a stored list names; a single reference of the older keys first.
-template <class Obj>
-void ReadObjectList(const Obj& self, const QString& text, std::vector<TShapeRef<TShapeObj>>& list)
+// The objects a stored list ("2-0-") names.
+void ReadObjectList(const TShapeObj& self, const QString& text,
+                    std::vector<TShapeRef<TShapeObj>>& list)
 {
     std::vector<TShapeObj*> objects;
     self.Owner()->PointStringToArray(text, objects);

@@ -232,8 +232,6 @@ bool TDAminateCtrl::RunTo(double target)
     PauseValueEnable = true;
     if (!FActive)
         SetActive(true);
-    // SetActive(false) clears a pending run; turning on keeps it.
-    PauseValueEnable = true;
     return true;
 }
 
