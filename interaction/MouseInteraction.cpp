@@ -131,7 +131,8 @@ void TMouseInteraction::MouseDown(const TMouseRecord& e)
     FFirstMove = true;
     FMoveedNeedBackup = false;
     FView.PixPerUnitCaculate();
-    FMouseDownPickedObj.Reset(SelectObjAt(e.X, e.Y));
+    if (TakenByObject(e))
+        return;
     FPen.Start(FTools.Pen, FMouseDown);
     ApplyPressSelection(e);
     FWindow.RefreshMenus();
@@ -143,6 +144,28 @@ void TMouseInteraction::MouseDown(const TMouseRecord& e)
     FPage->UpdateProperty();
     FPage->Draw();
     FView.Repaint();
+}
+
+bool TMouseInteraction::TakenByObject(const TMouseRecord& e)
+{
+    // Controllers and buttons under the mouse take presses on their own parts.
+    FocusObjAt(e.X, e.Y);
+    TShapeObj* hover = FocusObj();
+    FPressTaker.Reset();
+    const auto answer = hover ? hover->TakePress(e.X, e.Y, e.Button == Qt::LeftButton)
+                              : TShapeObj::TPressAnswer::Ignored;
+    if (answer == TShapeObj::TPressAnswer::Taken) {
+        FPressTaker.Reset(hover);
+        FMouseDownPickedObj.Reset();
+        FPage->Draw();
+        FView.Repaint();
+        return true;
+    }
+    if (answer == TShapeObj::TPressAnswer::PickedUnselected)
+        FMouseDownPickedObj.Reset(hover);
+    else
+        FMouseDownPickedObj.Reset(SelectObjAt(e.X, e.Y));
+    return false;
 }
 
 TShapeObj* TMouseInteraction::SelectObjAt(int x, int y)
@@ -277,6 +300,8 @@ void TMouseInteraction::MouseMove(const TMouseRecord& e)
     const bool select = FTools.Tool == TMouseTool::Select;
     if (FTools.Tool == TMouseTool::Pen && FTools.Pen == TPenMode::Free && left)
         FPen.Extend(FMouseMove);
+    else if (left && select && DragTaken(e))
+        FPage->Draw();
     else if (left && FTools.Hand && !MouseDownPickedObj())
         HandMove(e);
     else if (left && select && MouseDownPickedObj())
@@ -316,6 +341,17 @@ void TMouseInteraction::HandMove(const TMouseRecord& e)
                            FCameraPosition.z());
     }
     FPage->Draw();
+}
+
+bool TMouseInteraction::DragTaken(const TMouseRecord& e)
+{
+    // The object under the mouse, or the one that took the press (a knob dragged past
+    // its panel's edge).
+    TShapeObj* hover = FocusObj();
+    if (hover && hover->TakeDrag(e.X, e.Y))
+        return true;
+    TShapeObj* taker = FPressTaker.Get();
+    return taker && taker != hover && taker->TakeDrag(e.X, e.Y);
 }
 
 void TMouseInteraction::DragPicked(const TMouseRecord& e)
@@ -435,6 +471,9 @@ void TMouseInteraction::MouseUp(const TMouseRecord& e)
         return;
     DropVanishedFirstPoint();
     FButtons = e.Buttons;
+    FPressTaker.Reset();
+    for (TShapeObj* obj : FPage->Objects())
+        obj->ReleasePress();
     if (!FWindow.TakeCopyArea(QRect(FMouseDown, QPoint(e.X, e.Y)).normalized()))
         ReleaseTool(e);
     FMoveedNeedBackup = false;

@@ -136,6 +136,9 @@ public:
 
 private:
     // --- press steps
+    // Hands the press to the object under the mouse (controllers, buttons); true when it
+    // took the press, which then ends. Otherwise sets the picked object.
+    bool TakenByObject(const TMouseRecord& e);
     TShapeObj* SelectObjAt(int x, int y);
     void FocusObjAt(int x, int y);
     void ApplyPressSelection(const TMouseRecord& e);
@@ -144,6 +147,8 @@ private:
     void TwoClickConstruction(int x, int y);
     TPopupRequest PopupFor(const TMouseRecord& e) const;
     // --- move steps
+    // A drag step taken by the object that took the press (a controller's knob).
+    bool DragTaken(const TMouseRecord& e);
     void UpdateWorldPoint(int x, int y);
     void HandMove(const TMouseRecord& e);
     void DragPicked(const TMouseRecord& e);
@@ -177,6 +182,8 @@ private:
     TShapeRef<TShapeObj> FOldFocusObj;
     TShapeRef<TShapeObj> FMouseDownPickedObj;
     TShapeRef<TDPoint> FAddPoint1;
+    // The object that took the last press itself.
+    TShapeRef<TShapeObj> FPressTaker;
     // Snapshots are suspended for an unfinished line.
     bool FFirstPointPending = false;
 

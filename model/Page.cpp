@@ -219,6 +219,14 @@ void TPage::DeleteSelected()
     RemoveWhere([](TShapeObj& obj) { return obj.FSelected; });
     CheckValid();
     MarkModified();
+    StopClockWhenIdle();
+}
+
+void TPage::StopClockWhenIdle()
+{
+    // A playing object that kept the frame clock running may be gone.
+    if (FView->Parts().GLCadencer11.Enabled())
+        FView->SetGLCadencerEnable();
 }
 
 void TPage::CheckValid()
@@ -241,6 +249,7 @@ void TPage::DeleteALL()
         Free(obj);
     }
     FIndexValid = true;
+    StopClockWhenIdle();
 }
 
 void TPage::Close()

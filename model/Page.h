@@ -312,6 +312,8 @@ private:
     // Takes an object (already out of the list) out of the selection and Param, and frees it.
     void Free(TShapeObj* obj);
     void Renumber() const;
+    // Lets the view switch the frame clock off when nothing left on the page plays.
+    void StopClockWhenIdle();
     void Report(const QString& text);
 
     TViewContext* FView;

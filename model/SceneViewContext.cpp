@@ -308,6 +308,12 @@ void TSceneViewContext::SetGLCadencerEnable()
         FPage->Draw();
 }
 
+bool TSceneViewContext::PageAnimates() const
+{
+    return FPage && std::ranges::any_of(FPage->Objects(),
+                                        [](const TShapeObj* obj) { return obj->Animates(); });
+}
+
 void TSceneViewContext::ReportError(const QString& text)
 {
     FReportedErrors.append(text);

@@ -63,7 +63,7 @@ public:
 
 protected:
     // True while something on the page animates (an active controller).
-    virtual bool PageAnimates() const { return false; }
+    virtual bool PageAnimates() const;
 
 private:
     bool IsYUp3D() const;

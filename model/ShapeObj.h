@@ -136,6 +136,25 @@ public:
     virtual bool IsTrace() const { return false; }
     // The variable name under which formulas use a measurement or variable.
     virtual QString ParamName() const { return {}; }
+    // Something on the object moves by itself (a playing controller): the frame clock runs.
+    virtual bool Animates() const { return false; }
+
+    // --- objects that take the mouse themselves (controllers, buttons)
+    enum class TPressAnswer {
+        Ignored,          // the press goes on to selection and the tools
+        Taken,            // the object took the press: the press ends there
+        PickedUnselected, // the object is the picked object but is not selected
+    };
+    // A press at a window pixel while the object is under the mouse.
+    virtual TPressAnswer TakePress(int /*x*/, int /*y*/, bool /*leftButton*/)
+    {
+        return TPressAnswer::Ignored;
+    }
+    // A drag step with the left button held and the select tool; true when the object
+    // moved a part of its own (a controller's knob).
+    virtual bool TakeDrag(int /*x*/, int /*y*/) { return false; }
+    // Any mouse button went up: lets go of a held knob or a pressed button.
+    virtual void ReleasePress() {}
 
     // --- copies (TPage::AddCloneObj and TPage::ColoneObj ask the object)
     // Adds to page a free copy of the object moved by (dx, dy, dz) and answers it; with

@@ -1,6 +1,9 @@
 #include "objects/ClassTable.h"
 
 #include "model/ClassFactory.h"
+#include "objects/animation/Aminate.h"
+#include "objects/animation/AminateCtrl.h"
+#include "objects/animation/Button.h"
 #include "objects/curves/Axes.h"
 #include "objects/curves/Circle.h"
 #include "objects/curves/Curve.h"
@@ -58,6 +61,18 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDPanelFormu", Create<TDPanelFormu>},
     {"TD2CurvePanel", Create<TDPanelFormu>},
     {"TDFunFx", Create<TDFunFx>},
+    {"TDAminateCtrl", Create<TDAminateCtrl>},
+    {"TDVar", Create<TDVar>},
+    {"TDAminate", Create<TDAminate>},
+    {"TDAminateRotate", Create<TDAminateRotate>},
+    {"TDAminateRotateCube", Create<TDAminateRotateCube>},
+    {"TDAminateTrace", Create<TDAminateTrace>},
+    {"TDAminateVisible", Create<TDAminateVisible>},
+    {"TDButtonVisible", Create<TDButtonVisible>},
+    {"TDButtonAminateCtrl", Create<TDButtonAminateCtrl>},
+    {"TDButtonValue", Create<TDButtonValue>},
+    // Older pages name value buttons by their base class.
+    {"TDButton", Create<TDButtonValue>},
 };
 
 } // namespace

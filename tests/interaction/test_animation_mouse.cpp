@@ -1,0 +1,107 @@
+// Presses and drags that controllers and buttons take themselves, headless.
+
+#include "interaction/MouseInteraction.h"
+#include "objects/animation/AminateCtrl.h"
+#include "objects/animation/Button.h"
+#include "objects/points/Point.h"
+#include "support/HeadlessUi.h"
+#include "support/TestObjects.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr Qt::MouseButtons kLeft = Qt::LeftButton;
+
+class AnimationMouseTest : public ::testing::Test {
+protected:
+    AnimationMouseTest()
+    {
+        EnsureGuiApplication();
+        W.View.SetViewportSize(800, 600);
+        W.View.D2D3Switch(TD2D3ViewMode::vD2);
+        W.History.Clear();
+        Mouse.SetPage(&W.Page);
+        Ctrl = new TDAminateCtrl(&W.Page);
+        W.Page.Add(Ctrl);
+        Ctrl->SetLeft(100);
+        Ctrl->SetTop(50);
+        Ctrl->UpdateProperty();
+    }
+
+    void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Mouse.MouseDown({x, y, button, button, {}, {}});
+    }
+    void Move(int x, int y, Qt::MouseButtons held = kLeft)
+    {
+        Mouse.MouseMove({x, y, Qt::NoButton, held, {}, {}});
+    }
+    void Release(int x, int y) { Mouse.MouseUp({x, y, Qt::LeftButton, {}, {}, {}}); }
+
+    THeadlessWindow W;
+    TMouseWindow Window;
+    TMouseInteraction Mouse{W.View, W.History, Window};
+    TDAminateCtrl* Ctrl;
+};
+
+TEST_F(AnimationMouseTest, PlayButtonTogglesWithoutSelectingAndTheKnobFollowsADrag)
+{
+    Press(110, 60);
+    Release(110, 60);
+    EXPECT_TRUE(Ctrl->Active());
+    EXPECT_TRUE(W.View.Parts().GLCadencer11.Enabled());
+    EXPECT_FALSE(Ctrl->Selected());
+    Press(110, 60);
+    Release(110, 60);
+    EXPECT_FALSE(Ctrl->Active());
+    EXPECT_FALSE(W.View.Parts().GLCadencer11.Enabled());
+
+    // The knob at value 0 stands at x 133; dragging it past the panel's end sets 1.
+    Press(133, 60);
+    EXPECT_TRUE(Ctrl->pickingPos);
+    Move(180, 60);
+    EXPECT_NEAR(Ctrl->value, 47.0 / 155, 1e-12);
+    Move(600, 200);
+    EXPECT_EQ(Ctrl->value, 1.0);
+    EXPECT_EQ(Ctrl->Left(), 100); // the panel itself did not move
+    Release(600, 200);
+    EXPECT_FALSE(Ctrl->pickingPos);
+    Move(133, 60);
+    EXPECT_EQ(Ctrl->value, 1.0);
+
+    // Elsewhere on the panel the press selects it as usual.
+    Press(250, 60);
+    EXPECT_TRUE(Ctrl->Selected());
+    Release(250, 60);
+}
+
+TEST_F(AnimationMouseTest, ButtonsTakePressesOnTheirBodyAndGoUpOnRelease)
+{
+    auto* a = new TDPoint(&W.Page, 0, 0, 0);
+    W.Page.Add(a);
+    a->SetSelected(true);
+    auto* button = new TDButtonVisible(&W.Page);
+    W.Page.Add(button);
+    button->SaveSelectObjToList();
+    W.Page.UnSelectALL();
+    button->SetLeft(300);
+    button->SetTop(400);
+    button->UpdateProperty();
+
+    Press(330, 415);
+    EXPECT_TRUE(button->Down);
+    EXPECT_FALSE(a->Visible());
+    EXPECT_FALSE(button->Selected());
+    Release(330, 415);
+    EXPECT_FALSE(button->Down);
+
+    // On the cap the button is picked, not pressed.
+    Press(310, 415);
+    EXPECT_FALSE(button->Down);
+    EXPECT_FALSE(a->Visible());
+    EXPECT_EQ(Mouse.MouseDownPickedObj(), button);
+    Release(310, 415);
+}
+
+} // namespace
