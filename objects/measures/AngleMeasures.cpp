@@ -1,11 +1,13 @@
 #include "objects/measures/AngleMeasures.h"
 
 #include "model/Page.h"
+#include "model/ViewContext.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/Geometry.h"
 #include "objects/measures/Measurements.h"
 #include "objects/points/Line.h"
 #include "objects/points/Point.h"
+#include "scene/GLCamera.h"
 #include "scene/GLHUD.h"
 #include "scene/GLLines.h"
 #include "scene/GLMesh.h"
@@ -309,6 +311,16 @@ TDAngLab::~TDAngLab()
     delete Disk;
 }
 
+std::optional<TVec3d> TDAngLab::EyePosition() const
+{
+    const TGLCamera* camera = View().Parts().GLCamera1;
+    if (!camera)
+        return std::nullopt;
+    const TVector4f eye =
+        CurrentDummy()->AbsoluteToLocal(TVector4f(camera->AbsolutePosition().toVector3D(), 1));
+    return TVec3d(eye);
+}
+
 bool TDAngLab::SourcesShown() const
 {
     return SourcesExist({Point1.Get(), CenterPoint.Get(), Point3.Get()});
@@ -353,10 +365,18 @@ void TDAngLab::Draw()
         normal = helper - *v * helper.Dot(*v);
     }
     normal = *normal.Unit();
+    // The mark faces the eye (its lit side); seen from the other side the sweep runs the
+    // other way round from v.
+    double turn = 1;
+    if (const auto eye = EyePosition(); eye && normal.Dot(*eye - centre) < 0) {
+        normal = normal * -1;
+        turn = -1;
+    }
     const TVec3d x = v->Cross(normal);
     const double ang = Ang();
     const double r = Radious;
-    const double half = (90 + ang / 2) / kRadToDeg;
+    const double start = turn > 0 ? 90 : 90 - ang;
+    const double half = (90 + turn * ang / 2) / kRadToDeg;
     const TVec3d bisector = x * std::cos(half) + *v * std::sin(half);
 
     if (ShowLab && Lab->Visible)
@@ -367,7 +387,7 @@ void TDAngLab::Draw()
             disk->SetPosition(centre.ToVector4f(1));
             disk->SetDirection(normal.ToVector4f(0));
             disk->SetUp(v->ToVector4f(0));
-            disk->SetStartAngle(90);
+            disk->SetStartAngle(float(start));
             disk->SetSweepAngle(float(ang));
         }
         Disk->SetOuterRadius(float(r + (Selected() ? SelectedOuterWidth : RingHalfWidth)));

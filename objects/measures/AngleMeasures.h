@@ -18,6 +18,7 @@ class TGLAbsoluteHUDText;
 class TGLDisk;
 class TGLLines;
 class TGLMesh;
+struct TVec3d;
 
 // The acute angle (radians, 0 .. pi/2) between two directions; nothing when one is zero.
 std::optional<double> AcuteAngle(const TVector4f& a, const TVector4f& b);
@@ -133,4 +134,6 @@ public:
 
 private:
     bool SourcesShown() const;
+    // The camera's position in the frame of the mark's nodes.
+    std::optional<TVec3d> EyePosition() const;
 };

@@ -305,9 +305,15 @@ TEST_F(AngLabTest, RingSweepsFromOneRayToTheOther)
     EXPECT_NEAR(disk.OuterRadius(), r + 0.025, 1e-6);
     EXPECT_NEAR(disk.InnerRadius(), r - 0.025, 1e-6);
     const float s = float(r) / std::sqrt(5.0f);
-    // The sweep starts on the ray to Point3 and ends on the ray to Point1.
-    ExpectNear(DiskPoint(disk, disk.StartAngle(), r), {1, float(1 + r), 0});
-    ExpectNear(DiskPoint(disk, disk.StartAngle() + disk.SweepAngle(), r), {1 + 2 * s, 1 - s, 0});
+    // The sweep runs from one ray to the other, facing the eye (+z in the 2D view).
+    const TVector3f onPoint3(1, float(1 + r), 0);
+    const TVector3f onPoint1(1 + 2 * s, 1 - s, 0);
+    const TVector3f from = DiskPoint(disk, disk.StartAngle(), r);
+    const TVector3f to = DiskPoint(disk, disk.StartAngle() + disk.SweepAngle(), r);
+    const bool forward = (from - onPoint3).length() < 1e-4f && (to - onPoint1).length() < 1e-4f;
+    const bool backward = (from - onPoint1).length() < 1e-4f && (to - onPoint3).length() < 1e-4f;
+    EXPECT_TRUE(forward || backward);
+    EXPECT_GT(Mark->Disk->Direction().z(), 0.99f);
     // Half way lies the bisector, where the label is, further out.
     const TVector3f mid = DiskPoint(disk, disk.StartAngle() + disk.SweepAngle() / 2, 1);
     const TVector3f label = Mark->Lab->Position().toVector3D();
