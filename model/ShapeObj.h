@@ -117,6 +117,13 @@ public:
     virtual bool IsTrace() const { return false; }
     // The variable name under which formulas use a measurement or variable.
     virtual QString ParamName() const { return {}; }
+    // Objects that a moving point redraws at once (two-point lines and circles): whether
+    // point is one of the points they hang on.
+    virtual bool DrawnWithPoint(const TShapeObj* point) const
+    {
+        (void)point;
+        return false;
+    }
     // Planes: the first three of their vertices, which fix the plane (constructions and
     // measurements on a plane read it through this). False for objects that are no plane
     // and for a plane with fewer than three vertices.

@@ -136,6 +136,12 @@ public:
     void XMLWrite(pugi::xml_node root) override;
     void OnProgress(double deltaTime, double newTime) override;
 
+    // It follows its centre and control point at once.
+    bool DrawnWithPoint(const TShapeObj* point) const override
+    {
+        return point && (point == FCenter.Get() || point == FControlPoint.Get());
+    }
+
     TDPoint* Center() const { return FCenter.Get(); }
     TDPoint* ControlPoint() const { return FControlPoint.Get(); }
     void SetCenter(TDPoint* value) { FCenter.Reset(value); }

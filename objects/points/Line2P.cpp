@@ -69,6 +69,11 @@ bool TDLine2P::PointOnLine(TDPoint* pPoint)
     return pPoint && (pPoint == StarPoint() || pPoint == EndPoint());
 }
 
+bool TDLine2P::DrawnWithPoint(const TShapeObj* point) const
+{
+    return point && (point == FStarPoint.Get() || point == FEndPoint.Get());
+}
+
 void TDLine2P::Reverse()
 {
     Reversed = false;

@@ -23,6 +23,8 @@ public:
     // Two-point lines follow their points, not the frame clock.
     void OnProgress(double deltaTime, double newTime) override;
     bool PointOnLine(TDPoint* pPoint) override;
+    // Its ends follow their points at once.
+    bool DrawnWithPoint(const TShapeObj* point) const override;
     // Swaps the points (Reversed stays false) and draws.
     void Reverse() override;
 

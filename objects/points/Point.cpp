@@ -2,8 +2,6 @@
 
 #include "model/Page.h"
 #include "model/ViewContext.h"
-#include "objects/curves/Circle.h"
-#include "objects/points/Line2P.h"
 #include "objects/points/TextOnObj.h"
 #include "scene/GLHUD.h"
 #include "scene/GLLines.h"
@@ -227,12 +225,8 @@ void TDPoint::DrawLinkedObjects()
     if (Owner()->Loading)
         return;
     for (TShapeObj* obj : Owner()->Objects())
-        if (auto* line = dynamic_cast<TDLine2P*>(obj);
-            line && (line->StarPoint() == this || line->EndPoint() == this))
-            line->Draw();
-        else if (auto* circle = dynamic_cast<TDCircle2P*>(obj);
-                 circle && (circle->Center() == this || circle->ControlPoint() == this))
-            circle->Draw();
+        if (obj->DrawnWithPoint(this))
+            obj->Draw();
 }
 
 void TDPoint::Add_dxyz(double ddx, double ddy, double ddz)
