@@ -113,7 +113,8 @@ TD2LineK::TD2LineK(TPage* owner, double px0, double py0, double pk, const std::t
 
 void TD2LineK::SetEnds(double xLeft, double xRight, double yBottom, double yTop)
 {
-    if (!std::isfinite(Fk))
+    // A stored line that is no line (not a number anywhere) keeps its ends.
+    if (!std::isfinite(Fk) || !std::isfinite(x0) || !std::isfinite(y0))
         return;
     if (std::abs(Fk) < 1) {
         SetVa(TVec3d(xLeft, y0 + Fk * (xLeft - x0), 0).ToVector4f(0));
@@ -264,9 +265,11 @@ void TDSpring::XMLRead()
 {
     TDTrace::XMLRead();
     SetCircleCount(ReadInteger(QStringLiteral("CircleCount"), kStoredCircleCount));
-    R = ReadFloat(QStringLiteral("R"), 0);
-    HeadL = ReadFloat(QStringLiteral("HeadL"), 0);
-    EndL = ReadFloat(QStringLiteral("EndL"), 0);
+    // Lengths that are no finite numbers would put every node out of reach.
+    const auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
+    R = finite(ReadFloat(QStringLiteral("R"), 0));
+    HeadL = finite(ReadFloat(QStringLiteral("HeadL"), 0));
+    EndL = finite(ReadFloat(QStringLiteral("EndL"), 0));
     EndPoint.Reset(ReadPointerKey<TDPoint>(QStringLiteral("EndPoint")));
     StarPoint.Reset(ReadPointerKey<TDPoint>(QStringLiteral("StarPoint")));
 }

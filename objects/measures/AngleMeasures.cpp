@@ -498,7 +498,7 @@ void TDAngLab::XMLRead()
     ShowLab = ReadBool(QStringLiteral("ShowLab"), true);
     ZhiJiao = ReadBool(QStringLiteral("ZhiJiao"), false);
     const double radius = ReadFloat(QStringLiteral("Radious"), 0);
-    Radious = std::isfinite(radius) ? radius : MinRadious;
+    Radious = std::isfinite(radius) && radius >= 0 ? radius : MinRadious;
     VarName = ReadKey(QStringLiteral("VarName"));
     // The sector takes its colour at once.
     SetSceneObjectColor(*DiskFill, BrushColor(), kFillOpacity);

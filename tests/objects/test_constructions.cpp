@@ -481,3 +481,26 @@ TEST(ConstructionsXml, AStoredSpringWithoutTurnsAndADeletedSourceRemoveNothingEl
     EXPECT_EQ(spring->CircleCount(), 0);
     EXPECT_EQ(spring->pv.size(), 4u);
 }
+
+TEST(ConstructionsXml, StoredNumbersThatAreNoNumbersLeaveEverythingFinite)
+{
+    TTestPage t;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<Page>
+        <TDPoint Text="A" x="0" y="0"/>
+        <TDPoint Text="B" x="0" y="2"/>
+        <TDSpring StarPoint="1" EndPoint="0" CircleCount="99999999" R="nan" HeadL="inf" EndL="-inf"/>
+        <TD2LineK k="nan" x0="inf" y0="1"/>
+        <TDPointMiddle Point1="0" Point2="1" k="nan"/>
+    </Page>)"));
+    t.Page.LoadFromNativeXml(doc, false);
+    ASSERT_EQ(t.Page.Count(), 5);
+    auto* spring = dynamic_cast<TDSpring*>(t.Page.Items(2));
+    EXPECT_EQ(spring->CircleCount(), TDSpring::MaxCircleCount);
+    for (const TVector4f& v : spring->pv)
+        ASSERT_TRUE(std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()));
+    auto* line = dynamic_cast<TD2LineK*>(t.Page.Items(3));
+    EXPECT_TRUE(std::isfinite(line->Va().x()) && std::isfinite(line->Vb().y()));
+    auto* mid = dynamic_cast<TDPointMiddle*>(t.Page.Items(4));
+    EXPECT_TRUE(std::isfinite(mid->Position().x()));
+}
