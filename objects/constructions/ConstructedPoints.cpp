@@ -167,10 +167,11 @@ void TDPointOnTrace::CloseTo(int mx, int my)
     TDTrace* trace = Trace.Get();
     if (!trace)
         return;
-    k = 0.5;
     const std::size_t n = trace->pv.size();
-    if (n < 2)
+    if (n < 2) {
+        k = 0.5;
         return;
+    }
     const TGLBaseSceneObject& frame = *CurrentDummy();
     double nearest = kNearestBound;
     double second = kSecondBound;

@@ -54,7 +54,8 @@ public:
     const char* ClassName() const override { return "TDPointOnTrace"; }
 
     // Slides the point to the place of the trace nearest to the eye ray through (mx, my):
-    // onto the piece between the nearest node and the next nearest one, and k follows.
+    // onto the piece between the nearest node and the next nearest one, and k follows. A
+    // ray that finds no place (parallel to the piece) leaves point and k alone.
     void CloseTo(int mx, int my) override;
     void Draw() override;
     void OnProgress(double deltaTime, double newTime) override;
