@@ -168,7 +168,7 @@ TEST(PointChuiZuToFace, FootOnThreePointsOrAPlaneObject)
     q3->SetSelected(true);
     t.Page.DeleteSelected();
     EXPECT_TRUE(t.Page.ObjIsValid(onPlane));
-    EXPECT_FALSE(t.Page.ObjIsValid(foot));
+    EXPECT_EQ(t.Page.ObjCount<TDPointChuiZuToFace>(), 1) << "the foot on the three points went";
 }
 
 TEST(PointReflect, MirrorsInAPointAndInALine)
