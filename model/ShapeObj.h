@@ -191,6 +191,14 @@ public:
     // The text tool clicked the object at (x, y): shows or hides its name label and
     // answers true; false when the object has no name label (the tool adds a text).
     virtual bool ToggleLabelAt(int x, int y);
+    // Planes: the first three of their vertices, which fix the plane (constructions and
+    // measurements on a plane read it through this). False for objects that are no plane
+    // and for a plane with fewer than three vertices.
+    virtual bool PlaneVertices(TVector4f& q1, TVector4f& q2, TVector4f& q3) const
+    {
+        (void)q1, (void)q2, (void)q3;
+        return false;
+    }
 
     // --- stored values: the keys of Node, read and written as documents store them
     // The value under key: attribute, else child element, else the table's default.

@@ -4,11 +4,16 @@
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
 #include "objects/animation/Button.h"
+#include "objects/constructions/ConstructedLines.h"
+#include "objects/constructions/ConstructedPoints.h"
+#include "objects/constructions/Intersections.h"
 #include "objects/curves/Axes.h"
 #include "objects/curves/Circle.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/ElementaryGraphs.h"
 #include "objects/curves/FormulaPanel.h"
+#include "objects/measures/AngleMeasures.h"
+#include "objects/measures/Measurements.h"
 #include "objects/panels/Caculate.h"
 #include "objects/panels/Panel.h"
 #include "objects/points/Line.h"
@@ -73,6 +78,29 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDButtonValue", Create<TDButtonValue>},
     // Older pages name value buttons by their base class.
     {"TDButton", Create<TDButtonValue>},
+    {"TDPointMiddle", Create<TDPointMiddle>},
+    {"TDPointOnTrace", Create<TDPointOnTrace>},
+    {"TDPointTranslate", Create<TDPointTranslate>},
+    {"TDPointChuiZuToLine", Create<TDPointChuiZuToLine>},
+    {"TDPointChuiZuToFace", Create<TDPointChuiZuToFace>},
+    {"TDPointReflect", Create<TDPointReflect>},
+    {"TDLinePenFen", Create<TDLinePenFen>},
+    {"TD2LineK", Create<TD2LineK>},
+    {"TDSpring", Create<TDSpring>},
+    {"TDPointLineLine", Create<TDPointLineLine>},
+    {"TDPointCircleQie", Create<TDPointCircleQie>},
+    {"TD2PointCircleLine", Create<TD2PointCircleLine>},
+    {"TD2PointCircleCircle", Create<TD2PointCircleCircle>},
+    {"TDAng", Create<TDAng>},
+    {"TDMeasureLine", Create<TDMeasureLine>},
+    {"TDK", Create<TDK>},
+    {"TDd", Create<TDd>},
+    {"TDMeasureCircle", Create<TDMeasureCircle>},
+    {"TDxyz", Create<TDxyz>},
+    {"TDAng2L", Create<TDAng2L>},
+    {"TDAng2F", Create<TDAng2F>},
+    {"TDAngFL", Create<TDAngFL>},
+    {"TDAngLab", Create<TDAngLab>},
 };
 
 } // namespace
