@@ -11,6 +11,8 @@ namespace {
 
 constexpr int MinSlices = 3;
 constexpr int MaxSlices = 128;
+// Spheres may be finer: large solid spheres take one slice per tenth of a unit.
+constexpr int MaxSphereSlices = 256;
 constexpr float Pi = std::numbers::pi_v<float>;
 
 // Stores a value when it differs from the field; answers whether it did.
@@ -33,9 +35,9 @@ bool ChangeAngle(float& field, float value)
     return std::isfinite(value) && Change(field, value);
 }
 
-bool ChangeCount(int& field, int value)
+bool ChangeCount(int& field, int value, int most = MaxSlices)
 {
-    return Change(field, std::clamp(value, MinSlices, MaxSlices));
+    return Change(field, std::clamp(value, MinSlices, most));
 }
 
 struct TVertex {
@@ -235,13 +237,13 @@ void TGLSphere::SetRadius(float r)
 
 void TGLSphere::SetSlices(int n)
 {
-    if (ChangeCount(FSlices, n))
+    if (ChangeCount(FSlices, n, MaxSphereSlices))
         StructureChanged();
 }
 
 void TGLSphere::SetStacks(int n)
 {
-    if (ChangeCount(FStacks, n))
+    if (ChangeCount(FStacks, n, MaxSphereSlices))
         StructureChanged();
 }
 
