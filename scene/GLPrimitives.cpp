@@ -11,8 +11,6 @@ namespace {
 
 constexpr int MinSlices = 3;
 constexpr int MaxSlices = 128;
-// Spheres may be finer: large solid spheres take one slice per tenth of a unit.
-constexpr int MaxSphereSlices = 256;
 constexpr float Pi = std::numbers::pi_v<float>;
 
 // Stores a value when it differs from the field; answers whether it did.
@@ -35,9 +33,9 @@ bool ChangeAngle(float& field, float value)
     return std::isfinite(value) && Change(field, value);
 }
 
-bool ChangeCount(int& field, int value, int most = MaxSlices)
+bool ChangeCount(int& field, int value)
 {
-    return Change(field, std::clamp(value, MinSlices, most));
+    return Change(field, std::clamp(value, MinSlices, MaxSlices));
 }
 
 struct TVertex {
@@ -237,13 +235,13 @@ void TGLSphere::SetRadius(float r)
 
 void TGLSphere::SetSlices(int n)
 {
-    if (ChangeCount(FSlices, n, MaxSphereSlices))
+    if (ChangeCount(FSlices, n))
         StructureChanged();
 }
 
 void TGLSphere::SetStacks(int n)
 {
-    if (ChangeCount(FStacks, n, MaxSphereSlices))
+    if (ChangeCount(FStacks, n))
         StructureChanged();
 }
 
