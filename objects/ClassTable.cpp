@@ -13,6 +13,7 @@
 #include "objects/points/Point.h"
 #include "objects/points/TextOnObj.h"
 #include "objects/points/Trace.h"
+#include "objects/solids/Solids.h"
 
 namespace {
 
@@ -52,12 +53,20 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDLogLine", Create<TDLogLine>},
     {"TDExpLine", Create<TDExpLine>},
     {"TDMiExpLine", Create<TDMiExpLine>},
+    {"TDBall", Create<TDBall>},
     {"TDCircleM", Create<TDCircleM>},
     {"TDTextOnObj", Create<TDTextOnObj>},
     {"TD2Curve", Create<TD2Curve>},
     {"TDPanelFormu", Create<TDPanelFormu>},
     {"TD2CurvePanel", Create<TDPanelFormu>},
     {"TDFunFx", Create<TDFunFx>},
+    {"TDCube", Create<TDCube>},
+    {"TDAnnulus", Create<TDAnnulus>},
+    {"TDCylinder", Create<TDCylinder>},
+    {"TDSphere", Create<TDSphere>},
+    {"TDLengZhui", Create<TDLengZhui>},
+    {"TDFace12", Create<TDFace12>},
+    {"TDFace20", Create<TDFace20>},
 };
 
 } // namespace
