@@ -13,6 +13,7 @@
 #include "objects/points/Point.h"
 #include "objects/points/TextOnObj.h"
 #include "objects/points/Trace.h"
+#include "objects/solids/Planes.h"
 #include "objects/solids/Solids.h"
 
 namespace {
@@ -45,6 +46,10 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDAxe", Create<TDAxe>},
     {"TDCircle1P", Create<TDCircle1P>},
     {"TDCircle2P", Create<TDCircle2P>},
+    {"TDPlaneLineLine", Create<TDPlaneLineLine>},
+    {"TDPlanePointLine", Create<TDPlanePointLine>},
+    {"TDPlaneNPoint", Create<TDPlaneNPoint>},
+    {"TDPlanePointChuiLine", Create<TDPlanePointChuiLine>},
     {"TDPanel", Create<TDPanel>},
     {"TDCircle3P", Create<TDCircle3P>},
     {"TD3Y", Create<TD3Y>},
