@@ -14,6 +14,7 @@
 #include "objects/points/TextOnObj.h"
 #include "objects/points/Trace.h"
 #include "objects/solids/Planes.h"
+#include "objects/solids/Revolution.h"
 #include "objects/solids/Solids.h"
 
 namespace {
@@ -60,6 +61,9 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDMiExpLine", Create<TDMiExpLine>},
     {"TDBall", Create<TDBall>},
     {"TDCircleM", Create<TDCircleM>},
+    {"TDCircleRotate", Create<TDCircleRotate>},
+    {"TDRotateCubeByPoints", Create<TDRotateCubeByPoints>},
+    {"TDRotateCubeByTrace", Create<TDRotateCubeByTrace>},
     {"TDTextOnObj", Create<TDTextOnObj>},
     {"TD2Curve", Create<TD2Curve>},
     {"TDPanelFormu", Create<TDPanelFormu>},
