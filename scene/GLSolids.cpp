@@ -404,28 +404,58 @@ void TGLRevolutionSolid::BuildGeometry(TGLGeometry& g) const
     }
     for (QVector2D& m : normals)
         m.normalize();
-    auto normalAt = [&](std::size_t i, float a, float sign) {
-        return sign * QVector3D(normals[i].x() * std::cos(a), normals[i].y(),
-                                -normals[i].x() * std::sin(a));
+    // One table of the sweep's angles; a ring of positions and normals per profile node.
+    std::vector<float> cosA(std::size_t(FSlices) + 1), sinA(cosA.size());
+    for (std::size_t j = 0; j < cosA.size(); ++j) {
+        cosA[j] = std::cos(a0 + da * float(j));
+        sinA[j] = std::sin(a0 + da * float(j));
+    }
+    struct TRingPoint {
+        QVector3D P, N;
     };
+    auto ring = [&](std::size_t i, float sign, std::vector<TRingPoint>& out) {
+        out.resize(cosA.size());
+        const QVector2D q = profile[i], m = normals[i] * sign;
+        for (std::size_t j = 0; j < cosA.size(); ++j)
+            out[j] = {QVector3D(q.x() * cosA[j], q.y(), -q.x() * sinA[j]),
+                      QVector3D(m.x() * cosA[j], m.y(), -m.x() * sinA[j])};
+    };
+    auto face = [&g](const TRingPoint& a, const TRingPoint& b, const TRingPoint& c) {
+        if (a.P == b.P || b.P == c.P || a.P == c.P)
+            return;
+        g.AddTriangle(a.P, b.P, c.P, a.N, b.N, c.N);
+    };
+    const std::size_t sides = ((FParts & rspOutside) ? 1 : 0) + ((FParts & rspInside) ? 1 : 0);
+    g.TrianglePositions.reserve(sides * (n - 1) * std::size_t(FSlices) * 6 + 12 * n);
+    g.TriangleNormals.reserve(g.TrianglePositions.capacity());
+    std::vector<TRingPoint> lo, hi;
+    const std::size_t mid = std::size_t(FSlices) / 2;
     for (const float sign : {1.0f, -1.0f}) {
         if (!(FParts & (sign > 0 ? rspOutside : rspInside)))
             continue;
-        for (std::size_t i = 0; i + 1 < n; ++i)
-            for (int j = 0; j < FSlices; ++j) {
-                const float aj = a0 + da * float(j), ak = a0 + da * float(j + 1);
-                const QVector3D p00 = at(profile[i], aj), p01 = at(profile[i], ak);
-                const QVector3D p10 = at(profile[i + 1], aj), p11 = at(profile[i + 1], ak);
-                const QVector3D n00 = normalAt(i, aj, sign), n01 = normalAt(i, ak, sign);
-                const QVector3D n10 = normalAt(i + 1, aj, sign), n11 = normalAt(i + 1, ak, sign);
-                // The face's own side: its left normal at the middle of the patch.
-                const QVector2D d = profile[i + 1] - profile[i];
-                const float am = (aj + ak) / 2;
-                const QVector3D out =
-                    sign * QVector3D(d.y() * std::cos(am), -d.x(), -d.y() * std::sin(am));
-                AddOriented(g, p00, p01, p11, out, n00, n01, n11);
-                AddOriented(g, p00, p11, p10, out, n00, n11, n10);
+        ring(0, sign, lo);
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            ring(i + 1, sign, hi);
+            // The patch's side: the profile's left normal at the middle of the sweep. The
+            // quad lo[j], lo[j+1], hi[j+1], hi[j] winds the same way for every j.
+            const QVector2D d = profile[i + 1] - profile[i];
+            const float am = a0 + da * (float(mid) + 0.5f);
+            const QVector3D out =
+                sign * QVector3D(d.y() * std::cos(am), -d.x(), -d.y() * std::sin(am));
+            const QVector3D winding =
+                QVector3D::crossProduct(hi[mid + 1].P - lo[mid].P, hi[mid].P - lo[mid + 1].P);
+            const bool flip = QVector3D::dotProduct(winding, out) < 0;
+            for (std::size_t j = 0; j < std::size_t(FSlices); ++j) {
+                if (flip) {
+                    face(lo[j], hi[j + 1], lo[j + 1]);
+                    face(lo[j], hi[j], hi[j + 1]);
+                } else {
+                    face(lo[j], lo[j + 1], hi[j + 1]);
+                    face(lo[j], hi[j + 1], hi[j]);
+                }
             }
+            std::swap(lo, hi);
+        }
     }
     // The flat faces between the profile and the axis at both ends of the sweep, facing
     // away from the swept part.

@@ -161,9 +161,10 @@ void TDPlaneDrawer::SetLabText(const QString& value)
 
 TDPlaneDrawer::TDrawnState TDPlaneDrawer::CurrentState() const
 {
+    // The eye as the face sees it: turning the view turns the face's frame, not the camera.
     const TGLCamera* camera = View().Parts().GLCamera1;
-    return {vList, camera ? camera->AbsolutePosition() : TVector4f(), BrushColor(), Alpha(),
-            Reversed};
+    const TVector4f eye = camera ? Mesh->AbsoluteToLocal(camera->AbsolutePosition()) : TVector4f();
+    return {vList, eye, BrushColor(), Alpha(), Reversed};
 }
 
 void TDPlaneDrawer::DrawPolygon()

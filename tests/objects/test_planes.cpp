@@ -236,6 +236,7 @@ TEST(Plane, PointAndLineConstructions)
 TEST(Plane, TickRedrawsOnlyWhenSourcesOrCameraMoved)
 {
     TPlanePage s;
+    s.t.View.D2D3Switch(TD2D3ViewMode::vD3yUp);
     auto* a = s.Point("A", 0, 0, 0);
     auto* b = s.Point("B", 1, 0, 0);
     auto* c = s.Point("C", 0, 1, 0);
@@ -253,6 +254,8 @@ TEST(Plane, TickRedrawsOnlyWhenSourcesOrCameraMoved)
     s.t.View.Parts().GLCamera1->SetPosition(5, 5, 50);
     EXPECT_EQ(tick(), builds + 2);
     EXPECT_EQ(tick(), builds + 2);
+    s.t.View.RotateGlobal(QStringLiteral("左"), 10); // the view turns
+    EXPECT_EQ(tick(), builds + 3);
 }
 
 TEST(PlaneXml, EveryClassRoundTripsWithItsKeysAndReferences)
