@@ -161,6 +161,8 @@ void TDSolid::SetUpNodes()
     ObjSelect->Pickable = false; // a click on the twin finds the solid's own node
     Obj->Material.BlendingMode = TGLBlendingMode::Transparency;
     Obj->Material.FaceCulling = TGLFaceCulling::NoCull;
+    // The inner faces, seen through the translucent outer ones, are lit too.
+    Obj->Material.TwoSidedLighting = true;
     SetSceneObjectColor(*Obj, BrushColor(), Alpha());
     ObjSelect->Material.PolygonMode = TGLPolygonMode::Lines;
     ApplyRoll();
