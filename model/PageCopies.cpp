@@ -50,7 +50,7 @@ TShapeObj* TPage::AddCloneObj(TShapeObj* Source, double dx, double dy, double dz
         Source->CloneObj.Reset(copy);
         return Add(copy);
     }
-    return nullptr;
+    return Source ? Source->AddMovedCopy(dx, dy, dz) : nullptr;
 }
 
 void TPage::ColoneObj(TShapeObj* pobj)
@@ -71,6 +71,7 @@ void TPage::ColoneObj(TShapeObj* pobj)
         panel->SetLeft(panel->Left() + 5);
         panel->SetTop(panel->Top() + 5);
     }
+    copy->MoveDuplicate();
     copy->UpdateProperty();
     copy->Draw();
 }

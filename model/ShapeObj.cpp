@@ -183,6 +183,11 @@ void TShapeObj::UnSelect()
 
 void TShapeObj::UpdateProperty() {}
 
+TShapeObj* TShapeObj::AddMovedCopy(double, double, double)
+{
+    return nullptr;
+}
+
 bool TShapeObj::Valid()
 {
     return true;

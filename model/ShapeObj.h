@@ -117,6 +117,11 @@ public:
     virtual bool IsTrace() const { return false; }
     // The variable name under which formulas use a measurement or variable.
     virtual QString ParamName() const { return {}; }
+    // Copies of objects (TPage::AddCloneObj, ColoneObj) for the classes the page does not
+    // handle itself: a free copy moved by (dx, dy, dz), added to the page (null: no copy);
+    // and the shift a duplicate made through the stored form takes.
+    virtual TShapeObj* AddMovedCopy(double dx, double dy, double dz);
+    virtual void MoveDuplicate() {}
 
     // --- stored values: the keys of Node, read and written as documents store them
     // The value under key: attribute, else child element, else the table's default.

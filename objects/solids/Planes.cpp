@@ -298,6 +298,23 @@ void TDPlaneNPoint::AddPoint(TDPoint* Point)
     Owner()->PointStringToArray(PointData, PointD);
 }
 
+TShapeObj* TDPlaneNPoint::AddMovedCopy(double dx, double dy, double dz)
+{
+    TPage& page = *Owner();
+    std::vector<TDPoint*> copies;
+    for (const auto& p : PointD) {
+        if (!Valid(p))
+            continue;
+        auto* earlier = dynamic_cast<TDPoint*>(page.HasObj(p->CloneObj.Get()));
+        copies.push_back(earlier
+                             ? earlier
+                             : static_cast<TDPoint*>(page.AddCloneObj(p.Get(), dx, dy, dz, false)));
+    }
+    auto* copy = new TDPlaneNPoint(&page, copies);
+    CloneObj.Reset(copy);
+    return page.Add(copy);
+}
+
 void TDPlaneNPoint::ComputeCorners()
 {
     vList.clear();

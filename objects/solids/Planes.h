@@ -101,6 +101,9 @@ public:
     bool Valid() override;
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
+    // A polygon through the copies of its points (copies made earlier in the same command
+    // are reused); the copy becomes this polygon's CloneObj.
+    TShapeObj* AddMovedCopy(double dx, double dy, double dz) override;
 
     void AddPoint(TDPoint* Point);
 

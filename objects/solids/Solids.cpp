@@ -22,6 +22,8 @@ constexpr int kStartLow = -9;
 constexpr int kStartHigh = 8;
 // A bound solid within this distance of its target (in x, y and z) is not moved.
 constexpr float kFollowTolerance = 0.001f;
+// A duplicate made through the stored form stands this far from its original on each axis.
+constexpr float kDuplicateShift = 0.4f;
 constexpr int kCylinderSlices = 60;
 constexpr int kAnnulusSlices = 40;
 constexpr int kSphereMinSlices = 30;
@@ -275,6 +277,12 @@ void TDSolid::Draw()
 {
     if (!AbsoluteXYZ)
         UpdateProperty();
+}
+
+void TDSolid::MoveDuplicate()
+{
+    SetPosition(FPosition + TVector4f(kDuplicateShift, kDuplicateShift, kDuplicateShift, 0));
+    dPosition += TVector4f(kDuplicateShift, kDuplicateShift, kDuplicateShift, 0);
 }
 
 void TDSolid::OnProgress(double, double)

@@ -67,6 +67,8 @@ public:
     void UpdateProperty() override;
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
+    // A duplicate stands a little apart from its original.
+    void MoveDuplicate() override;
 
     TVector4f Position() const { return FPosition; }
     virtual void SetPosition(const TVector4f& value);

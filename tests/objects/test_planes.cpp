@@ -5,6 +5,7 @@
 #include "objects/solids/Planes.h"
 #include "scene/GLLines.h"
 #include "scene/GLMesh.h"
+#include "scene/GLPicker.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>
@@ -303,4 +304,45 @@ TEST(PlaneXml, EveryClassRoundTripsWithItsKeysAndReferences)
     EXPECT_EQ(pl2->Text(), pl->Text());
     ExpectNear(pl2->vList[0], pl->vList[0]);
     (void)chui;
+}
+
+TEST(PlaneNPoint, FreeCopyGoesThroughCopiesOfItsPoints)
+{
+    TPlanePage s;
+    auto* a = s.Point("A", 0, 0, 0);
+    auto* b = s.Point("B", 2, 0, 0);
+    auto* c = s.Point("C", 0, 2, 0);
+    auto* ab = s.Line(a, b);
+    auto* plane = s.t.Add<TDPlaneNPoint>(std::vector<TDPoint*>{a, b, c});
+    s.t.Page.ClearCloneObjRefer();
+    s.t.Page.AddCloneObj(ab, 1, 1, 1, false); // copies A and B first
+    auto* copy = dynamic_cast<TDPlaneNPoint*>(s.t.Page.AddCloneObj(plane, 1, 1, 1, false));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(plane->CloneObj.Get(), copy);
+    ASSERT_EQ(copy->PointD.size(), 3u);
+    EXPECT_EQ(copy->PointD[0].Get(), a->CloneObj.Get()); // the copy made for the segment
+    EXPECT_EQ(copy->PointD[2]->Text(), "C'");
+    s.Passes();
+    ExpectNear(copy->vList[2], {1, 3, 1});
+    EXPECT_EQ(s.t.Page.ObjCount<TDPoint>(), 6);
+}
+
+TEST(Plane, PickingTheFaceInTheThreeDView)
+{
+    TPlanePage s;
+    s.t.View.D2D3Switch(TD2D3ViewMode::vD3yUp);
+    auto* a = s.Point("A", -2, 0, -2);
+    auto* b = s.Point("B", 2, 0, -2);
+    auto* c = s.Point("C", 2, 0, 2);
+    auto* d = s.Point("D", -2, 0, 2);
+    auto* plane = s.t.Add<TDPlaneNPoint>(std::vector<TDPoint*>{a, b, c, d});
+    s.Passes();
+    TViewScene& scene = s.t.View.Parts();
+    int x = 0, y = 0;
+    ASSERT_TRUE(s.t.View.WordToScreen(TVector4f(0.5f, 0, 0.5f, 1), x, y));
+    const auto hits =
+        TGLPicker(scene.Buffer).PickAll(*scene.GLScene1.Objects(), float(x), float(y));
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().Node, plane->Mesh);
+    EXPECT_EQ(hits.front().Node->ShapeItem, plane);
 }

@@ -307,3 +307,21 @@ TEST(SolidXml, MissingKeysReadTheirDefaults)
     EXPECT_EQ(b->Refer(), nullptr);
     ExpectNear(b->Position(), {0, 0, 0, 0});
 }
+
+TEST(Solid, DuplicateStandsApartFromItsOriginal)
+{
+    TTestPage t;
+    auto* box = t.Add<TDCube>();
+    box->w = 5;
+    box->SetPosition({1, 2, 3, 0});
+    pugi::xml_document doc;
+    t.Page.SaveToNativeXml(doc); // the box gets its element
+    t.Page.ColoneObj(box);
+    ASSERT_EQ(t.Page.Count(), 2);
+    auto* copy = dynamic_cast<TDCube*>(t.Page.Items(1));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->w, 5);
+    ExpectNear(copy->Position(), {1.4f, 2.4f, 3.4f, 0});
+    ExpectNear(copy->DummyJin->Position(), {1.4f, 2.4f, 3.4f, 0});
+    ExpectNear(box->Position(), {1, 2, 3, 0});
+}
