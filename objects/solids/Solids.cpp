@@ -38,6 +38,7 @@ const QVector4D kFocusedAmbient(0.1f, 0.1f, 0.1f, 1);
 const QVector4D kPlainAmbient(0.2f, 0.2f, 0.2f, 1);
 // The ball's colour (1, 0.5, 0, 0.8): $0080FF.
 const QVector4D kBallColour(1, 0.5f, 0, 0.8f);
+constexpr double kBallAlpha = 0.8;
 constexpr float kBallRadius = 2;
 constexpr int kBallSlices = 36;
 // The ball's sphere lies just inside its circles.
@@ -594,7 +595,7 @@ TDBall::TDBall(TPage* owner, const std::type_info& cls)
     Sphere->SetSlices(kBallSlices);
     Sphere->SetStacks(kBallSlices);
     Sphere->Material.FrontProperties.Diffuse = kBallColour;
-    TShapeObj::SetAlpha(kBallColour.w());
+    TShapeObj::SetAlpha(kBallAlpha);
     SetBrushColor(ColorFromRGB(int(std::nearbyint(255 * kBallColour.x())),
                                int(std::nearbyint(255 * kBallColour.y())),
                                int(std::nearbyint(255 * kBallColour.z()))));

@@ -79,6 +79,16 @@ TEST(PlaneNPoint, TwoPointsDrawNothingThreeATriangle)
     ExpectNear(three->EdgeLine->Nodes().back().Position, {0, 0, 0});
     EXPECT_TRUE(three->EdgeLine->Visible);
     EXPECT_EQ(three->Mesh->ShapeItem, three);
+    // The outline alternates the pen colour with EndPenColor (black) node by node, and is
+    // dotted for a dotted pen.
+    three->SetPenColor(clRed);
+    three->SetPenStyle(TPenStyle::psDot);
+    three->Draw();
+    const auto& nodes = three->EdgeLine->Nodes();
+    EXPECT_EQ(nodes[0].Color, ToVector(clRed));
+    EXPECT_EQ(nodes[1].Color, ToVector(clBlack));
+    EXPECT_TRUE(three->EdgeLine->UseNodeColorForLines());
+    EXPECT_EQ(three->EdgeLine->LinePattern, 0x00FF);
 }
 
 TEST(PlaneNPoint, FaceLiesBehindItsCornersByItsTransparency)

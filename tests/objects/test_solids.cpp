@@ -228,6 +228,9 @@ TEST(SolidXml, EveryClassRoundTripsWithItsKeysAndReferences)
     auto* pyr = t.Add<TDLengZhui>();
     pyr->n = 6;
     auto* surface = t.Add<TDBall>(2.5, TVector4f(1, 2, 3, 0));
+    EXPECT_EQ(surface->BrushColor(), 0x0080FF);
+    EXPECT_DOUBLE_EQ(surface->Alpha(), 0.8);
+    EXPECT_EQ(surface->Text(), "球表面1");
     auto* plain = t.Add<TDCube>(); // every size at its default
     t.Page.UpdateProperty();
     t.Page.Draw();
