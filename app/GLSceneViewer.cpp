@@ -499,8 +499,22 @@ void TGLSceneViewer::TRenderer::DrawNode(const TGLBaseSceneObject& node)
     glFrontFace(model.determinant() < 0 ? GL_CW : GL_CCW);
     const TGLMaterial& material = MaterialOf(node, FScene.GLMaterialLibrary1);
     ApplyMaterial(material);
-    if (!g.TrianglePositions.empty())
-        DrawTriangles(g, TextureFor(node, material, g), material.Texture.TextureMode);
+    if (!g.TrianglePositions.empty()) {
+        const GLuint texture = TextureFor(node, material, g);
+        if (material.BlendingMode == TGLBlendingMode::Transparency &&
+            material.FaceCulling == TGLFaceCulling::NoCull) {
+            // A translucent body seen from all sides: its far faces first, then its near
+            // ones over them, whatever the order of its triangles.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+            DrawTriangles(g, texture, material.Texture.TextureMode);
+            glCullFace(GL_BACK);
+            DrawTriangles(g, texture, material.Texture.TextureMode);
+            glDisable(GL_CULL_FACE);
+        } else {
+            DrawTriangles(g, texture, material.Texture.TextureMode);
+        }
+    }
     if (!g.Lines.empty())
         DrawLines(g, LineStyleOf(node, material));
 }

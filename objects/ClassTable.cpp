@@ -21,6 +21,9 @@
 #include "objects/points/Point.h"
 #include "objects/points/TextOnObj.h"
 #include "objects/points/Trace.h"
+#include "objects/solids/Planes.h"
+#include "objects/solids/Revolution.h"
+#include "objects/solids/Solids.h"
 
 namespace {
 
@@ -52,6 +55,10 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDAxe", Create<TDAxe>},
     {"TDCircle1P", Create<TDCircle1P>},
     {"TDCircle2P", Create<TDCircle2P>},
+    {"TDPlaneLineLine", Create<TDPlaneLineLine>},
+    {"TDPlanePointLine", Create<TDPlanePointLine>},
+    {"TDPlaneNPoint", Create<TDPlaneNPoint>},
+    {"TDPlanePointChuiLine", Create<TDPlanePointChuiLine>},
     {"TDPanel", Create<TDPanel>},
     {"TDCircle3P", Create<TDCircle3P>},
     {"TD3Y", Create<TD3Y>},
@@ -60,7 +67,11 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDLogLine", Create<TDLogLine>},
     {"TDExpLine", Create<TDExpLine>},
     {"TDMiExpLine", Create<TDMiExpLine>},
+    {"TDBall", Create<TDBall>},
     {"TDCircleM", Create<TDCircleM>},
+    {"TDCircleRotate", Create<TDCircleRotate>},
+    {"TDRotateCubeByPoints", Create<TDRotateCubeByPoints>},
+    {"TDRotateCubeByTrace", Create<TDRotateCubeByTrace>},
     {"TDTextOnObj", Create<TDTextOnObj>},
     {"TD2Curve", Create<TD2Curve>},
     {"TDPanelFormu", Create<TDPanelFormu>},
@@ -101,6 +112,13 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDAng2F", Create<TDAng2F>},
     {"TDAngFL", Create<TDAngFL>},
     {"TDAngLab", Create<TDAngLab>},
+    {"TDCube", Create<TDCube>},
+    {"TDAnnulus", Create<TDAnnulus>},
+    {"TDCylinder", Create<TDCylinder>},
+    {"TDSphere", Create<TDSphere>},
+    {"TDLengZhui", Create<TDLengZhui>},
+    {"TDFace12", Create<TDFace12>},
+    {"TDFace20", Create<TDFace20>},
 };
 
 } // namespace
