@@ -6,6 +6,7 @@
 #include "objects/curves/Curve.h"
 #include "objects/curves/ElementaryGraphs.h"
 #include "objects/curves/FormulaPanel.h"
+#include "objects/curves/Implicit.h"
 #include "objects/panels/Caculate.h"
 #include "objects/panels/Panel.h"
 #include "objects/points/Line.h"
@@ -55,6 +56,7 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDCircleM", Create<TDCircleM>},
     {"TDTextOnObj", Create<TDTextOnObj>},
     {"TD2Curve", Create<TD2Curve>},
+    {"TD2Edge", Create<TD2Edge>},
     {"TDPanelFormu", Create<TDPanelFormu>},
     {"TD2CurvePanel", Create<TDPanelFormu>},
     {"TDFunFx", Create<TDFunFx>},
