@@ -9,6 +9,7 @@
 #include "app/MainForm.h"
 #include "app/ToolIcons.h"
 
+#include "commands/CurveCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/ViewCommands.h"
 
@@ -279,7 +280,8 @@ const std::vector<TButton>& LeftButtons()
         {&TMainForm::PenBtn, "PenBtn", "画笔", "pen", kCheckable, nullptr, &TMainForm::PenN},
         kButtonSeparator,
         {&TMainForm::FillFaceBtn, "FillFaceBtn", "填充平面", "fill", kLater},
-        {&TMainForm::ToolButton37, "ToolButton37", "添加方程曲线", "fx", kLater},
+        {&TMainForm::ToolButton37, "ToolButton37", "添加方程曲线", "fx", kPlain,
+         [](TMainForm& f) { ShowCurve(f.Commands()); }},
         {&TMainForm::MutiFaceBtn, "MutiFaceBtn", "多边形和立体", "solid", kLater, nullptr,
          &TMainForm::DrapMenuMutiFace, QToolButton::InstantPopup},
         {&TMainForm::DeleteObject, "DeleteObject", "删除选中对象", "delete", kLater},
