@@ -170,6 +170,19 @@ const std::vector<TItem>& PenItems()
     return items;
 }
 
+// The menus "变量" and "坐标系": the items built so far.
+const std::vector<TItem>& CalculateItems()
+{
+    static const std::vector<TItem> items = Items({CaculateRow()});
+    return items;
+}
+
+const std::vector<TItem>& AxeItems()
+{
+    static const std::vector<TItem> items = Items({CustomCurveRow()});
+    return items;
+}
+
 // The top-level menus of the main menu, in order.
 struct TTopMenu {
     QMenu* TMainForm::*Field;
@@ -185,8 +198,8 @@ const TTopMenu kTopMenus[] = {
     {&TMainForm::Construction, "作图", "Construction", nullptr},
     {&TMainForm::Transaction, "变换", "Transaction", nullptr},
     {&TMainForm::AminateN, "动画", "AminateN", nullptr},
-    {&TMainForm::Calculate, "变量", "Calculate", nullptr},
-    {&TMainForm::AxeN, "坐标系", "AxeN", nullptr},
+    {&TMainForm::Calculate, "变量", "Calculate", &CalculateItems()},
+    {&TMainForm::AxeN, "坐标系", "AxeN", &AxeItems()},
     {&TMainForm::Help, "帮助", "Help", &HelpItems()},
 };
 
