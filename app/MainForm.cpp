@@ -50,6 +50,7 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    CloseDialogViews();
     FKeyboard.reset();
     FContext.Parts().GLCadencer11.OnProgress = nullptr;
     FContext.HandToolDown = nullptr;

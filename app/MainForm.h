@@ -15,6 +15,8 @@
 #include "app/KeyboardFilter.h"
 #include "app/MainViewContext.h"
 #include "commands/DialogHost.h"
+#include "dialogs/DialogServices.h"
+#include "dialogs/PickRouter.h"
 #include "document/PageOrder.h"
 #include "interaction/MouseInteraction.h"
 #include "model/UiServices.h"
@@ -182,6 +184,9 @@ public:
     // --- TDialogHost
     std::optional<QString> AskOpenFileName() override;
     bool AskOkCancel(const QString& text, const QString& caption) override;
+    // The object dialogs (MainDialogs.cpp).
+    void ShowCurveDialog(TD2Curve* curve) override;
+    void ShowCaculateDialog(TDCaculate* value) override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;
@@ -229,6 +234,10 @@ private:
     void SetStatusText(const QString& text) override;
     void SetViewCursor(Qt::CursorShape shape) override;
     void ShowPopupMenu(const TPopupRequest& request) override;
+    // Picks go to the open dialogs that listen (MainDialogs.cpp).
+    void HandToDialogs(TShapeObj* obj) override;
+    // Frees the open dialog windows before what they use goes.
+    void CloseDialogViews();
     // TPageOrderObserver: the tabs follow the document's page order.
     void PageNamesChanged(const TPageOrder& order) override;
     void ActivePageChanged(const TPageOrder& order) override;
@@ -241,6 +250,9 @@ private:
     std::unique_ptr<TKeyboardFilter> FKeyboard;
     std::unique_ptr<TMouseInteraction> FMouse;
     std::unique_ptr<TCommandContext> FCommands;
+    // The dialog presenters' services over the command context, and the pick routing.
+    std::unique_ptr<TDialogServices> FDialogServices;
+    TPickRouter FPickRouter;
     std::array<std::function<void(QPainter&)>, 3> FOverlayLayers;
     bool FErrorBoxOpen = false;
 };

@@ -9,6 +9,7 @@
 #include "app/MainForm.h"
 #include "app/ToolIcons.h"
 
+#include "commands/CurveCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/ViewCommands.h"
 
@@ -169,6 +170,19 @@ const std::vector<TItem>& PenItems()
     return items;
 }
 
+// The menus "变量" and "坐标系": the items built so far.
+const std::vector<TItem>& CalculateItems()
+{
+    static const std::vector<TItem> items = Items({CaculateRow()});
+    return items;
+}
+
+const std::vector<TItem>& AxeItems()
+{
+    static const std::vector<TItem> items = Items({CustomCurveRow()});
+    return items;
+}
+
 // The top-level menus of the main menu, in order.
 struct TTopMenu {
     QMenu* TMainForm::*Field;
@@ -184,8 +198,8 @@ const TTopMenu kTopMenus[] = {
     {&TMainForm::Construction, "作图", "Construction", nullptr},
     {&TMainForm::Transaction, "变换", "Transaction", nullptr},
     {&TMainForm::AminateN, "动画", "AminateN", nullptr},
-    {&TMainForm::Calculate, "变量", "Calculate", nullptr},
-    {&TMainForm::AxeN, "坐标系", "AxeN", nullptr},
+    {&TMainForm::Calculate, "变量", "Calculate", &CalculateItems()},
+    {&TMainForm::AxeN, "坐标系", "AxeN", &AxeItems()},
     {&TMainForm::Help, "帮助", "Help", &HelpItems()},
 };
 
@@ -279,7 +293,8 @@ const std::vector<TButton>& LeftButtons()
         {&TMainForm::PenBtn, "PenBtn", "画笔", "pen", kCheckable, nullptr, &TMainForm::PenN},
         kButtonSeparator,
         {&TMainForm::FillFaceBtn, "FillFaceBtn", "填充平面", "fill", kLater},
-        {&TMainForm::ToolButton37, "ToolButton37", "添加方程曲线", "fx", kLater},
+        {&TMainForm::ToolButton37, "ToolButton37", "添加方程曲线", "fx", kPlain,
+         [](TMainForm& f) { ShowCurve(f.Commands()); }},
         {&TMainForm::MutiFaceBtn, "MutiFaceBtn", "多边形和立体", "solid", kLater, nullptr,
          &TMainForm::DrapMenuMutiFace, QToolButton::InstantPopup},
         {&TMainForm::DeleteObject, "DeleteObject", "删除选中对象", "delete", kLater},

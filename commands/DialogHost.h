@@ -1,12 +1,15 @@
 #pragma once
 // What a command needs of a window: the dialogs that only a window can open, and the
-// refresh of the menu and tool-bar state after a command changed the document. The main
-// window implements it; tests use a recording implementation. A dialog returns only once
-// it is answered.
+// refresh of the menu and tool-bar state after a command changed the document, and the
+// object dialogs. The main window implements it; tests use a recording implementation. A
+// question returns only once it is answered.
 
 #include <QString>
 
 #include <optional>
+
+class TD2Curve;
+class TDCaculate;
 
 class TDialogHost {
 public:
@@ -19,4 +22,10 @@ public:
     // The menu items, tool bars and caption follow the document (its Active state, the
     // page's view mode and grid mode); the page is drawn again.
     virtual void RefreshMenus() = 0;
+
+    // The modeless dialogs: each call opens a new one and returns at once.
+    // The curve dialog on curve (a graph by formula or an implicit curve), or to create one.
+    virtual void ShowCurveDialog(TD2Curve* curve) = 0;
+    // The computed-expression dialog on value, or to create one.
+    virtual void ShowCaculateDialog(TDCaculate* value) = 0;
 };

@@ -12,6 +12,7 @@
 #include "objects/curves/Curve.h"
 #include "objects/curves/ElementaryGraphs.h"
 #include "objects/curves/FormulaPanel.h"
+#include "objects/curves/Implicit.h"
 #include "objects/measures/AngleMeasures.h"
 #include "objects/measures/Measurements.h"
 #include "objects/panels/Caculate.h"
@@ -74,6 +75,7 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDRotateCubeByTrace", Create<TDRotateCubeByTrace>},
     {"TDTextOnObj", Create<TDTextOnObj>},
     {"TD2Curve", Create<TD2Curve>},
+    {"TD2Edge", Create<TD2Edge>},
     {"TDPanelFormu", Create<TDPanelFormu>},
     {"TD2CurvePanel", Create<TDPanelFormu>},
     {"TDFunFx", Create<TDFunFx>},

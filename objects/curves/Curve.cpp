@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -21,6 +22,8 @@ const QString kImplicit = QStringLiteral("隐函数");
 // Stands for the free variable in a substituted formula, so each sample is a plain
 // text replacement.
 const QString kMarker = QStringLiteral("@");
+// The area strips of a curve made by the dialog.
+constexpr int kDialogAreaN = 50;
 
 bool IsParametric(const QString& funtype)
 {
@@ -28,14 +31,14 @@ bool IsParametric(const QString& funtype)
 }
 
 // value of text with u for the free variable; false when it fails or is not finite.
-bool Sample(const QString& text, const QString& name, double u, double& value)
+bool SampleAt(const QString& text, const QString& name, double u, double& value)
 {
     return EvalFormula(TFormulaText::CaculateParamStr(text, name, u), value);
 }
 
 } // namespace
 
-TD2Curve::TD2Curve(TPage* owner, const std::type_info& cls) : TDTrace(owner, cls)
+TD2Curve::TD2Curve(TPage* owner, const std::type_info& cls) : TD2Trace(owner, cls)
 {
     DefaultPointCount = 250;
     SetText(owner->GiveName(QStringLiteral("曲线"), QStringLiteral("A1A2A3")));
@@ -47,13 +50,15 @@ TD2Curve::TD2Curve(TPage* owner, const QString& pExpression) : TD2Curve(owner)
     DefaultPointCount = 1000;
     xMaxS = QStringLiteral("10");
     xMinS = QStringLiteral("-10");
+    AreaN = kDialogAreaN;
+    ShowArea = false;
 }
 
 // --- passes
 
 void TD2Curve::UpdateProperty()
 {
-    TDTrace::UpdateProperty();
+    TD2Trace::UpdateProperty();
     hasVarInExpression = HasAminateVar();
     const bool loading = Owner()->Loading;
     if (hasVarInExpression || View().ZoomMoving() || loading || ViewChanged())
@@ -83,7 +88,7 @@ void TD2Curve::Draw()
         UpdateProperty();
     else if (ViewChanged())
         Rebuild();
-    TDTrace::Draw();
+    TD2Trace::Draw();
 }
 
 void TD2Curve::OnProgress(double, double)
@@ -95,7 +100,7 @@ void TD2Curve::OnProgress(double, double)
 void TD2Curve::Aminating(double pk, int AminateType)
 {
     if (AminateType == 0) {
-        TDTrace::Aminating(pk, AminateType);
+        TD2Trace::Aminating(pk, AminateType);
         return;
     }
     FGrowthSteps = std::max(5, int(std::nearbyint(AminateType * pk)));
@@ -150,8 +155,15 @@ int TD2Curve::StepCount(double lo, double hi, double perStep, int minimum)
     return std::clamp(n, 1, MaxSteps);
 }
 
+bool TD2Curve::In3DView() const
+{
+    return Owner()->is3D();
+}
+
 std::pair<double, double> TD2Curve::VisibleExtent(bool freeIsX)
 {
+    if (In3DView())
+        return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     TViewContext& view = View();
     return freeIsX ? std::pair<double, double>(view.EdgeLeftX(), view.EdgeRightX())
                    : std::pair<double, double>(view.EdgeBottomY(), view.EdgeTopY());
@@ -218,9 +230,9 @@ void TD2Curve::DrawCanShuCurve()
     for (int i = 0; i <= n; ++i) {
         const double t = i * step + xMin - (i == n ? 1e-6 : 0);
         double x = 0, y = 0, z = 0;
-        if (!Sample(CaculatedExpressX, SelfvarName, t, x) ||
-            !Sample(CaculatedExpressY, SelfvarName, t, y) ||
-            (inSpace && !Sample(CaculatedExpressZ, SelfvarName, t, z))) {
+        if (!SampleAt(CaculatedExpressX, SelfvarName, t, x) ||
+            !SampleAt(CaculatedExpressY, SelfvarName, t, y) ||
+            (inSpace && !SampleAt(CaculatedExpressZ, SelfvarName, t, z))) {
             first = true;
             continue;
         }
@@ -246,7 +258,7 @@ void TD2Curve::DrawJiZuoBiaoCurve()
     for (int i = 0; i <= n; ++i) {
         const double theta = (i == n ? n - 1e-6 : i) * step + xMin;
         double rho = 0;
-        if (!Sample(CaculatedExpressY, SelfvarName, theta, rho)) {
+        if (!SampleAt(CaculatedExpressY, SelfvarName, theta, rho)) {
             first = true;
             continue;
         }
@@ -258,6 +270,12 @@ void TD2Curve::DrawJiZuoBiaoCurve()
 
 void TD2Curve::CaculateTopYBottomY(const QString& pselfvarName)
 {
+    if (In3DView()) {
+        const double reach = std::max({std::fabs(xMin), std::fabs(xMax), 1.0});
+        ATopY = reach;
+        ABottomY = -reach;
+        return;
+    }
     TViewContext& view = View();
     const bool freeIsX = pselfvarName == QStringLiteral("x");
     ATopY = freeIsX ? view.EdgeTopY() : view.EdgeRightX();
@@ -329,7 +347,7 @@ void TD2Curve::UpdateDisplayText()
 
 void TD2Curve::XMLWrite(pugi::xml_node root)
 {
-    TDTrace::XMLWrite(root);
+    TD2Trace::XMLWrite(root);
     WriteString(QStringLiteral("Expression"), Expression);
     WriteString(QStringLiteral("xExpression"), xExpression);
     WriteString(QStringLiteral("zExpression"), zExpression);
@@ -342,7 +360,7 @@ void TD2Curve::XMLWrite(pugi::xml_node root)
 
 void TD2Curve::XMLRead()
 {
-    TDTrace::XMLRead();
+    TD2Trace::XMLRead();
     FunPanel.Reset(ReadPointerKey<TDPanelFormu>(QStringLiteral("FunPanel")));
     // The panel does not store its curve: link it back now, before the page checks that
     // its objects are valid; the loading property pass lays it out.

@@ -4,16 +4,20 @@
 // page's variables and measurements; a curve that does is sampled again on every
 // frame-clock tick, so it follows animated variables. A curve is also sampled again
 // whenever the view differs from the view of its last sampling, because the cartesian
-// kinds sample only the visible part of their range.
+// kinds sample only the visible part of their range (in the 2D view; a 3D view shows the
+// whole typed range).
+//
+// A curve is a graph of a coordinate system (TD2Trace): it attaches to the selected one
+// when it is made and leaves the page with it.
 
 #include "model/ShapeRef.h"
-#include "objects/points/Trace.h"
+#include "objects/curves/ElementaryGraphs.h"
 
 #include <array>
 
 class TDPanelFormu;
 
-class TD2Curve : public TDTrace {
+class TD2Curve : public TD2Trace {
 public:
     explicit TD2Curve(TPage* owner, const std::type_info& cls = typeid(TD2Curve));
     // A curve as the curve dialog creates it: range -10 .. 10, 1,000 steps by default.
@@ -31,7 +35,8 @@ public:
     // Some formula or bound text names one of the page's variables or measurements.
     bool HasAminateVar() const;
     // The band of the banded adder: the view's top and bottom edges for the free variable
-    // "x", its right and left edges for any other.
+    // "x", its right and left edges for any other. In the 3D view the band does not follow
+    // the camera: it is centred on the origin, as wide as the typed range reaches.
     void CaculateTopYBottomY(const QString& pselfvarName);
     // "y=x^2" and the like; axisLetter picks the coordinate of parametric kinds.
     QString CurveEquationText(QChar axisLetter, bool withRange) const;
@@ -50,14 +55,18 @@ public:
     // "直角坐标方程1" y = f(x), "直角坐标方程2" x = f(y), "参数方程2D", "参数方程3D",
     // "极坐标方程", "隐函数" (sampled elsewhere); empty: nothing is sampled.
     QString funtype;
-    // The y formula (cartesian: the value, polar: rho, parametric: y).
-    QString Expression;
+    // Expression (of TD2Trace) is the y formula (cartesian: the value, polar: rho,
+    // parametric: y; implicit: the equation).
     QString xExpression, zExpression;
     QString SelfvarName;
     bool hasVarInExpression = true;
     QString CaculatedExpressX, CaculatedExpressY, CaculatedExpressZ;
     QString preCaculatedExpressX, preCaculatedExpressY, preCaculatedExpressZ;
     TShapeRef<TDPanelFormu> FunPanel;
+
+protected:
+    // Notes the view of this sampling.
+    void StampView() { FSampledView = CurrentView(); }
 
 private:
     using TViewStamp = std::array<float, 5>;
@@ -73,6 +82,8 @@ private:
     int StepCount(double lo, double hi, double perStep, int minimum);
     // The visible extent of the free variable, for clipping the cartesian kinds.
     std::pair<double, double> VisibleExtent(bool freeIsX);
+    // The page shows the 3D view: no clipping to the visible extent.
+    bool In3DView() const;
     TViewStamp CurrentView();
     // The panel when it is on the page.
     TDPanelFormu* ListedPanel() const;

@@ -1,4 +1,5 @@
 #include "model/Page.h"
+#include "objects/curves/Axes.h"
 #include "objects/curves/Circle.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
@@ -248,6 +249,67 @@ TEST(CurveStore, KeysRoundTripThroughThePage)
     pugi::xml_document again;
     r.Page.SaveToNativeXml(again);
     EXPECT_EQ(TPage::XmlText(again), text);
+}
+
+TEST(CurveStore, KeysOfTheGraphBaseAndTheCoordinateSystemSurviveASave)
+{
+    TGraphPage g;
+    auto* axe = g.t.Add<TDAxe>();
+    g.t.Page.SelectList.push_back(axe);
+    TD2Curve* curve = g.Curve(kYofX, "x", "x^2", "-3", "3");
+    g.t.Page.SelectList.clear();
+    EXPECT_EQ(curve->Axe(), axe);
+    EXPECT_EQ(curve->AreaN, 50);
+    curve->ShowArea = true;
+    curve->AreaN = 7;
+    curve->TextXiaBiao = "1";
+    curve->LabPos = TVector4f(0.5f, 0.25f, 0, 1);
+    pugi::xml_document doc;
+    g.t.Page.SaveToNativeXml(doc);
+    const QString text = TPage::XmlText(doc);
+
+    TTestPage r;
+    pugi::xml_document in;
+    TPage::ParseXml(text.toUtf8(), in);
+    r.Page.LoadFromNativeXml(in, true);
+    ASSERT_EQ(r.Page.Count(), 2);
+    auto* read = dynamic_cast<TD2Curve*>(r.Page.Items(1));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Axe(), r.Page.Items(0));
+    EXPECT_TRUE(read->ShowArea);
+    EXPECT_EQ(read->AreaN, 7);
+    EXPECT_EQ(read->TextXiaBiao, "1");
+    EXPECT_EQ(read->LabPos, curve->LabPos);
+    // Saved again, the curve's element is the same.
+    const auto curveElement = [](const QString& xml) {
+        const qsizetype from = xml.indexOf(QStringLiteral("<TD2Curve"));
+        return xml.mid(from, xml.indexOf(QStringLiteral("/>"), from) - from);
+    };
+    pugi::xml_document again;
+    r.Page.SaveToNativeXml(again);
+    EXPECT_EQ(curveElement(TPage::XmlText(again)), curveElement(text));
+
+    // The graph goes with its coordinate system.
+    axe->SetSelected(true);
+    g.t.Page.DeleteSelected();
+    EXPECT_EQ(g.t.Page.Count(), 0);
+}
+
+TEST(CurveSampling, The3DViewsDrawTheWholeTypedRange)
+{
+    for (TD2D3ViewMode mode : {TD2D3ViewMode::vD3yUp, TD2D3ViewMode::vD3zUp}) {
+        TGraphPage g;
+        g.t.View.D2D3Switch(mode);
+        g.t.View.RotateGlobal(QStringLiteral("左"), 30);
+        TD2Curve* curve = g.Curve(kYofX, "x", "x/2", "-10", "10");
+        ASSERT_FALSE(curve->pv.empty());
+        EXPECT_NEAR(curve->pv.front().x(), -10, 1e-3);
+        EXPECT_NEAR(curve->pv.back().x(), 10, 1e-3);
+        EXPECT_EQ(PieceCount(*curve), 1);
+        // A pole still breaks the graph.
+        TD2Curve* hyperbola = g.Curve(kYofX, "x", "1/x", "-10", "10");
+        EXPECT_EQ(PieceCount(*hyperbola), 2);
+    }
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "support/HeadlessUi.h"
 
 #include <deque>
+#include <vector>
 
 class TRecordingDialogs : public TDialogHost {
 public:
@@ -27,6 +28,8 @@ public:
         return Ok;
     }
     void RefreshMenus() override { ++Refreshes; }
+    void ShowCurveDialog(TD2Curve* curve) override { CurveDialogs.push_back(curve); }
+    void ShowCaculateDialog(TDCaculate* value) override { CaculateDialogs.push_back(value); }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -34,6 +37,9 @@ public:
     int OpenDialogs = 0;
     QStringList Questions;
     int Refreshes = 0;
+    // What each opened dialog was given (null: create).
+    std::vector<TD2Curve*> CurveDialogs;
+    std::vector<TDCaculate*> CaculateDialogs;
 };
 
 struct THeadlessCommands {

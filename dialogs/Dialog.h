@@ -1,0 +1,76 @@
+#pragma once
+// The common ground of the dialog presenters.
+//
+// A dialog is a plain state (field texts exactly as typed, check and radio states, bound
+// objects as weak handles), a presenter over that state and a thin view that copies its
+// widgets to and from the state. The presenter loads the state from an object or sets the
+// create defaults, takes picked objects, checks the fields in a fixed order with fixed
+// messages, parses numbers strictly and commits. A commit reads and checks every field
+// before it changes anything, so a refused commit leaves the page as it was; snapshots it
+// suspends are resumed on every path (THistory::TSuspend).
+//
+// Bound objects are weak handles resolved at every use: after an undo, a page switch, an
+// open or a deletion an object is gone when its handle is null or it is no longer on the
+// live page.
+
+#include "dialogs/DialogServices.h"
+#include "model/Page.h"
+#include "model/ShapeRef.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// A text field of a dialog: its text and its caret (characters before it, from 0). A
+// dialog holds its fields by shared pointer, so a formula builder opened on one of them
+// notices when the dialog is gone.
+struct TTextField {
+    QString Text;
+    int Caret = 0;
+
+    void SetText(const QString& text)
+    {
+        Text = text;
+        Caret = int(text.size());
+    }
+};
+using TTextFieldPtr = std::shared_ptr<TTextField>;
+
+class TDialogPresenter {
+public:
+    explicit TDialogPresenter(TDialogServices& services) : FServices(services) {}
+    virtual ~TDialogPresenter() = default;
+    TDialogPresenter(const TDialogPresenter&) = delete;
+    TDialogPresenter& operator=(const TDialogPresenter&) = delete;
+
+    TDialogServices& Services() const { return FServices; }
+    TPage* Page() const { return FServices.Page(); }
+
+    // The object behind a handle while it is still on the live page; null otherwise.
+    template <class T>
+    T* Resolve(const TShapeRef<T>& ref) const
+    {
+        T* obj = ref.Get();
+        TPage* page = Page();
+        return obj && page && page->HasObj(obj) ? obj : nullptr;
+    }
+
+    // A number typed with the "." format; the conversion error's message when the text is
+    // none (then nothing may change).
+    std::optional<double> ParseFloat(const QString& text) const;
+    std::optional<int> ParseInteger(const QString& text) const;
+    void Message(const QString& text) const { FServices.ShowMessage(text); }
+
+    // Inserts s into field at ipos (its first "&" dropped: captions may carry an
+    // accelerator mark) and puts the caret behind it; the new caret.
+    static int InsertIntoField(TTextField& field, int ipos, QString s);
+
+    // The dialog has closed (by OK, by Cancel, or because what it edits is gone).
+    bool Closed() const { return FClosed; }
+    void Close() { FClosed = true; }
+
+private:
+    TDialogServices& FServices;
+    bool FClosed = false;
+};
