@@ -1,4 +1,5 @@
 #include "model/Page.h"
+#include "model/ShapeRef.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/points/Trace.h"
@@ -105,11 +106,12 @@ TEST(RevolutionByPoints, DeletedAxisAndDeletedPoints)
     ExpectNear(circle->Position.toVector3D(), {0, 1, 0});
     EXPECT_NEAR(circle->R, 2, 1e-5);
 
+    const TShapeRef<TShapeObj> cup(s.Cup);
     s.P[0]->SetSelected(true);
     s.P[2]->SetSelected(true);
     s.t.Page.DeleteSelected();
     // One point left: the solid goes, and with it its circle.
-    EXPECT_LT(s.t.Page.IndexOf(s.Cup), 0);
+    EXPECT_EQ(cup.Get(), nullptr);
     EXPECT_EQ(s.t.Page.ObjCount<TDCircleRotate>(), 0);
 }
 
@@ -154,9 +156,10 @@ TEST(RevolutionByTrace, SweepsTheCurveSamples)
     solid->RevolutionSolid->OnProgress()(0.02, 2);
     EXPECT_EQ((solid->RevolutionSolid->Geometry(), solid->RevolutionSolid->GeometryBuilds()),
               builds + 1);
+    const TShapeRef<TShapeObj> kept(solid);
     curve->SetSelected(true);
     t.Page.DeleteSelected();
-    EXPECT_LT(t.Page.IndexOf(solid), 0);
+    EXPECT_EQ(kept.Get(), nullptr); // freed with its curve
 }
 
 TEST(RevolutionXml, EveryClassRoundTripsAndTheOlderSweepKey)
