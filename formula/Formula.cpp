@@ -614,6 +614,22 @@ void RoundUpLastDigit(std::string& text)
 // those of the shortest text that reads back as the value, so 1.00000005 gives 1.0000001.
 double RoundToDecimals(double value)
 {
+    // Below 1e4 the shortest text lies within 2e-5 of a unit of the 7th decimal from the
+    // exact value, so away from a tie both round alike: the exact value is rounded by
+    // arithmetic, and the division reads its decimal back with one rounding as the text is.
+    constexpr double FastLimit = 1e4;
+    constexpr double Scale = 1e7;
+    constexpr double TieMargin = 1e-4;
+    if (const double a = std::abs(value); a < FastLimit) {
+        const double p = a * Scale;
+        const double error = std::fma(a, Scale, -p); // p + error is exact
+        const double whole = std::floor(p);
+        const double fraction = (p - whole) + error;
+        if (std::abs(fraction - 0.5) >= TieMargin) {
+            const double units = fraction > 0.5 ? whole + 1 : whole;
+            return units == 0 ? 0 : std::copysign(units / Scale, value);
+        }
+    }
     // 17 significant digits leave at most 6 decimals from here on.
     if (std::abs(value) >= 1e10)
         return value;
@@ -646,7 +662,7 @@ constexpr int WrittenDigits = 15;
 constexpr double LeastMantissa = 1e14; // 15 digits before the point
 constexpr double MantissaLimit = 1e15;
 // Within this much of a tie the rounding below leaves the decision to the written text.
-constexpr double TieMargin = 1e-3;
+constexpr double WrittenTieMargin = 1e-3;
 
 // u rounded to 15 significant digits as its text reads back (the magnitude), with the form of
 // that text; false where plain arithmetic cannot be sure of matching the text (close to a
@@ -684,7 +700,7 @@ bool WrittenValue(double u, double& magnitude, std::size_t& form)
         const double error = std::fma(a, scale, -p);
         const double whole = std::floor(p);
         const double fraction = (p - whole) + error;
-        if (std::abs(fraction - 0.5) < TieMargin)
+        if (std::abs(fraction - 0.5) < WrittenTieMargin)
             return false;
         const double digits = fraction > 0.5 ? whole + 1 : whole;
         // digits / 10^k is the exact decimal of the text, divided with one rounding as the
