@@ -774,42 +774,6 @@ struct TCompiledFormula::TForm {
     std::vector<double> Work;
 };
 
-namespace {
-
-// Compiles the text of textOf for values of one form. The text is written with two values;
-// the numbers that differ are the value's slots, and a text whose value merges with its
-// neighbours into another number is left to be written for each value.
-void CompileForm(const TCompiledFormula::TTextOf& textOf, std::size_t form, auto& out)
-{
-    using TKind = std::remove_reference_t<decltype(out)>::TKind;
-    const std::u16string s1 = Normalise(textOf(ProbeText(form, 1)));
-    const std::u16string s2 = Normalise(textOf(ProbeText(form, 2)));
-    const bool checked1 = PassesPreChecks(s1);
-    if (checked1 != PassesPreChecks(s2))
-        return;
-    if (!checked1) {
-        out.Kind = TKind::SyntaxError;
-        return;
-    }
-    TLexed l1, l2;
-    if (!Lex(s1, l1) || !Lex(s2, l2) || l1.Shape != l2.Shape ||
-        l1.Numbers.size() != l2.Numbers.size())
-        return;
-    for (qsizetype i = 0; i < l1.Numbers.size(); ++i) {
-        out.Numbers.push_back(l1.Numbers[i]);
-        if (l1.Numbers[i] == l2.Numbers[i])
-            continue;
-        if (l1.Numbers[i] != ProbeValue(form, 1) || l2.Numbers[i] != ProbeValue(form, 2))
-            return;
-        out.Slots.push_back(std::size_t(i));
-    }
-    out.Program = TCompiler(l1.Shape).Compile();
-    out.Kind = out.Program.Valid ? TKind::Compiled : TKind::SyntaxError;
-    out.Work = out.Numbers;
-}
-
-} // namespace
-
 TCompiledFormula::TCompiledFormula(TTextOf textOf) : FTextOf(std::move(textOf)) {}
 TCompiledFormula::TCompiledFormula(TCompiledFormula&&) noexcept = default;
 TCompiledFormula& TCompiledFormula::operator=(TCompiledFormula&&) noexcept = default;
@@ -829,6 +793,38 @@ TCompiledFormula TCompiledFormula::ForParam(const QString& text, const QString& 
     });
 }
 
+// Compiles the text for values of one form. The text is written with two values; the
+// numbers that differ are the value's slots, and a text whose value merges with its
+// neighbours into another number is left to be written for each value.
+void TCompiledFormula::CompileForm(std::size_t form)
+{
+    TForm& out = *(FForms[form] = std::make_unique<TForm>());
+    const std::u16string s1 = Normalise(FTextOf(ProbeText(form, 1)));
+    const std::u16string s2 = Normalise(FTextOf(ProbeText(form, 2)));
+    const bool checked1 = PassesPreChecks(s1);
+    if (checked1 != PassesPreChecks(s2))
+        return;
+    if (!checked1) {
+        out.Kind = TForm::TKind::SyntaxError;
+        return;
+    }
+    TLexed l1, l2;
+    if (!Lex(s1, l1) || !Lex(s2, l2) || l1.Shape != l2.Shape ||
+        l1.Numbers.size() != l2.Numbers.size())
+        return;
+    for (qsizetype i = 0; i < l1.Numbers.size(); ++i) {
+        out.Numbers.push_back(l1.Numbers[i]);
+        if (l1.Numbers[i] == l2.Numbers[i])
+            continue;
+        if (l1.Numbers[i] != ProbeValue(form, 1) || l2.Numbers[i] != ProbeValue(form, 2))
+            return;
+        out.Slots.push_back(std::size_t(i));
+    }
+    out.Program = TCompiler(l1.Shape).Compile();
+    out.Kind = out.Program.Valid ? TForm::TKind::Compiled : TForm::TKind::SyntaxError;
+    out.Work = out.Numbers;
+}
+
 TFormulaStatus TCompiledFormula::EvaluateText(double u, double& value) const
 {
     return EvalFormulaStatus(FTextOf(TFormulaText::ValueText(u)), value);
@@ -841,10 +837,8 @@ TFormulaStatus TCompiledFormula::EvaluateStatus(double u, double& value)
     std::size_t form = 0;
     if (!WrittenValue(u, magnitude, form))
         return EvaluateText(u, value);
-    if (!FForms[form]) {
-        FForms[form] = std::make_unique<TForm>();
-        CompileForm(FTextOf, form, *FForms[form]);
-    }
+    if (!FForms[form])
+        CompileForm(form);
     TForm& f = *FForms[form];
     switch (f.Kind) {
     case TForm::TKind::SyntaxError:

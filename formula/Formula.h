@@ -58,6 +58,8 @@ private:
     // exponent.
     static constexpr std::size_t FormCount = 6;
 
+    void CompileForm(std::size_t form);
+    // The text with the value written in, evaluated.
     TFormulaStatus EvaluateText(double u, double& value) const;
 
     TTextOf FTextOf;
