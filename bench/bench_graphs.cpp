@@ -1,6 +1,14 @@
 // Function graphs that follow a page variable: the work of one frame-clock tick.
 // BM_GraphTick1000 resamples one y = f(x) graph of 1,000 samples after its variable
 // moved; BM_PageTick20Graphs resamples a page of 20 such graphs with automatic counts.
+//
+// Figures (RelWithDebInfo, shared build machine, median of 3):
+//                         text per sample   compiled formula
+//   BM_GraphTick1000           914 us           145 us
+//   BM_PageTick20Graphs        7.97 ms          1.01 ms
+// "Text per sample" wrote each sample's value into the formula text and parsed it again;
+// the sampler now compiles the formula once per sampling (TCompiledFormula) and rounds
+// results by arithmetic where the text could not round otherwise.
 
 #include "objects/curves/Curve.h"
 #include "support/TestObjects.h"

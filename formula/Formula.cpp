@@ -1,5 +1,7 @@
 #include "formula/Formula.h"
 
+#include "formula/Substitution.h"
+
 #include <QStringView>
 #include <QVarLengthArray>
 
@@ -612,6 +614,22 @@ void RoundUpLastDigit(std::string& text)
 // those of the shortest text that reads back as the value, so 1.00000005 gives 1.0000001.
 double RoundToDecimals(double value)
 {
+    // Below 1e4 the shortest text lies within 2e-5 of a unit of the 7th decimal from the
+    // exact value, so away from a tie both round alike: the exact value is rounded by
+    // arithmetic, and the division reads its decimal back with one rounding as the text is.
+    constexpr double FastLimit = 1e4;
+    constexpr double Scale = 1e7;
+    constexpr double TieMargin = 1e-4;
+    if (const double a = std::abs(value); a < FastLimit) {
+        const double p = a * Scale;
+        const double error = std::fma(a, Scale, -p); // p + error is exact
+        const double whole = std::floor(p);
+        const double fraction = (p - whole) + error;
+        if (std::abs(fraction - 0.5) >= TieMargin) {
+            const double units = fraction > 0.5 ? whole + 1 : whole;
+            return units == 0 ? 0 : std::copysign(units / Scale, value);
+        }
+    }
     // 17 significant digits leave at most 6 decimals from here on.
     if (std::abs(value) >= 1e10)
         return value;
@@ -627,6 +645,89 @@ double RoundToDecimals(double value)
     double rounded = 0;
     std::from_chars(kept.data(), kept.data() + kept.size(), rounded);
     return rounded + 0.0; // no -0
+}
+
+// --- values written into a text
+
+// How a value is written into a formula (TFormulaText::ValueText): the sign, and the plain
+// form or the exponent form with a negative or a positive exponent. A value of one form
+// always takes the same place in the text, so a text written with one value of a form,
+// compiled, serves every value of that form.
+enum TWrittenForm { PlainForm, SmallForm, LargeForm, NegativeForms };
+
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int WrittenDigits = 15;
+constexpr double LeastMantissa = 1e14; // 15 digits before the point
+constexpr double MantissaLimit = 1e15;
+// Within this much of a tie the rounding below leaves the decision to the written text.
+constexpr double WrittenTieMargin = 1e-3;
+
+// u rounded to 15 significant digits as its text reads back (the magnitude), with the form of
+// that text; false where plain arithmetic cannot be sure of matching the text (close to a
+// tie, or outside 1e-8 .. 1e15), and the caller writes the text.
+bool WrittenValue(double u, double& magnitude, std::size_t& form)
+{
+    if (u == 0) { // also -0, written "0"
+        magnitude = 0;
+        form = PlainForm;
+        return true;
+    }
+    const double a = std::abs(u);
+    if (!(a >= 1e-8 && a < MantissaLimit))
+        return false;
+    // The decimal exponent e of a: a × 10^(14 − e) has 15 digits before the point. log10
+    // may be one off next to a power of ten.
+    int e = int(std::floor(std::log10(a)));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int k = WrittenDigits - 1 - e;
+        if (k < 0 || k >= int(std::size(PowersOfTen)))
+            return false;
+        const double scale = PowersOfTen[k];
+        const double p = a * scale;
+        if (p < LeastMantissa) {
+            --e;
+            continue;
+        }
+        if (p >= MantissaLimit) {
+            ++e;
+            continue;
+        }
+        if (p == LeastMantissa)
+            return false; // the exact product may lie just below
+        // p + error is the exact product; the fraction of p is exact at this size.
+        const double error = std::fma(a, scale, -p);
+        const double whole = std::floor(p);
+        const double fraction = (p - whole) + error;
+        if (std::abs(fraction - 0.5) < WrittenTieMargin)
+            return false;
+        const double digits = fraction > 0.5 ? whole + 1 : whole;
+        // digits / 10^k is the exact decimal of the text, divided with one rounding as the
+        // text is read.
+        magnitude = digits / scale;
+        const int written = digits >= MantissaLimit ? e + 1 : e;
+        form = (u < 0 ? NegativeForms : 0) + (written < -4               ? SmallForm
+                                              : written >= WrittenDigits ? LargeForm
+                                                                         : PlainForm);
+        return true;
+    }
+    return false;
+}
+
+// Two different value texts of a form: the texts a formula is probed with.
+QString ProbeText(std::size_t form, int digit)
+{
+    static const char* const Exponents[] = {"", "E-20", "E20"};
+    const QString magnitude =
+        QString::number(digit) + QLatin1String(Exponents[form % NegativeForms]);
+    return form >= NegativeForms ? QStringLiteral("(-") + magnitude + u')' : magnitude;
+}
+
+double ProbeValue(std::size_t form, int digit)
+{
+    static const double Scales[] = {1, 1e-20, 1e20};
+    return digit * Scales[form % NegativeForms];
 }
 
 } // namespace
@@ -655,4 +756,105 @@ TFormulaStatus EvalFormulaStatus(const QString& text, double& value)
 bool EvalFormula(const QString& text, double& value)
 {
     return EvalFormulaStatus(text, value) == TFormulaStatus::Ok;
+}
+
+// --- compiled formulas
+
+// The program of one written form, or why there is none.
+struct TCompiledFormula::TForm {
+    enum class TKind {
+        Compiled,
+        SyntaxError, // not a formula whatever value is written in
+        ByText,      // the value merges with its neighbours ("2@x"): written in for each value
+    };
+    TKind Kind = TKind::ByText;
+    TProgram Program;
+    std::vector<double> Numbers; // the numbers of the text; the value goes into Slots
+    std::vector<std::size_t> Slots;
+    std::vector<double> Work;
+};
+
+TCompiledFormula::TCompiledFormula(TTextOf textOf) : FTextOf(std::move(textOf)) {}
+TCompiledFormula::TCompiledFormula(TCompiledFormula&&) noexcept = default;
+TCompiledFormula& TCompiledFormula::operator=(TCompiledFormula&&) noexcept = default;
+TCompiledFormula::~TCompiledFormula() = default;
+
+TCompiledFormula TCompiledFormula::ForPlaceholder(const QString& text, const QString& placeholder)
+{
+    return TCompiledFormula([text, placeholder](const QString& valueText) {
+        return placeholder.isEmpty() ? text : QString(text).replace(placeholder, valueText);
+    });
+}
+
+TCompiledFormula TCompiledFormula::ForParam(const QString& text, const QString& name)
+{
+    return TCompiledFormula([text, name](const QString& valueText) {
+        return TFormulaText::CaculateParamStr(text, name, valueText);
+    });
+}
+
+// Compiles the text for values of one form. The text is written with two values; the
+// numbers that differ are the value's slots, and a text whose value merges with its
+// neighbours into another number is left to be written for each value.
+void TCompiledFormula::CompileForm(std::size_t form)
+{
+    TForm& out = *(FForms[form] = std::make_unique<TForm>());
+    const std::u16string s1 = Normalise(FTextOf(ProbeText(form, 1)));
+    const std::u16string s2 = Normalise(FTextOf(ProbeText(form, 2)));
+    const bool checked1 = PassesPreChecks(s1);
+    if (checked1 != PassesPreChecks(s2))
+        return;
+    if (!checked1) {
+        out.Kind = TForm::TKind::SyntaxError;
+        return;
+    }
+    TLexed l1, l2;
+    if (!Lex(s1, l1) || !Lex(s2, l2) || l1.Shape != l2.Shape ||
+        l1.Numbers.size() != l2.Numbers.size())
+        return;
+    for (qsizetype i = 0; i < l1.Numbers.size(); ++i) {
+        out.Numbers.push_back(l1.Numbers[i]);
+        if (l1.Numbers[i] == l2.Numbers[i])
+            continue;
+        if (l1.Numbers[i] != ProbeValue(form, 1) || l2.Numbers[i] != ProbeValue(form, 2))
+            return;
+        out.Slots.push_back(std::size_t(i));
+    }
+    out.Program = TCompiler(l1.Shape).Compile();
+    out.Kind = out.Program.Valid ? TForm::TKind::Compiled : TForm::TKind::SyntaxError;
+    out.Work = out.Numbers;
+}
+
+TFormulaStatus TCompiledFormula::EvaluateText(double u, double& value) const
+{
+    return EvalFormulaStatus(FTextOf(TFormulaText::ValueText(u)), value);
+}
+
+TFormulaStatus TCompiledFormula::EvaluateStatus(double u, double& value)
+{
+    value = 0;
+    double magnitude = 0;
+    std::size_t form = 0;
+    if (!WrittenValue(u, magnitude, form))
+        return EvaluateText(u, value);
+    if (!FForms[form])
+        CompileForm(form);
+    TForm& f = *FForms[form];
+    switch (f.Kind) {
+    case TForm::TKind::SyntaxError:
+        return TFormulaStatus::SyntaxError;
+    case TForm::TKind::ByText:
+        return EvaluateText(u, value);
+    case TForm::TKind::Compiled:
+        break;
+    }
+    for (const std::size_t slot : f.Slots)
+        f.Work[slot] = magnitude;
+    double result = 0;
+    if (const auto status = Run(f.Program, f.Work.data(), result); status != TFormulaStatus::Ok)
+        return status;
+    if (!std::isfinite(result))
+        return TFormulaStatus::NotFinite;
+    value = RoundToDecimals(result);
+    return TFormulaStatus::Ok;
 }

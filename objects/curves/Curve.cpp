@@ -19,8 +19,8 @@ const QString kParametric2D = QStringLiteral("参数方程2D");
 const QString kParametric3D = QStringLiteral("参数方程3D");
 const QString kPolar = QStringLiteral("极坐标方程");
 const QString kImplicit = QStringLiteral("隐函数");
-// Stands for the free variable in a substituted formula, so each sample is a plain
-// text replacement.
+// Stands for the free variable in a substituted formula: each sample is that formula with
+// the marker replaced by the sample's value.
 const QString kMarker = QStringLiteral("@");
 // The area strips of a curve made by the dialog.
 constexpr int kDialogAreaN = 50;
@@ -28,12 +28,6 @@ constexpr int kDialogAreaN = 50;
 bool IsParametric(const QString& funtype)
 {
     return funtype == kParametric2D || funtype == kParametric3D;
-}
-
-// value of text with u for the free variable; false when it fails or is not finite.
-bool SampleAt(const QString& text, const QString& name, double u, double& value)
-{
-    return EvalFormula(TFormulaText::CaculateParamStr(text, name, u), value);
 }
 
 } // namespace
@@ -192,13 +186,15 @@ void TD2Curve::DrawZhijiaoCurve()
     const int n = StepCount(lo, hi, 0.05, 300);
     const double step = (hi - lo) / n;
     const QString marked = TFormulaText::CaculateParamStr(CaculatedExpressY, name, kMarker + name);
+    // Compiled once for the whole sampling; each sample only runs it.
+    TCompiledFormula formula = TCompiledFormula::ForPlaceholder(marked, kMarker + name);
     const double breakValue = std::fabs(ATopY - ABottomY);
     TVector4f prev;
     bool first = true;
     for (int i = 0; i <= n; ++i) {
         const double u = lo + i * step + (i == 0 ? 1e-7 : 0) - (i == n ? 1e-8 : 0);
         double value = 0;
-        if (!EvalFormula(TFormulaText::CaculateParamStrNoCheck(marked, kMarker + name, u), value)) {
+        if (!formula.Evaluate(u, value)) {
             first = true;
             continue;
         }
@@ -221,6 +217,9 @@ void TD2Curve::DrawCanShuCurve()
     CaculatedExpressY = TDCaculate::CaculateALLParamStr(page, Expression, SelfvarName);
     CaculatedExpressZ = TDCaculate::CaculateALLParamStr(page, zExpression, SelfvarName);
     CaculateTopYBottomY(QStringLiteral("x"));
+    TCompiledFormula xOf = TCompiledFormula::ForParam(CaculatedExpressX, SelfvarName);
+    TCompiledFormula yOf = TCompiledFormula::ForParam(CaculatedExpressY, SelfvarName);
+    TCompiledFormula zOf = TCompiledFormula::ForParam(CaculatedExpressZ, SelfvarName);
     const int n = StepCount(xMin, xMax, 0.1, 1);
     const double step = (xMax - xMin) / n;
     // A plane curve lies in z = 0 whatever its z formula says (often it has none).
@@ -230,9 +229,7 @@ void TD2Curve::DrawCanShuCurve()
     for (int i = 0; i <= n; ++i) {
         const double t = i * step + xMin - (i == n ? 1e-6 : 0);
         double x = 0, y = 0, z = 0;
-        if (!SampleAt(CaculatedExpressX, SelfvarName, t, x) ||
-            !SampleAt(CaculatedExpressY, SelfvarName, t, y) ||
-            (inSpace && !SampleAt(CaculatedExpressZ, SelfvarName, t, z))) {
+        if (!xOf.Evaluate(t, x) || !yOf.Evaluate(t, y) || (inSpace && !zOf.Evaluate(t, z))) {
             first = true;
             continue;
         }
@@ -251,6 +248,7 @@ void TD2Curve::DrawJiZuoBiaoCurve()
     CaculatedExpressY = TDCaculate::CaculateALLParamStr(*Owner(), Expression, SelfvarName);
     CaculatedExpressX.clear();
     CaculatedExpressZ.clear();
+    TCompiledFormula rhoOf = TCompiledFormula::ForParam(CaculatedExpressY, SelfvarName);
     const int n = StepCount(xMin, xMax, 0.05, 1);
     const double step = (xMax - xMin) / n;
     // Without band tests: a polar curve is one piece, broken only where rho fails.
@@ -258,7 +256,7 @@ void TD2Curve::DrawJiZuoBiaoCurve()
     for (int i = 0; i <= n; ++i) {
         const double theta = (i == n ? n - 1e-6 : i) * step + xMin;
         double rho = 0;
-        if (!SampleAt(CaculatedExpressY, SelfvarName, theta, rho)) {
+        if (!rhoOf.Evaluate(theta, rho)) {
             first = true;
             continue;
         }

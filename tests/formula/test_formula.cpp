@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -199,6 +203,66 @@ TEST(Formula, ResultsAreRoundedToSevenDecimalsHalvesAwayFromZero)
         {"123456.123456789", Ok, 123456.1234568},
         {"12345678901.23456", Ok, 12345678901.23456},
     });
+}
+
+// The rounding rule taken literally: the shortest text of the value, cut after 7 decimals,
+// one added to the last kept digit when the next is 5 or more, and read back.
+double RoundedAsText(double value)
+{
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    std::string text(buf, res.ptr);
+    const auto point = text.find('.');
+    if (point == std::string::npos || text.size() - point - 1 <= 7)
+        return value;
+    const bool up = text[point + 8] >= '5';
+    text.resize(point + 8);
+    if (up) {
+        std::size_t k = text.size();
+        const std::size_t first = text[0] == '-' ? 1 : 0;
+        for (;;) {
+            if (k == first) {
+                text.insert(first, 1, '1');
+                break;
+            }
+            --k;
+            if (text[k] == '.')
+                continue;
+            if (text[k] != '9') {
+                ++text[k];
+                break;
+            }
+            text[k] = '0';
+        }
+    }
+    double rounded = 0;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return rounded + 0.0;
+}
+
+// Many values, most of them close to a half of the 7th decimal, written into a formula.
+TEST(Formula, RoundingMatchesTheTextRuleOverManyValues)
+{
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<long long> units(0, 99999999999LL);
+    std::uniform_real_distribution<double> anywhere(-12, 10);
+    std::vector<double> values;
+    for (int i = 0; i < 4000; ++i) {
+        const double tie =
+            (double(units(random) % 100000000000LL) + 0.5) / 1e7 / std::pow(10.0, double(i % 6));
+        values.insert(values.end(), {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300),
+                                     std::pow(10.0, anywhere(random))});
+    }
+    for (const double v : values)
+        for (const double signedValue : {v, -v}) {
+            char buf[64];
+            const auto res = std::to_chars(buf, buf + sizeof buf, signedValue);
+            const QString text = QString::fromLatin1(buf, res.ptr - buf);
+            double value = 42;
+            if (EvalFormulaStatus(QStringLiteral("(") + text + u')', value) != Ok)
+                continue; // an exponent form such as 1e-05 is no formula
+            EXPECT_EQ(value, RoundedAsText(signedValue)) << text.toStdString();
+        }
 }
 
 TEST(Formula, NestingIsLimited)
