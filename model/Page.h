@@ -213,9 +213,11 @@ public:
     // Empties the tree and writes the page into it: the root "Korvex" with the view
     // attributes, then one element per object in list order.
     void SaveToNativeXml(pugi::xml_document& AXmlDoc);
+    // The most objects a page read from a tree may have.
+    static constexpr int MaxObjects = 20000;
     // Reads a page tree behind the objects already on the page; with ResetViewMode the
     // stored view attributes are applied too. Throws EReadError and then leaves the page
-    // and the view as they were.
+    // and the view as they were, also when the tree holds more than MaxObjects elements.
     void LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewMode);
     // The page's XML text in code page 936, packed.
     QByteArray SavePageToString();

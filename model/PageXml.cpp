@@ -314,6 +314,10 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
     const pugi::xml_node root = AXmlDoc.document_element();
     if (!root)
         return;
+    int elementCount = 0;
+    for (pugi::xml_node element : root.children())
+        if (element.type() == pugi::node_element && ++elementCount > MaxObjects)
+            throw EReadError(QStringLiteral("页面的对象太多（超过 %1 个）").arg(MaxObjects));
     const TStoredView view =
         ResetViewMode ? Reading([&] { return ReadStoredView(root); }) : TStoredView{};
     const bool wasModified = Modified;
