@@ -36,7 +36,7 @@ void PutKey(pugi::xml_node node, const char* key, const QString& value)
 
 QByteArray PackTree(const pugi::xml_document& tree)
 {
-    return CompressString(ToCodePage936(TPage::XmlText(tree)));
+    return CompressString(Utf8ToCodePage936(TPage::XmlBytes(tree)));
 }
 
 // A stored page text is checked cheaply: it must unpack, and all pages together within the

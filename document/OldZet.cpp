@@ -185,7 +185,7 @@ void TOldZet::LoadFromOldZetFile(const QString& fileText, pugi::xml_document& do
 void TOldZet::LoadFromZipZetFile(const QString& fileText, pugi::xml_document& doc)
 {
     const QByteArray bytes = Reading([&] { return DecompressString(fileText.toUtf8()); });
-    TPage::ParseXml(FromCodePage936(bytes).toUtf8(), doc);
+    TPage::ParseXml(CodePage936ToUtf8(bytes), doc);
 }
 
 bool TOldZet::fillNode(QStringView valueStr, pugi::xml_node Node)

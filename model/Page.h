@@ -226,6 +226,8 @@ public:
     void LoadPagefromString(const QByteArray& AText, bool ResetViewMode, bool Zipped);
     // The text of a tree: utf-8 declaration, one tab per level, CR LF line ends.
     static QString XmlText(const pugi::xml_document& doc);
+    // The same text as UTF-8 bytes.
+    static QByteArray XmlBytes(const pugi::xml_document& doc);
     // Parses UTF-8 XML (line breaks in attribute values kept). Throws EReadError when the
     // text does not parse or nests too deep.
     static void ParseXml(const QByteArray& utf8, pugi::xml_document& doc);
