@@ -1,5 +1,6 @@
 #include "model/Label.h"
 
+#include "model/Page.h"
 #include "model/ShapeObj.h"
 #include "scene/GLBitmapFont.h"
 
@@ -188,7 +189,31 @@ TDLabel::TDLabel(TShapeObj* AOwner, bool /*Hud: every label is a screen sprite*/
 
 TDLabel::~TDLabel()
 {
+    if (FDeferred)
+        FOwner->Owner()->CancelLabelPaint(this);
     delete FSprite;
+}
+
+bool TDLabel::Defer()
+{
+    TPage* page = FOwner->Owner();
+    if (!page || !page->Loading)
+        return false;
+    FSprite->SetSize(float(FWidth), float(FHeight));
+    if (!FDeferred) {
+        FDeferred = true;
+        page->DeferLabelPaint(this);
+    }
+    return true;
+}
+
+void TDLabel::PaintDeferred()
+{
+    if (!FDeferred)
+        return;
+    FDeferred = false;
+    FOwner->Owner()->CancelLabelPaint(this);
+    ReDraw();
 }
 
 void TDLabel::SetFont(const TFont& value)
@@ -203,7 +228,8 @@ void TDLabel::SetFont(const TFont& value)
 
 void TDLabel::SetItems(const QStringList& items)
 {
-    if (&items == &FItems || (LabelType == ItemsType && items == FItems && FPaintCount > 0))
+    if (&items == &FItems ||
+        (LabelType == ItemsType && items == FItems && (FPaintCount > 0 || FDeferred)))
         return;
     LabelType = ItemsType;
     FItems = items;
@@ -212,7 +238,7 @@ void TDLabel::SetItems(const QStringList& items)
 
 void TDLabel::SetPointLabel(const QString& name)
 {
-    if (LabelType == PointLabelType && name == FPointLabel && FPaintCount > 0)
+    if (LabelType == PointLabelType && name == FPointLabel && (FPaintCount > 0 || FDeferred))
         return;
     FPointLabel = name;
     LabelType = PointLabelType;
@@ -275,6 +301,7 @@ TShapeObj* TDLabel::Hit(int Hitx, int Hity) const
 
 const QImage& TDLabel::Image() const
 {
+    const_cast<TDLabel*>(this)->PaintDeferred();
     return FSprite->Material.Texture.Image();
 }
 
@@ -294,6 +321,8 @@ void TDLabel::PaintPointLabel()
                                        font.Height() + 2);
     FWidth = size.width();
     FHeight = size.height();
+    if (Defer())
+        return;
 
     TLabelCanvas canvas(size, FFont);
     if (QPainter* painter = canvas.Painter()) {
@@ -321,6 +350,10 @@ void TDLabel::PaintItems()
     const QSize size = CappedImageSize(FWidth + 2, lineHeight * int(shownLines));
     FWidth = std::max(size.width() - 2, 0);
     FHeight = size.height();
+    if (Defer()) {
+        CentreSprite();
+        return;
+    }
 
     TLabelCanvas canvas(size, FFont);
     if (QPainter* painter = canvas.Painter()) {

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+class TDLabel;
 class TViewContext;
 class TDPoint;
 
@@ -287,6 +288,11 @@ public:
     QString GridMode = QStringLiteral("ShowAndAlign");
     bool LabPositionChange = false;
     bool Loading = false;
+    // Labels wait with painting their image while the page is read: each is painted once
+    // when the read ends, however often its text and font changed while reading.
+    void DeferLabelPaint(TDLabel* label);
+    void CancelLabelPaint(TDLabel* label);
+    void PaintDeferredLabels();
     bool Modified = false;
     // Measurements and variables, in the order they were added.
     std::vector<TShapeObj*> Param;
@@ -303,6 +309,8 @@ public:
     void MarkModified();
 
 private:
+    std::vector<TDLabel*> FDeferredLabels;
+
     TShapeObj* ObjectAtIndex(int index) const;
     // Frees the objects from list index first to the end (a read that failed).
     void DropFrom(int first);

@@ -336,6 +336,8 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
         FElementObjects = nullptr;
         Loading = wasLoading;
         BaseIndex = oldBase;
+        if (!Loading)
+            PaintDeferredLabels();
     });
     int unknown = 0;
     try {
