@@ -75,7 +75,7 @@ QString SaveErrorText(int error)
 // system's reason, so that a full disk is named as such.
 class TReplacingWrite {
 public:
-    explicit TReplacingWrite(const QString& fileName) : FTarget(QFile::encodeName(fileName))
+    explicit TReplacingWrite(const QString& fileName) : FTarget(QFile::encodeName(Target(fileName)))
     {
         FTemp = FTarget + ".XXXXXX";
         FFd = ::mkstemp(FTemp.data());
@@ -127,6 +127,12 @@ public:
     QString ErrorText() const { return SaveErrorText(FError > 0 ? FError : EIO); }
 
 private:
+    // A link to a document is kept: the file it points to is replaced.
+    static QString Target(const QString& fileName)
+    {
+        const QFileInfo info(fileName);
+        return info.isSymLink() && info.exists() ? info.canonicalFilePath() : fileName;
+    }
     void Fail(int error = errno)
     {
         if (FError == 0)
