@@ -16,6 +16,7 @@
 #include "objects/points/Line.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
+#include "objects/points/TextOnObj.h"
 #include "objects/points/Trace.h"
 #include "support/HeadlessUi.h"
 
@@ -221,4 +222,28 @@ TEST(StoredPages, UndoAndRedoRestoreEveryPageExactly)
             EXPECT_EQ(redone.Pages[i].PageXMLString, after.Pages[i].PageXMLString) << i;
         EXPECT_EQ(redone.ActivePage, after.ActivePage);
     }
+}
+
+// Reading a page paints each label once, with the text and font it ends up with.
+TEST(StoredPages, ReadingPaintsEachLabelOnce)
+{
+    THeadlessWindow w;
+    TDPoint* a = Point(w.Page, 1, 2, QStringLiteral("A1"));
+    TFont font = a->Font();
+    font.Size = 40;
+    a->SetFont(font);
+    Point(w.Page, 3, 4, QStringLiteral("B"));
+    const QByteArray text = w.Page.SavePageToString();
+
+    THeadlessWindow r;
+    r.Page.LoadPagefromString(text, true, true);
+    ASSERT_EQ(r.Page.Count(), 2);
+    for (TShapeObj* obj : r.Page.Objects()) {
+        const TDLabel& label = *static_cast<TDPoint*>(obj)->HasLabel()->DLabel;
+        EXPECT_EQ(label.PaintCount(), 1) << obj->Text().toStdString();
+        EXPECT_EQ(label.PointLabel(), obj->Text());
+    }
+    const TDLabel& big = *static_cast<TDPoint*>(r.Page.Items(0))->HasLabel()->DLabel;
+    EXPECT_EQ(big.Font().Size, 40);
+    EXPECT_EQ(big.Image().height(), big.height());
 }
