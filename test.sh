@@ -35,8 +35,13 @@ echo "== fuzzing the document reader (${KORVEX_FUZZ_SECONDS:=60} s)"
 # A crash input is written to build/fuzz/findings/; keep it in tests/fuzz/regressions/
 # so the regression test opens it from then on.
 mkdir -p build/fuzz/findings build/fuzz/corpus
-QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ./build/fuzz/tests/fuzz/fuzz_document \
+# Leaks are reported, but for the font library's one-time caches (suppressed by name). The
+# dictionary of element and key names lets the fuzzer reach the contents of pages.
+QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan-suppressions.txt" \
+  ./build/fuzz/tests/fuzz/fuzz_document \
   build/fuzz/corpus tests/fuzz/corpus tests/fuzz/regressions \
+  -dict=tests/fuzz/document.dict \
   -max_total_time="$KORVEX_FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2560 -max_len=65536 \
   -artifact_prefix=build/fuzz/findings/ -print_final_stats=0 >build/fuzz/fuzz.log 2>&1 \
   || { tail -n 40 build/fuzz/fuzz.log; echo "fuzzing found a crash: see build/fuzz/findings/"; status=1; }

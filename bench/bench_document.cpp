@@ -129,6 +129,20 @@ void BM_UndoRedo1000(benchmark::State& state)
 }
 BENCHMARK(BM_UndoRedo1000)->Unit(benchmark::kMillisecond);
 
+// Switching back and forth between two pages of 500 objects: each switch stores the page
+// left and reads the other one.
+void BM_SwitchPages500(benchmark::State& state)
+{
+    THeadlessWindow w;
+    BuildDocument(w, 2, 500);
+    int next = 0;
+    for (auto _ : state) {
+        w.Doc.SwitchPage(next);
+        next = 1 - next;
+    }
+}
+BENCHMARK(BM_SwitchPages500)->Unit(benchmark::kMillisecond);
+
 // 20 changes to the active page of a 10-page document. Reports the bytes of page text
 // all snapshots hold, and the bytes actually stored once shared texts count once.
 void BM_TwentySnapshotsOfTenPages(benchmark::State& state)

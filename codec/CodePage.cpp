@@ -56,8 +56,12 @@ size_t Utf8Length(unsigned char lead)
 
 QByteArray ToCodePage936(const QString& text)
 {
+    return Utf8ToCodePage936(text.toUtf8());
+}
+
+QByteArray Utf8ToCodePage936(const QByteArray& utf8)
+{
     TConverter converter("CP936", "UTF-8");
-    const QByteArray utf8 = text.toUtf8();
     const char* in = utf8.constData();
     size_t left = size_t(utf8.size());
     QByteArray out;
@@ -74,6 +78,11 @@ QByteArray ToCodePage936(const QString& text)
 
 QString FromCodePage936(const QByteArray& bytes)
 {
+    return QString::fromUtf8(CodePage936ToUtf8(bytes));
+}
+
+QByteArray CodePage936ToUtf8(const QByteArray& bytes)
+{
     TConverter converter("UTF-8", "CP936");
     const char* in = bytes.constData();
     size_t left = size_t(bytes.size());
@@ -84,5 +93,5 @@ QString FromCodePage936(const QByteArray& bytes)
         ++in;
         --left;
     }
-    return QString::fromUtf8(utf8);
+    return utf8;
 }

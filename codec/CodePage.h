@@ -9,3 +9,6 @@
 QByteArray ToCodePage936(const QString& text);
 // Code page 936 bytes to text; bytes that are no valid character become U+FFFD.
 QString FromCodePage936(const QByteArray& bytes);
+// The same conversions from and to UTF-8 bytes, without a detour through QString.
+QByteArray Utf8ToCodePage936(const QByteArray& utf8);
+QByteArray CodePage936ToUtf8(const QByteArray& bytes);

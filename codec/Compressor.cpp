@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -60,30 +61,56 @@ char* NextRead(QByteArray& out, qsizetype maxSize)
     return out.data() + done;
 }
 
-QByteArray Inflate(const QByteArray& packed, qsizetype maxSize)
+// Inflates the packed bytes; each part that comes out is handed to keep (at most ReadSize
+// bytes at a time, as room it asks for) and the total is answered.
+template <class Keep>
+qsizetype InflateInto(const QByteArray& packed, qsizetype maxSize, Keep&& keep)
 {
     TInflateStream stream;
     z_stream& z = stream.z;
     const char* next = packed.constData();
     qsizetype left = packed.size();
-    QByteArray out;
+    qsizetype total = 0;
     for (int rc = Z_OK; rc != Z_STREAM_END;) {
         if (z.avail_in == 0 && left > 0)
             Feed(z, next, left);
-        z.next_out = reinterpret_cast<Bytef*>(NextRead(out, maxSize));
+        z.next_out = reinterpret_cast<Bytef*>(keep.Room(total));
         z.avail_out = ReadSize;
         rc = inflate(&z, Z_NO_FLUSH);
-        out.chop(z.avail_out);
+        total += ReadSize - z.avail_out;
+        keep.Done(total);
         if (rc == Z_BUF_ERROR)
             throw EPackedTextError("packed text ends before its zlib stream does");
         if (rc != Z_OK && rc != Z_STREAM_END)
             FailInflate(rc, z);
-        if (out.size() > maxSize)
-            throw EPackedTextError("packed text unpacks to more than " + std::to_string(maxSize) +
-                                   " bytes");
+        if (total > maxSize)
+            throw EPackedTextTooBig("packed text unpacks to more than " + std::to_string(maxSize) +
+                                    " bytes");
     }
     if (z.avail_in != 0 || left != 0)
         throw EPackedTextError("packed text has bytes after the end of its zlib stream");
+    return total;
+}
+
+// Keeps the inflated bytes in a growing array.
+struct TKeepAll {
+    QByteArray& Out;
+    qsizetype MaxSize;
+    char* Room(qsizetype) { return NextRead(Out, MaxSize); }
+    void Done(qsizetype total) { Out.truncate(total); }
+};
+
+// Throws the inflated bytes away, counting them.
+struct TKeepNothing {
+    char Scratch[ReadSize];
+    char* Room(qsizetype) { return Scratch; }
+    void Done(qsizetype) {}
+};
+
+QByteArray Inflate(const QByteArray& packed, qsizetype maxSize)
+{
+    QByteArray out;
+    InflateInto(packed, maxSize, TKeepAll{out, maxSize});
     return out;
 }
 
@@ -133,4 +160,13 @@ QByteArray DecompressString(const QByteArray& data, qsizetype maxSize)
     if (packed.isEmpty())
         throw EPackedTextError("packed text is empty");
     return Inflate(packed, maxSize);
+}
+
+qsizetype InflatedSize(const QByteArray& data, qsizetype maxSize)
+{
+    const QByteArray packed = Base64Decode(data);
+    if (packed.isEmpty())
+        throw EPackedTextError("packed text is empty");
+    auto scratch = std::make_unique<TKeepNothing>();
+    return InflateInto(packed, maxSize, *scratch);
 }

@@ -13,8 +13,14 @@ struct EPackedTextError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The most bytes a packed text of a document may inflate to.
-constexpr qsizetype DefaultInflateCap = qsizetype(512) * 1024 * 1024;
+// A packed text that would unpack to more bytes than the caller allows.
+struct EPackedTextTooBig : EPackedTextError {
+    using EPackedTextError::EPackedTextError;
+};
+
+// The most bytes the packed texts of one document may inflate to, all together: a single
+// packed text never inflates to more.
+constexpr qsizetype DefaultInflateCap = qsizetype(64) * 1024 * 1024;
 
 // Base64 of bytes, broken into lines of 76 characters joined by CR LF (no break at the end).
 QByteArray Base64Lines(const QByteArray& bytes);
@@ -27,3 +33,6 @@ QByteArray CompressString(const QByteArray& data);
 // Gives back the bytes that CompressString packed; throws EPackedTextError on any damage or
 // when the bytes would exceed maxSize.
 QByteArray DecompressString(const QByteArray& data, qsizetype maxSize = DefaultInflateCap);
+// The number of bytes a packed text inflates to, found without keeping them (memory stays
+// small); throws EPackedTextError as DecompressString does, also past maxSize.
+qsizetype InflatedSize(const QByteArray& data, qsizetype maxSize = DefaultInflateCap);

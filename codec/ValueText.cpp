@@ -1,7 +1,5 @@
 #include "codec/ValueText.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -77,12 +75,64 @@ QString FloatToText(double value)
     return QString::fromLatin1((d.negative ? "-" : "") + body);
 }
 
+namespace {
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Steps over the digits at at; answers how many there were.
+qsizetype SkipDigits(QStringView t, qsizetype& at)
+{
+    const qsizetype from = at;
+    while (at < t.size() && IsDigit(t[at]))
+        ++at;
+    return at - from;
+}
+
+void SkipSign(QStringView t, qsizetype& at)
+{
+    if (at < t.size() && (t[at] == u'+' || t[at] == u'-'))
+        ++at;
+}
+
+// [+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)([eE][+-]?[0-9]+)? and nothing else.
+bool IsFloatText(QStringView t)
+{
+    qsizetype at = 0;
+    SkipSign(t, at);
+    const qsizetype whole = SkipDigits(t, at);
+    if (at < t.size() && (t[at] == u'.' || t[at] == u',')) {
+        ++at;
+        if (SkipDigits(t, at) == 0 && whole == 0)
+            return false;
+    } else if (whole == 0) {
+        return false;
+    }
+    if (at < t.size() && (t[at] == u'e' || t[at] == u'E')) {
+        ++at;
+        SkipSign(t, at);
+        if (SkipDigits(t, at) == 0)
+            return false;
+    }
+    return at == t.size();
+}
+
+// [+-]?[0-9]+ and nothing else.
+bool IsIntegerText(QStringView t)
+{
+    qsizetype at = 0;
+    SkipSign(t, at);
+    return SkipDigits(t, at) > 0 && at == t.size();
+}
+
+} // namespace
+
 double TextToFloat(const QString& text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)([eE][+-]?[0-9]+)?$"));
     QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
+    if (!IsFloatText(t))
         return 0;
     t.replace(u',', u'.');
     if (t.startsWith(u'+'))
@@ -100,10 +150,9 @@ QString IntToText(int value)
 
 int TextToInt(const QString& text)
 {
-    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
     QString t = text.trimmed();
     int value = 0;
-    if (integer.match(t).hasMatch()) {
+    if (IsIntegerText(t)) {
         if (t.startsWith(u'+'))
             t.remove(0, 1);
         const QByteArray bytes = t.toLatin1();

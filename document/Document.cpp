@@ -36,19 +36,18 @@ void PutKey(pugi::xml_node node, const char* key, const QString& value)
 
 QByteArray PackTree(const pugi::xml_document& tree)
 {
-    return CompressString(ToCodePage936(TPage::XmlText(tree)));
+    return CompressString(Utf8ToCodePage936(TPage::XmlBytes(tree)));
 }
 
-// A stored page text must unpack and parse; reading its objects is left to LoadPage.
-// The code page 936 bytes are parsed as they are: every byte of a two-byte character is
-// 0x40 or above, so none is XML markup, and the structure is that of the converted text.
-void CheckPageText(const TPageTab& page)
+// A stored page text is checked cheaply: it must unpack, and all pages together within the
+// document's budget of unpacked text (what is left of it is lowered). Its XML is parsed only
+// when the page is shown.
+void CheckPageText(const TPageTab& page, qsizetype& budget)
 {
     if (page.PageXMLString.isEmpty())
         return;
     try {
-        pugi::xml_document scratch;
-        TPage::ParseXml(DecompressString(page.PageXMLString), scratch);
+        budget -= InflatedSize(page.PageXMLString, budget);
     } catch (...) {
         throw EReadError(QStringLiteral("页面“%1”：%2")
                              .arg(page.PageName, ReadErrorOf(std::current_exception()).Text()));
@@ -84,10 +83,11 @@ int ReadActivePage(pugi::xml_node root)
 TDocumentState ReadDocument(pugi::xml_node root)
 {
     TDocumentState state;
+    qsizetype budget = DefaultInflateCap;
     for (pugi::xml_node child : root.children("TPageTab")) {
         TPageTab& page = state.Pages.emplace_back();
         page.XMLRead(child);
-        CheckPageText(page);
+        CheckPageText(page, budget);
     }
     MakeNamesUnique(state.Pages);
     if (state.Pages.empty())

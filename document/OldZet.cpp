@@ -6,10 +6,17 @@
 #include "model/Page.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,14 +79,47 @@ void AddPair(QStringView field, pugi::xml_node node)
         .set_value(field.mid(equals + 1).trimmed().toUtf8().constData());
 }
 
+QString ErrnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Reads a regular file of at most MaxFileSize bytes. Anything else (a folder, a named pipe,
+// a device) is refused before a byte is read: it is opened without waiting for a writer
+// and checked on the open handle, and the read stops past the cap whatever the size says.
 QByteArray ReadFileBytes(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EReadError(QStringLiteral("无法读取文件（%1）").arg(file.errorString()));
-    if (file.size() > MaxFileSize)
+    const QByteArray path = QFile::encodeName(fileName);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw EReadError(QStringLiteral("无法读取文件（%1）").arg(ErrnoText(errno)));
+    const auto done = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw EReadError(QStringLiteral("无法读取文件（%1）").arg(ErrnoText(errno)));
+    if (!S_ISREG(info.st_mode))
+        throw EReadError(QStringLiteral("不是普通文件（文件夹、管道或设备），不能打开"));
+    if (info.st_size > MaxFileSize)
         throw EReadError(QStringLiteral("文件太大，不是Korvex文件"));
-    return file.readAll();
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > MaxFileSize)
+                throw EReadError(QStringLiteral("文件太大，不是Korvex文件"));
+            bytes.resize(std::min(got * 2 + 4096, MaxFileSize + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EReadError(QStringLiteral("无法读取文件（%1）").arg(ErrnoText(errno)));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
 }
 
 } // namespace
@@ -145,7 +185,7 @@ void TOldZet::LoadFromOldZetFile(const QString& fileText, pugi::xml_document& do
 void TOldZet::LoadFromZipZetFile(const QString& fileText, pugi::xml_document& doc)
 {
     const QByteArray bytes = Reading([&] { return DecompressString(fileText.toUtf8()); });
-    TPage::ParseXml(FromCodePage936(bytes).toUtf8(), doc);
+    TPage::ParseXml(CodePage936ToUtf8(bytes), doc);
 }
 
 bool TOldZet::fillNode(QStringView valueStr, pugi::xml_node Node)

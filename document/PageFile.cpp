@@ -6,10 +6,16 @@
 #include "model/Page.h"
 #include "model/ViewContext.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString GetFirstText(const TPage& page)
 {
@@ -54,14 +60,117 @@ bool ReadFileTree(TMessages& messages, const QString& fileName,
     return true;
 }
 
+namespace {
+
+QString SaveErrorText(int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("磁盘空间不足");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A file written beside its target under a temporary name, which replaces the target only
+// when every byte is written and flushed to the disk. Until then, and whenever a step fails,
+// the temporary file is removed again and the target stays as it was. Each failure keeps the
+// system's reason, so that a full disk is named as such.
+class TReplacingWrite {
+public:
+    explicit TReplacingWrite(const QString& fileName) : FTarget(QFile::encodeName(Target(fileName)))
+    {
+        FTemp = FTarget + ".XXXXXX";
+        FFd = ::mkstemp(FTemp.data());
+        FCreated = FFd >= 0;
+        if (!FCreated)
+            Fail();
+        else
+            KeepPermissions();
+    }
+    ~TReplacingWrite()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+        if (FCreated && !FCommitted)
+            ::unlink(FTemp.constData());
+    }
+    TReplacingWrite(const TReplacingWrite&) = delete;
+    TReplacingWrite& operator=(const TReplacingWrite&) = delete;
+
+    bool Write(const QByteArray& bytes)
+    {
+        for (qsizetype done = 0; FError == 0 && done < bytes.size();) {
+            const ssize_t n =
+                ::write(FFd, bytes.constData() + done, std::size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                Fail(n == 0 ? ENOSPC : errno);
+            else
+                done += n;
+        }
+        return FError == 0;
+    }
+    bool Commit()
+    {
+        if (FError == 0 && ::fsync(FFd) != 0)
+            Fail();
+        if (FError == 0) {
+            const int fd = std::exchange(FFd, -1);
+            if (::close(fd) != 0)
+                Fail();
+        }
+        if (FError == 0 && ::rename(FTemp.constData(), FTarget.constData()) != 0)
+            Fail();
+        FCommitted = FError == 0;
+        return FCommitted;
+    }
+    // The reason of the first failure.
+    QString ErrorText() const { return SaveErrorText(FError > 0 ? FError : EIO); }
+
+private:
+    // A link to a document is kept: the file it points to is replaced.
+    static QString Target(const QString& fileName)
+    {
+        const QFileInfo info(fileName);
+        return info.isSymLink() && info.exists() ? info.canonicalFilePath() : fileName;
+    }
+    void Fail(int error = errno)
+    {
+        if (FError == 0)
+            FError = error == 0 ? EIO : error;
+    }
+    // A file that is replaced keeps its permissions; a new one gets the usual ones.
+    void KeepPermissions()
+    {
+        struct stat old {};
+        mode_t mode = 0;
+        if (::stat(FTarget.constData(), &old) == 0) {
+            mode = old.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        if (::fchmod(FFd, mode) != 0)
+            Fail();
+    }
+
+    QByteArray FTarget;
+    QByteArray FTemp;
+    int FFd = -1;
+    int FError = 0;
+    bool FCreated = false;
+    bool FCommitted = false;
+};
+
+} // namespace
+
 bool SavePackedFile(TMessages& messages, const QString& fileName, const QByteArray& packed)
 {
-    QSaveFile file(fileName);
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.write(packed + "\r\n") == packed.size() + 2 && file.commit();
+    TReplacingWrite file(fileName);
+    const bool saved = file.Write(packed) && file.Write("\r\n") && file.Commit();
     if (!saved)
         messages.ShowMessage(QStringLiteral("无法保存文件\"") + fileName + QStringLiteral("\"：") +
-                             file.errorString());
+                             file.ErrorText());
     return saved;
 }
 

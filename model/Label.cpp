@@ -1,5 +1,6 @@
 #include "model/Label.h"
 
+#include "model/Page.h"
 #include "model/ShapeObj.h"
 #include "scene/GLBitmapFont.h"
 
@@ -24,6 +25,28 @@ const QString GreekFamily = QStringLiteral("Liberation Serif");
 // labels allocate huge images.
 constexpr int MinPixelSize = 1;
 constexpr int MaxPixelSize = 1000;
+// The largest image a label paints: a longer or taller text is cut at its right or
+// bottom edge instead of asking for a huge image.
+constexpr int MaxImageWidth = 2048;
+constexpr int MaxImageHeight = 1024;
+constexpr int MaxImagePixels = 1 << 20;
+
+// A text cut to what can be seen in the widest image (no character is narrower than a
+// pixel), so that a huge text is not measured whole.
+QString Shortened(const QString& text)
+{
+    return text.size() > MaxImageWidth ? text.left(MaxImageWidth) : text;
+}
+
+// The image size for a text of width by height pixels, within the caps.
+QSize CappedImageSize(int width, int height)
+{
+    const int w = std::clamp(width, 0, MaxImageWidth);
+    int h = std::clamp(height, 0, MaxImageHeight);
+    if (w > 0 && qint64(w) * h > MaxImagePixels)
+        h = MaxImagePixels / w;
+    return {w, h};
+}
 
 // Halves to even; values that are no number give 0.
 int RoundInt(double v)
@@ -86,8 +109,7 @@ private:
 // A transparent image to paint on, and the painter with the text colour.
 class TLabelCanvas {
 public:
-    TLabelCanvas(int width, int height, const TFont& font)
-        : FImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied)
+    TLabelCanvas(QSize size, const TFont& font) : FImage(size, QImage::Format_ARGB32_Premultiplied)
     {
         FImage.fill(Qt::transparent);
         if (!FImage.isNull()) {
@@ -167,11 +189,37 @@ TDLabel::TDLabel(TShapeObj* AOwner, bool /*Hud: every label is a screen sprite*/
 
 TDLabel::~TDLabel()
 {
+    if (FDeferred)
+        FOwner->Owner()->CancelLabelPaint(this);
     delete FSprite;
 }
 
-void TDLabel::SetFont(const TFont& font)
+bool TDLabel::Defer()
 {
+    TPage* page = FOwner->Owner();
+    if (!page || !page->Loading)
+        return false;
+    FSprite->SetSize(float(FWidth), float(FHeight));
+    if (!FDeferred) {
+        FDeferred = true;
+        page->DeferLabelPaint(this);
+    }
+    return true;
+}
+
+void TDLabel::PaintDeferred()
+{
+    if (!FDeferred)
+        return;
+    FDeferred = false;
+    FOwner->Owner()->CancelLabelPaint(this);
+    ReDraw();
+}
+
+void TDLabel::SetFont(const TFont& value)
+{
+    TFont font = value;
+    font.Size = ClampFontSize(value.Size);
     if (font == FFont)
         return;
     FFont = font;
@@ -180,7 +228,8 @@ void TDLabel::SetFont(const TFont& font)
 
 void TDLabel::SetItems(const QStringList& items)
 {
-    if (&items == &FItems || (LabelType == ItemsType && items == FItems && FPaintCount > 0))
+    if (&items == &FItems ||
+        (LabelType == ItemsType && items == FItems && (FPaintCount > 0 || FDeferred)))
         return;
     LabelType = ItemsType;
     FItems = items;
@@ -189,7 +238,7 @@ void TDLabel::SetItems(const QStringList& items)
 
 void TDLabel::SetPointLabel(const QString& name)
 {
-    if (LabelType == PointLabelType && name == FPointLabel && FPaintCount > 0)
+    if (LabelType == PointLabelType && name == FPointLabel && (FPaintCount > 0 || FDeferred))
         return;
     FPointLabel = name;
     LabelType = PointLabelType;
@@ -252,6 +301,7 @@ TShapeObj* TDLabel::Hit(int Hitx, int Hity) const
 
 const QImage& TDLabel::Image() const
 {
+    const_cast<TDLabel*>(this)->PaintDeferred();
     return FSprite->Material.Texture.Image();
 }
 
@@ -262,15 +312,19 @@ void TDLabel::PaintPointLabel()
         return c >= QLatin1Char('0') && c <= QLatin1Char('9');
     });
     const qsizetype split = digit - FPointLabel.begin();
-    const QString main = FPointLabel.left(split);
-    const QString sub = FPointLabel.mid(split);
+    const QString main = Shortened(FPointLabel.left(split));
+    const QString sub = Shortened(FPointLabel.mid(split));
     const TLabelFont font(FFont);
     const TLabelFont small(SmallFont(FFont));
     const int mainWidth = font.Width(main);
-    FHeight = font.Height() + 2;
-    FWidth = mainWidth + 4 + (sub.isEmpty() ? 0 : small.Width(sub) + 2);
+    const QSize size = CappedImageSize(mainWidth + 4 + (sub.isEmpty() ? 0 : small.Width(sub) + 2),
+                                       font.Height() + 2);
+    FWidth = size.width();
+    FHeight = size.height();
+    if (Defer())
+        return;
 
-    TLabelCanvas canvas(FWidth, FHeight, FFont);
+    TLabelCanvas canvas(size, FFont);
     if (QPainter* painter = canvas.Painter()) {
         font.Draw(*painter, 2, 0, main);
         small.Draw(*painter, mainWidth + 4, RoundInt(FHeight * 0.5), sub);
@@ -282,19 +336,28 @@ void TDLabel::PaintItems()
 {
     const TLabelFont font(FFont);
     const TLabelFont small(SmallFont(FFont));
+    const int lineHeight = font.Height() + 5;
+    // Only the lines that fit in the image are measured and painted.
+    const qsizetype shownLines =
+        std::min<qsizetype>(FItems.size(), MaxImageHeight / lineHeight + 1);
     std::vector<TMarkedLine> lines;
     FWidth = 0;
-    for (const QString& item : FItems) {
-        lines.push_back(ParseLine(item));
+    for (qsizetype i = 0; i < shownLines; ++i) {
+        lines.push_back(ParseLine(Shortened(FItems[i])));
         const TMarkedLine& line = lines.back();
         FWidth = std::max(FWidth, font.Width(line.Main) + 2 + small.Width(line.Sub + line.Sup));
     }
-    const int lineHeight = font.Height() + 5;
-    FHeight = lineHeight * int(lines.size());
+    const QSize size = CappedImageSize(FWidth + 2, lineHeight * int(shownLines));
+    FWidth = std::max(size.width() - 2, 0);
+    FHeight = size.height();
+    if (Defer()) {
+        CentreSprite();
+        return;
+    }
 
-    TLabelCanvas canvas(FWidth + 2, FHeight, FFont);
+    TLabelCanvas canvas(size, FFont);
     if (QPainter* painter = canvas.Painter()) {
-        for (int i = 0; i < int(lines.size()); ++i) {
+        for (int i = 0; i < int(shownLines) && lineHeight * i < FHeight; ++i) {
             const TMarkedLine& line = lines[std::size_t(i)];
             const int y = lineHeight * i;
             const int x = font.Width(line.Main) + 2;

@@ -59,13 +59,21 @@ public:
 
     // The last painted image (tests look at it) and how often it was painted.
     const QImage& Image() const;
-    int PaintCount() const { return FPaintCount; }
+    int PaintCount() const
+    {
+        const_cast<TDLabel*>(this)->PaintDeferred();
+        return FPaintCount;
+    }
+    // Paints the image a read of the page put off (the page calls it when the read ends).
+    void PaintDeferred();
 
 private:
     void PaintPointLabel();
     void PaintItems();
     void ShowImage(const QImage& image, int spriteWidth);
     void CentreSprite();
+    // While the owner's page is read, the image is put off (the size is known already).
+    bool Defer();
 
     TShapeObj* FOwner;
     TGLHUDSprite* FSprite;
@@ -80,6 +88,7 @@ private:
     TVector4f FPosition;
     bool FVisible = true;
     int FPaintCount = 0;
+    bool FDeferred = false;
 };
 
 // A name label as the object it stands by sees it: the placing and dragging steps for

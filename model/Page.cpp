@@ -1,5 +1,7 @@
 #include "model/Page.h"
 
+#include "model/Label.h"
+
 #include "model/DefaultTable.h"
 #include "model/ViewContext.h"
 #include "model/XmlValues.h"
@@ -448,4 +450,21 @@ TVector3f TPage::MoveSmallToDistance(const TVector3f& pv, const TGLBaseSceneObje
 TVector4f TPage::MoveSmallToDistance(const TVector4f& pv, const TGLBaseSceneObject& base) const
 {
     return TVector4f(MoveSmallToDistance(pv.toVector3D(), base, 0.1), pv.w());
+}
+
+void TPage::DeferLabelPaint(TDLabel* label)
+{
+    FDeferredLabels.push_back(label);
+}
+
+void TPage::CancelLabelPaint(TDLabel* label)
+{
+    std::erase(FDeferredLabels, label);
+}
+
+void TPage::PaintDeferredLabels()
+{
+    const std::vector<TDLabel*> labels = std::exchange(FDeferredLabels, {});
+    for (TDLabel* label : labels)
+        label->PaintDeferred();
 }

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+class TDLabel;
 class TViewContext;
 
 // The object an entry of an object list names: lists hold handles or plain pointers.
@@ -212,9 +213,11 @@ public:
     // Empties the tree and writes the page into it: the root "Korvex" with the view
     // attributes, then one element per object in list order.
     void SaveToNativeXml(pugi::xml_document& AXmlDoc);
+    // The most objects a page read from a tree may have.
+    static constexpr int MaxObjects = 20000;
     // Reads a page tree behind the objects already on the page; with ResetViewMode the
     // stored view attributes are applied too. Throws EReadError and then leaves the page
-    // and the view as they were.
+    // and the view as they were, also when the tree holds more than MaxObjects elements.
     void LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewMode);
     // The page's XML text in code page 936, packed.
     QByteArray SavePageToString();
@@ -223,6 +226,8 @@ public:
     void LoadPagefromString(const QByteArray& AText, bool ResetViewMode, bool Zipped);
     // The text of a tree: utf-8 declaration, one tab per level, CR LF line ends.
     static QString XmlText(const pugi::xml_document& doc);
+    // The same text as UTF-8 bytes.
+    static QByteArray XmlBytes(const pugi::xml_document& doc);
     // Parses UTF-8 XML (line breaks in attribute values kept). Throws EReadError when the
     // text does not parse or nests too deep.
     static void ParseXml(const QByteArray& utf8, pugi::xml_document& doc);
@@ -283,6 +288,11 @@ public:
     QString GridMode = QStringLiteral("ShowAndAlign");
     bool LabPositionChange = false;
     bool Loading = false;
+    // Labels wait with painting their image while the page is read: each is painted once
+    // when the read ends, however often its text and font changed while reading.
+    void DeferLabelPaint(TDLabel* label);
+    void CancelLabelPaint(TDLabel* label);
+    void PaintDeferredLabels();
     bool Modified = false;
     // Measurements and variables, in the order they were added.
     std::vector<TShapeObj*> Param;
@@ -299,6 +309,8 @@ public:
     void MarkModified();
 
 private:
+    std::vector<TDLabel*> FDeferredLabels;
+
     TShapeObj* ObjectAtIndex(int index) const;
     // Frees the objects from list index first to the end (a read that failed).
     void DropFrom(int first);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -270,11 +271,18 @@ public:
 
     void write(const void* data, size_t size) override
     {
-        const std::string_view chunk(static_cast<const char*>(data), size);
-        for (char c : chunk) {
-            if (c == '\n')
-                Text += '\r';
-            Text += c;
+        const char* next = static_cast<const char*>(data);
+        const char* end = next + size;
+        while (next < end) {
+            const char* lf =
+                static_cast<const char*>(std::memchr(next, '\n', std::size_t(end - next)));
+            if (!lf) {
+                Text.append(next, std::size_t(end - next));
+                break;
+            }
+            Text.append(next, std::size_t(lf - next));
+            Text.append("\r\n", 2);
+            next = lf + 1;
         }
     }
 };
@@ -314,6 +322,10 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
     const pugi::xml_node root = AXmlDoc.document_element();
     if (!root)
         return;
+    int elementCount = 0;
+    for (pugi::xml_node element : root.children())
+        if (element.type() == pugi::node_element && ++elementCount > MaxObjects)
+            throw EReadError(QStringLiteral("页面的对象太多（超过 %1 个）").arg(MaxObjects));
     const TStoredView view =
         ResetViewMode ? Reading([&] { return ReadStoredView(root); }) : TStoredView{};
     const bool wasModified = Modified;
@@ -324,6 +336,8 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
         FElementObjects = nullptr;
         Loading = wasLoading;
         BaseIndex = oldBase;
+        if (!Loading)
+            PaintDeferredLabels();
     });
     int unknown = 0;
     try {
@@ -356,11 +370,11 @@ QByteArray TPage::SavePageToString()
 {
     pugi::xml_document doc;
     SaveToNativeXml(doc);
-    const QString text = XmlText(doc);
+    const QByteArray text = XmlBytes(doc);
     // The tree goes with this call: no object may keep an element of it.
     for (TShapeObj* obj : FItems)
         obj->Node = pugi::xml_node();
-    return CompressString(ToCodePage936(text));
+    return CompressString(Utf8ToCodePage936(text));
 }
 
 void TPage::LoadPagefromString(const QByteArray& AText, bool ResetViewMode, bool Zipped)
@@ -368,7 +382,7 @@ void TPage::LoadPagefromString(const QByteArray& AText, bool ResetViewMode, bool
     pugi::xml_document doc;
     Reading([&] {
         const QByteArray bytes = Zipped ? DecompressString(AText) : AText;
-        ParseXml(FromCodePage936(bytes).toUtf8(), doc);
+        ParseXml(CodePage936ToUtf8(bytes), doc);
     });
     const int first = Count();
     LoadFromNativeXml(doc, ResetViewMode);
@@ -378,10 +392,15 @@ void TPage::LoadPagefromString(const QByteArray& AText, bool ResetViewMode, bool
 
 QString TPage::XmlText(const pugi::xml_document& doc)
 {
+    return QString::fromUtf8(XmlBytes(doc));
+}
+
+QByteArray TPage::XmlBytes(const pugi::xml_document& doc)
+{
     TCrLfWriter writer;
     writer.Text = kDeclaration;
     doc.save(writer, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    return QString::fromStdString(writer.Text);
+    return QByteArray(writer.Text.data(), qsizetype(writer.Text.size()));
 }
 
 void TPage::ParseXml(const QByteArray& utf8, pugi::xml_document& doc)

@@ -69,6 +69,7 @@ void TShapeObj::SetAlpha(double value)
 void TShapeObj::SetFont(const TFont& value)
 {
     FFont = value;
+    FFont.Size = ClampFontSize(value.Size);
 }
 
 void TShapeObj::SetBrushColor(TColor value)
@@ -208,7 +209,7 @@ void TShapeObj::ReadFont()
 {
     TFont font = GetFont();
     font.Name = ReadKey(QStringLiteral("FontName"));
-    font.Size = ReadInteger(QStringLiteral("FontSize"), 24);
+    font.Size = ClampFontSize(ReadInteger(QStringLiteral("FontSize"), 24));
     font.Color = ReadColor(QStringLiteral("FontColor"), clBlack);
     // Stored styles are added; a style the file does not name stays as it was.
     font.Bold = font.Bold || ReadBool(QStringLiteral("FontBold"), false);

@@ -1,5 +1,7 @@
 #include "model/Types.h"
 
+#include <algorithm>
+
 #include <QVector4D>
 
 TColor ColorFromRGB(int r, int g, int b)
@@ -35,4 +37,9 @@ QVector4D ToVector(TColor c, float alpha)
 {
     const QColor q = ToQColor(c);
     return QVector4D(q.redF(), q.greenF(), q.blueF(), alpha);
+}
+
+int ClampFontSize(int size)
+{
+    return std::clamp(size, MinFontSize, MaxFontSize);
 }

@@ -38,6 +38,12 @@ enum class TBrushStyle {
 };
 
 // The font of an object's label or text.
+// The range of font sizes (points) a label is painted at: sizes read from a file or set
+// from outside are brought into it.
+constexpr int MinFontSize = 1;
+constexpr int MaxFontSize = 400;
+int ClampFontSize(int size);
+
 struct TFont {
     QString Name = QStringLiteral("Times New Roman");
     int Size = 24; // points

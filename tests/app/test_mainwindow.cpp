@@ -13,6 +13,8 @@
 #include "model/Page.h"
 #include "objects/points/Point.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -451,6 +453,26 @@ TEST_F(CommandLineTest, DamagedFileIsReportedOnceAndLeavesTheEmptyDocument)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QMessageBox*>(w))
             w->close();
+}
+
+// A named pipe that no one writes to, or a folder, named on the command line: one message
+// naming it, no wait, and the empty document stays.
+TEST_F(CommandLineTest, PipeOrFolderIsRefusedWithAMessage)
+{
+    const QString pipe = Dir.filePath("pipe.kvx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& file : {pipe, Dir.path()}) {
+        SCOPED_TRACE(file.toStdString());
+        TScriptedForm form;
+        form.CommandLineFile = file;
+        Activate(form);
+        ASSERT_EQ(form.ViewContext().ShownMessages().size(), 1);
+        EXPECT_TRUE(form.ViewContext().ShownMessages()[0].contains(file));
+        EXPECT_TRUE(form.Document().FileName.isEmpty());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w))
+                w->close();
+    }
 }
 
 // --- the file association

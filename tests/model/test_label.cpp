@@ -208,3 +208,36 @@ TEST_F(LabelTest, FreeingTheLabelRemovesItsSprite)
 }
 
 } // namespace
+
+TEST_F(LabelTest, HugeFontsAndTextsAreCutNotAllocatedWhole)
+{
+    // A stored font far beyond any typographic size is brought into range when set.
+    TFont huge = Owner.Font();
+    huge.Size = 50000;
+    Owner.SetFont(huge);
+    EXPECT_EQ(Owner.Font().Size, MaxFontSize);
+    huge.Size = -7;
+    Owner.SetFont(huge);
+    EXPECT_EQ(Owner.Font().Size, MinFontSize);
+
+    huge.Size = 50000;
+    const QString longName = QString(100000, QLatin1Char('W')) + QStringLiteral("123");
+    const QStringList manyLines(5000, QStringLiteral("Line#sub#\\sup\\"));
+    auto name = std::make_unique<TDLabel>(&Owner, true);
+    name->SetFont(huge);
+    name->SetPointLabel(longName);
+    auto lines = std::make_unique<TDLabel>(&Owner, true);
+    lines->SetFont(huge);
+    lines->SetItems(manyLines);
+    for (const TDLabel* label : {name.get(), lines.get()}) {
+        EXPECT_EQ(label->Font().Size, MaxFontSize);
+        const QImage& image = label->Image();
+        EXPECT_LE(qint64(image.width()) * image.height(), qint64(1) << 20);
+        EXPECT_LE(image.width(), 2048);
+        EXPECT_LE(image.height(), 1024);
+        // What fits is painted, and the label answers hits over what is shown.
+        EXPECT_FALSE(InkBox(image).isEmpty());
+        EXPECT_LE(label->Width(), image.width());
+        EXPECT_EQ(label->height(), image.height());
+    }
+}
