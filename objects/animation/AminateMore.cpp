@@ -112,6 +112,9 @@ void TDAminateColor::Draw()
         }
         if (alpha)
             obj->SetAlpha(std::clamp(double(c[3]), 0.0, 1.0));
+        // Some objects take their colours to their scene nodes only here.
+        if (colours || alpha)
+            obj->UpdateProperty();
     }
     FApplied = std::move(now);
 }

@@ -2,6 +2,7 @@
 #include "objects/animation/AminateCtrl.h"
 #include "objects/animation/AminateMore.h"
 #include "objects/constructions/ConstructedPoints.h"
+#include "objects/curves/Circle.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/points/Trace.h"
@@ -158,6 +159,24 @@ TEST_F(MoreAnimationTest, ColourAndVisibilityDoNotApplyAgainWhileNothingChanges)
     vis->AminateObj.emplace_back(c);
     T.Page.Draw();
     EXPECT_TRUE(c->Visible());
+}
+
+TEST_F(MoreAnimationTest, AFilledCircleShowsTheBlendedFill)
+{
+    auto* circle = T.Add<TDCircle1P>(Point(0, 0, "O"), 1.0);
+    circle->BrushStyle = TBrushStyle::bsSolid;
+    auto* colour = Animation<TDAminateColor>();
+    colour->AminateObj = {circle};
+    colour->Color1 = clRed;
+    colour->Color2 = clBlue;
+    colour->Alpha1 = 1;
+    colour->Alpha2 = 0.2;
+    colour->AminColor = colour->AminateBrushColor = colour->AminAlpha = true;
+    At(0.5);
+    const QVector4D fill = circle->ring->Material.FrontProperties.Diffuse;
+    EXPECT_NEAR(fill.x(), 128 / 255.0, 1e-6);
+    EXPECT_NEAR(fill.z(), 128 / 255.0, 1e-6);
+    EXPECT_NEAR(fill.w(), 0.6, 1e-6);
 }
 
 TEST_F(MoreAnimationTest, ColourIgnoresValuesThatAreNoNumbers)
