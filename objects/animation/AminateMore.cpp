@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <typeinfo>
 
@@ -85,6 +86,10 @@ void TDAminateColor::Draw()
         Blend(Pos()),
         FlagBits({AminColor, AminateLineColor, AminateBrushColor, AminateFontColor, AminAlpha}),
         {}};
+    // A component that is no number compares equal to itself from one drawing to the next.
+    for (float& f : now.Blend)
+        if (std::isnan(f))
+            f = std::numeric_limits<float>::infinity();
     now.Objects.reserve(AminateObj.size());
     for (const TShapeRef<TShapeObj>& r : AminateObj)
         now.Objects.push_back(r.Get());

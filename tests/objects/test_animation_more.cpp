@@ -194,6 +194,10 @@ TEST_F(MoreAnimationTest, ColourIgnoresValuesThatAreNoNumbers)
     At(0.5);
     EXPECT_EQ(a->Alpha(), 0.5);
     EXPECT_EQ(a->BrushColor(), ColorFromRGB(128, 0, 128));
+    // Nothing changed: not applied again.
+    a->SetBrushColor(clGreen);
+    At(0.5);
+    EXPECT_EQ(a->BrushColor(), clGreen);
     // A controller value that is no number counts as before the window.
     colour->Alpha1 = 1;
     At(nan);
