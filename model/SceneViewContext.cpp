@@ -279,7 +279,7 @@ double TSceneViewContext::ZoomScale()
 void TSceneViewContext::SetZoomScale(double scale)
 {
     const float next = float(std::min(scale, double(kMaxSceneScale)));
-    if (!(std::isfinite(next) && next > 0.0f))
+    if (!(std::isfinite(next) && next > 0.0f) || next == FParts.GLCamera1->SceneScale)
         return;
     PixPerUnitCaculate();
     FParts.GLCamera1->SceneScale = next;
