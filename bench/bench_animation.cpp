@@ -4,9 +4,13 @@
 // page's draw pass as the main window runs it after the tick.
 // BM_IdlePageTick: the same page with every controller paused; the clock is off, so a
 // tick does nothing.
+// BM_OneControllerFiftyAnimationsTick: one tick on a page of 500 objects where one playing
+// controller drives 50 animations acting over the whole of 0..1 (colours, moves,
+// visibility windows, rotations), with the page's draw pass after the tick.
 
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
+#include "objects/animation/AminateMore.h"
 #include "objects/curves/Curve.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
@@ -121,5 +125,108 @@ void BM_IdlePageTick(benchmark::State& state)
     state.counters["clock_on"] = page.t.View.Parts().GLCadencer11.Enabled() ? 1 : 0;
 }
 BENCHMARK(BM_IdlePageTick);
+
+// --- one controller, fifty animations of every kind, 500 objects
+
+constexpr int PageObjects = 500;
+constexpr int FiftyAnimations = 50;
+
+struct TFiftyAnimationsPage {
+    TFiftyAnimationsPage()
+    {
+        EnsureGuiApplication();
+        t.View.D2D3Switch(TD2D3ViewMode::vD2);
+        t.View.Parts().GLCadencer11.SetTimeSource([this] { return Now; });
+        Ctrl = t.Add<TDAminateCtrl>();
+        Ctrl->LoopMode = TDAminateCtrl::BackAndForth;
+        // Points in pairs joined by segments: 3 objects per pair.
+        const int pairs = (PageObjects - 1 - FiftyAnimations) / 3;
+        for (int i = 0; i < pairs; ++i) {
+            auto* a = t.Add<TDPoint>(double(i % 20), double(i / 20), 0.0);
+            auto* b = t.Add<TDPoint>(double(i % 20) + 0.5, double(i / 20) + 0.5, 0.0);
+            t.Add<TDLine2P>(a, b);
+            Points.push_back(a);
+            Points.push_back(b);
+        }
+        while (t.Page.Count() < PageObjects - FiftyAnimations)
+            Points.push_back(t.Add<TDPoint>(-1.0, double(t.Page.Count()), 0.0));
+        for (int k = 0; k < FiftyAnimations; ++k)
+            AddAnimation(k);
+        t.Page.UpdateProperty();
+        t.Page.Draw();
+    }
+
+    void AddAnimation(int k)
+    {
+        TDPoint* p = Points[std::size_t(4 * k) % Points.size()];
+        TDPoint* q = Points[std::size_t(4 * k + 1) % Points.size()];
+        TDAminate* a = nullptr;
+        switch (k % 4) {
+        case 0: {
+            auto* colour = new TDAminateColor(&t.Page, Ctrl);
+            colour->AminateObj = {p, q};
+            colour->Color1 = clRed;
+            colour->Color2 = clBlue;
+            colour->Alpha1 = 1;
+            colour->Alpha2 = 0.2;
+            colour->AminColor = colour->AminateLineColor = colour->AminateBrushColor = true;
+            colour->AminateFontColor = colour->AminAlpha = true;
+            a = colour;
+            break;
+        }
+        case 1: {
+            auto* move = new TDAminateMove(&t.Page, 2.0, 1.0, 0.0);
+            move->AddAminateObj(p);
+            move->AddAminateObj(q);
+            a = move;
+            break;
+        }
+        case 2: {
+            auto* vis = new TDAminateVisible(&t.Page);
+            vis->AminateObj = {p, q};
+            a = vis;
+            break;
+        }
+        default: {
+            auto* r = new TDAminateRotate(&t.Page);
+            r->AminateObj = {p, q};
+            r->AxisXYZ = QStringLiteral("Z轴");
+            a = r;
+            break;
+        }
+        }
+        a->AminateCtrl.Reset(Ctrl);
+        // Visibility windows are staggered so that some switch while the value runs; the
+        // others act over the whole run.
+        if (k % 4 == 2) {
+            a->MinValue = 0.02 * k;
+            a->MaxValue = a->MinValue + 0.3;
+        }
+        t.Page.Add(a);
+    }
+
+    void Tick()
+    {
+        Now += FrameSeconds;
+        t.View.Parts().GLCadencer11.Progress();
+        if (t.View.Parts().GLCadencer11.Enabled())
+            t.Page.Draw();
+    }
+
+    double Now = 0;
+    TTestPage t;
+    TDAminateCtrl* Ctrl = nullptr;
+    std::vector<TDPoint*> Points;
+};
+
+void BM_OneControllerFiftyAnimationsTick(benchmark::State& state)
+{
+    TFiftyAnimationsPage page;
+    page.Ctrl->SetActive(true);
+    for (auto _ : state)
+        page.Tick();
+    state.counters["objects"] = page.t.Page.Count();
+}
+BENCHMARK(BM_OneControllerFiftyAnimationsTick)->Unit(benchmark::kMillisecond);
 
 } // namespace

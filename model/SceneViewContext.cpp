@@ -271,6 +271,22 @@ void TSceneViewContext::RotateGlobal(const QString& RotateType, double deltaAng)
         FPage->LabPositionChange = stepped && !RotateType.isEmpty();
 }
 
+double TSceneViewContext::ZoomScale()
+{
+    return FParts.GLCamera1->SceneScale;
+}
+
+void TSceneViewContext::SetZoomScale(double scale)
+{
+    const float next = float(std::min(scale, double(kMaxSceneScale)));
+    if (!(std::isfinite(next) && next > 0.0f) || next == FParts.GLCamera1->SceneScale)
+        return;
+    PixPerUnitCaculate();
+    FParts.GLCamera1->SceneScale = next;
+    if (FPage)
+        FPage->LabPositionChange = true;
+}
+
 void TSceneViewContext::Move(bool horizontal, float sign, double a)
 {
     TGLCamera& camera = *FParts.GLCamera1;

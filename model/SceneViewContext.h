@@ -39,6 +39,8 @@ public:
     void ViewerSet(int D2D3, bool useDefault) override;
     void D2D3Switch(TD2D3ViewMode mode) override;
     void RotateGlobal(const QString& RotateType, double deltaAng) override;
+    double ZoomScale() override;
+    void SetZoomScale(double scale) override;
     void SetGLCadencerEnable() override;
     bool ZoomMoving() const override { return FZoomMoving; }
     // Whether one of the zoom and turn buttons is down: the frame clock runs while so.

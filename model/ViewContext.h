@@ -55,6 +55,12 @@ public:
     virtual void ViewerSet(int D2D3, bool useDefault) = 0;
     virtual void D2D3Switch(TD2D3ViewMode mode) = 0;
     virtual void RotateGlobal(const QString& RotateType, double deltaAng) = 0;
+    // The view's zoom: the camera's scene scale (1 in the original state).
+    virtual double ZoomScale() = 0;
+    // Sets the zoom as a zoom step does; a scale that is not a finite number above 0
+    // changes nothing, and a scale beyond the zoom limit stops at the limit. Labels are
+    // placed again when the scale changed.
+    virtual void SetZoomScale(double scale) = 0;
     // Runs the frame clock exactly while something moves; draws the page once when it stops.
     virtual void SetGLCadencerEnable() = 0;
     virtual bool ZoomMoving() const = 0;

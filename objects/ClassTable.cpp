@@ -3,6 +3,7 @@
 #include "model/ClassFactory.h"
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
+#include "objects/animation/AminateMore.h"
 #include "objects/animation/Button.h"
 #include "objects/constructions/ConstructedLines.h"
 #include "objects/constructions/ConstructedPoints.h"
@@ -86,6 +87,9 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDAminateRotateCube", Create<TDAminateRotateCube>},
     {"TDAminateTrace", Create<TDAminateTrace>},
     {"TDAminateVisible", Create<TDAminateVisible>},
+    {"TDAminateColor", Create<TDAminateColor>},
+    {"TDAminateMove", Create<TDAminateMove>},
+    {"TDAminateGlobal", Create<TDAminateGlobal>},
     {"TDButtonVisible", Create<TDButtonVisible>},
     {"TDButtonAminateCtrl", Create<TDButtonAminateCtrl>},
     {"TDButtonValue", Create<TDButtonValue>},

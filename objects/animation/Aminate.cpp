@@ -511,14 +511,22 @@ void TDAminateVisible::Draw()
         return;
     Owner()->DeleteUnValidFromList(AminateObj);
     const bool inside = MinValue <= *v && *v <= MaxValue;
-    const bool show = inside ? visibleIn : !visibleIn;
+    TApplied now{inside ? visibleIn : !visibleIn, {}};
+    now.Objects.reserve(AminateObj.size());
+    for (const TShapeRef<TShapeObj>& r : AminateObj)
+        now.Objects.push_back(r.Get());
+    // Nothing changed since the last drawing: the objects keep what they show, also when
+    // a button or the user changed it meanwhile.
+    if (FApplied == now)
+        return;
     for (const TShapeRef<TShapeObj>& r : AminateObj) {
         TShapeObj* obj = r.Get();
-        if (obj->Visible() == show)
+        if (obj->Visible() == now.Show)
             continue;
-        obj->SetVisible(show);
+        obj->SetVisible(now.Show);
         obj->UpdateProperty();
     }
+    FApplied = std::move(now);
 }
 
 QString TDAminateVisible::GeneratePointDataA() const
@@ -548,6 +556,7 @@ void TDAminateVisible::XMLRead()
     MinValue = ReadFloat(QStringLiteral("minValue"), MinValue);
     MaxValue = ReadFloat(QStringLiteral("maxValue"), MaxValue);
     visibleIn = ReadBool(QStringLiteral("visibleIn"), true);
+    FApplied.reset();
 }
 
 void TDAminateVisible::XMLWrite(pugi::xml_node root)

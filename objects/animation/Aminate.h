@@ -13,6 +13,7 @@
 #include "objects/animation/AminateCtrl.h"
 #include "objects/panels/Panel.h"
 
+#include <optional>
 #include <vector>
 
 class TDTrace;
@@ -189,4 +190,13 @@ public:
     std::vector<TShapeRef<TShapeObj>> AminateObj;
     QString PointData;
     bool visibleIn = true;
+
+private:
+    // What the last drawing applied and to which objects.
+    struct TApplied {
+        bool Show;
+        std::vector<const TShapeObj*> Objects;
+        bool operator==(const TApplied&) const = default;
+    };
+    std::optional<TApplied> FApplied;
 };

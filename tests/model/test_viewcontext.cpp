@@ -288,6 +288,27 @@ TEST(ViewNavigation, PitchTurnsAboutAHorizontalAxis)
     EXPECT_NEAR(after.x(), before.x(), 1e-5f);
 }
 
+TEST(ViewNavigation, SettingTheZoomScaleKeepsItPositiveAndWithinTheLimit)
+{
+    TTestPage t;
+    const std::pair<double, float> cases[] = {
+        {2.5, 2.5f},
+        {0.0, 2.5f},
+        {-1.0, 2.5f},
+        {std::numeric_limits<double>::quiet_NaN(), 2.5f},
+        {std::numeric_limits<double>::infinity(), 10000.0f},
+        {1e9, 10000.0f},
+        {0.01, 0.01f},
+    };
+    for (auto [scale, expected] : cases) {
+        t.Page.LabPositionChange = false;
+        const float before = t.View.Parts().GLCamera1->SceneScale;
+        t.View.SetZoomScale(scale);
+        EXPECT_EQ(t.View.ZoomScale(), double(expected)) << scale;
+        EXPECT_EQ(t.Page.LabPositionChange, before != expected) << scale;
+    }
+}
+
 TEST(ViewNavigation, EmptyTextIsNoStep)
 {
     TTestPage t;
