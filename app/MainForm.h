@@ -182,6 +182,9 @@ public:
     // --- TDialogHost
     std::optional<QString> AskOpenFileName() override;
     bool AskOkCancel(const QString& text, const QString& caption) override;
+    std::optional<QString> AskText(const QString& caption, const QString& prompt,
+                                   const QString& text) override;
+    void ShowPageManager() override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

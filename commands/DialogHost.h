@@ -19,4 +19,9 @@ public:
     // The menu items, tool bars and caption follow the document (its Active state, the
     // page's view mode and grid mode); the page is drawn again.
     virtual void RefreshMenus() = 0;
+    // A text entry box; the text entered, or nothing when cancelled.
+    virtual std::optional<QString> AskText(const QString& caption, const QString& prompt,
+                                           const QString& text) = 0;
+    // The page manager ("页面管理"), shown modally.
+    virtual void ShowPageManager() = 0;
 };

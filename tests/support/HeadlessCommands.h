@@ -27,13 +27,26 @@ public:
         return Ok;
     }
     void RefreshMenus() override { ++Refreshes; }
+    std::optional<QString> AskText(const QString& caption, const QString& prompt,
+                                   const QString& text) override
+    {
+        Questions << caption + ": " + prompt + text;
+        if (Texts.empty())
+            return std::nullopt;
+        const QString answer = Texts.front();
+        Texts.pop_front();
+        return answer;
+    }
+    void ShowPageManager() override { ++PageManagers; }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
+    std::deque<QString> Texts; // empty: the text box is cancelled
 
     int OpenDialogs = 0;
     QStringList Questions;
     int Refreshes = 0;
+    int PageManagers = 0;
 };
 
 struct THeadlessCommands {
