@@ -176,9 +176,12 @@ void ID_POINTONOBJClick(TCommandContext& context)
     TPage* page = LivePage(context);
     if (!page)
         return;
-    for (TShapeObj* obj : SelectedInPageOrder(*page))
-        if (auto* trace = dynamic_cast<TDTrace*>(obj); trace && !dynamic_cast<TDLine*>(obj))
+    for (TShapeObj* obj : SelectedInPageOrder(*page)) {
+        if (auto* line = dynamic_cast<TDLine*>(obj))
+            page->Add(new TDPointOnLine(page, line));
+        else if (auto* trace = dynamic_cast<TDTrace*>(obj))
             page->Add(new TDPointOnTrace(page, trace));
+    }
     page->Draw();
 }
 
@@ -250,7 +253,7 @@ namespace {
 // The point lies on the line by construction or by position.
 bool PointIsOnLine(TDPoint* point, TDLine* line)
 {
-    if (line->PointOnLine(point))
+    if (line->PointOnLine(point) || point->PointOnLine(line))
         return true;
     if (auto* middle = dynamic_cast<TDPointMiddle*>(point))
         return middle->FPoint1.Get() && middle->FPoint2.Get() &&
