@@ -66,7 +66,7 @@ TPageManagerForm::TPageManagerForm(TCommandContext& context, QWidget* parent)
     connect(Edit1, &QLineEdit::editingFinished, this, [this] { Edit1Exit(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
         PopupMenu1Popup();
-        PopupMenu1->exec(SpeedButton1->mapToGlobal(QPoint(15, 50 - SpeedButton1->y())));
+        PopupMenu1->exec(mapToGlobal(SpeedButton1->pos() + QPoint(15, 50)));
     });
     connect(blank, &QAction::triggered, this, [this] {
         FManager.AddBlank();
@@ -109,10 +109,11 @@ void TPageManagerForm::PopupMenu1Popup()
     CopyFromMenu->clear();
     const QStringList names = FManager.Names();
     for (int i = 0; i < names.size(); ++i) {
-        // The caption shows the name as typed ("&" included); the item carries its index.
+        // The caption shows the name as typed ("&" included); the item carries the name as
+        // its data and copies the page of its place in the list.
         QAction* item = CopyFromMenu->addAction(
             QString(names[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        item->setData(i);
+        item->setData(names[i]);
         connect(item, &QAction::triggered, this, [this, i] {
             FManager.CopyFrom(i);
             Refill();

@@ -143,6 +143,8 @@ TEST_F(PagesWindowTest, ALessonOfThreePagesThroughMenusAndTabsIsSavedAndReadBack
         ASSERT_NE(edit, nullptr);
         edit->setText(QStringLiteral("复习&练习"));
         emit edit->editingFinished();
+        EXPECT_EQ(edit->text(), QStringLiteral("复习&练习"));
+        manager.grab().save(QDir::temp().filePath(QStringLiteral("korvex-page-manager.png")));
     }
     EXPECT_EQ(Form.Document().PageOrder().Names(),
               (QStringList{QStringLiteral("第1页"), QStringLiteral("复习&练习")}));
