@@ -7,7 +7,36 @@
 #include "model/Page.h"
 #include "model/SceneViewContext.h"
 
+#include <exception>
+
 namespace {
+
+// The text of the exception being handled; only inside a catch block.
+QString ExceptionText()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("未知错误");
+    }
+}
+
+// Switches to the page at index; a page that cannot be read is reported, and the page
+// left stays active (the document loads it again). False then.
+bool Switched(TCommandContext& context, int index)
+{
+    // An unfinished line belongs to the page left.
+    context.Mouse().ForgetFirstPoint();
+    try {
+        context.Document().SwitchPage(index);
+    } catch (...) {
+        context.View().ReportError(ExceptionText());
+        return false;
+    }
+    return true;
+}
 
 // The live page, drawn again after its content changed.
 void Redraw(TCommandContext& context)
@@ -68,9 +97,7 @@ void TPageManager::Select(int index)
 {
     if (!Ready() || index == Selected() || index < 0 || index >= Names().size())
         return;
-    // An unfinished line belongs to the page left.
-    FContext.Mouse().ForgetFirstPoint();
-    FContext.Document().SwitchPage(index);
+    Switched(FContext, index);
     Redraw(FContext);
 }
 
@@ -108,8 +135,7 @@ void TPageManager::Append(const QString& fromName)
     if (!fromName.isNull())
         document.CopyAsNewPage(fromName, name);
     order.Add(name);
-    FContext.Mouse().ForgetFirstPoint();
-    document.SwitchPage(order.Count() - 1);
+    Switched(FContext, order.Count() - 1);
     document.Modified = true;
     Redraw(FContext);
 }
@@ -147,7 +173,12 @@ bool TPageManager::Delete()
     document.DeletePage(name);
     order.Remove(index);
     FContext.Mouse().ForgetFirstPoint();
-    document.LoadPage(order.ActiveName());
+    try {
+        document.LoadPage(order.ActiveName());
+    } catch (...) {
+        // The page stays empty; the deletion stands.
+        FContext.View().ReportError(ExceptionText());
+    }
     document.Modified = true;
     Redraw(FContext);
     FContext.History().EnableBackup();

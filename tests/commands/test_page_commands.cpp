@@ -168,6 +168,25 @@ TEST_F(PageCommandsTest, MovingReordersTheSavedPagesWithoutASnapshot)
     EXPECT_EQ(state.ActivePage, 0);
 }
 
+TEST_F(PageCommandsTest, APageThatCannotBeReadIsReportedAndThePageLeftStays)
+{
+    C.W.Page.Add(new TDPoint(&C.W.Page, 1, 0, 0));
+    C.W.Doc.updatePage(QStringLiteral("坏页"), QByteArray("no page text"));
+    Order().Add(QStringLiteral("坏页"));
+
+    Manager.Select(1);
+    EXPECT_EQ(C.W.Ui.Errors.size(), 1);
+    EXPECT_EQ(Manager.Selected(), 0);
+    EXPECT_EQ(C.W.Page.Count(), 1);
+
+    C.W.Ui.Errors.clear();
+    Manager.CopyFrom(1); // the copy cannot be read either: reported, the page left stays
+    EXPECT_EQ(C.W.Ui.Errors.size(), 1);
+    EXPECT_EQ(Order().Count(), 3);
+    EXPECT_EQ(Manager.Selected(), 0);
+    EXPECT_EQ(C.W.Page.Count(), 1);
+}
+
 TEST_F(PageCommandsTest, WithoutADocumentNothingHappens)
 {
     C.FreeDocument();
