@@ -187,6 +187,9 @@ public:
     // The object dialogs (MainDialogs.cpp).
     void ShowCurveDialog(TD2Curve* curve) override;
     void ShowCaculateDialog(TDCaculate* value) override;
+    std::optional<QString> AskText(const QString& caption, const QString& prompt,
+                                   const QString& text) override;
+    void ShowPageManager() override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

@@ -9,8 +9,10 @@
 #include "app/MainForm.h"
 #include "app/ToolIcons.h"
 
+#include "commands/ConstructionCommands.h"
 #include "commands/CurveCommands.h"
 #include "commands/FileCommands.h"
+#include "commands/PageCommands.h"
 #include "commands/ViewCommands.h"
 
 #include <QActionGroup>
@@ -113,6 +115,58 @@ const std::vector<TItem>& ViewItems()
     return items;
 }
 
+const std::vector<TItem>& ConstructionItems()
+{
+    static const std::vector<TItem> items = [] {
+        std::vector<TItem> all = Items(ConstructionMenuRows());
+        all.insert(all.begin() + 1,
+                   {.Text = "等分点", .Name = "DengFenN", .Items = Items(DivisionMenuRows())});
+        return all;
+    }();
+    return items;
+}
+
+const std::vector<TItem>& CalculateItems()
+{
+    static const std::vector<TItem> items = [] {
+        std::vector<TItem> all = Items(CalculateMenuRows());
+        all.push_back(kSeparator);
+        all.push_back({.Text = "坐标", .Name = "ID_M_COORD", .Items = Items(CoordinateMenuRows())});
+        return all;
+    }();
+    return items;
+}
+
+const std::vector<TItem>& AxeItems()
+{
+    static const std::vector<TItem> items = [] {
+        std::vector<TItem> all{
+            {.Text = "拟合曲线", .Name = "FitCurveN", .Items = Items(FittedCurveMenuRows())}};
+        for (TItem& item : Items(AxeMenuRows()))
+            all.push_back(std::move(item));
+        return all;
+    }();
+    return items;
+}
+
+const std::vector<TItem>& PointPopupItems()
+{
+    static const std::vector<TItem> items = Items(PointPopupRows());
+    return items;
+}
+
+const std::vector<TItem>& LinePopupItems()
+{
+    static const std::vector<TItem> items = Items(LinePopupRows());
+    return items;
+}
+
+const std::vector<TItem>& PageItems()
+{
+    static const std::vector<TItem> items = Items(PageMenuRows());
+    return items;
+}
+
 const std::vector<TItem>& HelpItems()
 {
     static const std::vector<TItem> items{
@@ -170,19 +224,6 @@ const std::vector<TItem>& PenItems()
     return items;
 }
 
-// The menus "变量" and "坐标系": the items built so far.
-const std::vector<TItem>& CalculateItems()
-{
-    static const std::vector<TItem> items = Items({CaculateRow()});
-    return items;
-}
-
-const std::vector<TItem>& AxeItems()
-{
-    static const std::vector<TItem> items = Items({CustomCurveRow()});
-    return items;
-}
-
 // The top-level menus of the main menu, in order.
 struct TTopMenu {
     QMenu* TMainForm::*Field;
@@ -195,7 +236,7 @@ const TTopMenu kTopMenus[] = {
     {&TMainForm::FileMenu, "文件(&F)", "FileMenu", &FileItems()},
     {&TMainForm::View, "视图", "View", &ViewItems()},
     {&TMainForm::EditN, "编辑", "EditN", nullptr},
-    {&TMainForm::Construction, "作图", "Construction", nullptr},
+    {&TMainForm::Construction, "作图", "Construction", &ConstructionItems()},
     {&TMainForm::Transaction, "变换", "Transaction", nullptr},
     {&TMainForm::AminateN, "动画", "AminateN", nullptr},
     {&TMainForm::Calculate, "变量", "Calculate", &CalculateItems()},
@@ -212,13 +253,13 @@ struct TPopupMenu {
 
 const TPopupMenu kPopupMenus[] = {
     {&TMainForm::PopupMenuEmpty, "PopupMenuEmpty", &PopupEmptyItems()},
-    {&TMainForm::PopupMenuPoint, "PopupMenuPoint", nullptr},
-    {&TMainForm::PopupMenuLine, "PopupMenuLine", nullptr},
+    {&TMainForm::PopupMenuPoint, "PopupMenuPoint", &PointPopupItems()},
+    {&TMainForm::PopupMenuLine, "PopupMenuLine", &LinePopupItems()},
     {&TMainForm::PopupMenuPlane, "PopupMenuPlane", nullptr},
     {&TMainForm::PopupMenuAminate, "PopupMenuAminate", nullptr},
     {&TMainForm::PopupMenuMeasure, "PopupMenuMeasure", nullptr},
     {&TMainForm::PopupMenuImg, "PopupMenuImg", nullptr},
-    {&TMainForm::PageMenu, "PageMenu", nullptr},
+    {&TMainForm::PageMenu, "PageMenu", &PageItems()},
     {&TMainForm::DrapMenuGridShowMode, "DrapMenuGridShowMode", &GridShowModeItems()},
     {&TMainForm::DrapMenuMutiFace, "DrapMenuMutiFace", nullptr},
     {&TMainForm::DropMenuItemOther, "DropMenuItemOther", nullptr},
@@ -462,6 +503,9 @@ void TMainForm::CreateStatusArea()
     TabSet1->setExpanding(false);
     TabSet1->setDrawBase(false);
     panel->addWidget(TabSet1);
+    TabSet1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TabSet1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PageMenu->popup(TabSet1->mapToGlobal(at)); });
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

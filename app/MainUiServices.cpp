@@ -3,6 +3,7 @@
 // order.
 
 #include "app/MainForm.h"
+#include "app/views/PageManagerView.h"
 
 #include "app/FileAssociation.h"
 #include "app/KorvexApplication.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -100,6 +102,23 @@ bool TMainForm::AskOkCancel(const QString& text, const QString& caption)
 {
     return QMessageBox::question(this, caption, text, QMessageBox::Ok | QMessageBox::Cancel) ==
            QMessageBox::Ok;
+}
+
+std::optional<QString> TMainForm::AskText(const QString& caption, const QString& prompt,
+                                          const QString& text)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}
+
+void TMainForm::ShowPageManager()
+{
+    TPageManagerForm form(Commands(), this);
+    form.exec();
 }
 
 std::optional<QString> TMainForm::AskSaveFileName(const QString& proposed)

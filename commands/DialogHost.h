@@ -28,4 +28,9 @@ public:
     virtual void ShowCurveDialog(TD2Curve* curve) = 0;
     // The computed-expression dialog on value, or to create one.
     virtual void ShowCaculateDialog(TDCaculate* value) = 0;
+    // A text entry box; the text entered, or nothing when cancelled.
+    virtual std::optional<QString> AskText(const QString& caption, const QString& prompt,
+                                           const QString& text) = 0;
+    // The page manager ("页面管理"), shown modally.
+    virtual void ShowPageManager() = 0;
 };

@@ -1,6 +1,7 @@
 #include "commands/FileCommands.h"
 
 #include "commands/DialogHost.h"
+#include "commands/PageCommands.h"
 #include "commands/ViewCommands.h"
 #include "document/Document.h"
 #include "interaction/MouseInteraction.h"
@@ -60,7 +61,7 @@ const TCommandRows& FileMenuRows()
         {"打开", "ID_FILE_OPEN", "Ctrl+O", FileOpen},
         {"关闭", "ID_FILE_CLOSE", "", FileClose},
         {},
-        {"页面管理", "PageManagerN", "", nullptr, kLater},
+        {"页面管理", "PageManagerN", "", PageManagerNClick},
         {},
         {"保存", "ID_FILE_SAVE", "Ctrl+S", FileSave},
         {"另存为", "ID_FILE_SAVEAS", "", FileSaveAs},

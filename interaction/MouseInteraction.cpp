@@ -5,18 +5,24 @@
 #include "document/History.h"
 #include "model/Page.h"
 #include "model/ViewContext.h"
+#include "objects/constructions/ConstructedPoints.h"
+#include "objects/curves/Circle.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 namespace {
 
 // A press and release further apart than this (squared pixels) drags a line's second point.
 constexpr int kMinLineDrag2 = 9;
+// The circle preview: nodes every 6 degrees, the first repeated at 360.
+constexpr int kCirclePreviewSteps = 60;
 // The rubber band takes at most this many nodes.
 constexpr std::size_t kMaxBandNodes = 64;
 constexpr qreal kDotRadius = 6;
@@ -227,8 +233,11 @@ void TMouseInteraction::ApplyPressTool(const TMouseRecord& e)
     case TMouseTool::Line:
         TwoClickConstruction(e.X, e.Y);
         break;
+    case TMouseTool::Circle:
+        if (FTools.Circle != TCircleMode::None)
+            TwoClickConstruction(e.X, e.Y);
+        break;
     default:
-        // The circle tool builds nothing until the mouse can make circles.
         break;
     }
 }
@@ -251,17 +260,35 @@ void TMouseInteraction::TwoClickConstruction(int x, int y)
             ForgetFirstPoint(); // the eye ray missed the plane: nothing to wait for
         return;
     }
-    TDPoint* second = AddPointAt(x, y, false);
-    if (!second || second == first)
-        return; // still waiting for another point
-    AddSegment(first, second);
-    const TShapeObj& segment = *FPage->Items(FPage->Count() - 1);
-    FHistory.Backup(QStringLiteral("添加线段") + segment.Text(), true);
+    const bool circle = FTools.Tool == TMouseTool::Circle;
+    if (circle && FTools.Circle == TCircleMode::CentreAndRadius) {
+        // The radius reaches to where the mouse last moved on the drawing plane.
+        const double radius =
+            (FMouseMoveAbsolute4f.toVector3D() - first->Position().toVector3D()).length();
+        FPage->Add(new TDCircle1P(FPage, first, radius, 360, 0));
+        Built();
+    } else {
+        TDPoint* second = AddPointAt(x, y, false);
+        if (!second || second == first)
+            return; // still waiting for another point
+        AddSecond(first, second);
+    }
+    const TShapeObj& built = *FPage->Items(FPage->Count() - 1);
+    FHistory.Backup((circle ? QStringLiteral("添加") : QStringLiteral("添加线段")) + built.Text(),
+                    true);
 }
 
-void TMouseInteraction::AddSegment(TDPoint* first, TDPoint* second)
+void TMouseInteraction::AddSecond(TDPoint* first, TDPoint* second)
 {
-    FPage->Add(new TDLine2P(FPage, first, second));
+    if (FTools.Tool == TMouseTool::Circle)
+        FPage->Add(new TDCircle2P(FPage, first, second));
+    else
+        FPage->Add(new TDLine2P(FPage, first, second));
+    Built();
+}
+
+void TMouseInteraction::Built()
+{
     // The snapshot that follows switches snapshots on again.
     FAddPoint1.Reset();
     FFirstPointPending = false;
@@ -439,14 +466,31 @@ void TMouseInteraction::Preview()
 {
     TGLLines& lines = *FView.Parts().GLLinesPublic;
     const TDPoint* first = AddPoint1();
-    if (!first || FTools.Tool != TMouseTool::Line) {
+    const bool line = FTools.Tool == TMouseTool::Line;
+    const bool circle = FTools.Tool == TMouseTool::Circle && FTools.Circle != TCircleMode::None;
+    if (!first || !(line || circle)) {
         lines.Visible = false;
         return;
     }
     lines.LineColor = QVector4D(1, 1, 0, 1);
     lines.LineWidth = 2;
     lines.LinePattern = 0xFFFF;
-    lines.SetNodes({{first->Position().toVector3D()}, {FMouseMoveAbsolute4f.toVector3D()}});
+    const QVector3D centre = first->Position().toVector3D();
+    if (line) {
+        lines.SetNodes({{centre}, {FMouseMoveAbsolute4f.toVector3D()}});
+    } else {
+        const float r = (FMouseMoveAbsolute4f.toVector3D() - centre).length();
+        // In the drawing plane: x-y in 2D and with z up, x-z with y up.
+        const bool yUp = FPage->is3D() && FPage->YUp;
+        std::vector<TGLLinesNode> nodes;
+        for (int i = 0; i <= kCirclePreviewSteps; ++i) {
+            const float t = qDegreesToRadians(float(i * 360 / kCirclePreviewSteps));
+            const float c = r * std::cos(t);
+            const float s = r * std::sin(t);
+            nodes.push_back({centre + (yUp ? QVector3D(c, 0, s) : QVector3D(c, s, 0))});
+        }
+        lines.SetNodes(nodes);
+    }
     lines.Visible = true;
 }
 
@@ -482,7 +526,7 @@ void TMouseInteraction::MouseUp(const TMouseRecord& e)
 
 void TMouseInteraction::ReleaseTool(const TMouseRecord& e)
 {
-    if (FTools.Tool == TMouseTool::Line && AddPoint1())
+    if ((FTools.Tool == TMouseTool::Line || FTools.Tool == TMouseTool::Circle) && AddPoint1())
         ReleaseSecondPoint(e.X, e.Y);
     else if (FTools.Tool == TMouseTool::Pen)
         FinishPen();
@@ -498,7 +542,7 @@ void TMouseInteraction::ReleaseSecondPoint(int x, int y)
     TDPoint* first = AddPoint1();
     TDPoint* second = AddPointAt(x, y, true);
     if (second && second != first)
-        AddSegment(first, second);
+        AddSecond(first, second);
     else
         FHistory.DisableBackup(); // still waiting for another point
 }
@@ -556,7 +600,11 @@ TDPoint* TMouseInteraction::AddPointAt(int mx, int my, bool ABackup)
     TDPoint* result = nullptr;
     if (auto* point = dynamic_cast<TDPoint*>(picked))
         result = FTools.Tool == TMouseTool::Point ? AddPointCopy(*point) : point;
-    else // lines and curves too, until there are points that stay on them
+    else if (auto* line = dynamic_cast<TDLine*>(picked))
+        result = static_cast<TDPoint*>(FPage->Add(new TDPointOnLine(FPage, line, mx, my)));
+    else if (auto* trace = dynamic_cast<TDTrace*>(picked))
+        result = static_cast<TDPoint*>(FPage->Add(new TDPointOnTrace(FPage, trace, mx, my)));
+    else
         result = AddFreePointAt(mx, my, ABackup);
     if (ABackup && result)
         FHistory.Backup(QStringLiteral("添加点") + NoteName(*result), true);

@@ -167,7 +167,11 @@ private:
     // --- helpers
     // Forgets a first point whose object is gone (the page was emptied or reloaded).
     void DropVanishedFirstPoint();
-    void AddSegment(TDPoint* first, TDPoint* second);
+    // The second object of a two-click construction: a segment, or a circle about the
+    // first point through the second.
+    void AddSecond(TDPoint* first, TDPoint* second);
+    // The construction is complete: its first point and preview are forgotten.
+    void Built();
     TDPoint* AddPointCopy(TDPoint& source);
     TDPoint* AddNewFreePoint(const TVector4f& position);
     bool IsSnapping() const;

@@ -97,6 +97,7 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDButton", Create<TDButtonValue>},
     {"TDPointMiddle", Create<TDPointMiddle>},
     {"TDPointOnTrace", Create<TDPointOnTrace>},
+    {"TDPointOnLine", Create<TDPointOnLine>},
     {"TDPointTranslate", Create<TDPointTranslate>},
     {"TDPointChuiZuToLine", Create<TDPointChuiZuToLine>},
     {"TDPointChuiZuToFace", Create<TDPointChuiZuToFace>},

@@ -578,3 +578,84 @@ void TDPointReflect::XMLRead()
     FReflect.Reset(ReadPointerKey<TShapeObj>(QStringLiteral("Reflect")));
     FSourse.Reset(ReadPointerKey<TDPoint>(QStringLiteral("Sourse")));
 }
+
+// --- TDPointOnLine
+
+TDPointOnLine::TDPointOnLine(TPage* owner, TDLine* pLine, const std::type_info& cls)
+    : TDPoint(owner, cls), FLine(pLine)
+{
+    if (pLine)
+        Draw();
+}
+
+TDPointOnLine::TDPointOnLine(TPage* owner, TDLine* pLine, int x1, int y1)
+    : TDPoint(owner, typeid(TDPointOnLine)), FLine(pLine), k(2)
+{
+    CloseTo(x1, y1);
+    Draw();
+}
+
+void TDPointOnLine::Draw()
+{
+    if (TDLine* line = FLine.Get()) {
+        std::optional<TVector4f> pos;
+        if (SourcesExist({line})) {
+            const TVec3d a(line->Va());
+            pos = (a + (TVec3d(line->Vb()) - a) * k).ToVector4f(Position().w());
+        }
+        PlaceConstructedPoint(*this, pos);
+    }
+    TDPoint::Draw();
+}
+
+void TDPointOnLine::CloseTo(int mx, int my)
+{
+    TDLine* line = FLine.Get();
+    if (!line)
+        return;
+    const TGLBaseSceneObject& frame = *CurrentDummy();
+    const TVector4f a = frame.LocalToAbsolute(TVector4f(line->Va().toVector3D(), 1.0f));
+    const TVector4f b = frame.LocalToAbsolute(TVector4f(line->Vb().toVector3D(), 1.0f));
+    const auto hit = EyeLineIntersetWithVector(a, b, mx, my);
+    if (!hit || !IsFinite(*hit))
+        return;
+    // The axis of the largest extent, so a line parallel to an axis still has a measure.
+    const TVector3f extent = (b - a).toVector3D();
+    int axis = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::abs(extent[i]) > std::abs(extent[axis]))
+            axis = i;
+    if (extent[axis] == 0)
+        return; // a line of no length has no place to slide to
+    k = double((*hit)[axis] - a[axis]) / double(extent[axis]);
+    Draw();
+}
+
+void TDPointOnLine::OnProgress(double, double)
+{
+    Draw();
+}
+
+bool TDPointOnLine::PointOnLine(TDLine* pLine)
+{
+    return pLine && pLine == FLine.Get();
+}
+
+bool TDPointOnLine::Valid()
+{
+    return TDPoint::Valid() && Valid(FLine);
+}
+
+void TDPointOnLine::XMLWrite(pugi::xml_node root)
+{
+    TDPoint::XMLWrite(root);
+    WriteReference(QStringLiteral("Line"), FLine.Get());
+    WriteFloat(kK, k, 0);
+}
+
+void TDPointOnLine::XMLRead()
+{
+    TDPoint::XMLRead();
+    FLine.Reset(ReadPointerKey<TDLine>(QStringLiteral("Line")));
+    k = ReadFloat(kK, 0);
+}

@@ -186,3 +186,30 @@ public:
     TShapeRef<TShapeObj> FReflect;
     TShapeRef<TDPoint> FSourse;
 };
+
+// --- a point that slides on a line: Va + k (Vb - Va) of the line; k outside 0 .. 1 puts
+// it on the line's extension
+class TDPointOnLine : public TDPoint {
+public:
+    // k 0.5: the middle of Va and Vb.
+    explicit TDPointOnLine(TPage* owner, TDLine* pLine = nullptr,
+                           const std::type_info& cls = typeid(TDPointOnLine));
+    // Put on the line where the window pixel (x1, y1) shows it.
+    TDPointOnLine(TPage* owner, TDLine* pLine, int x1, int y1);
+    const char* ClassName() const override { return "TDPointOnLine"; }
+
+    // Slides the point to the place of the line nearest to the eye ray through (mx, my);
+    // k is measured along the axis on which the line extends most (x before y before z).
+    // A ray that finds no place leaves point and k alone.
+    void CloseTo(int mx, int my) override;
+    void Draw() override;
+    void OnProgress(double deltaTime, double newTime) override;
+    bool PointOnLine(TDLine* pLine) override;
+    using TShapeObj::Valid;
+    bool Valid() override;
+    void XMLRead() override;
+    void XMLWrite(pugi::xml_node root) override;
+
+    TShapeRef<TDLine> FLine;
+    double k = 0.5;
+};

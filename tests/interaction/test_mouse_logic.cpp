@@ -3,6 +3,8 @@
 // is at the centre pixel (400, 300) and one world unit is 54 pixels.
 
 #include "interaction/MouseInteraction.h"
+#include "objects/constructions/ConstructedPoints.h"
+#include "objects/curves/Circle.h"
 #include "objects/panels/Panel.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
@@ -208,6 +210,72 @@ TEST_F(MouseLogicTest, LineToolTwoClicksMakeASegmentWithOneSnapshot)
     EXPECT_TRUE(W.History.BackupEnable());
     EXPECT_EQ(Mouse.AddPoint1(), nullptr);
     EXPECT_FALSE(W.View.Parts().GLLinesPublic->Visible);
+}
+
+TEST_F(MouseLogicTest, PointToolOnASegmentPlacesAPointThatStaysOnIt)
+{
+    TDPoint* a = AddPoint(0, 0);
+    TDPoint* b = AddPoint(4, 0);
+    AddSegment(a, b);
+    Use(TMouseTool::Point);
+    const int notes = W.Ui.Notes.size();
+    Click(Pixel(1, 0));
+
+    ASSERT_EQ(W.Page.ObjCount<TDPointOnLine>(), 1);
+    auto* on = W.Page.HasObj<TDPointOnLine>(1, false);
+    EXPECT_NEAR(on->k, 0.25, 1e-3);
+    EXPECT_TRUE(Near(on->Position().toVector3D(), QVector3D(1, 0, 0)));
+    EXPECT_EQ(W.Ui.Notes.mid(notes), QStringList{QStringLiteral("添加点") + on->Text()});
+    EXPECT_TRUE(W.History.BackupEnable());
+
+    b->SetPosition(TVector4f(4, 4, 0, 1));
+    W.Page.Draw();
+    EXPECT_TRUE(Near(on->Position().toVector3D(), QVector3D(1, 1, 0))) << "it follows its line";
+    EXPECT_TRUE(on->PointOnLine(W.Page.HasObj<TDLine2P>(1, false)));
+}
+
+TEST_F(MouseLogicTest, CircleToolBuildsByCentreAndPointOrByCentreAndRadius)
+{
+    Mouse.SetTools({.Tool = TMouseTool::Circle, .Circle = TCircleMode::CentreAndPoint});
+    Click(Pixel(0, 0));
+    EXPECT_FALSE(W.History.BackupEnable()) << "suspended while the circle is unfinished";
+    Move(Pixel(0, 2));
+    const TGLLines& preview = *W.View.Parts().GLLinesPublic;
+    ASSERT_TRUE(preview.Visible);
+    ASSERT_EQ(preview.Nodes().size(), 61u);
+    EXPECT_TRUE(Near(preview.Nodes()[15].Position, QVector3D(0, 2, 0))) << "radius 2 at 90 degrees";
+    int notes = W.Ui.Notes.size();
+    Click(Pixel(0, 2));
+    ASSERT_EQ(W.Page.ObjCount<TDCircle2P>(), 1);
+    const auto* c2 = W.Page.HasObj<TDCircle2P>(1, false);
+    EXPECT_EQ(c2->ControlPoint(), Point("B"));
+    EXPECT_EQ(W.Ui.Notes.mid(notes), QStringList{QStringLiteral("添加") + c2->Text()});
+    EXPECT_TRUE(W.History.BackupEnable());
+    EXPECT_FALSE(preview.Visible);
+
+    Mouse.SetTools({.Tool = TMouseTool::Circle, .Circle = TCircleMode::CentreAndRadius});
+    Click(Pixel(-3, 0));
+    Move(Pixel(0, 4));
+    notes = W.Ui.Notes.size();
+    const int points = W.Page.ObjCount<TDPoint>();
+    Click(Pixel(0, 4));
+    ASSERT_EQ(W.Page.ObjCount<TDCircle1P>(), 1);
+    const auto* c1 = W.Page.HasObj<TDCircle1P>(1, false);
+    EXPECT_NEAR(c1->R, 5, 1e-3);
+    EXPECT_EQ(W.Page.ObjCount<TDPoint>(), points) << "the radius needs no second point";
+    EXPECT_EQ(W.Ui.Notes.mid(notes), QStringList{QStringLiteral("添加") + c1->Text()});
+    EXPECT_TRUE(W.History.BackupEnable());
+
+    // A drag builds a circle through the release point in either mode.
+    Drag(Pixel(2, 2), Pixel(3, 2));
+    EXPECT_EQ(W.Page.ObjCount<TDCircle2P>(), 2);
+    EXPECT_EQ(W.Page.ObjCount<TDCircle1P>(), 1);
+
+    // No circle item checked: the circle tool builds nothing.
+    Mouse.SetTools({.Tool = TMouseTool::Circle});
+    const int count = W.Page.Count();
+    Click(Pixel(-2, -2));
+    EXPECT_EQ(W.Page.Count(), count);
 }
 
 TEST_F(MouseLogicTest, SecondClickOnTheFirstPointBuildsNothing)

@@ -30,9 +30,21 @@ public:
     void RefreshMenus() override { ++Refreshes; }
     void ShowCurveDialog(TD2Curve* curve) override { CurveDialogs.push_back(curve); }
     void ShowCaculateDialog(TDCaculate* value) override { CaculateDialogs.push_back(value); }
+    std::optional<QString> AskText(const QString& caption, const QString& prompt,
+                                   const QString& text) override
+    {
+        Questions << caption + ": " + prompt + text;
+        if (Texts.empty())
+            return std::nullopt;
+        const QString answer = Texts.front();
+        Texts.pop_front();
+        return answer;
+    }
+    void ShowPageManager() override { ++PageManagers; }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
+    std::deque<QString> Texts; // empty: the text box is cancelled
 
     int OpenDialogs = 0;
     QStringList Questions;
@@ -40,6 +52,7 @@ public:
     // What each opened dialog was given (null: create).
     std::vector<TD2Curve*> CurveDialogs;
     std::vector<TDCaculate*> CaculateDialogs;
+    int PageManagers = 0;
 };
 
 struct THeadlessCommands {
