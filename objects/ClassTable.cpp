@@ -7,6 +7,8 @@
 #include "objects/constructions/ConstructedLines.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/Intersections.h"
+#include "objects/constructions/SpaceLines.h"
+#include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Axes.h"
 #include "objects/curves/Circle.h"
 #include "objects/curves/Curve.h"
@@ -119,6 +121,16 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDLengZhui", Create<TDLengZhui>},
     {"TDFace12", Create<TDFace12>},
     {"TDFace20", Create<TDFace20>},
+    {"TDPointCaculate", Create<TDPointCaculate>},
+    {"TDTraceBezier", Create<TDTraceBezier>},
+    {"TDPointLinePlane", Create<TDPointLinePlane>},
+    {"TDPointRotate", Create<TDPointRotate>},
+    {"TDPointChuiZuOnLine", Create<TDPointChuiZuOnLine>},
+    {"TDPointLineTrace", Create<TDPointLineTrace>},
+    {"TDPoint2Trace", Create<TDPoint2Trace>},
+    {"TDTraceReflect", Create<TDTraceReflect>},
+    {"TDLinePingXing", Create<TDLinePingXing>},
+    {"TDPointZhongXing", Create<TDPointZhongXing>},
 };
 
 } // namespace

@@ -37,6 +37,8 @@ public:
     void UpdateProperty() override;
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
+    // The first three corners as last drawn; false with fewer.
+    bool PlaneVertices(TVector4f& q1, TVector4f& q2, TVector4f& q3) const override;
     // The frame-clock handler: follows the sources while animations run.
     virtual void OnProgress(double deltaTime, double newTime);
     // Turns the face over: the corners are drawn in the other order.
