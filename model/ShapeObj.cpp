@@ -249,6 +249,11 @@ TShapeObj* TShapeObj::AddClone(TPage&, double, double, double, bool)
     return nullptr;
 }
 
+TShapeObj* TShapeObj::AddTranslate(TPage&, double, double, double, bool, TShapeObj*, TShapeObj*)
+{
+    return nullptr;
+}
+
 TShapeObj* TShapeObj::HasCloneObj(const std::type_info& CloneType, double pAng, double pk) const
 {
     for (TShapeObj* obj : FOwner->Objects())

@@ -164,6 +164,18 @@ public:
     // ConnectLine the copy is joined to the object where the class has a join. Null for
     // classes that have no such copy (the default).
     virtual TShapeObj* AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine);
+    // Adds to page a copy of the object that stays bound to it, moved by (dx, dy, dz) or,
+    // when VectorA is set, by the vector from VectorA to VectorB (see
+    // TPage::AddTranslateObj); null for classes that have no such copy (the default).
+    virtual TShapeObj* AddTranslate(TPage& page, double dx, double dy, double dz, bool ConnectLine,
+                                    TShapeObj* VectorA, TShapeObj* VectorB);
+    // Whether this object is the mirror image of source in mirror (the mirrored points say
+    // so).
+    virtual bool IsReflectionOf(const TShapeObj& source, const TShapeObj& mirror) const
+    {
+        (void)source, (void)mirror;
+        return false;
+    }
     // Whether this object is the image of source turned by pAng and scaled by pk (the
     // rotated points say so).
     virtual bool IsRotatedImageOf(const TShapeObj& source, double pAng, double pk) const

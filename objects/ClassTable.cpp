@@ -138,4 +138,13 @@ constexpr TFactoryEntry kFactory[] = {
 void InstallObjectClasses()
 {
     InstallObjCreators(kFactory);
+    TDPoint::InstallTranslatedPointMaker([](TPage& page, TDPoint& source, double dx, double dy,
+                                            double dz, TShapeObj* VectorA,
+                                            TShapeObj* VectorB) -> TDPoint* {
+        auto* copy = new TDPointTranslate(&page, &source, dx, dy, dz);
+        copy->SetVector1(VectorA);
+        copy->Vector2.Reset(dynamic_cast<TDPoint*>(VectorB));
+        copy->Draw();
+        return copy;
+    });
 }

@@ -324,6 +324,20 @@ TShapeObj* TDPlaneNPoint::AddClone(TPage& page, double dx, double dy, double dz,
     return page.Add(copy);
 }
 
+TShapeObj* TDPlaneNPoint::AddTranslate(TPage& page, double dx, double dy, double dz, bool,
+                                       TShapeObj* VectorA, TShapeObj* VectorB)
+{
+    std::vector<TDPoint*> copies;
+    for (const auto& p : PointD) {
+        if (!Valid(p))
+            continue;
+        if (auto* copy = dynamic_cast<TDPoint*>(
+                page.AddTranslateObj(p.Get(), dx, dy, dz, false, VectorA, VectorB)))
+            copies.push_back(copy);
+    }
+    return page.Add(new TDPlaneNPoint(&page, copies));
+}
+
 void TDPlaneNPoint::ComputeCorners()
 {
     vList.clear();

@@ -106,6 +106,10 @@ public:
     // A polygon through the copies of its points (copies made earlier in the same command
     // are reused); the copy becomes this polygon's CloneObj.
     TShapeObj* AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine) override;
+    // A polygon through the bound copies of its points (TPage::AddTranslateObj); this
+    // polygon's CloneObj stays as it is.
+    TShapeObj* AddTranslate(TPage& page, double dx, double dy, double dz, bool ConnectLine,
+                            TShapeObj* VectorA, TShapeObj* VectorB) override;
 
     void AddPoint(TDPoint* Point);
 

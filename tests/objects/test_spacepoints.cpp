@@ -465,3 +465,71 @@ TEST(SpaceConstructionsXml, EveryClassRoundTrips)
     r.Page.SaveToNativeXml(again);
     EXPECT_EQ(TPage::XmlText(again), TPage::XmlText(doc));
 }
+
+TEST(PageCopies, TranslatedCopiesFollowTheirSourcesAndShareCopiedPoints)
+{
+    TSpacePage s;
+    auto* a = s.Point(0, 0);
+    auto* b = s.Point(2, 0);
+    auto* c = s.Point(0, 2);
+    auto* ab = s.Line(a, b);
+    auto* poly = s.t.Add<TDPlaneNPoint>(std::vector<TDPoint*>{a, b, c});
+    s.t.Page.ClearCloneObjRefer();
+    const int before = s.t.Page.Count();
+    auto* segment =
+        dynamic_cast<TDLine2P*>(s.t.Page.AddTranslateObj(ab, 1, 2, 3, false, nullptr, nullptr));
+    auto* polygon = dynamic_cast<TDPlaneNPoint*>(
+        s.t.Page.AddTranslateObj(poly, 1, 2, 3, false, nullptr, nullptr));
+    ASSERT_NE(segment, nullptr);
+    ASSERT_NE(polygon, nullptr);
+    // Three translated points, the segment and the polygon: A and B are copied once.
+    EXPECT_EQ(s.t.Page.Count(), before + 5);
+    ASSERT_EQ(polygon->PointD.size(), 3u);
+    EXPECT_EQ(polygon->PointD[0].Get(), segment->StarPoint());
+    EXPECT_EQ(polygon->PointD[1].Get(), segment->EndPoint());
+    auto* cCopy = dynamic_cast<TDPointTranslate*>(polygon->PointD[2].Get());
+    ASSERT_NE(cCopy, nullptr);
+    EXPECT_EQ(cCopy->Text(), c->Text() + "'");
+    EXPECT_EQ(c->CloneObj.Get(), cCopy);
+    EXPECT_EQ(ab->CloneObj.Get(), nullptr) << "a segment keeps its CloneObj";
+    ExpectAt(cCopy, {1, 4, 3});
+    // The copies stay bound to their sources.
+    c->SetPosition(P(5, 5));
+    s.Passes();
+    ExpectAt(cCopy, {6, 7, 3});
+
+    // A point by the vector between two points, joined to its copy.
+    s.t.Page.ClearCloneObjRefer();
+    auto* from = s.Point(0, 0, 0);
+    auto* to = s.Point(0, 0, 1);
+    const int count = s.t.Page.Count();
+    auto* moved =
+        dynamic_cast<TDPointTranslate*>(s.t.Page.AddTranslateObj(a, 0, 0, 0, true, from, to));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(s.t.Page.Count(), count + 2) << "the copy and the segment joining it";
+    EXPECT_TRUE(moved->isVectorMove);
+    ExpectAt(moved, {0, 0, 1});
+    // Other objects have no bound copy.
+    EXPECT_EQ(s.t.Page.AddTranslateObj(poly->CloneObj.Get(), 0, 0, 0, false, nullptr, nullptr),
+              nullptr);
+    auto* circle = s.t.Add<TDCircle1P>(a, 1.0);
+    EXPECT_EQ(s.t.Page.AddTranslateObj(circle, 1, 0, 0, false, nullptr, nullptr), nullptr);
+}
+
+TEST(PageCopies, AnExistingMirrorImageIsFound)
+{
+    TSpacePage s;
+    auto* a = s.Point(0, 0);
+    auto* b = s.Point(2, 0);
+    auto* p = s.Point(1, 1);
+    auto* ab = s.Line(a, b);
+    EXPECT_EQ(s.t.Page.HasReflectObj(p, p), p);
+    EXPECT_EQ(s.t.Page.HasReflectObj(a, ab), a) << "an end of the mirror is its own image";
+    EXPECT_EQ(s.t.Page.HasReflectObj(p, ab), nullptr);
+    auto* image = s.t.Add<TDPointReflect>(ab, p);
+    auto* inPoint = s.t.Add<TDPointReflect>(a, p);
+    EXPECT_EQ(s.t.Page.HasReflectObj(p, ab), image);
+    EXPECT_EQ(s.t.Page.HasReflectObj(p, a), inPoint);
+    EXPECT_EQ(s.t.Page.HasReflectObj(b, a), nullptr);
+    EXPECT_EQ(s.t.Page.HasReflectObj(nullptr, a), nullptr);
+}
