@@ -109,7 +109,7 @@ TEST(RevolutionByPoints, DeletedAxisAndDeletedPoints)
     s.P[2]->SetSelected(true);
     s.t.Page.DeleteSelected();
     // One point left: the solid goes, and with it its circle.
-    EXPECT_LT(s.t.Page.IndexOf(s.Cup), 0);
+    EXPECT_EQ(s.t.Page.ObjCount<TDRotateCubeByPoints>(), 0);
     EXPECT_EQ(s.t.Page.ObjCount<TDCircleRotate>(), 0);
 }
 
@@ -156,7 +156,7 @@ TEST(RevolutionByTrace, SweepsTheCurveSamples)
               builds + 1);
     curve->SetSelected(true);
     t.Page.DeleteSelected();
-    EXPECT_LT(t.Page.IndexOf(solid), 0);
+    EXPECT_EQ(t.Page.ObjCount<TDRotateCubeByTrace>(), 0);
 }
 
 TEST(RevolutionXml, EveryClassRoundTripsAndTheOlderSweepKey)

@@ -194,7 +194,7 @@ TEST(PointZhongXing, CentroidFollowsAndNeedsTwoPoints)
     ExpectAt(g, {1.5f, 3, 0});
     b->SetSelected(true);
     s.t.Page.DeleteSelected();
-    EXPECT_FALSE(s.t.Page.ObjIsValid(g)) << "one point left: no centroid";
+    EXPECT_EQ(s.t.Page.ObjCount<TDPointZhongXing>(), 0) << "one point left: no centroid";
 }
 
 TEST(PointCaculate, FormulasOverVariablesAbsoluteOrRelative)
@@ -376,8 +376,7 @@ TEST(TraceBezier, FittedCurvesRunThroughTheirPointsAndNeedThree)
 
     c->SetSelected(true);
     s.t.Page.DeleteSelected();
-    EXPECT_FALSE(s.t.Page.ObjIsValid(spline));
-    EXPECT_FALSE(s.t.Page.ObjIsValid(bezier));
+    EXPECT_EQ(s.t.Page.ObjCount<TDTraceBezier>(), 0) << "two points left: no curve";
 }
 
 TEST(SpaceConstructionsXml, EveryClassRoundTrips)
