@@ -247,6 +247,16 @@ public:
     // makes it (TShapeObj::AddClone: points and segments); with ConnectLine a point's
     // copy is joined to it by a segment. Null for other objects and for null.
     TShapeObj* AddCloneObj(TShapeObj* Source, double dx, double dy, double dz, bool ConnectLine);
+    // A copy of an object that stays bound to it (TShapeObj::AddTranslate: a point becomes
+    // a translated point, reused when the point was copied already in this command; a
+    // segment or a polygon is made again through such copies of its points); with
+    // ConnectLine a point's copy is joined to it by a segment. Null for other objects.
+    TShapeObj* AddTranslateObj(TShapeObj* Source, double dx, double dy, double dz, bool ConnectLine,
+                               TShapeObj* VectorA, TShapeObj* VectorB);
+    // The mirror image of Sourse in Reflect already on the page: Sourse itself when it is
+    // Reflect or a point the line Reflect holds on itself (its Ownered), else the first
+    // object that says it is that image; null when there is none.
+    TShapeObj* HasReflectObj(TShapeObj* Sourse, TShapeObj* Reflect) const;
     // Duplicates an object through its stored form and adds the duplicate, moved aside
     // as its class wants (TShapeObj::MoveDuplicateAside: a panel 5 pixels to the right
     // and down). Nothing for an object that was never written.

@@ -9,6 +9,28 @@ TShapeObj* TPage::AddCloneObj(TShapeObj* Source, double dx, double dy, double dz
     return Source ? Source->AddClone(*this, dx, dy, dz, ConnectLine) : nullptr;
 }
 
+TShapeObj* TPage::AddTranslateObj(TShapeObj* Source, double dx, double dy, double dz,
+                                  bool ConnectLine, TShapeObj* VectorA, TShapeObj* VectorB)
+{
+    return Source ? Source->AddTranslate(*this, dx, dy, dz, ConnectLine, VectorA, VectorB)
+                  : nullptr;
+}
+
+TShapeObj* TPage::HasReflectObj(TShapeObj* Sourse, TShapeObj* Reflect) const
+{
+    if (!Sourse || !Reflect)
+        return nullptr;
+    if (Sourse == Reflect)
+        return Sourse;
+    // A line that holds the point on itself (a segment's ends) mirrors it onto itself.
+    if (TShapeObj* own = Reflect->Ownered(Sourse))
+        return own;
+    for (TShapeObj* obj : FItems)
+        if (obj->IsReflectionOf(*Sourse, *Reflect))
+            return obj;
+    return nullptr;
+}
+
 void TPage::ColoneObj(TShapeObj* pobj)
 {
     if (!pobj || !pobj->Node)

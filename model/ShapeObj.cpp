@@ -250,6 +250,19 @@ TShapeObj* TShapeObj::AddClone(TPage&, double, double, double, bool)
     return nullptr;
 }
 
+TShapeObj* TShapeObj::AddTranslate(TPage&, double, double, double, bool, TShapeObj*, TShapeObj*)
+{
+    return nullptr;
+}
+
+TShapeObj* TShapeObj::HasCloneObj(const std::type_info& CloneType, double pAng, double pk) const
+{
+    for (TShapeObj* obj : FOwner->Objects())
+        if (typeid(*obj) == CloneType && obj->IsRotatedImageOf(*this, pAng, pk))
+            return obj;
+    return nullptr;
+}
+
 bool TShapeObj::FollowsPointAtOnce(const TShapeObj&) const
 {
     return false;

@@ -98,7 +98,10 @@ public:
     virtual void Assign(const TShapeObj& Source);
     // Drags the object to a window pixel; only objects on lines, curves and axes move.
     virtual void CloseTo(int x, int y);
-    // (slot 19: HasCloneObj, non-virtual, comes with the rotated points)
+    // The first object of the page, in list order, of exactly the class CloneType that is
+    // the image of this object turned by pAng and scaled by pk (both compared exactly);
+    // null when there is none. Lets a rotation reuse an image made before.
+    TShapeObj* HasCloneObj(const std::type_info& CloneType, double pAng, double pk) const;
     // Recomputes geometry from the source objects and updates the scene nodes.
     virtual void Draw();
     // The object (or a part of it) hit by a click at a window pixel; null when none.
@@ -161,6 +164,25 @@ public:
     // ConnectLine the copy is joined to the object where the class has a join. Null for
     // classes that have no such copy (the default).
     virtual TShapeObj* AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine);
+    // Adds to page a copy of the object that stays bound to it, moved by (dx, dy, dz) or,
+    // when VectorA is set, by the vector from VectorA to VectorB (see
+    // TPage::AddTranslateObj); null for classes that have no such copy (the default).
+    virtual TShapeObj* AddTranslate(TPage& page, double dx, double dy, double dz, bool ConnectLine,
+                                    TShapeObj* VectorA, TShapeObj* VectorB);
+    // Whether this object is the mirror image of source in mirror (the mirrored points say
+    // so).
+    virtual bool IsReflectionOf(const TShapeObj& source, const TShapeObj& mirror) const
+    {
+        (void)source, (void)mirror;
+        return false;
+    }
+    // Whether this object is the image of source turned by pAng and scaled by pk (the
+    // rotated points say so).
+    virtual bool IsRotatedImageOf(const TShapeObj& source, double pAng, double pk) const
+    {
+        (void)source, (void)pAng, (void)pk;
+        return false;
+    }
     // Moves a duplicate just added beside its original, so it does not hide it; most
     // objects stay where the stored form puts them.
     virtual void MoveDuplicateAside() {}

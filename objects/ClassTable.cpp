@@ -8,6 +8,8 @@
 #include "objects/constructions/ConstructedLines.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/Intersections.h"
+#include "objects/constructions/SpaceLines.h"
+#include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Axes.h"
 #include "objects/curves/Circle.h"
 #include "objects/curves/Curve.h"
@@ -126,6 +128,16 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDLengZhui", Create<TDLengZhui>},
     {"TDFace12", Create<TDFace12>},
     {"TDFace20", Create<TDFace20>},
+    {"TDPointCaculate", Create<TDPointCaculate>},
+    {"TDTraceBezier", Create<TDTraceBezier>},
+    {"TDPointLinePlane", Create<TDPointLinePlane>},
+    {"TDPointRotate", Create<TDPointRotate>},
+    {"TDPointChuiZuOnLine", Create<TDPointChuiZuOnLine>},
+    {"TDPointLineTrace", Create<TDPointLineTrace>},
+    {"TDPoint2Trace", Create<TDPoint2Trace>},
+    {"TDTraceReflect", Create<TDTraceReflect>},
+    {"TDLinePingXing", Create<TDLinePingXing>},
+    {"TDPointZhongXing", Create<TDPointZhongXing>},
 };
 
 } // namespace
@@ -133,4 +145,13 @@ constexpr TFactoryEntry kFactory[] = {
 void InstallObjectClasses()
 {
     InstallObjCreators(kFactory);
+    TDPoint::InstallTranslatedPointMaker([](TPage& page, TDPoint& source, double dx, double dy,
+                                            double dz, TShapeObj* VectorA,
+                                            TShapeObj* VectorB) -> TDPoint* {
+        auto* copy = new TDPointTranslate(&page, &source, dx, dy, dz);
+        copy->SetVector1(VectorA);
+        copy->Vector2.Reset(dynamic_cast<TDPoint*>(VectorB));
+        copy->Draw();
+        return copy;
+    });
 }

@@ -176,6 +176,11 @@ public:
 
     // The two mirror rules: in the point ACenterPoint, and in the line through its ends
     // (a zero-length line mirrors in its one point).
+    bool IsReflectionOf(const TShapeObj& source, const TShapeObj& mirror) const override
+    {
+        return FSourse.Get() == &source && FReflect.Get() == &mirror;
+    }
+
     static TVector4f CaculatePointReflectPoint(const TVector4f& ACenterPoint,
                                                const TVector4f& sPosition);
     static TVector4f CaculateLineReflectPoint(const TDLine& ACenterLine,

@@ -96,6 +96,21 @@ TShapeObj* TDLine2P::AddClone(TPage& page, double dx, double dy, double dz, bool
     return page.Add(copy);
 }
 
+TShapeObj* TDLine2P::AddTranslate(TPage& page, double dx, double dy, double dz, bool,
+                                  TShapeObj* VectorA, TShapeObj* VectorB)
+{
+    if (!StarPoint() || !EndPoint())
+        return nullptr;
+    TDPoint* ends[2] = {StarPoint(), EndPoint()};
+    for (TDPoint*& end : ends) {
+        end =
+            dynamic_cast<TDPoint*>(page.AddTranslateObj(end, dx, dy, dz, false, VectorA, VectorB));
+        if (!end)
+            return nullptr;
+    }
+    return page.Add(new TDLine2P(&page, ends[0], ends[1]));
+}
+
 bool TDLine2P::FollowsPointAtOnce(const TShapeObj& point) const
 {
     return StarPoint() == &point || EndPoint() == &point;

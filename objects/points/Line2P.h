@@ -27,6 +27,10 @@ public:
     // copy command (its CloneObj, still on the page) is taken instead of a new copy.
     // Null while an end is unset.
     TShapeObj* AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine) override;
+    // A segment between the bound copies of the two ends (TPage::AddTranslateObj); this
+    // segment's CloneObj stays as it is.
+    TShapeObj* AddTranslate(TPage& page, double dx, double dy, double dz, bool ConnectLine,
+                            TShapeObj* VectorA, TShapeObj* VectorB) override;
     // A segment is redrawn at once when one of its points moves.
     bool FollowsPointAtOnce(const TShapeObj& point) const override;
     // Swaps the points (Reversed stays false) and draws.

@@ -251,6 +251,31 @@ TShapeObj* TDPoint::AddClone(TPage& page, double dx, double dy, double dz, bool 
     return copy;
 }
 
+namespace {
+TDPoint::TTranslatedPointMaker TranslatedPointMaker = nullptr;
+} // namespace
+
+void TDPoint::InstallTranslatedPointMaker(TTranslatedPointMaker maker)
+{
+    TranslatedPointMaker = maker;
+}
+
+TShapeObj* TDPoint::AddTranslate(TPage& page, double dx, double dy, double dz, bool ConnectLine,
+                                 TShapeObj* VectorA, TShapeObj* VectorB)
+{
+    auto* copy = dynamic_cast<TDPoint*>(page.HasObj(CloneObj.Get()));
+    if (!copy) {
+        if (!TranslatedPointMaker)
+            return nullptr;
+        copy = TranslatedPointMaker(page, *this, dx, dy, dz, VectorA, VectorB);
+        CloneObj.Reset(copy);
+        page.Add(copy);
+    }
+    if (ConnectLine)
+        page.Add(new TDLine2P(&page, this, copy));
+    return copy;
+}
+
 void TDPoint::Add_dxyz(double ddx, double ddy, double ddz)
 {
     SetPosition(FPosition + TVector4f(float(ddx), float(ddy), float(ddz), 0));

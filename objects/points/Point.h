@@ -47,6 +47,11 @@ public:
     // A free point named with "'" (see AddClonePoint); with ConnectLine joined to this
     // point by a segment.
     TShapeObj* AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine) override;
+    // The copy of this point made earlier in the copy command, else a new translated point
+    // that follows it (made by the installed maker); with ConnectLine joined to this point
+    // by a segment.
+    TShapeObj* AddTranslate(TPage& page, double dx, double dy, double dz, bool ConnectLine,
+                            TShapeObj* VectorA, TShapeObj* VectorB) override;
     void PlaceLabel(TNameLabel& label) override;
     void DragLabel(TNameLabel& label, int mx, int my) override;
     TObjectMenu PopupMenu() const override;
@@ -75,6 +80,13 @@ public:
     // Adds to page a free point (whatever this point's class) that copies this one,
     // named with "'" and moved by (dx, dy, dz); this point remembers it as CloneObj.
     TDPoint* AddClonePoint(TPage& page, double dx, double dy, double dz);
+
+    // Makes (not yet on the page) the point that follows source moved by (dx, dy, dz), or
+    // by the vector from VectorA to VectorB when VectorA is set. The translated points
+    // belong to a later family, which installs it at start-up.
+    using TTranslatedPointMaker = TDPoint* (*)(TPage& page, TDPoint& source, double dx, double dy,
+                                               double dz, TShapeObj* VectorA, TShapeObj* VectorB);
+    static void InstallTranslatedPointMaker(TTranslatedPointMaker maker);
 
     void CreateTail();
     // The point's own label (the main window asks every object for one).

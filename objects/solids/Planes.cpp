@@ -140,6 +140,16 @@ TVector3f TDPlaneDrawer::NormalVector() const
     return Cross(vList[1] - vList[0], vList[2] - vList[0]).normalized();
 }
 
+bool TDPlaneDrawer::PlaneVertices(TVector4f& q1, TVector4f& q2, TVector4f& q3) const
+{
+    if (vList.size() < 3)
+        return false;
+    q1 = TVector4f(vList[0], 0);
+    q2 = TVector4f(vList[1], 0);
+    q3 = TVector4f(vList[2], 0);
+    return true;
+}
+
 void TDPlaneDrawer::SetLabText(const QString& value)
 {
     FLabText = value;
@@ -312,6 +322,20 @@ TShapeObj* TDPlaneNPoint::AddClone(TPage& page, double dx, double dy, double dz,
     auto* copy = new TDPlaneNPoint(&page, copies);
     CloneObj.Reset(copy);
     return page.Add(copy);
+}
+
+TShapeObj* TDPlaneNPoint::AddTranslate(TPage& page, double dx, double dy, double dz, bool,
+                                       TShapeObj* VectorA, TShapeObj* VectorB)
+{
+    std::vector<TDPoint*> copies;
+    for (const auto& p : PointD) {
+        if (!Valid(p))
+            continue;
+        if (auto* copy = dynamic_cast<TDPoint*>(
+                page.AddTranslateObj(p.Get(), dx, dy, dz, false, VectorA, VectorB)))
+            copies.push_back(copy);
+    }
+    return page.Add(new TDPlaneNPoint(&page, copies));
 }
 
 void TDPlaneNPoint::ComputeCorners()

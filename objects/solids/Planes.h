@@ -37,6 +37,8 @@ public:
     void UpdateProperty() override;
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
+    // The first three corners as last drawn; false with fewer.
+    bool PlaneVertices(TVector4f& q1, TVector4f& q2, TVector4f& q3) const override;
     // The frame-clock handler: follows the sources while animations run.
     virtual void OnProgress(double deltaTime, double newTime);
     // Turns the face over: the corners are drawn in the other order.
@@ -104,6 +106,10 @@ public:
     // A polygon through the copies of its points (copies made earlier in the same command
     // are reused); the copy becomes this polygon's CloneObj.
     TShapeObj* AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine) override;
+    // A polygon through the bound copies of its points (TPage::AddTranslateObj); this
+    // polygon's CloneObj stays as it is.
+    TShapeObj* AddTranslate(TPage& page, double dx, double dy, double dz, bool ConnectLine,
+                            TShapeObj* VectorA, TShapeObj* VectorB) override;
 
     void AddPoint(TDPoint* Point);
 
