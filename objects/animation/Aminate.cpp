@@ -141,6 +141,11 @@ bool TDAminate::CtrlObjSelected() const
         AminateObj, [](const TShapeRef<TShapeObj>& r) { return r.Get() && r.Get()->Selected(); });
 }
 
+TObjectMenu TDAminate::PopupMenu() const
+{
+    return AminatePopupMenu();
+}
+
 void TDAminate::XMLRead()
 {
     TDPanel::XMLRead();

@@ -36,6 +36,7 @@ public:
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
     bool CtrlObjSelected() const override;
+    TObjectMenu PopupMenu() const override;
 
     // The controller's value lies in the window (both ends included).
     bool Active() const;
