@@ -36,6 +36,8 @@ public:
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
     bool CtrlObjSelected() const override;
+    // Its line stands where its controller places it, so moving it is not worth undoing.
+    bool RecordsMove() const override { return false; }
     TObjectMenu PopupMenu() const override;
 
     // The controller's value lies in the window (both ends included).

@@ -152,4 +152,26 @@ TEST_F(AnimationMouseTest, RightClickOnAControllerOrAnAnimationChoosesTheAnimati
     EXPECT_FALSE(Ctrl->Active()) << "a right click on the play button does not play";
 }
 
+TEST_F(AnimationMouseTest, DraggingAnAnimationLineRecordsNoMoveButOtherPanelsDo)
+{
+    TDAminateVisible* shown = BoundAnimation();
+    const int left = shown->Left(), top = shown->Top();
+    const int x = left + 5, y = top + shown->Height / 2;
+    const int notes = W.Ui.Notes.size();
+    Press(x, y);
+    ASSERT_EQ(Mouse.MouseDownPickedObj(), shown);
+    Move(x + 20, y + 10);
+    EXPECT_EQ(shown->Left(), left + 20);
+    Release(x + 20, y + 10);
+    EXPECT_EQ(W.Ui.Notes.size(), notes);
+
+    // The controller's own panel is a move worth undoing.
+    W.Page.UnSelectALL();
+    Press(250, 60);
+    Move(260, 70);
+    EXPECT_EQ(Ctrl->Left(), 110);
+    Release(260, 70);
+    EXPECT_EQ(W.Ui.Notes.mid(notes), QStringList{"移动对象"});
+}
+
 } // namespace
