@@ -411,7 +411,7 @@ void TMouseInteraction::DragPanels(const TMouseRecord& e)
     const QPoint step = at - FPanelDragFrom;
     FPanelDragFrom = at;
     for (TShapeObj* obj : FPage->Objects())
-        if (obj->Selected() && obj->MoveByPixels(step.x(), step.y()))
+        if (obj->Selected() && obj->MoveByPixels(step.x(), step.y()) && obj->RecordsMove())
             FMoveedNeedBackup = true;
 }
 

@@ -208,6 +208,8 @@ public:
     // Moves the object by a step in window pixels and answers true, when it drags by
     // screen pixels; false (nothing moved) otherwise.
     virtual bool MoveByPixels(int dx, int dy);
+    // Whether a drag that moved the object records an undo snapshot on release.
+    virtual bool RecordsMove() const { return true; }
     // The popup menu of a right click on the object ("PopupMenuEmpty" by default).
     virtual TObjectMenu PopupMenu() const;
     // The text tool clicked the object at (x, y): shows or hides its name label and

@@ -6,6 +6,7 @@
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/points/Trace.h"
+#include "objects/solids/Revolution.h"
 #include "scene/GLHUD.h"
 #include "scene/GLLines.h"
 
@@ -138,6 +139,11 @@ bool TDAminate::CtrlObjSelected() const
 {
     return std::ranges::any_of(
         AminateObj, [](const TShapeRef<TShapeObj>& r) { return r.Get() && r.Get()->Selected(); });
+}
+
+TObjectMenu TDAminate::PopupMenu() const
+{
+    return AminatePopupMenu();
 }
 
 void TDAminate::XMLRead()
@@ -348,8 +354,14 @@ TDAminateRotateCube::TDAminateRotateCube(TPage* owner, TShapeObj* AAminateObj,
 
 TDAminateRotateCube::~TDAminateRotateCube()
 {
-    if (auto* trace = dynamic_cast<TDTrace*>(Target()); trace && Valid(trace))
+    // The grown object shows whole at its next drawing.
+    TShapeObj* target = Target();
+    if (!target || !Valid(target))
+        return;
+    if (auto* trace = dynamic_cast<TDTrace*>(target))
         trace->Aminatek = 1.0;
+    else if (auto* solid = dynamic_cast<TDRotateCube*>(target))
+        solid->RotateK = 1.0;
 }
 
 TShapeObj* TDAminateRotateCube::Target() const
@@ -367,9 +379,12 @@ void TDAminateRotateCube::Draw()
 {
     if (!Valid(AminateCtrl) || !Valid(Target()))
         return;
-    // Solids of revolution and integral regions grow here too once they exist.
-    if (auto* trace = dynamic_cast<TDTrace*>(Target())) {
-        const double k = RotateK();
+    const double k = RotateK();
+    if (auto* solid = dynamic_cast<TDRotateCube*>(Target())) {
+        // The solid's own drawing may have shown the whole sweep since (a property pass
+        // resets its factor), so the sweep is set at every drawing.
+        solid->Grow(k);
+    } else if (auto* trace = dynamic_cast<TDTrace*>(Target())) {
         if (k != trace->Aminatek)
             trace->Aminating(k, AminateType);
     }

@@ -6,9 +6,8 @@
 // An empty window (MinValue = MaxValue) acts as a step at that value.
 //
 // The kinds: a rotation turns points (and shows turned copies of traces) about an axis;
-// a rotate-cube animation grows a curve (and, once solids exist, a solid of revolution or
-// an integral region); a trace animation runs a point along a trace; a visibility
-// animation shows or hides objects inside its window.
+// a rotate-cube animation grows a solid of revolution (its sweep) or a curve; a trace animation
+// runs a point along a trace; a visibility animation shows or hides objects inside its window.
 
 #include "objects/animation/AminateCtrl.h"
 #include "objects/panels/Panel.h"
@@ -37,6 +36,9 @@ public:
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
     bool CtrlObjSelected() const override;
+    // Its line stands where its controller places it, so moving it is not worth undoing.
+    bool RecordsMove() const override { return false; }
+    TObjectMenu PopupMenu() const override;
 
     // The controller's value lies in the window (both ends included).
     bool Active() const;
@@ -122,7 +124,8 @@ public:
     ~TDAminateRotateCube() override;
     const char* ClassName() const override { return "TDAminateRotateCube"; }
 
-    // Grows a curve to the fraction RotateK; objects that cannot grow are left alone.
+    // Grows a solid of revolution's sweep or a curve to the fraction RotateK; objects
+    // that cannot grow are left alone.
     void Draw() override;
     void UpdateProperty() override;
     bool Valid() override;

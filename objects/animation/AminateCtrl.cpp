@@ -207,6 +207,16 @@ TDAminateCtrl::~TDAminateCtrl()
     delete GLHUDSprite;
 }
 
+TObjectMenu AminatePopupMenu()
+{
+    return {QStringLiteral("PopupMenuAminate"), {}};
+}
+
+TObjectMenu TDAminateCtrl::PopupMenu() const
+{
+    return AminatePopupMenu();
+}
+
 int TDAminateCtrl::AddPosition() const
 {
     int n = 0;

@@ -31,6 +31,9 @@ void PaintAnimationTextures(TGLMaterialLibrary& library);
 
 // --- TDAminateCtrl
 
+// The popup menu of a right click on a controller or an animation.
+TObjectMenu AminatePopupMenu();
+
 class TDAminateCtrl : public TDPanel {
 public:
     static const QString RunOnce;      // "运行一次": once across the interval, then stop
@@ -63,6 +66,7 @@ public:
     TPressAnswer TakePress(int x, int y, bool leftButton) override;
     bool TakeDrag(int x, int y) override;
     void ReleasePress() override { pickingPos = false; }
+    TObjectMenu PopupMenu() const override;
 
     bool Active() const { return FActive; }
     // Plays or pauses; pausing ends a pending run to a target. The frame clock follows.

@@ -107,6 +107,12 @@ void TDRotateCube::Draw()
     }
 }
 
+void TDRotateCube::Grow(double k)
+{
+    RotateK = k;
+    TDRotateCube::Draw();
+}
+
 void TDRotateCube::OnProgress(double, double)
 {
     Draw();

@@ -36,6 +36,9 @@ public:
 
     // The axis while it is on the page.
     TDLine* LiveAxis() const;
+    // The growth animation: RotateK := k and the node sweeps that fraction at once (the
+    // profile stays as the last drawing built it).
+    void Grow(double k);
 
     TShapeRef<TDLine> Axis;
     TGLRevolutionSolid* RevolutionSolid = nullptr;

@@ -1,8 +1,10 @@
 // Presses and drags that controllers and buttons take themselves, headless.
 
 #include "interaction/MouseInteraction.h"
+#include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
 #include "objects/animation/Button.h"
+#include "objects/panels/Panel.h"
 #include "objects/points/Point.h"
 #include "support/HeadlessUi.h"
 #include "support/TestObjects.h"
@@ -12,6 +14,13 @@
 namespace {
 
 constexpr Qt::MouseButtons kLeft = Qt::LeftButton;
+
+// Records the popup menus the mouse asks for.
+class TMenuWindow : public TMouseWindow {
+public:
+    void ShowPopupMenu(const TPopupRequest& request) override { Popups.push_back(request); }
+    std::vector<TPopupRequest> Popups;
+};
 
 class AnimationMouseTest : public ::testing::Test {
 protected:
@@ -37,10 +46,25 @@ protected:
     {
         Mouse.MouseMove({x, y, Qt::NoButton, held, {}, {}});
     }
-    void Release(int x, int y) { Mouse.MouseUp({x, y, Qt::LeftButton, {}, {}, {}}); }
+    void Release(int x, int y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Mouse.MouseUp({x, y, button, {}, {}, {}});
+    }
+    // An animation bound to the controller, whose line stands under it.
+    TDAminateVisible* BoundAnimation()
+    {
+        auto* a = new TDPoint(&W.Page, 0, 0, 0);
+        W.Page.Add(a);
+        auto* shown = new TDAminateVisible(&W.Page);
+        shown->AminateCtrl.Reset(Ctrl);
+        shown->AminateObj.emplace_back(a);
+        W.Page.Add(shown);
+        W.Page.UpdateProperty();
+        return shown;
+    }
 
     THeadlessWindow W;
-    TMouseWindow Window;
+    TMenuWindow Window;
     TMouseInteraction Mouse{W.View, W.History, Window};
     TDAminateCtrl* Ctrl;
 };
@@ -102,6 +126,52 @@ TEST_F(AnimationMouseTest, ButtonsTakePressesOnTheirBodyAndGoUpOnRelease)
     EXPECT_FALSE(a->Visible());
     EXPECT_EQ(Mouse.MouseDownPickedObj(), button);
     Release(310, 415);
+}
+
+TEST_F(AnimationMouseTest, RightClickOnAControllerOrAnAnimationChoosesTheAnimationMenu)
+{
+    TDAminateVisible* shown = BoundAnimation();
+    ASSERT_GT(shown->Width, 10);
+    auto* note = new TDText(&W.Page, 400, 300, {QStringLiteral("note")});
+    W.Page.Add(note);
+    W.Page.UpdateProperty();
+
+    const QPoint onAnimation(shown->Left() + 5, shown->Top() + shown->Height / 2);
+    const QPoint at[] = {{250, 60}, {110, 60}, onAnimation, {note->Left() + 5, note->Top() + 5}};
+    for (const QPoint& p : at) {
+        Press(p.x(), p.y(), Qt::RightButton);
+        Release(p.x(), p.y(), Qt::RightButton);
+    }
+    ASSERT_EQ(Window.Popups.size(), 4u);
+    const char* expected[] = {"PopupMenuAminate", "PopupMenuAminate", "PopupMenuAminate",
+                              "PopupMenuEmpty"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Window.Popups[i].Menu, expected[i]) << i;
+        EXPECT_TRUE(Window.Popups[i].Checks.empty()) << i;
+    }
+    EXPECT_FALSE(Ctrl->Active()) << "a right click on the play button does not play";
+}
+
+TEST_F(AnimationMouseTest, DraggingAnAnimationLineRecordsNoMoveButOtherPanelsDo)
+{
+    TDAminateVisible* shown = BoundAnimation();
+    const int left = shown->Left(), top = shown->Top();
+    const int x = left + 5, y = top + shown->Height / 2;
+    const int notes = W.Ui.Notes.size();
+    Press(x, y);
+    ASSERT_EQ(Mouse.MouseDownPickedObj(), shown);
+    Move(x + 20, y + 10);
+    EXPECT_EQ(shown->Left(), left + 20);
+    Release(x + 20, y + 10);
+    EXPECT_EQ(W.Ui.Notes.size(), notes);
+
+    // The controller's own panel is a move worth undoing.
+    W.Page.UnSelectALL();
+    Press(250, 60);
+    Move(260, 70);
+    EXPECT_EQ(Ctrl->Left(), 110);
+    Release(260, 70);
+    EXPECT_EQ(W.Ui.Notes.mid(notes), QStringList{"移动对象"});
 }
 
 } // namespace

@@ -7,12 +7,15 @@
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/points/Trace.h"
+#include "objects/solids/Revolution.h"
+#include "scene/GLSolids.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -506,6 +509,69 @@ TEST_F(AnimationTest, TraceAnimationRunsAPointAlongATraceAndGrowthDrawsAFraction
     grow->SetSelected(true);
     T.Page.DeleteSelected();
     EXPECT_EQ(trace->Aminatek, 1.0);
+}
+
+TEST_F(AnimationTest, GrowthSweepsASolidOfRevolutionByItsProgress)
+{
+    TDAminateCtrl* ctrl = Controller();
+    std::vector<TDPoint*> profile{Point(1, 0, "P"), Point(2, 1, "Q"), Point(1, 2, "R")};
+    auto* solid = T.Add<TDRotateCubeByPoints>(T.Page.PointArrayToString(profile, "-"));
+    auto* grow = new TDAminateRotateCube(&T.Page, solid, ctrl);
+    T.Page.Add(grow);
+    grow->MinValue = 0.2;
+    grow->MaxValue = 0.6;
+    TGLRevolutionSolid& node = *solid->RevolutionSolid;
+
+    struct TCase {
+        double Value, RotateAng, StarAng;
+        bool Reverse;
+        float Start, Stop;
+    };
+    const TCase cases[] = {
+        {0.0, 360, 0, false, 0, 0},   {0.3, 360, 0, false, 0, 90}, {0.4, 360, 10, false, 10, 190},
+        {0.9, 360, 0, false, 0, 360}, {0.3, 360, 0, true, 0, 270}, {0.5, -120, 30, false, -60, 30},
+        {0.5, -120, 30, true, 0, 30}, {0.2, 360, 0, false, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        ctrl->value = c.Value;
+        solid->RotateAng = c.RotateAng;
+        solid->StarAng = c.StarAng;
+        grow->rotateValueReverse = c.Reverse;
+        // A property pass shows the whole sweep; the drawing after it grows it again.
+        T.Page.UpdateProperty();
+        T.Page.Draw();
+        EXPECT_FLOAT_EQ(node.StartAngle(), c.Start) << c.Value << " " << c.RotateAng;
+        EXPECT_FLOAT_EQ(node.StopAngle(), c.Stop) << c.Value << " " << c.RotateAng;
+        EXPECT_DOUBLE_EQ(solid->RotateK, grow->RotateK());
+    }
+    // Played on the clock, the sweep follows the controller.
+    solid->RotateAng = 360;
+    solid->StarAng = 0;
+    grow->rotateValueReverse = false;
+    ctrl->value = 0;
+    ctrl->SetActive(true);
+    Tick(0.5);
+    const double k = std::clamp((ctrl->value - 0.2) / 0.4, 0.0, 1.0);
+    EXPECT_GT(ctrl->value, 0);
+    EXPECT_NEAR(node.StopAngle(), 360 * k, 1e-3);
+    ctrl->SetActive(false);
+
+    // Removing the animation shows the whole solid at its next drawing.
+    ctrl->value = 0.3;
+    T.Page.Draw();
+    grow->SetSelected(true);
+    T.Page.DeleteSelected();
+    EXPECT_EQ(solid->RotateK, 1.0);
+    T.Page.Draw();
+    EXPECT_FLOAT_EQ(node.StopAngle(), 360);
+    // Deleting the solid takes its animation with it.
+    T.Page.Add(grow = new TDAminateRotateCube(&T.Page, solid, ctrl));
+    T.Page.UnSelectALL();
+    solid->SetSelected(true);
+    const int before = T.Page.Count();
+    T.Page.DeleteSelected();
+    EXPECT_EQ(T.Page.Count(), before - 2);
+    EXPECT_EQ(T.Page.Items(T.Page.Count() - 1), profile.back());
 }
 
 TEST_F(AnimationTest, VisibilityWindowsIncludeBothEnds)
