@@ -8,6 +8,8 @@
 #include "objects/constructions/ConstructedLines.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/Intersections.h"
+#include "objects/constructions/SpaceLines.h"
+#include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Circle.h"
 #include "objects/curves/ElementaryGraphs.h"
 #include "objects/curves/FormulaPanel.h"
@@ -134,6 +136,22 @@ void DengFenNNClick(TCommandContext& context)
     DivisionPoints(context, parts);
 }
 
+namespace {
+
+// The crossing of the first selected line with the first selected plane; false when
+// either is missing.
+bool AddLinePlanePoint(TPage& page)
+{
+    TDLine* line = page.Selected<TDLine>(1);
+    TDPlaneDrawer* plane = page.Selected<TDPlaneDrawer>(1);
+    if (!line || !plane)
+        return false;
+    page.Add(new TDPointLinePlane(&page, line, plane));
+    return true;
+}
+
+} // namespace
+
 void ID_CROSS_POINTClick(TCommandContext& context)
 {
     TPage* page = LivePage(context);
@@ -141,14 +159,36 @@ void ID_CROSS_POINTClick(TCommandContext& context)
         return;
     TDLine* line1 = page->Selected<TDLine>(1);
     TDLine* line2 = page->Selected<TDLine>(2);
+    TDTrace* trace1 = page->Selected<TDTrace>(1);
+    TDTrace* trace2 = page->Selected<TDTrace>(2);
     if (line1 && line2) {
         if (!TDPointLineLine::HasIntersectPoint(*line1, *line2)) {
             Message(context, QStringLiteral("两直线没有交点。"));
             return;
         }
         page->Add(new TDPointLineLine(page, line1, 1, line2));
+    } else if (trace1 && trace2) {
+        const int count = TDPoint2Trace::IntersectPointCount(trace1, trace2);
+        if (count == 0)
+            Message(context, trace1->Text() + QStringLiteral("与") + trace2->Text() +
+                                 QStringLiteral("没有交点,平面对象确保z=0"));
+        for (int i = 1; i <= count; ++i)
+            page->Add(new TDPoint2Trace(page, trace1, trace2, i));
     }
+    AddLinePlanePoint(*page);
     page->UpdateProperty();
+    page->Draw();
+}
+
+void PointLinePlaneNClick(TCommandContext& context)
+{
+    TPage* page = LivePage(context);
+    if (!page)
+        return;
+    if (!AddLinePlanePoint(*page)) {
+        Message(context, QStringLiteral("作直线与平面的交点时必需选中一条直线和一个平面"));
+        return;
+    }
     page->Draw();
 }
 
@@ -170,6 +210,22 @@ void N51Click(TCommandContext& context)
     }
     const float n = float(points.size());
     page->Add(new TDPoint(page, x / n, y / n, z / n))->Draw();
+}
+
+void N52Click(TCommandContext& context)
+{
+    TPage* page = LivePage(context);
+    if (!page)
+        return;
+    const std::vector<TDPoint*> points = SelectedOf<TDPoint>(*page);
+    if (points.size() < 3) {
+        Message(context, QStringLiteral("请选中三个以上的点"));
+        return;
+    }
+    auto* centroid = new TDPointZhongXing(page);
+    for (TDPoint* p : points)
+        centroid->AddPoint(p);
+    page->Add(centroid)->Draw();
 }
 
 void ID_POINTONOBJClick(TCommandContext& context)
@@ -203,6 +259,18 @@ void ID_LINE_CONNECTClick(TCommandContext& context)
     line->SetLineType(QStringLiteral("线段"));
     page->Add(line);
     page->UpdateProperty();
+    page->Draw();
+}
+
+void ID_LINE_PINGXINGClick(TCommandContext& context)
+{
+    TPage* page = LivePage(context);
+    if (!page)
+        return;
+    TDLine* line = page->Selected<TDLine>(1);
+    TDPoint* point = page->Selected<TDPoint>(1);
+    if (line && point)
+        page->Add(new TDLinePingXing(page, point, line));
     page->Draw();
 }
 
@@ -284,6 +352,14 @@ void ID_LINE_CHUIClick(TCommandContext& context)
             batch.Finish(QStringLiteral("添加点到直线的垂线段") + segment->Text());
         } else if (page->is3D()) {
             Message(context, QStringLiteral("点在直线上，3D状态下垂线不唯一，取消作垂线"));
+        } else {
+            TBatch batch(context);
+            auto* right =
+                static_cast<TDPoint*>(page->Add(new TDPointChuiZuOnLine(page, point, line, 0)));
+            auto* left =
+                static_cast<TDPoint*>(page->Add(new TDPointChuiZuOnLine(page, point, line, 1)));
+            auto* segment = page->Add(new TDLine2P(page, right, left));
+            batch.Finish(QStringLiteral("添加过直线上一点的垂线段") + segment->Text());
         }
     }
     page->Draw();
@@ -391,6 +467,39 @@ void ID_CIRCLE_3POINTClick(TCommandContext& context)
 void ID_RAD_3POINTClick(TCommandContext& context)
 {
     ThreePointCircle(context, false);
+}
+
+namespace {
+
+// The curve fitted through the selected points in selection order.
+void FittedCurve(TCommandContext& context, const QString& mode)
+{
+    TPage* page = LivePage(context);
+    if (!page)
+        return;
+    const std::vector<TDPoint*> points = SelectedOf<TDPoint>(*page);
+    if (points.size() < 3) {
+        Message(context, QStringLiteral("请选择三个或以上的点"));
+        return;
+    }
+    auto* curve = new TDTraceBezier(page);
+    curve->SplineMode = mode;
+    for (TDPoint* p : points)
+        curve->AddPoint(p);
+    page->Add(curve);
+    page->Draw();
+}
+
+} // namespace
+
+void CubicsplineNClick(TCommandContext& context)
+{
+    FittedCurve(context, TDTraceBezier::SplineModeCubic);
+}
+
+void BeziercurveNClick(TCommandContext& context)
+{
+    FittedCurve(context, TDTraceBezier::BezierMode);
 }
 
 // --- formula labels and measurements
@@ -589,13 +698,13 @@ const TCommandRows& ConstructionMenuRows()
     static const TCommandRows rows{
         {"中点", "ID_MID_POINT", "", ID_MID_POINTClick},
         {"交点", "ID_CROSS_POINT", "", ID_CROSS_POINTClick},
-        {"交点(直线与平面)", "PointLinePlaneN", "", nullptr, kLater},
+        {"交点(直线与平面)", "PointLinePlaneN", "", PointLinePlaneNClick},
         {"重心(自由点)", "N51", "", N51Click},
-        {"重心(动态跟踪)", "N52", "", nullptr, kLater},
+        {"重心(动态跟踪)", "N52", "", N52Click},
         {"目标上的点", "ID_POINTONOBJ", "", ID_POINTONOBJClick},
         {},
         {"连线", "ID_LINE_CONNECT", "", ID_LINE_CONNECTClick},
-        {"平行线", "ID_LINE_PINGXING", "", nullptr, kLater},
+        {"平行线", "ID_LINE_PINGXING", "", ID_LINE_PINGXINGClick},
         {"角平分线", "ID_LINE_MID_ANG", "", ID_LINE_MID_ANGClick},
         {"切线", "ID_LINE_QIE", "", ID_LINE_QIEClick},
         {"点到直线的垂线", "ID_LINE_CHUI", "", ID_LINE_CHUIClick},
@@ -671,8 +780,8 @@ const TCommandRows& AxeMenuRows()
 const TCommandRows& FittedCurveMenuRows()
 {
     static const TCommandRows rows{
-        {"三次样条拟合曲线(Cubicspline)", "CubicsplineN", "", nullptr, kLater},
-        {"贝塞尔曲线(Bézier curve)", "BeziercurveN", "", nullptr, kLater},
+        {"三次样条拟合曲线(Cubicspline)", "CubicsplineN", "", CubicsplineNClick},
+        {"贝塞尔曲线(Bézier curve)", "BeziercurveN", "", BeziercurveNClick},
     };
     return rows;
 }

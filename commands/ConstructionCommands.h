@@ -39,12 +39,18 @@ void DengFen3NClick(TCommandContext& context);
 // Asks for the number of parts (default 4); more than kMaxDivisionParts is refused.
 void DengFenNNClick(TCommandContext& context);
 constexpr int kMaxDivisionParts = 1000;
+// Two lines; else two curves (one point per crossing); then, without its message, the
+// crossing of a selected line with a selected plane.
 void ID_CROSS_POINTClick(TCommandContext& context);
+void PointLinePlaneNClick(TCommandContext& context);
 void N51Click(TCommandContext& context);
+// The centroid that follows its points (three or more).
+void N52Click(TCommandContext& context);
 void ID_POINTONOBJClick(TCommandContext& context);
 
 // --- lines, circles and springs
 void ID_LINE_CONNECTClick(TCommandContext& context);
+void ID_LINE_PINGXINGClick(TCommandContext& context);
 void ID_LINE_MID_ANGClick(TCommandContext& context);
 void ID_LINE_QIEClick(TCommandContext& context);
 void ID_LINE_CHUIClick(TCommandContext& context);
@@ -54,6 +60,10 @@ void ID_CIRCLE_2POINTClick(TCommandContext& context);
 void ID_CIRCLE_R_POINTClick(TCommandContext& context);
 void ID_CIRCLE_3POINTClick(TCommandContext& context);
 void ID_RAD_3POINTClick(TCommandContext& context);
+
+// --- fitted curves ("拟合曲线"): three or more points
+void CubicsplineNClick(TCommandContext& context);
+void BeziercurveNClick(TCommandContext& context);
 
 // --- formula labels and measurements
 void ID_ADD_FUN_ExpressionClick(TCommandContext& context);

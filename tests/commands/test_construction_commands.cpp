@@ -6,6 +6,8 @@
 #include "commands/ConstructionCommands.h"
 #include "document/History.h"
 #include "objects/constructions/ConstructedPoints.h"
+#include "objects/constructions/SpaceLines.h"
+#include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Circle.h"
 #include "objects/measures/Measurements.h"
 #include "objects/points/Line2P.h"
@@ -14,13 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 namespace {
 
 // Free points A (0,0), B (4,0), C (0,3), F (4,3), D (1,1,2); segments AB, AC and CF
 // (parallel to AB); the circle about A through C; the distance AB; a middle point M of
-// AB.
+// AB; the segment AD (leaving the plane z = 0 at A), the polygon plane ABC, and a small
+// circle about F through G (4,3.5) that meets neither AB nor the first circle.
 struct TFigure {
     TFigure()
     {
@@ -43,6 +47,11 @@ struct TFigure {
         Objects["circle"] = page.Add(new TDCircle2P(&page, a, c));
         Objects["d"] = page.Add(new TDd(&page, a, b));
         Objects["M"] = page.Add(new TDPointMiddle(&page, ab, 0.5));
+        Objects["AD"] = page.Add(new TDLine2P(&page, a, static_cast<TDPoint*>(Objects["D"])));
+        Objects["ABC"] = page.Add(new TDPlaneNPoint(&page, std::vector<TDPoint*>{a, b, c}));
+        Objects["small"] = page.Add(new TDCircle2P(&page, f, point("G", 4, 3.5, 0)));
+        page.UpdateProperty();
+        page.Draw();
         page.UnSelectALL();
     }
     void Select(const std::vector<const char*>& names)
@@ -130,6 +139,43 @@ TEST(ConstructionCommands, PointsAndLines)
          "添加中点/定比分点"},
         {"交点", ID_CROSS_POINTClick, {"AB", "AC"}, {"TDPointLineLine"}, nullptr, nullptr},
         {"交点, parallel", ID_CROSS_POINTClick, {"AB", "CF"}, {}, "两直线没有交点。", nullptr},
+        {"交点, two lines and a plane",
+         ID_CROSS_POINTClick,
+         {"AB", "AD", "ABC"},
+         {"TDPointLineLine", "TDPointLinePlane"},
+         nullptr,
+         nullptr},
+        {"交点(直线与平面)",
+         PointLinePlaneNClick,
+         {"ABC", "AD"},
+         {"TDPointLinePlane"},
+         nullptr,
+         "添加点"},
+        {"交点(直线与平面), no plane",
+         PointLinePlaneNClick,
+         {"AD"},
+         {},
+         "作直线与平面的交点时必需选中一条直线和一个平面",
+         nullptr},
+        {"重心(动态跟踪)", N52Click, {"A", "B", "C"}, {"TDPointZhongXing"}, nullptr, "添加点"},
+        {"重心(动态跟踪), two points", N52Click, {"A", "B"}, {}, "请选中三个以上的点", nullptr},
+        {"平行线", ID_LINE_PINGXINGClick, {"AB", "F"}, {"TDLinePingXing"}, nullptr, nullptr},
+        {"平行线, no point", ID_LINE_PINGXINGClick, {"AB"}, {}, nullptr, nullptr},
+        {"垂线, on the line in 2D",
+         ID_LINE_CHUIClick,
+         {"M", "AB"},
+         {"TDPointChuiZuOnLine", "TDPointChuiZuOnLine", kLine},
+         nullptr,
+         "添加过直线上一点的垂线段"},
+        {"三次样条", CubicsplineNClick, {"A", "B", "C"}, {"TDTraceBezier"}, nullptr, nullptr},
+        {"三次样条, two points",
+         CubicsplineNClick,
+         {"A", "B"},
+         {},
+         "请选择三个或以上的点",
+         nullptr},
+        {"贝塞尔", BeziercurveNClick, {"A", "B", "F"}, {"TDTraceBezier"}, nullptr, nullptr},
+        {"贝塞尔, two points", BeziercurveNClick, {"A", "F"}, {}, "请选择三个或以上的点", nullptr},
         {"重心(自由点)", N51Click, {"A", "B", "C"}, {kPoint}, nullptr, "添加点"},
         {"重心, one point", N51Click, {"A"}, {}, "请选中两个以上的点", nullptr},
         {"目标上的点",
@@ -188,6 +234,65 @@ TEST(ConstructionCommands, PointsAndLines)
          "请先选择两点作为弹簧起点和终点",
          nullptr},
     });
+}
+
+// Two curves (a line counts as one) give one point per crossing, numbered from 1; curves
+// that do not meet are named in the message and nothing is built.
+TEST(ConstructionCommands, CrossingsOfCurves)
+{
+    {
+        TFigure f;
+        f.Select({"AB", "circle"});
+        const int count = f.C.W.Page.Count();
+        ID_CROSS_POINTClick(f.C.Context);
+        const int built = f.C.W.Page.Count() - count;
+        ASSERT_GE(built, 1);
+        EXPECT_TRUE(f.C.W.Ui.Messages.isEmpty());
+        for (int i = 0; i < built; ++i) {
+            auto* crossing = dynamic_cast<TDPoint2Trace*>(f.C.W.Page.Items(count + i));
+            ASSERT_NE(crossing, nullptr) << i;
+            EXPECT_EQ(crossing->PointIndex, i + 1);
+            EXPECT_EQ(crossing->Trace1.Get(), f.Objects["AB"]);
+            EXPECT_EQ(crossing->Trace2.Get(), f.Objects["circle"]);
+        }
+        // The segment meets the circle of radius 3 about A at (3, 0).
+        const TVector4f p = static_cast<TDPoint*>(f.C.W.Page.Items(count + built - 1))->Position();
+        EXPECT_NEAR(std::abs(p.x()), 3.0, 0.05);
+        EXPECT_NEAR(p.y(), 0.0, 0.05);
+    }
+    {
+        TFigure f;
+        f.Select({"circle", "small"});
+        const int count = f.C.W.Page.Count();
+        const int snapshots = f.C.W.History.Count();
+        ID_CROSS_POINTClick(f.C.Context);
+        EXPECT_EQ(f.C.W.Page.Count(), count);
+        EXPECT_EQ(f.C.W.History.Count(), snapshots);
+        EXPECT_EQ(f.C.W.Ui.Messages,
+                  QStringList{f.Objects["circle"]->Text() + U("与") + f.Objects["small"]->Text() +
+                              U("没有交点,平面对象确保z=0")});
+    }
+}
+
+TEST(ConstructionCommands, FittedCurvesTakeTheirModeAndPointsInSelectionOrder)
+{
+    const struct {
+        TCommandHandler Command;
+        QString Mode;
+    } cases[] = {{CubicsplineNClick, TDTraceBezier::SplineModeCubic},
+                 {BeziercurveNClick, TDTraceBezier::BezierMode}};
+    for (const auto& t : cases) {
+        TFigure f;
+        f.Select({"F", "A", "B", "C"});
+        t.Command(f.C.Context);
+        auto* curve = dynamic_cast<TDTraceBezier*>(f.C.W.Page.Items(f.C.W.Page.Count() - 1));
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->SplineMode, t.Mode);
+        ASSERT_EQ(curve->PointD.size(), 4u);
+        const char* const order[] = {"F", "A", "B", "C"};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(curve->PointD[i].Get(), f.Objects[order[i]]) << i;
+    }
 }
 
 TEST(ConstructionCommands, CirclesMeasurementsAndLabels)
