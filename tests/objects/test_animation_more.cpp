@@ -1,4 +1,5 @@
 #include "model/Page.h"
+#include "model/ShapeRef.h"
 #include "objects/animation/AminateCtrl.h"
 #include "objects/animation/AminateMore.h"
 #include "objects/constructions/ConstructedPoints.h"
@@ -325,9 +326,10 @@ TEST_F(MoreAnimationTest, MoveGoesBehindItsControllersAnimationsAndGoesWithItsOb
     EXPECT_EQ(global->Index(), T.Page.Count() - 1);
     move->AddAminateObj(a);
     EXPECT_TRUE(move->Valid());
+    const TShapeRef<TShapeObj> moveRef(move);
     a->SetSelected(true);
     T.Page.DeleteSelected();
-    EXPECT_FALSE(T.Page.HasObj(move));
+    EXPECT_EQ(moveRef.Get(), nullptr); // freed with its only object
     EXPECT_TRUE(T.Page.HasObj(colour));
     EXPECT_TRUE(T.Page.HasObj(global));
 }
