@@ -12,9 +12,9 @@ from contextlib import redirect_stdout
 sys.dont_write_bytecode = True  # no cache files beside the script
 
 SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "check-layers.py")
-spec = importlib.util.spec_from_file_location("check_layers", SCRIPT)
-check_layers = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_layers)
+loader_info = importlib.util.spec_from_file_location("check_layers", SCRIPT)
+check_layers = importlib.util.module_from_spec(loader_info)
+loader_info.loader.exec_module(check_layers)
 
 
 def run_over(files: dict) -> tuple:
