@@ -2,19 +2,6 @@
 
 #include "objects/ClassTable.h"
 
-#include <exception>
-
-QString CurrentExceptionText()
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("未知错误");
-    }
-}
-
 TKorvexApplication::TKorvexApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     InstallObjectClasses();

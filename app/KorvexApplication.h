@@ -2,12 +2,11 @@
 // The application object: an exception that escapes an event handler (a widget's
 // event, a timer's slot) is caught here, its text is reported, and the program goes on.
 
+#include "model/Messages.h"
+
 #include <QApplication>
 
 #include <functional>
-
-// The text of the exception being handled; call it only inside a catch block.
-QString CurrentExceptionText();
 
 class TKorvexApplication : public QApplication {
 public:

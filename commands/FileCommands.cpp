@@ -5,26 +5,13 @@
 #include "commands/ViewCommands.h"
 #include "document/Document.h"
 #include "interaction/MouseInteraction.h"
+#include "model/Messages.h"
 #include "model/Page.h"
 #include "model/SceneViewContext.h"
-
-#include <exception>
 
 namespace {
 
 const QColor kClosedBackground(192, 192, 192); // silver: no document open
-
-// The text of the exception being handled; only inside a catch block.
-QString ExceptionText()
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("未知错误");
-    }
-}
 
 // A changed document is offered for saving first; false when the user cancelled.
 bool SavedOrDropped(TCommandContext& context)
@@ -104,7 +91,7 @@ bool OpenDocument(TCommandContext& context, const QString& fileName)
         // The document reports what went wrong and keeps its state.
         opened = context.Document().LoadFromPage(fileName, true);
     } catch (...) {
-        context.View().ShowMessage(ExceptionText());
+        context.View().ShowMessage(CurrentExceptionText());
     }
     if (!opened) {
         SetGridMode(context, gridMode);

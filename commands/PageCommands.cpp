@@ -4,24 +4,11 @@
 #include "document/Document.h"
 #include "document/History.h"
 #include "interaction/MouseInteraction.h"
+#include "model/Messages.h"
 #include "model/Page.h"
 #include "model/SceneViewContext.h"
 
-#include <exception>
-
 namespace {
-
-// The text of the exception being handled; only inside a catch block.
-QString ExceptionText()
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("未知错误");
-    }
-}
 
 // Switches to the page at index; a page that cannot be read is reported, and the page
 // left stays active (the document loads it again). False then.
@@ -32,7 +19,7 @@ bool Switched(TCommandContext& context, int index)
     try {
         context.Document().SwitchPage(index);
     } catch (...) {
-        context.View().ReportError(ExceptionText());
+        context.View().ReportError(CurrentExceptionText());
         return false;
     }
     return true;
@@ -177,7 +164,7 @@ bool TPageManager::Delete()
         document.LoadPage(order.ActiveName());
     } catch (...) {
         // The page stays empty; the deletion stands.
-        FContext.View().ReportError(ExceptionText());
+        FContext.View().ReportError(CurrentExceptionText());
     }
     document.Modified = true;
     Redraw(FContext);

@@ -7,6 +7,10 @@
 
 #include <QString>
 
+// The text of the exception being handled, for a message; call it only inside a catch
+// block.
+QString CurrentExceptionText();
+
 class TMessages {
 public:
     virtual ~TMessages() = default;
