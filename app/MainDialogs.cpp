@@ -3,8 +3,12 @@
 // listening dialogs through the pick router.
 
 #include "app/MainForm.h"
+#include "app/views/ButtonDialogView.h"
 #include "app/views/CurveDialogView.h"
 #include "app/views/FormulaBuilderView.h"
+#include "app/views/SolidDialogView.h"
+#include "app/views/TransformDialogViews.h"
+#include "app/views/VarDialogView.h"
 #include "commands/CommandDialogServices.h"
 
 namespace {
@@ -33,6 +37,48 @@ void TMainForm::ShowCaculateDialog(TDCaculate* value)
     view->ShowCaculate(value);
 }
 
+void TMainForm::ShowButtonDialog(TDButtonValue* button)
+{
+    auto* view = new TButtonDialogView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                       [this] { RefreshMenus(); });
+    view->Show(button);
+}
+
+void TMainForm::ShowVarDialog(TDVar* var)
+{
+    auto* view = new TVarDialogView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                    [this] { RefreshMenus(); });
+    view->Show(var);
+}
+
+void TMainForm::ShowSolidDialog(TDSolid* solid)
+{
+    auto* view = new TSolidDialogView(this, Services(FDialogServices, Commands()),
+                                      [this] { RefreshMenus(); });
+    view->ShowSolid(solid);
+}
+
+void TMainForm::ShowMoveDialog(TDPointTranslate* point)
+{
+    auto* view = new TMoveDialogView(this, Services(FDialogServices, Commands()),
+                                     [this] { RefreshMenus(); });
+    view->EditRotateTranslate(point);
+}
+
+void TMainForm::ShowMoveFreeDialog()
+{
+    auto* view = new TMoveDialogView(this, Services(FDialogServices, Commands()),
+                                     [this] { RefreshMenus(); });
+    view->AddRotateTranslateFree();
+}
+
+void TMainForm::ShowRotateDialog(TDPointRotate* rotater, TShapeObj* centre)
+{
+    auto* view = new TRotateDialogView(this, Services(FDialogServices, Commands()),
+                                       [this] { RefreshMenus(); });
+    view->EditPointRotate(rotater, centre);
+}
+
 void TMainForm::HandToDialogs(TShapeObj* obj)
 {
     FPickRouter.Route(obj);
@@ -43,5 +89,13 @@ void TMainForm::CloseDialogViews()
     for (TFormulaBuilderView* view : findChildren<TFormulaBuilderView*>())
         delete view;
     for (TCurveDialogView* view : findChildren<TCurveDialogView*>())
+        delete view;
+    for (TButtonDialogView* view : findChildren<TButtonDialogView*>())
+        delete view;
+    for (TVarDialogView* view : findChildren<TVarDialogView*>())
+        delete view;
+    for (TSolidDialogView* view : findChildren<TSolidDialogView*>())
+        delete view;
+    for (TMoveDialogView* view : findChildren<TMoveDialogView*>())
         delete view;
 }

@@ -190,6 +190,13 @@ public:
     std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                    const QString& text) override;
     void ShowPageManager() override;
+    // The construction and transform dialogs (MainDialogs.cpp).
+    void ShowButtonDialog(TDButtonValue* button) override;
+    void ShowVarDialog(TDVar* var) override;
+    void ShowSolidDialog(TDSolid* solid) override;
+    void ShowMoveDialog(TDPointTranslate* point) override;
+    void ShowMoveFreeDialog() override;
+    void ShowRotateDialog(TDPointRotate* rotater, TShapeObj* centre) override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

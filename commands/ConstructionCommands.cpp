@@ -1,4 +1,5 @@
 #include "commands/ConstructionCommands.h"
+#include "commands/ConstructionDialogCommands.h"
 
 #include "commands/CurveCommands.h"
 #include "commands/DialogHost.h"
@@ -736,7 +737,7 @@ const TCommandRows& DivisionMenuRows()
 const TCommandRows& CalculateMenuRows()
 {
     static const TCommandRows rows{
-        {"添加变量", "N11", "", nullptr, kLater},
+        {"添加变量", "N11", "", N11Click},
         CaculateRow(),
         {"方程", "ID_ADD_FUN_Expression", "", ID_ADD_FUN_ExpressionClick},
         {},

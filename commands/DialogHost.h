@@ -9,7 +9,13 @@
 #include <optional>
 
 class TD2Curve;
+class TDButtonValue;
 class TDCaculate;
+class TDPointRotate;
+class TDPointTranslate;
+class TDSolid;
+class TDVar;
+class TShapeObj;
 
 class TDialogHost {
 public:
@@ -33,4 +39,20 @@ public:
                                            const QString& text) = 0;
     // The page manager ("页面管理"), shown modally.
     virtual void ShowPageManager() = 0;
+
+    // The construction and transform dialogs.
+    // The value-button dialog ("设置按钮") on button, or to create one; modeless.
+    virtual void ShowButtonDialog(TDButtonValue* button) = 0;
+    // The variable dialog ("变量") on var, or to create one; modeless.
+    virtual void ShowVarDialog(TDVar* var) = 0;
+    // The solid dialog ("绘制多面体") on solid; modeless.
+    virtual void ShowSolidDialog(TDSolid* solid) = 0;
+    // The move dialog: copies of the selection that follow their sources (point null) or
+    // the edit of a translated point; modeless.
+    virtual void ShowMoveDialog(TDPointTranslate* point) = 0;
+    // The move dialog for free copies of the selection, shown modally.
+    virtual void ShowMoveFreeDialog() = 0;
+    // The rotation dialog, shown modally: the edit of rotater, or (null) copies of the
+    // selection about centre (a point or a line).
+    virtual void ShowRotateDialog(TDPointRotate* rotater, TShapeObj* centre) = 0;
 };

@@ -9,6 +9,7 @@
 #include "support/HeadlessUi.h"
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 class TRecordingDialogs : public TDialogHost {
@@ -41,6 +42,15 @@ public:
         return answer;
     }
     void ShowPageManager() override { ++PageManagers; }
+    void ShowButtonDialog(TDButtonValue* button) override { ButtonDialogs.push_back(button); }
+    void ShowVarDialog(TDVar* var) override { VarDialogs.push_back(var); }
+    void ShowSolidDialog(TDSolid* solid) override { SolidDialogs.push_back(solid); }
+    void ShowMoveDialog(TDPointTranslate* point) override { MoveDialogs.push_back(point); }
+    void ShowMoveFreeDialog() override { ++MoveFreeDialogs; }
+    void ShowRotateDialog(TDPointRotate* rotater, TShapeObj* centre) override
+    {
+        RotateDialogs.push_back({rotater, centre});
+    }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -53,6 +63,12 @@ public:
     std::vector<TD2Curve*> CurveDialogs;
     std::vector<TDCaculate*> CaculateDialogs;
     int PageManagers = 0;
+    std::vector<TDButtonValue*> ButtonDialogs;
+    std::vector<TDVar*> VarDialogs;
+    std::vector<TDSolid*> SolidDialogs;
+    std::vector<TDPointTranslate*> MoveDialogs;
+    int MoveFreeDialogs = 0;
+    std::vector<std::pair<TDPointRotate*, TShapeObj*>> RotateDialogs;
 };
 
 struct THeadlessCommands {
