@@ -1,0 +1,142 @@
+// The variable and value-button dialogs through the real window: "添加变量" in the menu
+// "变量" opens the variable dialog, a controller picked on the view binds it, "确定"
+// makes the variable; the button dialog binds the variable the same way. The document
+// is saved and opened again with both.
+
+#include "AppFixture.h"
+#include "app/GLSceneViewer.h"
+#include "app/MainForm.h"
+#include "app/views/ButtonDialogView.h"
+#include "app/views/VarDialogView.h"
+#include "document/Document.h"
+#include "model/Page.h"
+#include "objects/animation/AminateCtrl.h"
+#include "objects/animation/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <QMouseEvent>
+
+#include <cstdlib>
+#include <tuple>
+
+namespace {
+
+class ConstructionDialogsWindowTest : public ::testing::Test, private TWithApp {
+protected:
+    ConstructionDialogsWindowTest()
+    {
+        Form.resize(800, 600);
+        Form.show();
+        QApplication::setActiveWindow(&Form);
+        QCoreApplication::processEvents();
+    }
+
+    void Type(QWidget* view, const char* name, const QString& text)
+    {
+        auto* edit = view->findChild<QLineEdit*>(name);
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setText(text);
+    }
+    // A click with the select tool on a panel's text, away from a controller's buttons.
+    void Pick(const TDPanel* panel, int dx)
+    {
+        TGLSceneViewer& view = Form.GLSceneViewer1();
+        const QPoint at(panel->Left() + dx, panel->Top() + 8);
+        for (auto [type, button, held] :
+             {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons{}},
+              {QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton},
+              {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons{}}}) {
+            QMouseEvent e(type, at, view.mapToGlobal(at), button, held, Qt::NoModifier);
+            QApplication::sendEvent(&view, &e);
+        }
+        QCoreApplication::processEvents();
+    }
+    void Shot(QWidget* view, const char* name)
+    {
+        if (const char* dir = std::getenv("KORVEX_SHOTS"))
+            view->grab().save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
+    }
+    template <class T>
+    std::vector<T*> All(TPage& page)
+    {
+        std::vector<T*> found;
+        for (TShapeObj* obj : page.Objects())
+            if (auto* t = dynamic_cast<T*>(obj))
+                found.push_back(t);
+        return found;
+    }
+
+    TMainForm Form;
+};
+
+} // namespace
+
+TEST_F(ConstructionDialogsWindowTest, AVariableAndAButtonAreMadeFromTheMenuAndPicks)
+{
+    auto* ctrl = new TDAminateCtrl(&Form.Page());
+    Form.Page().Add(ctrl);
+
+    QAction* addVar = Form.findChild<QAction*>("N11");
+    ASSERT_NE(addVar, nullptr);
+    EXPECT_TRUE(addVar->isEnabled());
+    addVar->trigger();
+    QCoreApplication::processEvents();
+    auto* view = Form.findChild<TVarDialogView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->windowTitle(), "变量");
+    EXPECT_EQ(view->findChild<QLineEdit*>("Edit4")->text(), "在画板中选择动画控制器");
+    ctrl->SetLeft(20);
+    ctrl->SetTop(40);
+    Form.Page().UpdateProperty();
+    Form.Page().Draw();
+    Pick(ctrl, 120);
+    EXPECT_EQ(view->findChild<QLineEdit*>("Edit4")->text(), ctrl->Text());
+    Type(view, "Edit1", "v");
+    Type(view, "Edit2", "0");
+    Type(view, "Edit3", "10");
+    Shot(view, "var-dialog");
+    view->findChild<QPushButton*>("BitBtnOk")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(All<TDVar>(Form.Page()).size(), 1u);
+    TDVar* var = All<TDVar>(Form.Page())[0];
+    EXPECT_EQ(var->MaxValue, 10);
+    EXPECT_TRUE(Form.findChildren<TVarDialogView*>().isEmpty());
+
+    Form.ShowButtonDialog(nullptr);
+    QCoreApplication::processEvents();
+    auto* button = Form.findChild<TButtonDialogView*>();
+    ASSERT_NE(button, nullptr);
+    Pick(var, 10);
+    Type(button, "Edit1", "5");
+    EXPECT_EQ(button->findChild<QLineEdit*>("EditCaption")->text(), "v=5");
+    EXPECT_EQ(button->findChild<QLabel*>("Label6")->text(), "0.00~10.00之间");
+    Shot(button, "button-dialog");
+    button->findChild<QPushButton*>("BitBtnOk")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(All<TDButtonValue>(Form.Page()).size(), 1u);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("var.kvx");
+    ASSERT_TRUE(Form.Document().Save(file));
+    TMainForm reader;
+    reader.CommandLineFile = file;
+    reader.show();
+    QApplication::setActiveWindow(&reader);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(All<TDVar>(reader.Page()).size(), 1u);
+    EXPECT_EQ(All<TDVar>(reader.Page())[0]->VarName, "v");
+    const auto buttons = All<TDButtonValue>(reader.Page());
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->Value, 5);
+    EXPECT_EQ(buttons[0]->DisplayText(), "v=5");
+    EXPECT_TRUE(dynamic_cast<TDVar*>(buttons[0]->ButtonCtrl()));
+}
