@@ -7,16 +7,21 @@
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
 #include "app/views/ButtonDialogView.h"
+#include "app/views/SolidDialogView.h"
+#include "app/views/TransformDialogViews.h"
 #include "app/views/VarDialogView.h"
 #include "document/Document.h"
 #include "model/Page.h"
 #include "objects/animation/AminateCtrl.h"
 #include "objects/animation/Button.h"
+#include "objects/constructions/ConstructedPoints.h"
+#include "objects/solids/Solids.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,4 +144,50 @@ TEST_F(ConstructionDialogsWindowTest, AVariableAndAButtonAreMadeFromTheMenuAndPi
     EXPECT_EQ(buttons[0]->Value, 5);
     EXPECT_EQ(buttons[0]->DisplayText(), "v=5");
     EXPECT_TRUE(dynamic_cast<TDVar*>(buttons[0]->ButtonCtrl()));
+}
+
+TEST_F(ConstructionDialogsWindowTest, ASolidIsResizedAndAPointCopiedThroughTheirDialogs)
+{
+    auto* pyramid = new TDLengZhui(&Form.Page());
+    Form.Page().Add(pyramid);
+    Form.ShowSolidDialog(pyramid);
+    QCoreApplication::processEvents();
+    auto* solid = Form.findChild<TSolidDialogView*>();
+    ASSERT_NE(solid, nullptr);
+    auto* sides = solid->findChild<QComboBox*>("ComboBox4");
+    ASSERT_NE(sides, nullptr);
+    EXPECT_EQ(sides->currentText(), "5");
+    sides->setCurrentText("4");
+    Shot(solid, "solid-dialog");
+    solid->findChild<QPushButton*>("BitBtnOk")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pyramid->n, 4);
+    EXPECT_TRUE(Form.findChildren<TSolidDialogView*>().isEmpty());
+
+    auto* a = new TDPoint(&Form.Page(), 1, 1, 0);
+    Form.Page().Add(a);
+    a->SetSelected(true);
+    QAction* move = Form.findChild<QAction*>("ID_TRANSLATE_MOVE");
+    if (move && move->isEnabled())
+        move->trigger();
+    else
+        Form.ShowMoveDialog(nullptr);
+    QCoreApplication::processEvents();
+    auto* mover = Form.findChild<TMoveDialogView*>();
+    ASSERT_NE(mover, nullptr);
+    EXPECT_EQ(mover->windowTitle(), "加平移（旋转）点");
+    Type(mover, "xEdit", "2");
+    Type(mover, "yEdit", "0");
+    Shot(mover, "move-dialog");
+    mover->findChild<QPushButton*>("Button1")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(All<TDPointTranslate>(Form.Page()).size(), 1u);
+    EXPECT_EQ(All<TDPointTranslate>(Form.Page())[0]->Position(), TVector4f(3, 1, 0, 0));
+    // The dialog stays for further copies until it is closed.
+    EXPECT_TRUE(mover->isVisible());
+    for (QPushButton* b : mover->findChildren<QPushButton*>())
+        if (b->text() == "关闭")
+            b->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form.findChildren<TMoveDialogView*>().isEmpty());
 }
