@@ -8,6 +8,7 @@
 #include "objects/animation/Button.h"
 #include "objects/points/Point.h"
 #include "objects/solids/Solids.h"
+#include "scene/GLPrimitives.h"
 #include "support/HeadlessDialogs.h"
 
 #include <gtest/gtest.h>
@@ -364,4 +365,17 @@ TEST(SolidDialog, TurnActsAtOnceAndABoundPointPlacesTheSolid)
     cube->SetSelected(true);
     f.W.Page.DeleteSelected();
     EXPECT_FALSE(again.Refresh());
+}
+
+TEST(SolidDialog, ANewRadiusShowsOnTheSphereAtOnce)
+{
+    TFixture f;
+    auto* sphere = f.Add(new TDSphere(&f.W.Page));
+    sphere->UpdateProperty();
+    TSolidDialog d(f.Services);
+    d.ShowSolid(sphere);
+    d.State.Sizes[0].Text = "3.5";
+    ASSERT_TRUE(d.Commit());
+    EXPECT_EQ(sphere->r, 3.5f);
+    EXPECT_EQ(sphere->Sphere->Radius(), 3.5f);
 }
