@@ -10,11 +10,13 @@
 #include "app/views/SolidDialogView.h"
 #include "app/views/TransformDialogViews.h"
 #include "app/views/VarDialogView.h"
+#include "commands/CommandDialogServices.h"
 #include "document/Document.h"
 #include "model/Page.h"
 #include "objects/animation/AminateCtrl.h"
 #include "objects/animation/Button.h"
 #include "objects/constructions/ConstructedPoints.h"
+#include "objects/constructions/SpacePoints.h"
 #include "objects/solids/Solids.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <QMouseEvent>
@@ -190,4 +193,31 @@ TEST_F(ConstructionDialogsWindowTest, ASolidIsResizedAndAPointCopiedThroughTheir
             b->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(Form.findChildren<TMoveDialogView*>().isEmpty());
+}
+
+TEST_F(ConstructionDialogsWindowTest, TheRotationDialogMakesItsCopiesAndStaysOpen)
+{
+    auto* centre = new TDPoint(&Form.Page(), 0, 0, 0);
+    auto* a = new TDPoint(&Form.Page(), 2, 0, 0);
+    Form.Page().Add(centre);
+    Form.Page().Add(a);
+    a->SetSelected(true);
+    // Shown without its modal loop, so the test can press its buttons.
+    TCommandDialogServices services(Form.Commands());
+    auto* view = new TRotateDialogView(&Form, services, [] {});
+    view->Load(nullptr, centre);
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->windowTitle(), "旋转（缩放）");
+    Type(view, "Edit1", "90");
+    view->findChild<QSpinBox*>("SpinEdit1")->setValue(3);
+    Shot(view, "rotate-dialog");
+    view->findChild<QPushButton*>("Button1")->click();
+    QCoreApplication::processEvents();
+    const auto copies = All<TDPointRotate>(Form.Page());
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_NEAR(copies[2]->Position().y(), -2, 1e-5);
+    EXPECT_TRUE(view->isVisible());
+    view->reject();
+    QCoreApplication::processEvents();
 }
