@@ -3,6 +3,7 @@
 // listening dialogs through the pick router.
 
 #include "app/MainForm.h"
+#include "app/views/AnimationDialogViews.h"
 #include "app/views/CurveDialogView.h"
 #include "app/views/FormulaBuilderView.h"
 #include "commands/CommandDialogServices.h"
@@ -33,6 +34,34 @@ void TMainForm::ShowCaculateDialog(TDCaculate* value)
     view->ShowCaculate(value);
 }
 
+void TMainForm::ShowAminateRotateDialog(TDAminateRotate* rotate)
+{
+    auto* view = new TAminateRotateView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                        [this] { RefreshMenus(); });
+    view->EditAminate(rotate);
+}
+
+void TMainForm::ShowAminateRotateCubeDialog(TDAminateRotateCube* cube)
+{
+    auto* view = new TAminateRotateCubeView(this, Services(FDialogServices, Commands()),
+                                            FPickRouter, [this] { RefreshMenus(); });
+    view->Show(cube);
+}
+
+void TMainForm::ShowAminateTraceDialog(TDAminateTrace* trace)
+{
+    auto* view = new TAminateTraceView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                       [this] { RefreshMenus(); });
+    view->Show(trace);
+}
+
+void TMainForm::ShowEditAminateDialog(TDAminateCtrl* ctrl)
+{
+    auto* view = new TEditAminateView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                      [this] { RefreshMenus(); });
+    view->EditAminateCtrl(ctrl);
+}
+
 void TMainForm::HandToDialogs(TShapeObj* obj)
 {
     FPickRouter.Route(obj);
@@ -43,5 +72,7 @@ void TMainForm::CloseDialogViews()
     for (TFormulaBuilderView* view : findChildren<TFormulaBuilderView*>())
         delete view;
     for (TCurveDialogView* view : findChildren<TCurveDialogView*>())
+        delete view;
+    for (TAnimationDialogView* view : findChildren<TAnimationDialogView*>())
         delete view;
 }

@@ -9,6 +9,10 @@
 #include <optional>
 
 class TD2Curve;
+class TDAminateCtrl;
+class TDAminateRotate;
+class TDAminateRotateCube;
+class TDAminateTrace;
 class TDCaculate;
 
 class TDialogHost {
@@ -33,4 +37,11 @@ public:
                                            const QString& text) = 0;
     // The page manager ("页面管理"), shown modally.
     virtual void ShowPageManager() = 0;
+
+    // The animation dialogs on an animation, or to create one (null); the loop interval
+    // of a controller.
+    virtual void ShowAminateRotateDialog(TDAminateRotate* rotate) = 0;
+    virtual void ShowAminateRotateCubeDialog(TDAminateRotateCube* cube) = 0;
+    virtual void ShowAminateTraceDialog(TDAminateTrace* trace) = 0;
+    virtual void ShowEditAminateDialog(TDAminateCtrl* ctrl) = 0;
 };

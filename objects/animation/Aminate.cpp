@@ -407,12 +407,16 @@ void TDAminateRotateCube::XMLRead()
 {
     TDAminate::XMLRead();
     rotateValueReverse = ReadBool(QStringLiteral("rotateValueReverse"), false);
+    AminateType = ReadInteger(QStringLiteral("AminateType"), 0);
 }
 
 void TDAminateRotateCube::XMLWrite(pugi::xml_node root)
 {
     TDAminate::XMLWrite(root);
     WriteBool(QStringLiteral("rotateValueReverse"), rotateValueReverse, false);
+    // The strip count of a growth in strips; a plain growth (0) stores nothing.
+    if (AminateType != 0)
+        WriteInteger(QStringLiteral("AminateType"), AminateType);
 }
 
 // --- TDAminateTrace

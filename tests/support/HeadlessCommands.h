@@ -6,6 +6,7 @@
 #include "commands/CommandContext.h"
 #include "commands/DialogHost.h"
 #include "interaction/MouseInteraction.h"
+#include "objects/animation/Aminate.h"
 #include "support/HeadlessUi.h"
 
 #include <deque>
@@ -41,6 +42,22 @@ public:
         return answer;
     }
     void ShowPageManager() override { ++PageManagers; }
+    void ShowAminateRotateDialog(TDAminateRotate* rotate) override
+    {
+        AminateDialogs.push_back({"旋转动画", rotate});
+    }
+    void ShowAminateRotateCubeDialog(TDAminateRotateCube* cube) override
+    {
+        AminateDialogs.push_back({"对象属性动画", cube});
+    }
+    void ShowAminateTraceDialog(TDAminateTrace* trace) override
+    {
+        AminateDialogs.push_back({"添加轨迹动画", trace});
+    }
+    void ShowEditAminateDialog(TDAminateCtrl* ctrl) override
+    {
+        AminateDialogs.push_back({"设定循环区间", ctrl});
+    }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -53,6 +70,8 @@ public:
     std::vector<TD2Curve*> CurveDialogs;
     std::vector<TDCaculate*> CaculateDialogs;
     int PageManagers = 0;
+    // The animation dialogs opened: caption and what each was given (null: create).
+    std::vector<std::pair<QString, TShapeObj*>> AminateDialogs;
 };
 
 struct THeadlessCommands {
