@@ -285,6 +285,9 @@ const TCommandRows& AminateButtonMenuRows()
         {"定值按钮", "N54", "", nullptr, kLater},
         {"显隐按钮", "N97", "", N97Click},
         {"启动按钮", "N182", "", N182Click},
+        {},
+        // The computed-point dialog ("动态点").
+        {"动态点（变量控制）", "N59", "", nullptr, kLater},
     };
     return rows;
 }
@@ -294,8 +297,8 @@ const TCommandRows& AminatePopupRows()
     static const TCommandRows rows{
         // Hides the selected objects: the edit commands' "隐藏".
         {"隐藏", "N160", "", nullptr, kLater},
-        // The property command: the animation list window on a controller, the
-        // animation's own dialog on an animation.
+        // The property command: the animation list window ("动画管理") on a controller,
+        // the animation's own dialog on an animation.
         {"动画窗格", "AminatePropertyN", "", nullptr, kLater},
         {},
         {"运行一次", "SetAminateModeN1", "",
