@@ -101,8 +101,6 @@ TEST_F(AnimationCommandsWindowTest, AControllerFromTheMenuDrivesARotationUntilPa
     auto* a = new TDPoint(&Page(), 2, 0, 0.0);
     Page().Add(a);
     a->SetText("A");
-    Page().UnSelectALL();
-    a->SetSelected(true);
 
     // "旋转动画": the controller picked on the view, the point bound, about the z axis.
     Trigger("N40");
@@ -111,8 +109,12 @@ TEST_F(AnimationCommandsWindowTest, AControllerFromTheMenuDrivesARotationUntilPa
     TAminateRotateView* view = views[0];
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->windowTitle(), "旋转动画");
-    view->SetSelectObj(ctrl);
+    // A click on the controller's track picks it, and the open dialog takes it.
+    Click({ctrl->Left() + 100, ctrl->Top() + 12});
     EXPECT_EQ(view->findChild<QLineEdit*>("EditAminateCtrl")->text(), ctrl->Text());
+    EXPECT_FALSE(ctrl->Active());
+    Page().UnSelectALL();
+    a->SetSelected(true);
     view->findChild<QPushButton*>("BingBtn")->click();
     EXPECT_EQ(view->findChild<QLineEdit*>("EditAminateObj")->text(), "A");
     for (QAction* item : view->findChildren<QAction*>())
