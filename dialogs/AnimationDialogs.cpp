@@ -411,9 +411,10 @@ bool TAminateRotateCubeDialog::Commit()
         cube->MinValue = *min;
         cube->MaxValue = *max;
         cube->AminateCtrl.Reset(ctrl);
-        if (cube->AminateObj.empty())
-            cube->AminateObj.emplace_back();
-        cube->AminateObj.front().Reset(obj);
+        TShapeObj* previous = Resolve(TShapeRef<TShapeObj>(cube->Target()));
+        cube->SetTarget(obj);
+        if (previous && previous != obj)
+            previous->Draw();
         cube->rotateValueReverse = State.CheckBoxRotateReverse;
         cube->AminateType = State.RadioGrow ? 0 : State.SpinEdit1;
         cube->UpdateProperty();

@@ -366,6 +366,28 @@ TEST(AminateRotateCubeDialog, TheStripCountIsLoadedKeptAndStored)
     EXPECT_EQ(plain.State.SpinEdit1, 30);
 }
 
+TEST(AminateRotateCubeDialog, AnotherObjectTakesTheGrowthAndTheFormerOneShowsWhole)
+{
+    TAnimationFixture f;
+    TDAminateCtrl* ctrl = f.Ctrl();
+    TDTrace* c1 = f.Trace("c1");
+    TDTrace* c2 = f.Trace("c2");
+    auto* cube = new TDAminateRotateCube(&f.W.Page, c1, ctrl);
+    f.W.Page.Add(cube);
+    ctrl->value = 0.5;
+    f.W.Page.Draw();
+    ASSERT_EQ(c1->Aminatek, 0.5);
+
+    TAminateRotateCubeDialog d(f.Services);
+    d.Show(cube);
+    EXPECT_EQ(d.State.EditAminateObj, "c1");
+    d.SetSelectObj(c2);
+    ASSERT_TRUE(d.Commit());
+    EXPECT_EQ(cube->Target(), c2);
+    EXPECT_EQ(c1->Aminatek, 1.0);
+    EXPECT_EQ(c2->Aminatek, 0.5);
+}
+
 TEST(AminateRotateCubeDialog, ChecksInOrderAndChangesNothingWhenRefused)
 {
     const struct {
