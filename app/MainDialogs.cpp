@@ -3,6 +3,7 @@
 // listening dialogs through the pick router.
 
 #include "app/MainForm.h"
+#include "app/views/AnimationDialogViews.h"
 #include "app/views/ButtonDialogView.h"
 #include "app/views/CurveDialogView.h"
 #include "app/views/FormulaBuilderView.h"
@@ -79,6 +80,34 @@ void TMainForm::ShowRotateDialog(TDPointRotate* rotater, TShapeObj* centre)
     view->EditPointRotate(rotater, centre);
 }
 
+void TMainForm::ShowAminateRotateDialog(TDAminateRotate* rotate)
+{
+    auto* view = new TAminateRotateView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                        [this] { RefreshMenus(); });
+    view->EditAminate(rotate);
+}
+
+void TMainForm::ShowAminateRotateCubeDialog(TDAminateRotateCube* cube)
+{
+    auto* view = new TAminateRotateCubeView(this, Services(FDialogServices, Commands()),
+                                            FPickRouter, [this] { RefreshMenus(); });
+    view->Show(cube);
+}
+
+void TMainForm::ShowAminateTraceDialog(TDAminateTrace* trace)
+{
+    auto* view = new TAminateTraceView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                       [this] { RefreshMenus(); });
+    view->Show(trace);
+}
+
+void TMainForm::ShowEditAminateDialog(TDAminateCtrl* ctrl)
+{
+    auto* view = new TEditAminateView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                      [this] { RefreshMenus(); });
+    view->EditAminateCtrl(ctrl);
+}
+
 void TMainForm::HandToDialogs(TShapeObj* obj)
 {
     FPickRouter.Route(obj);
@@ -97,5 +126,7 @@ void TMainForm::CloseDialogViews()
     for (TSolidDialogView* view : findChildren<TSolidDialogView*>())
         delete view;
     for (TMoveDialogView* view : findChildren<TMoveDialogView*>())
+        delete view;
+    for (TAnimationDialogView* view : findChildren<TAnimationDialogView*>())
         delete view;
 }

@@ -187,6 +187,10 @@ public:
     // The object dialogs (MainDialogs.cpp).
     void ShowCurveDialog(TD2Curve* curve) override;
     void ShowCaculateDialog(TDCaculate* value) override;
+    void ShowAminateRotateDialog(TDAminateRotate* rotate) override;
+    void ShowAminateRotateCubeDialog(TDAminateRotateCube* cube) override;
+    void ShowAminateTraceDialog(TDAminateTrace* trace) override;
+    void ShowEditAminateDialog(TDAminateCtrl* ctrl) override;
     std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                    const QString& text) override;
     void ShowPageManager() override;

@@ -9,6 +9,7 @@
 #include "app/MainForm.h"
 #include "app/ToolIcons.h"
 
+#include "commands/AnimationCommands.h"
 #include "commands/ConstructionCommands.h"
 #include "commands/CurveCommands.h"
 #include "commands/FileCommands.h"
@@ -149,6 +150,25 @@ const std::vector<TItem>& AxeItems()
     return items;
 }
 
+const std::vector<TItem>& AminateItems()
+{
+    static const std::vector<TItem> items = [] {
+        std::vector<TItem> all = Items(AminateMenuRows());
+        all.push_back(
+            {.Text = "批量添加", .Name = "BatchAddN", .Items = Items(BatchAddMenuRows())});
+        for (TItem& item : Items(AminateButtonMenuRows()))
+            all.push_back(std::move(item));
+        return all;
+    }();
+    return items;
+}
+
+const std::vector<TItem>& AminatePopupItems()
+{
+    static const std::vector<TItem> items = Items(AminatePopupRows());
+    return items;
+}
+
 const std::vector<TItem>& PointPopupItems()
 {
     static const std::vector<TItem> items = Items(PointPopupRows());
@@ -238,7 +258,7 @@ const TTopMenu kTopMenus[] = {
     {&TMainForm::EditN, "编辑", "EditN", nullptr},
     {&TMainForm::Construction, "作图", "Construction", &ConstructionItems()},
     {&TMainForm::Transaction, "变换", "Transaction", nullptr},
-    {&TMainForm::AminateN, "动画", "AminateN", nullptr},
+    {&TMainForm::AminateN, "动画", "AminateN", &AminateItems()},
     {&TMainForm::Calculate, "变量", "Calculate", &CalculateItems()},
     {&TMainForm::AxeN, "坐标系", "AxeN", &AxeItems()},
     {&TMainForm::Help, "帮助", "Help", &HelpItems()},
@@ -256,7 +276,7 @@ const TPopupMenu kPopupMenus[] = {
     {&TMainForm::PopupMenuPoint, "PopupMenuPoint", &PointPopupItems()},
     {&TMainForm::PopupMenuLine, "PopupMenuLine", &LinePopupItems()},
     {&TMainForm::PopupMenuPlane, "PopupMenuPlane", nullptr},
-    {&TMainForm::PopupMenuAminate, "PopupMenuAminate", nullptr},
+    {&TMainForm::PopupMenuAminate, "PopupMenuAminate", &AminatePopupItems()},
     {&TMainForm::PopupMenuMeasure, "PopupMenuMeasure", nullptr},
     {&TMainForm::PopupMenuImg, "PopupMenuImg", nullptr},
     {&TMainForm::PageMenu, "PageMenu", &PageItems()},

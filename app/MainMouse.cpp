@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 
 #include "app/GLSceneViewer.h"
+#include "commands/AnimationCommands.h"
 
 #include "document/Document.h"
 #include "model/Page.h"
@@ -180,6 +181,11 @@ void TMainForm::ShowPopupMenu(const TPopupRequest& request)
     QMenu* menu = findChild<QMenu*>(request.Menu);
     if (!menu)
         return;
+    // The controller's items on a controller, the animation's on an animation.
+    if (menu == PopupMenuAminate)
+        if (const auto shown = AminatePopupShown(FMouse->MouseDownPickedObj()))
+            for (int i = 0; i < menu->actions().size() && i < int(shown->size()); ++i)
+                menu->actions()[i]->setVisible((*shown)[std::size_t(i)]);
     for (const auto& [text, checked] : request.Checks)
         for (QAction* item : menu->actions())
             if (item->text() == text)

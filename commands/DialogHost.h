@@ -10,6 +10,10 @@
 
 class TD2Curve;
 class TDButtonValue;
+class TDAminateCtrl;
+class TDAminateRotate;
+class TDAminateRotateCube;
+class TDAminateTrace;
 class TDCaculate;
 class TDPointRotate;
 class TDPointTranslate;
@@ -55,4 +59,10 @@ public:
     // The rotation dialog, shown modally: the edit of rotater, or (null) copies of the
     // selection about centre (a point or a line).
     virtual void ShowRotateDialog(TDPointRotate* rotater, TShapeObj* centre) = 0;
+    // The animation dialogs on an animation, or to create one (null); the loop interval
+    // of a controller.
+    virtual void ShowAminateRotateDialog(TDAminateRotate* rotate) = 0;
+    virtual void ShowAminateRotateCubeDialog(TDAminateRotateCube* cube) = 0;
+    virtual void ShowAminateTraceDialog(TDAminateTrace* trace) = 0;
+    virtual void ShowEditAminateDialog(TDAminateCtrl* ctrl) = 0;
 };

@@ -354,6 +354,11 @@ TDAminateRotateCube::TDAminateRotateCube(TPage* owner, TShapeObj* AAminateObj,
 
 TDAminateRotateCube::~TDAminateRotateCube()
 {
+    ShowTargetWhole();
+}
+
+void TDAminateRotateCube::ShowTargetWhole()
+{
     // The grown object shows whole at its next drawing.
     TShapeObj* target = Target();
     if (!target || !Valid(target))
@@ -362,6 +367,16 @@ TDAminateRotateCube::~TDAminateRotateCube()
         trace->Aminatek = 1.0;
     else if (auto* solid = dynamic_cast<TDRotateCube*>(target))
         solid->RotateK = 1.0;
+}
+
+void TDAminateRotateCube::SetTarget(TShapeObj* obj)
+{
+    if (obj == Target())
+        return;
+    ShowTargetWhole();
+    if (AminateObj.empty())
+        AminateObj.emplace_back();
+    AminateObj.front().Reset(obj);
 }
 
 TShapeObj* TDAminateRotateCube::Target() const
@@ -407,12 +422,16 @@ void TDAminateRotateCube::XMLRead()
 {
     TDAminate::XMLRead();
     rotateValueReverse = ReadBool(QStringLiteral("rotateValueReverse"), false);
+    AminateType = ReadInteger(QStringLiteral("AminateType"), 0);
 }
 
 void TDAminateRotateCube::XMLWrite(pugi::xml_node root)
 {
     TDAminate::XMLWrite(root);
     WriteBool(QStringLiteral("rotateValueReverse"), rotateValueReverse, false);
+    // The strip count of a growth in strips; a plain growth (0) stores nothing.
+    if (AminateType != 0)
+        WriteInteger(QStringLiteral("AminateType"), AminateType);
 }
 
 // --- TDAminateTrace

@@ -137,9 +137,14 @@ public:
 
     double RotateK() const;
     TShapeObj* Target() const;
+    // Grows obj from now on; the object grown so far shows whole again.
+    void SetTarget(TShapeObj* obj);
 
     int AminateType = 0;
     bool rotateValueReverse = false;
+
+private:
+    void ShowTargetWhole();
 };
 
 // --- TDAminateTrace

@@ -6,6 +6,7 @@
 #include "commands/CommandContext.h"
 #include "commands/DialogHost.h"
 #include "interaction/MouseInteraction.h"
+#include "objects/animation/Aminate.h"
 #include "support/HeadlessUi.h"
 
 #include <deque>
@@ -51,6 +52,22 @@ public:
     {
         RotateDialogs.push_back({rotater, centre});
     }
+    void ShowAminateRotateDialog(TDAminateRotate* rotate) override
+    {
+        AminateDialogs.push_back({"旋转动画", rotate});
+    }
+    void ShowAminateRotateCubeDialog(TDAminateRotateCube* cube) override
+    {
+        AminateDialogs.push_back({"对象属性动画", cube});
+    }
+    void ShowAminateTraceDialog(TDAminateTrace* trace) override
+    {
+        AminateDialogs.push_back({"添加轨迹动画", trace});
+    }
+    void ShowEditAminateDialog(TDAminateCtrl* ctrl) override
+    {
+        AminateDialogs.push_back({"设定循环区间", ctrl});
+    }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -69,6 +86,8 @@ public:
     std::vector<TDPointTranslate*> MoveDialogs;
     int MoveFreeDialogs = 0;
     std::vector<std::pair<TDPointRotate*, TShapeObj*>> RotateDialogs;
+    // The animation dialogs opened: caption and what each was given (null: create).
+    std::vector<std::pair<QString, TShapeObj*>> AminateDialogs;
 };
 
 struct THeadlessCommands {
