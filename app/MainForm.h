@@ -190,6 +190,15 @@ public:
     std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                    const QString& text) override;
     void ShowPageManager() override;
+    // The property and appearance dialogs (MainDialogs.cpp).
+    void ShowPointDialog(TDPoint* point) override;
+    void ShowLabelDialog(TDTextOnObj* label) override;
+    void ShowMeasureDialog(TDMeasure* measure) override;
+    void ShowAngLabDialog(TDAngLab* mark) override;
+    void ShowSpringDialog(TDSpring* spring) override;
+    void ShowTraceDialog(TDTrace* trace) override;
+    void ShowPlaneDialog(TDPlaneDrawer* plane) override;
+    void ShowColorGrid(TColorTarget target) override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

@@ -5,6 +5,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/DialogHost.h"
+#include "dialogs/AppearanceDialogs.h"
 #include "interaction/MouseInteraction.h"
 #include "support/HeadlessUi.h"
 
@@ -41,6 +42,14 @@ public:
         return answer;
     }
     void ShowPageManager() override { ++PageManagers; }
+    void ShowPointDialog(TDPoint* point) override { PointDialogs.push_back(point); }
+    void ShowLabelDialog(TDTextOnObj* label) override { LabelDialogs.push_back(label); }
+    void ShowMeasureDialog(TDMeasure* measure) override { MeasureDialogs.push_back(measure); }
+    void ShowAngLabDialog(TDAngLab* mark) override { AngLabDialogs.push_back(mark); }
+    void ShowSpringDialog(TDSpring* spring) override { SpringDialogs.push_back(spring); }
+    void ShowTraceDialog(TDTrace* trace) override { TraceDialogs.push_back(trace); }
+    void ShowPlaneDialog(TDPlaneDrawer* plane) override { PlaneDialogs.push_back(plane); }
+    void ShowColorGrid(TColorTarget target) override { ColorGrids.push_back(target); }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -53,6 +62,14 @@ public:
     std::vector<TD2Curve*> CurveDialogs;
     std::vector<TDCaculate*> CaculateDialogs;
     int PageManagers = 0;
+    std::vector<TDPoint*> PointDialogs;
+    std::vector<TDTextOnObj*> LabelDialogs;
+    std::vector<TDMeasure*> MeasureDialogs;
+    std::vector<TDAngLab*> AngLabDialogs;
+    std::vector<TDSpring*> SpringDialogs;
+    std::vector<TDTrace*> TraceDialogs;
+    std::vector<TDPlaneDrawer*> PlaneDialogs;
+    std::vector<TColorTarget> ColorGrids;
 };
 
 struct THeadlessCommands {
