@@ -86,7 +86,7 @@ TTraceDialogView::TTraceDialogView(QWidget* parent, TDialogServices& services,
             FAfterChange();
     });
 
-    auto* form = new QFormLayout;
+    auto* form = FForm = new QFormLayout;
     FColor1 = new TColorButton(this, "ColorBox1");
     form->addRow(QStringLiteral("颜色："), FColor1);
     FColor2 = new TColorButton(this, "ColorBox2");
@@ -169,11 +169,11 @@ void TTraceDialogView::FromState()
     FMask->setVisible(s.LineRowsVisible);
     FColor1->SetColor(s.ColorBox1);
     FColor2->SetColor(s.ColorBox2);
-    FColor2Row->setVisible(s.EndColorVisible);
+    FForm->setRowVisible(FColor2Row, s.EndColorVisible);
     SetComboText(FWidth, s.ComboBoxPenWidth);
     SetComboText(FStyle, s.ComboBox1);
     SetComboText(FLineType, s.ComboBox2);
-    FLineTypeRow->setVisible(s.LineRowsVisible);
+    FForm->setRowVisible(FLineTypeRow, s.LineRowsVisible);
     FSyncing = false;
 }
 

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QRadioButton;
 class TColorButton;
@@ -43,6 +44,7 @@ private:
     TColorButton *FColor1, *FColor2;
     QComboBox *FWidth, *FStyle, *FLineType;
     QWidget *FLineTypeRow, *FColor2Row;
+    QFormLayout* FForm;
 };
 
 class TPlaneDialogView : public QDialog {
