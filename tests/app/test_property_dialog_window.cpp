@@ -7,18 +7,22 @@
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
 #include "app/views/AppearanceDialogViews.h"
+#include "app/views/CurveDialogView.h"
 #include "app/views/DialogWidgets.h"
 #include "app/views/PropertyDialogViews.h"
 #include "document/History.h"
 #include "model/Page.h"
 #include "objects/constructions/ConstructedLines.h"
+#include "objects/curves/Curve.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/TextOnObj.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -168,6 +172,30 @@ TEST_F(PropertyDialogWindowTest, ASegmentIsMadeDashedAndWideAndItsLabelEdited)
     Form.ShowTraceDialog(nullptr);
     Flush();
     EXPECT_TRUE(Form.findChildren<TTraceDialogView*>().isEmpty());
+}
+
+TEST_F(PropertyDialogWindowTest, TheCurveDialogOpensTheLabelDialogOnItsCurve)
+{
+    auto* curve = Add<TD2Curve>(QStringLiteral("x^2"));
+    Form.ShowCurveDialog(curve);
+    auto* view = Form.findChild<TCurveDialogView*>();
+    ASSERT_NE(view, nullptr);
+    QLabel* link = nullptr;
+    for (QLabel* label : view->findChildren<QLabel*>())
+        if (label->text().contains("标签设置"))
+            link = label;
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->isEnabled());
+    WhenShown<TLabelDialogView>([](TLabelDialogView* label) {
+        EXPECT_EQ(label->windowTitle(), "编辑标签");
+        Type(label, "EditText", "f");
+        label->findChild<QCheckBox*>("CheckBox1")->setChecked(true);
+        Click(label, "BitBtnOk");
+    });
+    emit link->linkActivated(QStringLiteral("label"));
+    EXPECT_EQ(curve->DisplayText(), "f");
+    EXPECT_TRUE(curve->ShowText());
+    view->close();
 }
 
 TEST_F(PropertyDialogWindowTest, TheSpringDialogStaysOpenAndClosesWhenItsSpringIsUndoneAway)
