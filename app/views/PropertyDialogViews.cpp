@@ -53,8 +53,9 @@ QPushButton* AddButtons(QDialog* dialog, QVBoxLayout* layout, const QString& okT
     return ok;
 }
 
-// A row of symbol buttons, each of which replaces the whole text of edit.
-QHBoxLayout* SymbolRow(QWidget* parent, QLineEdit* edit, const QStringList& captions)
+// A row of symbol buttons beside edit; a click hands its caption to press.
+QHBoxLayout* SymbolRow(QWidget* parent, QLineEdit* edit, const QStringList& captions,
+                       const std::function<void(const QString&)>& press)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(edit);
@@ -62,8 +63,8 @@ QHBoxLayout* SymbolRow(QWidget* parent, QLineEdit* edit, const QStringList& capt
         auto* button = new QToolButton(parent);
         button->setText(caption);
         button->setFocusPolicy(Qt::NoFocus);
-        QObject::connect(button, &QToolButton::clicked, edit,
-                         [edit, caption] { edit->setText(caption); });
+        QObject::connect(button, &QToolButton::clicked, parent,
+                         [press, caption] { press(caption); });
         row->addWidget(button);
     }
     return row;
@@ -253,8 +254,13 @@ TMeasureDialogView::TMeasureDialogView(QWidget* parent, TDialogServices& service
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     FEdit1 = NamedEdit(this, "Edit1");
-    form->addRow(QStringLiteral("变量名："),
-                 SymbolRow(this, FEdit1, TMeasureDialog::SymbolCaptions()));
+    form->addRow(
+        QStringLiteral("变量名："),
+        SymbolRow(this, FEdit1, TMeasureDialog::SymbolCaptions(), [this](const QString& c) {
+            ToState();
+            FDialog.SymbolButton(c);
+            FromState();
+        }));
     FCheckBox1 = NamedCheck(this, QStringLiteral("显示变量名"), "CheckBox1");
     form->addRow(FCheckBox1);
     FEdit2 = NamedEdit(this, "Edit2");
@@ -316,7 +322,11 @@ TAngLabDialogView::TAngLabDialogView(QWidget* parent, TDialogServices& services,
     auto* form = new QFormLayout;
     FEdit1 = NamedEdit(this, "Edit1");
     form->addRow(QStringLiteral("标签："),
-                 SymbolRow(this, FEdit1, TAngLabDialog::SymbolCaptions()));
+                 SymbolRow(this, FEdit1, TAngLabDialog::SymbolCaptions(), [this](const QString& c) {
+                     ToState();
+                     FDialog.SymbolButton(c);
+                     FromState();
+                 }));
     layout->addLayout(form);
     FCheckBox1 = NamedCheck(this, QStringLiteral("填充"), "CheckBox1");
     FCheckBox2 = NamedCheck(this, QStringLiteral("显示角标签"), "CheckBox2");

@@ -14,8 +14,10 @@
 #include "model/Page.h"
 #include "objects/constructions/ConstructedLines.h"
 #include "objects/curves/Curve.h"
+#include "objects/measures/Measurements.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/TextOnObj.h"
+#include "objects/solids/Planes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -172,6 +175,40 @@ TEST_F(PropertyDialogWindowTest, ASegmentIsMadeDashedAndWideAndItsLabelEdited)
     Form.ShowTraceDialog(nullptr);
     Flush();
     EXPECT_TRUE(Form.findChildren<TTraceDialogView*>().isEmpty());
+}
+
+TEST_F(PropertyDialogWindowTest, APlaneIsMadeTransparentAndAMeasurementGetsMoreDigits)
+{
+    TDPoint* a = Point("A", -2, 0);
+    TDPoint* b = Point("B", 2, 0);
+    TDPoint* c = Point("C", 0, 2);
+    auto* ab = Add<TDLine2P>(a, b);
+    auto* plane = Add<TDPlanePointLine>(c, ab);
+    auto* length = Add<TDMeasureLine>(ab, MeasureKind::Length);
+    Form.Page().UpdateProperty();
+    Form.Page().Draw();
+
+    WhenShown<TPlaneDialogView>([](TPlaneDialogView* view) {
+        EXPECT_EQ(view->windowTitle(), "调整平面显示");
+        view->findChild<QComboBox*>("ComboBox2")->setCurrentText("30%");
+        view->findChild<TColorButton*>("ColorBox2")->Pick(clBlue);
+        Shot(view, "plane_dialog_window");
+        Click(view, "BitBtnOk");
+    });
+    Form.ShowPlaneDialog(plane);
+    EXPECT_NEAR(plane->Alpha(), 0.7, 1e-9);
+    EXPECT_EQ(plane->BrushColor(), clBlue);
+    EXPECT_EQ(Form.LastBackupNote, "修改平面");
+
+    WhenShown<TMeasureDialogView>([](TMeasureDialogView* view) {
+        EXPECT_EQ(view->windowTitle(), "变量");
+        view->findChild<QSpinBox*>("SpinEdit1")->setValue(4);
+        Click(view, "BitBtnOk");
+    });
+    Form.ShowMeasureDialog(length);
+    EXPECT_EQ(length->Digit(), 4);
+    EXPECT_EQ(Form.LastBackupNote, "修改变量" + length->VarName);
+    Shot("plane_and_measure");
 }
 
 TEST_F(PropertyDialogWindowTest, TheCurveDialogOpensTheLabelDialogOnItsCurve)
