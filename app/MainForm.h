@@ -201,6 +201,15 @@ public:
     void ShowMoveDialog(TDPointTranslate* point) override;
     void ShowMoveFreeDialog() override;
     void ShowRotateDialog(TDPointRotate* rotater, TShapeObj* centre) override;
+    // The property and appearance dialogs (MainDialogs.cpp).
+    void ShowPointDialog(TDPoint* point) override;
+    void ShowLabelDialog(TDTextOnObj* label) override;
+    void ShowMeasureDialog(TDMeasure* measure) override;
+    void ShowAngLabDialog(TDAngLab* mark) override;
+    void ShowSpringDialog(TDSpring* spring) override;
+    void ShowTraceDialog(TDTrace* trace) override;
+    void ShowPlaneDialog(TDPlaneDrawer* plane) override;
+    void ShowColorGrid(TColorTarget target) override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

@@ -20,6 +20,14 @@ class TDPointTranslate;
 class TDSolid;
 class TDVar;
 class TShapeObj;
+class TDAngLab;
+class TDMeasure;
+class TDPlaneDrawer;
+class TDPoint;
+class TDSpring;
+class TDTextOnObj;
+class TDTrace;
+enum class TColorTarget;
 
 class TDialogHost {
 public:
@@ -65,4 +73,22 @@ public:
     virtual void ShowAminateRotateCubeDialog(TDAminateRotateCube* cube) = 0;
     virtual void ShowAminateTraceDialog(TDAminateTrace* trace) = 0;
     virtual void ShowEditAminateDialog(TDAminateCtrl* ctrl) = 0;
+    // The property and appearance dialogs. The modal ones return once closed.
+    // The point dialog ("编辑点") on point, modal.
+    virtual void ShowPointDialog(TDPoint* point) = 0;
+    // The label dialog ("编辑标签") on the name label of a line, curve or circle, modal.
+    virtual void ShowLabelDialog(TDTextOnObj* label) = 0;
+    // The measurement dialog ("变量") on measure, modal.
+    virtual void ShowMeasureDialog(TDMeasure* measure) = 0;
+    // The angle-mark dialog on mark, modal.
+    virtual void ShowAngLabDialog(TDAngLab* mark) = 0;
+    // The spring dialog ("编辑弹簧") on spring, modeless.
+    virtual void ShowSpringDialog(TDSpring* spring) = 0;
+    // The line-style dialog ("编辑线条") on trace; null shows the selection's first line,
+    // else its first line or curve, and nothing opens when there is none. Modal.
+    virtual void ShowTraceDialog(TDTrace* trace) = 0;
+    // The plane dialog ("调整平面显示") on plane, modal.
+    virtual void ShowPlaneDialog(TDPlaneDrawer* plane) = 0;
+    // The colour grid, a popup that colours the selection's fill, text or pen and closes.
+    virtual void ShowColorGrid(TColorTarget target) = 0;
 };

@@ -113,6 +113,12 @@ TD2Curve* TCurveDialog::CurveOBj() const
     return Resolve(FCurve);
 }
 
+TDTextOnObj* TCurveDialog::LabelToEdit() const
+{
+    const TD2Curve* curve = State.AClass == TCurveDialogClass::Curve ? CurveOBj() : nullptr;
+    return curve ? curve->LabObj : nullptr;
+}
+
 TDCaculate* TCurveDialog::Caculate() const
 {
     return Resolve(FCaculate);
@@ -156,7 +162,7 @@ void TCurveDialog::FormShow()
     State.ExpressionRowsVisible = !curveMode;
     State.ExamplesVisible = curveMode;
     State.LabelLinkVisible = State.AClass == TCurveDialogClass::Curve;
-    State.LabelLinkEnabled = false;
+    State.LabelLinkEnabled = LabelToEdit() != nullptr;
     if (!curveMode)
         return;
     State.KindMenuEnabled = State.AClass != TCurveDialogClass::Edge;

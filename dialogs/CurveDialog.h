@@ -11,6 +11,7 @@
 
 class TD2Curve;
 class TDCaculate;
+class TDTextOnObj;
 
 // The kinds of the kind menu, in menu order; the implicit one is never shown in the menu.
 enum class TCurveKind { YofX, XofY, Polar, Parametric2D, Parametric3D, Implicit };
@@ -50,7 +51,7 @@ struct TCurveDialogState {
     bool ExpressionRowsVisible = false;
     bool ExamplesVisible = true;
     bool LabelLinkVisible = true;
-    // The label dialog is not there yet: the link stays disabled.
+    // Enabled while an existing curve is edited (a new curve has no label yet).
     bool LabelLinkEnabled = false;
     bool XRow = false, YRow = true, ZRow = false, FxyRow = false;
 
@@ -95,6 +96,9 @@ public:
     void Cancel() { Close(); }
     // Closes an edit dialog whose object has gone; true when it is still open.
     bool Refresh();
+
+    // The name label "标签设置" opens the label dialog on; null while none exists.
+    TDTextOnObj* LabelToEdit() const;
 
     // The edited objects while they are on the page.
     TD2Curve* CurveOBj() const;

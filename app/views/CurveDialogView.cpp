@@ -1,6 +1,7 @@
 #include "app/views/CurveDialogView.h"
 
 #include "app/views/FormulaBuilderView.h"
+#include "app/views/PropertyDialogViews.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -175,6 +176,13 @@ TCurveDialogView::TCurveDialogView(QWidget* parent, TDialogServices& services, T
     for (QWidget* w : std::initializer_list<QWidget*>{FExample1, FExample2, FLabelLink, ok, cancel})
         h->addWidget(w);
     layout->addWidget(bottom);
+    connect(FLabelLink, &QLabel::linkActivated, this, [this] {
+        auto* label = new TLabelDialogView(parentWidget(), FServices, FAfterCommit);
+        if (label->EditLabel(FDialog.LabelToEdit()))
+            label->exec();
+        else
+            delete label;
+    });
     connect(ok, &QPushButton::clicked, this, &TCurveDialogView::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
 

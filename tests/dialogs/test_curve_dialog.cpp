@@ -48,7 +48,8 @@ TEST(CurveDialog, EachKindShowsItsRowsAndSetsItsRange)
     auto d = f.Curve();
     EXPECT_EQ(d->State.Caption, "自定义曲线");
     EXPECT_EQ(d->State.EditselfVar->Text, "-5<x<5");
-    EXPECT_FALSE(d->State.LabelLinkEnabled);
+    EXPECT_FALSE(d->State.LabelLinkEnabled); // a new curve has no label yet
+    EXPECT_EQ(d->LabelToEdit(), nullptr);
     d->State.Edity->SetText("x^2");
     const struct {
         TCurveKind kind;
@@ -258,6 +259,9 @@ TEST(CurveDialog, EditingAsksForAMissingPanelAndKeepsTheCurve)
     EXPECT_EQ(d->State.Edity->Text, "x");
     EXPECT_EQ(d->State.PointCountText, "40");
     EXPECT_FALSE(d->State.PointCountAuto);
+    // "标签设置" opens on the curve's own label.
+    EXPECT_TRUE(d->State.LabelLinkEnabled);
+    EXPECT_EQ(d->LabelToEdit(), curve->LabObj);
     d->State.Edity->SetText("x/2");
     f.Services.Answers = {false};
     ASSERT_TRUE(d->Commit());

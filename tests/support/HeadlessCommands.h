@@ -5,6 +5,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/DialogHost.h"
+#include "dialogs/AppearanceDialogs.h"
 #include "interaction/MouseInteraction.h"
 #include "objects/animation/Aminate.h"
 #include "support/HeadlessUi.h"
@@ -68,6 +69,14 @@ public:
     {
         AminateDialogs.push_back({"设定循环区间", ctrl});
     }
+    void ShowPointDialog(TDPoint* point) override { PointDialogs.push_back(point); }
+    void ShowLabelDialog(TDTextOnObj* label) override { LabelDialogs.push_back(label); }
+    void ShowMeasureDialog(TDMeasure* measure) override { MeasureDialogs.push_back(measure); }
+    void ShowAngLabDialog(TDAngLab* mark) override { AngLabDialogs.push_back(mark); }
+    void ShowSpringDialog(TDSpring* spring) override { SpringDialogs.push_back(spring); }
+    void ShowTraceDialog(TDTrace* trace) override { TraceDialogs.push_back(trace); }
+    void ShowPlaneDialog(TDPlaneDrawer* plane) override { PlaneDialogs.push_back(plane); }
+    void ShowColorGrid(TColorTarget target) override { ColorGrids.push_back(target); }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -88,6 +97,14 @@ public:
     std::vector<std::pair<TDPointRotate*, TShapeObj*>> RotateDialogs;
     // The animation dialogs opened: caption and what each was given (null: create).
     std::vector<std::pair<QString, TShapeObj*>> AminateDialogs;
+    std::vector<TDPoint*> PointDialogs;
+    std::vector<TDTextOnObj*> LabelDialogs;
+    std::vector<TDMeasure*> MeasureDialogs;
+    std::vector<TDAngLab*> AngLabDialogs;
+    std::vector<TDSpring*> SpringDialogs;
+    std::vector<TDTrace*> TraceDialogs;
+    std::vector<TDPlaneDrawer*> PlaneDialogs;
+    std::vector<TColorTarget> ColorGrids;
 };
 
 struct THeadlessCommands {
