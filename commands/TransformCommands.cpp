@@ -169,8 +169,13 @@ TShapeObj* RotatePoint(TPage& page, TDPoint* source, TShapeObj* centre, double a
 {
     if (source == centre)
         return centre;
-    if (TShapeObj* image = source->HasCloneObj(typeid(TDPointRotate), ang, k))
-        return image;
+    // An image with the same angle and factor counts only about the same centre: another
+    // centre puts it elsewhere.
+    for (TShapeObj* obj : page.Objects())
+        if (auto* image = dynamic_cast<TDPointRotate*>(obj);
+            image && typeid(*image) == typeid(TDPointRotate) &&
+            image->IsRotatedImageOf(*source, ang, k) && image->Center.Get() == centre)
+            return image;
     auto* image = new TDPointRotate(&page, source, centre, ang, k);
     source->CloneObj.Reset(image);
     return page.Add(image);
@@ -209,7 +214,8 @@ int AddRotatedCopies(TPage& page, TShapeObj* centre, float ang, float k, int cou
         if (obj == centre || !page.HasObj(obj))
             continue;
         auto* point = dynamic_cast<TDPoint*>(obj);
-        if (axis && point && axis->PointOnLine(point))
+        // A point on the axis, by the axis's ends or by its own construction, stays put.
+        if (axis && point && (axis->PointOnLine(point) || point->PointOnLine(axis)))
             continue;
         for (int j = 1; j <= count; ++j)
             AddD2RotateObj(page, obj, centre, float(j) * ang, k);

@@ -45,8 +45,8 @@ void ID_TRANSLATE_CENTERClick(TCommandContext& context);
 
 // --- rotated images (the rotation dialog)
 // The image of a point or a segment turned by ang degrees and scaled by k about centre (a
-// point, or a line as axis); images already made with the same angle and factor are taken
-// again. The centre itself is its own image. Null for other objects.
+// point, or a line as axis); an image already made about the same centre with the same
+// angle and factor is taken again. The centre itself is its own image. Null for other objects.
 TShapeObj* AddD2RotateObj(TPage& page, TShapeObj* source, TShapeObj* centre, float ang, float k);
 // Copies 1 .. count of every selected object (in selection order) at the angles j × ang:
 // about a centre point the centre itself is skipped, about an axis the points on the axis.
