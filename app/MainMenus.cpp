@@ -14,6 +14,8 @@
 #include "commands/CurveCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/PageCommands.h"
+#include "commands/SolidCommands.h"
+#include "commands/TransformCommands.h"
 #include "commands/ViewCommands.h"
 
 #include <QActionGroup>
@@ -122,6 +124,12 @@ const std::vector<TItem>& ConstructionItems()
         std::vector<TItem> all = Items(ConstructionMenuRows());
         all.insert(all.begin() + 1,
                    {.Text = "等分点", .Name = "DengFenN", .Items = Items(DivisionMenuRows())});
+        all.push_back(kSeparator);
+        all.push_back(
+            {.Text = "创建平面", .Name = "CreatePlaneN", .Items = Items(PlaneMenuRows())});
+        all.push_back(
+            {.Text = "实体对象", .Name = "SolidN", .Items = Items(ConstructionSolidRows())});
+        all.push_back(Items({FillFaceRow()}).front());
         return all;
     }();
     return items;
@@ -171,13 +179,42 @@ const std::vector<TItem>& AminatePopupItems()
 
 const std::vector<TItem>& PointPopupItems()
 {
-    static const std::vector<TItem> items = Items(PointPopupRows());
+    static const std::vector<TItem> items = [] {
+        std::vector<TItem> all = Items(PointPopupRows());
+        all.push_back(kSeparator);
+        for (TItem& item : Items(PointPopupMarkRows()))
+            all.push_back(std::move(item));
+        return all;
+    }();
     return items;
 }
 
 const std::vector<TItem>& LinePopupItems()
 {
-    static const std::vector<TItem> items = Items(LinePopupRows());
+    static const std::vector<TItem> items = [] {
+        std::vector<TItem> all = Items(LinePopupRows());
+        all.push_back(kSeparator);
+        for (TItem& item : Items(LinePopupMarkRows()))
+            all.push_back(std::move(item));
+        return all;
+    }();
+    return items;
+}
+
+const std::vector<TItem>& TransactionItems()
+{
+    static const std::vector<TItem> items = Items(TransactionMenuRows());
+    return items;
+}
+
+// The drop-down menu of the solid tool button.
+const std::vector<TItem>& MutiFaceItems()
+{
+    static const std::vector<TItem> items{
+        {.Text = "平面对象", .Name = "PolygonN", .Items = Items(PolygonMenuRows())},
+        {.Text = "空间构造对象", .Name = "SpaceFigureN", .Items = Items(SpaceFigureMenuRows())},
+        {.Text = "实体对象", .Name = "MutiFaceSolidN", .Items = Items(SolidMenuRows())},
+    };
     return items;
 }
 
@@ -257,7 +294,7 @@ const TTopMenu kTopMenus[] = {
     {&TMainForm::View, "视图", "View", &ViewItems()},
     {&TMainForm::EditN, "编辑", "EditN", nullptr},
     {&TMainForm::Construction, "作图", "Construction", &ConstructionItems()},
-    {&TMainForm::Transaction, "变换", "Transaction", nullptr},
+    {&TMainForm::Transaction, "变换", "Transaction", &TransactionItems()},
     {&TMainForm::AminateN, "动画", "AminateN", &AminateItems()},
     {&TMainForm::Calculate, "变量", "Calculate", &CalculateItems()},
     {&TMainForm::AxeN, "坐标系", "AxeN", &AxeItems()},
@@ -281,7 +318,7 @@ const TPopupMenu kPopupMenus[] = {
     {&TMainForm::PopupMenuImg, "PopupMenuImg", nullptr},
     {&TMainForm::PageMenu, "PageMenu", &PageItems()},
     {&TMainForm::DrapMenuGridShowMode, "DrapMenuGridShowMode", &GridShowModeItems()},
-    {&TMainForm::DrapMenuMutiFace, "DrapMenuMutiFace", nullptr},
+    {&TMainForm::DrapMenuMutiFace, "DrapMenuMutiFace", &MutiFaceItems()},
     {&TMainForm::DropMenuItemOther, "DropMenuItemOther", nullptr},
     {&TMainForm::AddCircleItem, "AddCircleItem", &CircleItems()},
     {&TMainForm::PenN, "PenN", &PenItems()},
@@ -353,10 +390,11 @@ const std::vector<TButton>& LeftButtons()
         {&TMainForm::TextBtn, "TextBtn", "添加文本/显示/隐藏字母", "text", kCheckable},
         {&TMainForm::PenBtn, "PenBtn", "画笔", "pen", kCheckable, nullptr, &TMainForm::PenN},
         kButtonSeparator,
-        {&TMainForm::FillFaceBtn, "FillFaceBtn", "填充平面", "fill", kLater},
+        {&TMainForm::FillFaceBtn, "FillFaceBtn", "填充平面", "fill", kPlain,
+         [](TMainForm& f) { FillFaceBtnClick(f.Commands()); }},
         {&TMainForm::ToolButton37, "ToolButton37", "添加方程曲线", "fx", kPlain,
          [](TMainForm& f) { ShowCurve(f.Commands()); }},
-        {&TMainForm::MutiFaceBtn, "MutiFaceBtn", "多边形和立体", "solid", kLater, nullptr,
+        {&TMainForm::MutiFaceBtn, "MutiFaceBtn", "多边形和立体", "solid", kPlain, nullptr,
          &TMainForm::DrapMenuMutiFace, QToolButton::InstantPopup},
         {&TMainForm::DeleteObject, "DeleteObject", "删除选中对象", "delete", kLater},
         {&TMainForm::SetColorToolButton, "SetColorToolButton", "批量设置选中对象颜色、透明度",
@@ -509,6 +547,8 @@ void TMainForm::CreateToolBars()
 
     Group({ZoomInBtn, ZoomOutBtn, TurnLeftBtn, TurnUpBtn, TurnDownBtn, TurnRightBtn});
     Group({SelectBtn, PointBtn, LineBtn, CircleBtn, TextBtn, PenBtn});
+    // Opening the solid button's menu takes the select tool.
+    connect(DrapMenuMutiFace, &QMenu::aboutToShow, this, [this] { SelectBtn->setChecked(true); });
     GridBtn->OnMouseDown = [this](Qt::MouseButton b) { GridBtnMouseDown(b); };
     ConvertD2D3Btn->OnMouseDown = [this](Qt::MouseButton b) { ConvertD2D3BtnMouseDown(b); };
 }
