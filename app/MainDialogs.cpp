@@ -3,6 +3,7 @@
 // listening dialogs through the pick router.
 
 #include "app/MainForm.h"
+#include "app/views/AminateViews.h"
 #include "app/views/CurveDialogView.h"
 #include "app/views/FormulaBuilderView.h"
 #include "commands/CommandDialogServices.h"
@@ -33,6 +34,44 @@ void TMainForm::ShowCaculateDialog(TDCaculate* value)
     view->ShowCaculate(value);
 }
 
+void TMainForm::ShowAminateColorDialog(TDAminateColor* animation)
+{
+    auto* view = new TAminateColorDialogView(this, Services(FDialogServices, Commands()),
+                                             FPickRouter, [this] { RefreshMenus(); });
+    view->Show(animation);
+}
+
+void TMainForm::ShowAminateMoveDialog(TDAminateMove* animation)
+{
+    auto* view = new TAminateMoveDialogView(this, Services(FDialogServices, Commands()),
+                                            FPickRouter, [this] { RefreshMenus(); });
+    view->EditAminateMove(animation);
+}
+
+void TMainForm::ShowAminateVisibleDialog(TDAminateVisible* animation)
+{
+    auto* view = new TAminateVisibleDialogView(this, Services(FDialogServices, Commands()),
+                                               FPickRouter, [this] { RefreshMenus(); });
+    view->Show(animation);
+}
+
+void TMainForm::ShowAminateGlobalDialog(TDAminateGlobal* animation)
+{
+    // One view-animation window at a time.
+    for (TAminateGlobalView* open : findChildren<TAminateGlobalView*>())
+        open->close();
+    auto* view = new TAminateGlobalView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                        [this] { RefreshMenus(); });
+    view->Show(animation);
+}
+
+void TMainForm::ShowAminateList(TDAminateCtrl* ctrl)
+{
+    auto* view = new TAminateListView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                      [this] { RefreshMenus(); });
+    view->ShowListForm(ctrl);
+}
+
 void TMainForm::HandToDialogs(TShapeObj* obj)
 {
     FPickRouter.Route(obj);
@@ -43,5 +82,7 @@ void TMainForm::CloseDialogViews()
     for (TFormulaBuilderView* view : findChildren<TFormulaBuilderView*>())
         delete view;
     for (TCurveDialogView* view : findChildren<TCurveDialogView*>())
+        delete view;
+    for (TAminateViewBase* view : findChildren<TAminateViewBase*>())
         delete view;
 }

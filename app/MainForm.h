@@ -190,6 +190,12 @@ public:
     std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                    const QString& text) override;
     void ShowPageManager() override;
+    // The animation windows (MainDialogs.cpp).
+    void ShowAminateColorDialog(TDAminateColor* animation) override;
+    void ShowAminateMoveDialog(TDAminateMove* animation) override;
+    void ShowAminateVisibleDialog(TDAminateVisible* animation) override;
+    void ShowAminateGlobalDialog(TDAminateGlobal* animation) override;
+    void ShowAminateList(TDAminateCtrl* ctrl) override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

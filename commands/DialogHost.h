@@ -9,6 +9,11 @@
 #include <optional>
 
 class TD2Curve;
+class TDAminateColor;
+class TDAminateCtrl;
+class TDAminateGlobal;
+class TDAminateMove;
+class TDAminateVisible;
 class TDCaculate;
 
 class TDialogHost {
@@ -33,4 +38,13 @@ public:
                                            const QString& text) = 0;
     // The page manager ("页面管理"), shown modally.
     virtual void ShowPageManager() = 0;
+
+    // The animation windows, modeless; null animations are created. The colour ("颜色动画"),
+    // move ("平移动画") and show/hide ("显隐动画") dialogs, the view-animation window
+    // ("全局动画") and the list of a controller's animations ("动画管理").
+    virtual void ShowAminateColorDialog(TDAminateColor* animation) = 0;
+    virtual void ShowAminateMoveDialog(TDAminateMove* animation) = 0;
+    virtual void ShowAminateVisibleDialog(TDAminateVisible* animation) = 0;
+    virtual void ShowAminateGlobalDialog(TDAminateGlobal* animation) = 0;
+    virtual void ShowAminateList(TDAminateCtrl* ctrl) = 0;
 };

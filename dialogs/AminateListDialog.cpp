@@ -44,6 +44,11 @@ std::pair<double, double> TAminateListDialog::Interval(const TShapeObj& obj)
     return {0, 0};
 }
 
+TDAminateCtrl* TAminateListDialog::AminateCtrl() const
+{
+    return Resolve(FAminateCtrl);
+}
+
 std::vector<TShapeObj*> TAminateListDialog::BoundObjects() const
 {
     std::vector<TShapeObj*> found;
@@ -379,6 +384,16 @@ const QStringList& TAminateGlobalDialog::Directions()
                                      TDAminateGlobal::Up,     TDAminateGlobal::Down,
                                      TDAminateGlobal::ZoomIn, TDAminateGlobal::ZoomOut};
     return list;
+}
+
+TDAminateGlobal* TAminateGlobalDialog::AminateGlobal() const
+{
+    return Resolve(FAminateGlobal);
+}
+
+TDAminateCtrl* TAminateGlobalDialog::AminateCtrl() const
+{
+    return Resolve(FAminateCtrl);
 }
 
 void TAminateGlobalDialog::BindCtrl(TDAminateCtrl* ctrl)

@@ -52,7 +52,7 @@ public:
 
     // Keeps the controller and fills the rows.
     void ShowListForm(TDAminateCtrl* ACtrl);
-    TDAminateCtrl* AminateCtrl() const { return Resolve(FAminateCtrl); }
+    TDAminateCtrl* AminateCtrl() const;
     // Fills the rows from the page.
     void updateData();
 
@@ -124,8 +124,8 @@ public:
 
     // Edits animation, or creates one when it is null.
     void Show(TDAminateGlobal* animation);
-    TDAminateGlobal* AminateGlobal() const { return Resolve(FAminateGlobal); }
-    TDAminateCtrl* AminateCtrl() const { return Resolve(FAminateCtrl); }
+    TDAminateGlobal* AminateGlobal() const;
+    TDAminateCtrl* AminateCtrl() const;
     // "新增".
     void NewCtrl();
     bool ListensNow() const override { return Visible && !Closed(); }

@@ -43,6 +43,11 @@ TObjectList Copy(const std::vector<TShapeRef<TShapeObj>>& from)
 
 // --- TAminateDialogBase
 
+TDAminateCtrl* TAminateDialogBase::AminateCtrl() const
+{
+    return Resolve(FAminateCtrl);
+}
+
 void TAminateDialogBase::BindCtrl(TDAminateCtrl* ctrl)
 {
     FAminateCtrl.Reset(ctrl);

@@ -30,7 +30,7 @@ public:
     using TDialogPresenter::TDialogPresenter;
 
     // The controller while it is on the live page.
-    TDAminateCtrl* AminateCtrl() const { return Resolve(FAminateCtrl); }
+    TDAminateCtrl* AminateCtrl() const;
     // "新增": a new controller is added to the page and bound.
     void NewCtrl();
     // A picked controller is bound; other objects are left to the other dialogs.

@@ -41,6 +41,32 @@ public:
         return answer;
     }
     void ShowPageManager() override { ++PageManagers; }
+    void ShowAminateColorDialog(TDAminateColor* a) override
+    {
+        AminateDialogs.push_back(Shown("颜色", a));
+    }
+    void ShowAminateMoveDialog(TDAminateMove* a) override
+    {
+        AminateDialogs.push_back(Shown("平移", a));
+    }
+    void ShowAminateVisibleDialog(TDAminateVisible* a) override
+    {
+        AminateDialogs.push_back(Shown("显隐", a));
+    }
+    void ShowAminateGlobalDialog(TDAminateGlobal* a) override
+    {
+        AminateDialogs.push_back(Shown("全局", a));
+    }
+    void ShowAminateList(TDAminateCtrl* ctrl) override
+    {
+        AminateDialogs.push_back(Shown("列表", ctrl));
+    }
+    // The animation windows opened: their kind and what they were given (null: create).
+    static std::pair<QString, const void*> Shown(const char* kind, const void* obj)
+    {
+        return {QString::fromUtf8(kind), obj};
+    }
+    std::vector<std::pair<QString, const void*>> AminateDialogs;
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
