@@ -39,6 +39,39 @@ TObjectList Copy(const std::vector<TShapeRef<TShapeObj>>& from)
     return TObjectList(from.begin(), from.end());
 }
 
+// The objects a move animation moves for the bound ones, in order: a point itself, the
+// points of a circle, a segment or a polygon, a solid itself; only free points (exactly
+// TDPoint) and solids move, each once.
+std::vector<TShapeObj*> MovedObjects(const TObjectList& bound)
+{
+    std::vector<TShapeObj*> moved;
+    const auto add = [&moved](TShapeObj* obj) {
+        const bool movable =
+            obj && (typeid(*obj) == typeid(TDPoint) || dynamic_cast<TDSolid*>(obj));
+        if (movable && std::ranges::find(moved, obj) == moved.end())
+            moved.push_back(obj);
+    };
+    for (const TShapeRef<TShapeObj>& r : bound) {
+        TShapeObj* obj = r.Get();
+        if (auto* c2 = dynamic_cast<TDCircle2P*>(obj)) {
+            add(c2->Center());
+            add(c2->ControlPoint());
+        } else if (auto* c3 = dynamic_cast<TDCircle3P*>(obj)) {
+            for (int i = 0; i < 3; ++i)
+                add(c3->Point(i));
+        } else if (auto* line = dynamic_cast<TDLine2P*>(obj)) {
+            add(line->StarPoint());
+            add(line->EndPoint());
+        } else if (auto* plane = dynamic_cast<TDPlaneNPoint*>(obj)) {
+            for (const TShapeRef<TDPoint>& p : plane->PointD)
+                add(p.Get());
+        } else {
+            add(obj);
+        }
+    }
+    return moved;
+}
+
 } // namespace
 
 // --- TAminateDialogBase
@@ -485,7 +518,10 @@ bool TAminateMoveDialog::Commit()
     TShapeObj* vectorA = vectorTab ? Resolve(VectorA) : nullptr;
     TDPoint* vectorB = vectorTab ? Resolve(VectorB) : nullptr;
     ShowList();
-    if (SelectList.empty()) {
+    // Bound objects of which nothing can move (constructed points, say) would make an
+    // animation that the page drops at once.
+    const std::vector<TShapeObj*> moved = MovedObjects(SelectList);
+    if (moved.empty()) {
         Message(QStringLiteral("未选择可平移对象"));
         return false;
     }
@@ -573,25 +609,8 @@ bool TAminateMoveDialog::Commit()
         animation->AminateCtrl.Reset(ctrl);
         animation->AminateObj.clear();
         animation->AminateObjData.clear();
-        for (const TShapeRef<TShapeObj>& r : SelectList) {
-            TShapeObj* obj = r.Get();
-            if (auto* c2 = dynamic_cast<TDCircle2P*>(obj)) {
-                animation->AddAminateObj(c2->Center());
-                animation->AddAminateObj(c2->ControlPoint());
-            } else if (auto* c3 = dynamic_cast<TDCircle3P*>(obj)) {
-                for (int i = 0; i < 3; ++i)
-                    animation->AddAminateObj(c3->Point(i));
-            } else if (auto* line = dynamic_cast<TDLine2P*>(obj)) {
-                animation->AddAminateObj(line->StarPoint());
-                animation->AddAminateObj(line->EndPoint());
-            } else if (auto* plane = dynamic_cast<TDPlaneNPoint*>(obj)) {
-                for (const TShapeRef<TDPoint>& p : plane->PointD)
-                    animation->AddAminateObj(p.Get());
-            } else {
-                // Points and solids; AddAminateObj refuses everything else.
-                animation->AddAminateObj(obj);
-            }
-        }
+        for (TShapeObj* obj : moved)
+            animation->AddAminateObj(obj);
     }
     Finish(verb + QStringLiteral("平移动画") + animation->Text());
     return true;

@@ -238,6 +238,14 @@ TEST(AminateMoveDialog, BoundFiguresAreMovedThroughTheirFreePoints)
     TAminateMoveDialog d(f.Services);
     d.EditAminateMove(nullptr);
     d.SetSelectObj(ctrl);
+    // Only a constructed point bound: nothing could move, so nothing is made.
+    f.Select({mid});
+    d.Bind();
+    EXPECT_EQ(d.State.ObjText, mid->Text());
+    const int count = f.W.Page.Count();
+    EXPECT_FALSE(d.Commit());
+    EXPECT_EQ(f.LastMessage(), "未选择可平移对象");
+    EXPECT_EQ(f.W.Page.Count(), count);
     f.Select({ab, mid, ctrl});
     d.Bind();
     EXPECT_EQ(d.SelectList.size(), 2u); // the controller is no movable object
