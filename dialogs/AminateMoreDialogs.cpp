@@ -121,6 +121,7 @@ bool TAminateDialogBase::Refresh()
     }
     if (!AminateCtrl())
         CtrlText = CtrlPrompt();
+    RefreshLists();
     return true;
 }
 
@@ -225,6 +226,15 @@ std::vector<TShapeObj*> TAminateColorDialog::Selection() const
                 !dynamic_cast<TDAminateColor*>(obj))
                 found.push_back(obj);
     return found;
+}
+
+void TAminateColorDialog::RefreshLists()
+{
+    const std::size_t n = SelectList.size();
+    if (TPage* page = Page())
+        page->DeleteUnValidFromList(SelectList);
+    if (SelectList.size() != n)
+        ShowList();
 }
 
 void TAminateColorDialog::ShowList()
@@ -358,6 +368,19 @@ TDAminateMove* TAminateMoveDialog::AminateMove() const
 TShapeObj* TAminateMoveDialog::Edited() const
 {
     return AminateMove();
+}
+
+void TAminateMoveDialog::RefreshLists()
+{
+    const std::size_t n = SelectList.size();
+    if (TPage* page = Page())
+        page->DeleteUnValidFromList(SelectList);
+    if (SelectList.size() != n)
+        ShowList();
+    if (!Resolve(VectorA))
+        State.ButtonA = State.ButtonLine = QStringLiteral("绑定");
+    if (!Resolve(VectorB))
+        State.ButtonB = QStringLiteral("绑定");
 }
 
 void TAminateMoveDialog::ShowList()
@@ -639,6 +662,14 @@ TDAminateVisible* TAminateVisibleDialog::AminateVisible() const
 TShapeObj* TAminateVisibleDialog::Edited() const
 {
     return AminateVisible();
+}
+
+void TAminateVisibleDialog::RefreshLists()
+{
+    const std::size_t n = AminateObj.size();
+    const QString names = ListText(AminateObj, QStringLiteral(","));
+    if (AminateObj.size() != n)
+        State.ObjText = names.isEmpty() ? ObjPrompt : names;
 }
 
 void TAminateVisibleDialog::CtrlBound()

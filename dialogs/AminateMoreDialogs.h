@@ -56,6 +56,8 @@ protected:
     virtual QString NewCtrlLoopMode() const { return {}; }
     // A controller was bound.
     virtual void CtrlBound() {}
+    // Drops bound objects that have left the page and shows what is left.
+    virtual void RefreshLists() {}
     // The edited animation while it is on the live page; null when creating.
     virtual TShapeObj* Edited() const = 0;
     void BindCtrl(TDAminateCtrl* ctrl);
@@ -114,6 +116,7 @@ public:
 protected:
     QString CtrlPrompt() const override;
     TShapeObj* Edited() const override;
+    void RefreshLists() override;
 
 private:
     // The selected objects in page order that can be coloured.
@@ -177,6 +180,7 @@ public:
 protected:
     QString CtrlPrompt() const override;
     TShapeObj* Edited() const override;
+    void RefreshLists() override;
 
 private:
     void ShowList();
@@ -220,6 +224,7 @@ protected:
     QString NewCtrlLoopMode() const override;
     void CtrlBound() override;
     TShapeObj* Edited() const override;
+    void RefreshLists() override;
 
 private:
     // 1 appends, -1 removes; clear empties the list first.

@@ -185,8 +185,9 @@ TEST(AminateColorDialog, ShowingTakesTheFirstSelectedObjectsColourAndBindingSkip
     // A bound object deleted meanwhile leaves the list.
     f.Select({b});
     f.W.Page.DeleteSelected();
-    d.AddBind();
+    EXPECT_TRUE(d.Refresh());
     EXPECT_EQ(d.State.ObjText, "在画板中选择对象后绑定");
+    EXPECT_TRUE(d.SelectList.empty());
 }
 
 // --- move
