@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -178,4 +179,75 @@ TEST_F(AminateWindowsTest, AColourAnimationIsAddedThroughItsDialogAndLaidOutInTh
     QTest::qWait(400);
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(grid->rowCount(), 1);
+}
+
+TEST_F(AminateWindowsTest, MoveShowHideAndViewAnimationsAreMadeThroughTheirWindows)
+{
+    auto* ctrl = new TDAminateCtrl(&Page());
+    Page().Add(ctrl);
+    auto* point = new TDPoint(&Page(), 1.0, 1.0, 0.0);
+    Page().Add(point);
+    Page().UpdateProperty();
+    Page().Draw();
+    const QPoint onTrack(ctrl->Left() + 150, ctrl->Top() + 12);
+
+    ShowAminateMove(Form.Commands());
+    auto* move = Newest<TAminateMoveDialogView>();
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->windowTitle(), "编辑平移（旋转）点");
+    Click(onTrack);
+    EXPECT_EQ(move->findChild<QLineEdit*>("EditAminateCtrl")->text(), ctrl->Text());
+    Page().UnSelectALL();
+    point->SetSelected(true);
+    Press(move, "BindButton");
+    move->findChild<QLineEdit*>("xEdit")->setText("2");
+    move->findChild<QLineEdit*>("yEdit")->setText("0");
+    Shot(move, "move_dialog");
+    Press(move, "BitBtnOk");
+    ASSERT_EQ(All<TDAminateMove>().size(), 1u);
+    EXPECT_EQ(All<TDAminateMove>()[0]->dx, 2);
+
+    ShowAminateVisible(Form.Commands());
+    auto* visible = Newest<TAminateVisibleDialogView>();
+    ASSERT_NE(visible, nullptr);
+    // The page's first controller is bound at once, the interval proposed behind its
+    // animations.
+    EXPECT_EQ(visible->findChild<QLineEdit*>("EditAminateCtrl")->text(), ctrl->Text());
+    EXPECT_EQ(visible->findChild<QLineEdit*>("EditActiveMin")->text(), "1");
+    visible->findChild<QLineEdit*>("EditActiveMin")->setText("0.5");
+    Page().UnSelectALL();
+    point->SetSelected(true);
+    Press(visible, "BindButton");
+    Shot(visible, "visible_dialog");
+    Press(visible, "BitBtnOk");
+    ASSERT_EQ(All<TDAminateVisible>().size(), 1u);
+    EXPECT_EQ(All<TDAminateVisible>()[0]->MinValue, 0.5);
+
+    ShowAminateGlobal(Form.Commands());
+    auto* global = Newest<TAminateGlobalView>();
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(global->windowTitle(), "全局动画");
+    Click(onTrack);
+    EXPECT_EQ(global->findChild<QLineEdit*>("EditAminateCtrl")->text(), ctrl->Text());
+    global->findChild<QLineEdit*>("EditAng")->setText("50");
+    for (QRadioButton* radio : global->findChildren<QRadioButton*>())
+        if (radio->text() == "放大")
+            radio->setChecked(true);
+    Shot(global, "global_window");
+    Press(global, "Button1");
+    ASSERT_EQ(All<TDAminateGlobal>().size(), 1u);
+    EXPECT_EQ(All<TDAminateGlobal>()[0]->RotateType, "放大");
+
+    // Played forward and back: the point and the view return.
+    const float scale = Form.ViewContext().ZoomScale();
+    ctrl->value = 1;
+    Page().Draw();
+    EXPECT_FLOAT_EQ(point->Position().x(), 3);
+    EXPECT_TRUE(point->Visible()); // shown inside 0.5..1
+    Shot(&View(), "played_to_end");
+    ctrl->value = 0;
+    Page().Draw();
+    EXPECT_FLOAT_EQ(point->Position().x(), 1);
+    EXPECT_FALSE(point->Visible());
+    EXPECT_EQ(Form.ViewContext().ZoomScale(), scale);
 }
