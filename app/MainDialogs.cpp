@@ -3,6 +3,7 @@
 // listening dialogs through the pick router.
 
 #include "app/MainForm.h"
+#include "app/views/AminateViews.h"
 #include "app/views/AnimationDialogViews.h"
 #include "app/views/AppearanceDialogViews.h"
 #include "app/views/ButtonDialogView.h"
@@ -191,6 +192,44 @@ void TMainForm::ShowColorGrid(TColorTarget target)
     view->ShowColorForm(target, frameGeometry().topLeft() + QPoint(60, 300));
 }
 
+void TMainForm::ShowAminateColorDialog(TDAminateColor* animation)
+{
+    auto* view = new TAminateColorDialogView(this, Services(FDialogServices, Commands()),
+                                             FPickRouter, [this] { RefreshMenus(); });
+    view->Show(animation);
+}
+
+void TMainForm::ShowAminateMoveDialog(TDAminateMove* animation)
+{
+    auto* view = new TAminateMoveDialogView(this, Services(FDialogServices, Commands()),
+                                            FPickRouter, [this] { RefreshMenus(); });
+    view->EditAminateMove(animation);
+}
+
+void TMainForm::ShowAminateVisibleDialog(TDAminateVisible* animation)
+{
+    auto* view = new TAminateVisibleDialogView(this, Services(FDialogServices, Commands()),
+                                               FPickRouter, [this] { RefreshMenus(); });
+    view->Show(animation);
+}
+
+void TMainForm::ShowAminateGlobalDialog(TDAminateGlobal* animation)
+{
+    // One view-animation window at a time.
+    for (TAminateGlobalView* open : findChildren<TAminateGlobalView*>())
+        open->close();
+    auto* view = new TAminateGlobalView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                        [this] { RefreshMenus(); });
+    view->Show(animation);
+}
+
+void TMainForm::ShowAminateList(TDAminateCtrl* ctrl)
+{
+    auto* view = new TAminateListView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                      [this] { RefreshMenus(); });
+    view->ShowListForm(ctrl);
+}
+
 void TMainForm::HandToDialogs(TShapeObj* obj)
 {
     FPickRouter.Route(obj);
@@ -215,5 +254,7 @@ void TMainForm::CloseDialogViews()
     for (TSpringDialogView* view : findChildren<TSpringDialogView*>())
         delete view;
     for (TColorGridView* view : findChildren<TColorGridView*>())
+        delete view;
+    for (TAminateViewBase* view : findChildren<TAminateViewBase*>())
         delete view;
 }

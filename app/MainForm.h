@@ -210,6 +210,12 @@ public:
     void ShowTraceDialog(TDTrace* trace) override;
     void ShowPlaneDialog(TDPlaneDrawer* plane) override;
     void ShowColorGrid(TColorTarget target) override;
+    // The animation windows (MainDialogs.cpp).
+    void ShowAminateColorDialog(TDAminateColor* animation) override;
+    void ShowAminateMoveDialog(TDAminateMove* animation) override;
+    void ShowAminateVisibleDialog(TDAminateVisible* animation) override;
+    void ShowAminateGlobalDialog(TDAminateGlobal* animation) override;
+    void ShowAminateList(TDAminateCtrl* ctrl) override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

@@ -1,6 +1,7 @@
 #include "commands/AnimationCommands.h"
 
 #include "codec/ValueText.h"
+#include "commands/AnimationWindowCommands.h"
 #include "commands/ConstructionDialogCommands.h"
 #include "commands/DialogHost.h"
 #include "document/History.h"
@@ -256,15 +257,15 @@ const TCommandRows& AminateMenuRows()
         {"旋转动画", "N40", "", N40Click},
         {"轨迹动画", "N35", "", N35Click},
         // The move-animation dialog ("编辑平移（旋转）点").
-        {"平移动画", "N158", "", nullptr, kLater},
+        {"平移动画", "N158", "", ShowAminateMove},
         // The colour-animation dialog ("添加颜色动画").
-        {"颜色动画", "N87", "", nullptr, kLater},
+        {"颜色动画", "N87", "", ShowAminateColor},
         // The show/hide-animation dialog ("显隐动画").
-        {"显隐动画", "N167", "", nullptr, kLater},
+        {"显隐动画", "N167", "", ShowAminateVisible},
         {"渐显动画", "N49", "", N49Click},
         {"积分区域动画", "N96", "", N49Click},
         // The view-animation window ("全局动画").
-        {"全局动画", "N209", "", nullptr, kLater},
+        {"全局动画", "N209", "", ShowAminateGlobal},
     };
     return rows;
 }
@@ -300,7 +301,7 @@ const TCommandRows& AminatePopupRows()
         {"隐藏", "N160", "", nullptr, kLater},
         // The property command: the animation list window ("动画管理") on a controller,
         // the animation's own dialog on an animation.
-        {"动画窗格", "AminatePropertyN", "", nullptr, kLater},
+        {"动画窗格", "AminatePropertyN", "", ShowAminatePane},
         {},
         {"运行一次", "SetAminateModeN1", "",
          [](TCommandContext& c) { SetLoopMode(c, TDAminateCtrl::RunOnce); }},

@@ -14,6 +14,10 @@ class TDAminateCtrl;
 class TDAminateRotate;
 class TDAminateRotateCube;
 class TDAminateTrace;
+class TDAminateColor;
+class TDAminateGlobal;
+class TDAminateMove;
+class TDAminateVisible;
 class TDCaculate;
 class TDPointRotate;
 class TDPointTranslate;
@@ -91,4 +95,12 @@ public:
     virtual void ShowPlaneDialog(TDPlaneDrawer* plane) = 0;
     // The colour grid, a popup that colours the selection's fill, text or pen and closes.
     virtual void ShowColorGrid(TColorTarget target) = 0;
+    // The animation windows, modeless; null animations are created. The colour ("颜色动画"),
+    // move ("平移动画") and show/hide ("显隐动画") dialogs, the view-animation window
+    // ("全局动画") and the list of a controller's animations ("动画管理").
+    virtual void ShowAminateColorDialog(TDAminateColor* animation) = 0;
+    virtual void ShowAminateMoveDialog(TDAminateMove* animation) = 0;
+    virtual void ShowAminateVisibleDialog(TDAminateVisible* animation) = 0;
+    virtual void ShowAminateGlobalDialog(TDAminateGlobal* animation) = 0;
+    virtual void ShowAminateList(TDAminateCtrl* ctrl) = 0;
 };

@@ -154,6 +154,15 @@ TShapeObj* TPage::Add(TShapeObj* Item)
     return Item;
 }
 
+void TPage::Exchange(int i, int j)
+{
+    if (i == j || i < 0 || j < 0 || i >= Count() || j >= Count())
+        return;
+    std::swap(FItems[std::size_t(i)], FItems[std::size_t(j)]);
+    FItems[std::size_t(i)]->FIndex = i;
+    FItems[std::size_t(j)]->FIndex = j;
+}
+
 void TPage::Insert(TShapeObj* item, int index)
 {
     item->FListed = true;

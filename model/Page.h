@@ -74,6 +74,8 @@ public:
     // Inserts the item where its kind belongs (appends while Loading), marks page
     // and document modified and records an undo snapshot; returns the item.
     TShapeObj* Add(TShapeObj* Item);
+    // Exchanges the objects at two list indexes (their evaluation and drawing order).
+    void Exchange(int i, int j);
     // Frees every selected object, then runs the deletion cascade.
     void DeleteSelected();
     // The deletion cascade: frees every object whose Valid turned false, transitively,

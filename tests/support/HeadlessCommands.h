@@ -77,6 +77,32 @@ public:
     void ShowTraceDialog(TDTrace* trace) override { TraceDialogs.push_back(trace); }
     void ShowPlaneDialog(TDPlaneDrawer* plane) override { PlaneDialogs.push_back(plane); }
     void ShowColorGrid(TColorTarget target) override { ColorGrids.push_back(target); }
+    void ShowAminateColorDialog(TDAminateColor* a) override
+    {
+        AminateWindows.push_back(Shown("颜色", a));
+    }
+    void ShowAminateMoveDialog(TDAminateMove* a) override
+    {
+        AminateWindows.push_back(Shown("平移", a));
+    }
+    void ShowAminateVisibleDialog(TDAminateVisible* a) override
+    {
+        AminateWindows.push_back(Shown("显隐", a));
+    }
+    void ShowAminateGlobalDialog(TDAminateGlobal* a) override
+    {
+        AminateWindows.push_back(Shown("全局", a));
+    }
+    void ShowAminateList(TDAminateCtrl* ctrl) override
+    {
+        AminateWindows.push_back(Shown("列表", ctrl));
+    }
+    // The animation windows opened: their kind and what they were given (null: create).
+    static std::pair<QString, const void*> Shown(const char* kind, const void* obj)
+    {
+        return {QString::fromUtf8(kind), obj};
+    }
+    std::vector<std::pair<QString, const void*>> AminateWindows;
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
