@@ -5,6 +5,8 @@
 #include "app/MainForm.h"
 #include "app/views/CurveDialogView.h"
 #include "app/views/FormulaBuilderView.h"
+#include "app/views/FormulaDialogViews.h"
+#include "app/views/SurfaceDialogViews.h"
 #include "commands/CommandDialogServices.h"
 
 namespace {
@@ -33,6 +35,34 @@ void TMainForm::ShowCaculateDialog(TDCaculate* value)
     view->ShowCaculate(value);
 }
 
+void TMainForm::ShowIntervalDialog(TDInEqu* mark)
+{
+    auto* view = new TIntervalDialogView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                         [this] { RefreshMenus(); });
+    view->Show(mark);
+}
+
+void TMainForm::ShowIntegralRegionDialog(TDPlaneJiFen* region)
+{
+    auto* view = new TIntegralRegionDialogView(this, Services(FDialogServices, Commands()),
+                                               FPickRouter, [this] { RefreshMenus(); });
+    view->Show(region);
+}
+
+void TMainForm::ShowRuledSurfaceDialog(TDPlaneCurve* surface)
+{
+    auto* view = new TRuledSurfaceDialogView(this, Services(FDialogServices, Commands()),
+                                             [this] { RefreshMenus(); });
+    view->Show(surface);
+}
+
+void TMainForm::ShowComputedPointDialog(TDPointCaculate* point)
+{
+    auto* view = new TComputedPointDialogView(this, Services(FDialogServices, Commands()),
+                                              [this] { RefreshMenus(); });
+    view->ShowCaculatePoint(point);
+}
+
 void TMainForm::HandToDialogs(TShapeObj* obj)
 {
     FPickRouter.Route(obj);
@@ -43,5 +73,13 @@ void TMainForm::CloseDialogViews()
     for (TFormulaBuilderView* view : findChildren<TFormulaBuilderView*>())
         delete view;
     for (TCurveDialogView* view : findChildren<TCurveDialogView*>())
+        delete view;
+    for (TIntervalDialogView* view : findChildren<TIntervalDialogView*>())
+        delete view;
+    for (TIntegralRegionDialogView* view : findChildren<TIntegralRegionDialogView*>())
+        delete view;
+    for (TRuledSurfaceDialogView* view : findChildren<TRuledSurfaceDialogView*>())
+        delete view;
+    for (TComputedPointDialogView* view : findChildren<TComputedPointDialogView*>())
         delete view;
 }

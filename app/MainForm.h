@@ -190,6 +190,10 @@ public:
     std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                    const QString& text) override;
     void ShowPageManager() override;
+    void ShowIntervalDialog(TDInEqu* mark) override;
+    void ShowIntegralRegionDialog(TDPlaneJiFen* region) override;
+    void ShowRuledSurfaceDialog(TDPlaneCurve* surface) override;
+    void ShowComputedPointDialog(TDPointCaculate* point) override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

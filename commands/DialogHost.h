@@ -10,6 +10,10 @@
 
 class TD2Curve;
 class TDCaculate;
+class TDInEqu;
+class TDPlaneCurve;
+class TDPlaneJiFen;
+class TDPointCaculate;
 
 class TDialogHost {
 public:
@@ -33,4 +37,11 @@ public:
                                            const QString& text) = 0;
     // The page manager ("页面管理"), shown modally.
     virtual void ShowPageManager() = 0;
+
+    // The dialogs of intervals, shaded regions, ruled surfaces and computed points, each on
+    // its object or (null) to create one.
+    virtual void ShowIntervalDialog(TDInEqu* mark) = 0;
+    virtual void ShowIntegralRegionDialog(TDPlaneJiFen* region) = 0;
+    virtual void ShowRuledSurfaceDialog(TDPlaneCurve* surface) = 0;
+    virtual void ShowComputedPointDialog(TDPointCaculate* point) = 0;
 };

@@ -267,3 +267,13 @@ bool TComputedPointDialog::Commit()
     Close();
     return true;
 }
+
+TDInEqu* TIntervalDialog::Mark() const
+{
+    return Resolve(FMark);
+}
+
+TDPointCaculate* TComputedPointDialog::Point() const
+{
+    return Resolve(FPoint);
+}

@@ -48,7 +48,7 @@ public:
     void Cancel() { Close(); }
     bool Refresh();
 
-    TDInEqu* Mark() const { return Resolve(FMark); }
+    TDInEqu* Mark() const;
 
     TIntervalState State;
 
@@ -92,7 +92,7 @@ public:
     void Cancel() { Close(); }
     bool Refresh();
 
-    TDPointCaculate* Point() const { return Resolve(FPoint); }
+    TDPointCaculate* Point() const;
 
     TComputedPointState State;
     TShapeRef<TDPoint> Refer;

@@ -283,3 +283,13 @@ bool TRuledSurfaceDialog::Commit()
     Close();
     return true;
 }
+
+TDPlaneJiFen* TIntegralRegionDialog::Region() const
+{
+    return Resolve(FJiFen);
+}
+
+TDPlaneCurve* TRuledSurfaceDialog::Surface() const
+{
+    return Resolve(FPlaneCurve);
+}

@@ -52,7 +52,7 @@ public:
     // A curve goes to the curve row with the focus, a point to the point row with it.
     void SetSelectObj(TShapeObj* Obj) override;
 
-    TDPlaneJiFen* Region() const { return Resolve(FJiFen); }
+    TDPlaneJiFen* Region() const;
 
     TIntegralRegionState State;
     TShapeRef<TDTrace> Curve1, Curve2;
@@ -94,7 +94,7 @@ public:
     void Cancel() { Close(); }
     bool Refresh();
 
-    TDPlaneCurve* Surface() const { return Resolve(FPlaneCurve); }
+    TDPlaneCurve* Surface() const;
 
     TRuledSurfaceState State;
     TShapeRef<TShapeObj> Obj;

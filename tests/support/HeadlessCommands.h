@@ -41,6 +41,19 @@ public:
         return answer;
     }
     void ShowPageManager() override { ++PageManagers; }
+    void ShowIntervalDialog(TDInEqu* mark) override { IntervalDialogs.push_back(mark); }
+    void ShowIntegralRegionDialog(TDPlaneJiFen* region) override
+    {
+        IntegralRegionDialogs.push_back(region);
+    }
+    void ShowRuledSurfaceDialog(TDPlaneCurve* surface) override
+    {
+        RuledSurfaceDialogs.push_back(surface);
+    }
+    void ShowComputedPointDialog(TDPointCaculate* point) override
+    {
+        ComputedPointDialogs.push_back(point);
+    }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -53,6 +66,10 @@ public:
     std::vector<TD2Curve*> CurveDialogs;
     std::vector<TDCaculate*> CaculateDialogs;
     int PageManagers = 0;
+    std::vector<TDInEqu*> IntervalDialogs;
+    std::vector<TDPlaneJiFen*> IntegralRegionDialogs;
+    std::vector<TDPlaneCurve*> RuledSurfaceDialogs;
+    std::vector<TDPointCaculate*> ComputedPointDialogs;
 };
 
 struct THeadlessCommands {
