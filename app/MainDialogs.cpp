@@ -3,6 +3,7 @@
 // listening dialogs through the pick router.
 
 #include "app/MainForm.h"
+#include "app/views/CircleDialogView.h"
 #include "app/views/CurveDialogView.h"
 #include "app/views/FormulaBuilderView.h"
 #include "app/views/FormulaDialogViews.h"
@@ -63,6 +64,15 @@ void TMainForm::ShowComputedPointDialog(TDPointCaculate* point)
     view->ShowCaculatePoint(point);
 }
 
+void TMainForm::ShowCircleDialog(TDCircle* circle)
+{
+    if (!circle)
+        return;
+    auto* view = new TCircleDialogView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                       [this] { RefreshMenus(); });
+    view->ShowCircle(circle);
+}
+
 void TMainForm::HandToDialogs(TShapeObj* obj)
 {
     FPickRouter.Route(obj);
@@ -79,6 +89,8 @@ void TMainForm::CloseDialogViews()
     for (TIntegralRegionDialogView* view : findChildren<TIntegralRegionDialogView*>())
         delete view;
     for (TRuledSurfaceDialogView* view : findChildren<TRuledSurfaceDialogView*>())
+        delete view;
+    for (TCircleDialogView* view : findChildren<TCircleDialogView*>())
         delete view;
     for (TComputedPointDialogView* view : findChildren<TComputedPointDialogView*>())
         delete view;

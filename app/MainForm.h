@@ -194,6 +194,7 @@ public:
     void ShowIntegralRegionDialog(TDPlaneJiFen* region) override;
     void ShowRuledSurfaceDialog(TDPlaneCurve* surface) override;
     void ShowComputedPointDialog(TDPointCaculate* point) override;
+    void ShowCircleDialog(TDCircle* circle) override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

@@ -9,6 +9,7 @@
 #include <optional>
 
 class TD2Curve;
+class TDCircle;
 class TDCaculate;
 class TDInEqu;
 class TDPlaneCurve;
@@ -44,4 +45,6 @@ public:
     virtual void ShowIntegralRegionDialog(TDPlaneJiFen* region) = 0;
     virtual void ShowRuledSurfaceDialog(TDPlaneCurve* surface) = 0;
     virtual void ShowComputedPointDialog(TDPointCaculate* point) = 0;
+    // The circle dialog on circle (edit only: nothing opens for null).
+    virtual void ShowCircleDialog(TDCircle* circle) = 0;
 };

@@ -6,6 +6,7 @@
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
+#include "app/views/CircleDialogView.h"
 #include "app/views/FormulaDialogViews.h"
 #include "app/views/SurfaceDialogViews.h"
 #include "document/Document.h"
@@ -14,6 +15,7 @@
 #include "objects/calculus/Integrals.h"
 #include "objects/calculus/Intervals.h"
 #include "objects/constructions/SpacePoints.h"
+#include "objects/curves/Circle.h"
 #include "objects/curves/Curve.h"
 #include "objects/panels/Panel.h"
 #include "objects/points/Point.h"
@@ -229,6 +231,24 @@ TEST_F(CalculusDialogsWindowTest, ARegionAnIntervalASurfaceAndAPointAreMadeSaved
     Type(point, "Edity", "a^2");
     Ok(point);
     ASSERT_EQ(All<TDPointCaculate>(Page()).size(), 1u);
+    // A circle changed through its dialog: a larger radius and a fill.
+    auto* centre = Add<TDPoint>(-4.0, 3.0, 0.0);
+    auto* circle = Add<TDCircle1P>(centre, 1.0);
+    circle->RStr = "1";
+    Page().UpdateProperty();
+    Page().Draw();
+    Form.ShowCircleDialog(circle);
+    auto* circleView = Newest<TCircleDialogView>();
+    ASSERT_NE(circleView, nullptr);
+    EXPECT_EQ(circleView->windowTitle(), "编辑" + circle->Text());
+    Type(circleView, "EditFormuR", "1.5");
+    circleView->findChild<QCheckBox*>("CheckBox1")->click();
+    EXPECT_EQ(circle->BrushStyle, TBrushStyle::bsSolid);
+    Ok(circleView);
+    EXPECT_DOUBLE_EQ(circle->R, 1.5);
+    EXPECT_EQ(circle->RStr, "1.5");
+    EXPECT_TRUE(Form.findChildren<TCircleDialogView*>().isEmpty());
+
     Page().UpdateProperty();
     Page().Draw();
     Shot("calculus_dialogs");

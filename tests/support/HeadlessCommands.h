@@ -54,6 +54,7 @@ public:
     {
         ComputedPointDialogs.push_back(point);
     }
+    void ShowCircleDialog(TDCircle* circle) override { CircleDialogs.push_back(circle); }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -70,6 +71,7 @@ public:
     std::vector<TDPlaneJiFen*> IntegralRegionDialogs;
     std::vector<TDPlaneCurve*> RuledSurfaceDialogs;
     std::vector<TDPointCaculate*> ComputedPointDialogs;
+    std::vector<TDCircle*> CircleDialogs;
 };
 
 struct THeadlessCommands {
