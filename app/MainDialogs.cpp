@@ -7,6 +7,7 @@
 #include "app/views/CurveDialogView.h"
 #include "app/views/FormulaBuilderView.h"
 #include "app/views/FormulaDialogViews.h"
+#include "app/views/RevolutionDialogView.h"
 #include "app/views/SurfaceDialogViews.h"
 #include "commands/CommandDialogServices.h"
 
@@ -73,6 +74,13 @@ void TMainForm::ShowCircleDialog(TDCircle* circle)
     view->ShowCircle(circle);
 }
 
+void TMainForm::ShowRevolutionDialog(TDRotateCube* solid)
+{
+    auto* view = new TRevolutionDialogView(this, Services(FDialogServices, Commands()),
+                                           [this] { RefreshMenus(); });
+    view->Show(solid);
+}
+
 void TMainForm::HandToDialogs(TShapeObj* obj)
 {
     FPickRouter.Route(obj);
@@ -89,6 +97,8 @@ void TMainForm::CloseDialogViews()
     for (TIntegralRegionDialogView* view : findChildren<TIntegralRegionDialogView*>())
         delete view;
     for (TRuledSurfaceDialogView* view : findChildren<TRuledSurfaceDialogView*>())
+        delete view;
+    for (TRevolutionDialogView* view : findChildren<TRevolutionDialogView*>())
         delete view;
     for (TCircleDialogView* view : findChildren<TCircleDialogView*>())
         delete view;

@@ -195,6 +195,7 @@ public:
     void ShowRuledSurfaceDialog(TDPlaneCurve* surface) override;
     void ShowComputedPointDialog(TDPointCaculate* point) override;
     void ShowCircleDialog(TDCircle* circle) override;
+    void ShowRevolutionDialog(TDRotateCube* solid) override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

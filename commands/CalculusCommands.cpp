@@ -26,6 +26,12 @@ void ShowComputedPoint(TCommandContext& context)
         context.Dialogs().ShowComputedPointDialog(nullptr);
 }
 
+void ShowRevolution(TCommandContext& context)
+{
+    if (context.HasDocument())
+        context.Dialogs().ShowRevolutionDialog(nullptr);
+}
+
 const TCommandRow& IntervalRow()
 {
     static const TCommandRow row{"不等式、区间", "N62", "", ShowInterval};
@@ -47,5 +53,11 @@ const TCommandRow& RuledSurfaceRow()
 const TCommandRow& ComputedPointRow()
 {
     static const TCommandRow row{"动态点（变量控制）", "N59", "", ShowComputedPoint};
+    return row;
+}
+
+const TCommandRow& RevolutionRow()
+{
+    static const TCommandRow row{"生成旋转体", "N47", "", ShowRevolution};
     return row;
 }

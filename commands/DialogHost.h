@@ -15,6 +15,7 @@ class TDInEqu;
 class TDPlaneCurve;
 class TDPlaneJiFen;
 class TDPointCaculate;
+class TDRotateCube;
 
 class TDialogHost {
 public:
@@ -47,4 +48,6 @@ public:
     virtual void ShowComputedPointDialog(TDPointCaculate* point) = 0;
     // The circle dialog on circle (edit only: nothing opens for null).
     virtual void ShowCircleDialog(TDCircle* circle) = 0;
+    // The solid-of-revolution dialog on solid, or to create one.
+    virtual void ShowRevolutionDialog(TDRotateCube* solid) = 0;
 };

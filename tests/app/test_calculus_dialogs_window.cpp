@@ -8,6 +8,7 @@
 #include "app/MainForm.h"
 #include "app/views/CircleDialogView.h"
 #include "app/views/FormulaDialogViews.h"
+#include "app/views/RevolutionDialogView.h"
 #include "app/views/SurfaceDialogViews.h"
 #include "document/Document.h"
 #include "model/Page.h"
@@ -18,7 +19,9 @@
 #include "objects/curves/Circle.h"
 #include "objects/curves/Curve.h"
 #include "objects/panels/Panel.h"
+#include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
+#include "objects/solids/Revolution.h"
 #include "scene/GLFaceMesh.h"
 
 #include <gtest/gtest.h>
@@ -271,4 +274,31 @@ TEST_F(CalculusDialogsWindowTest, ARegionAnIntervalASurfaceAndAPointAreMadeSaved
     EXPECT_EQ(All<TDInEqu>(reader.Page())[0]->ListedPanel()->DisplayText(), "(-1,2]");
     EXPECT_EQ(All<TDPlaneCurve>(reader.Page()).size(), 1u);
     EXPECT_EQ(All<TDPointCaculate>(reader.Page()).size(), 1u);
+}
+
+TEST_F(CalculusDialogsWindowTest, ASolidOfRevolutionIsMadeFromPointsAboutALine)
+{
+    auto* o = Add<TDPoint>(0.0, 0.0, 0.0);
+    auto* top = Add<TDPoint>(0.0, 3.0, 0.0);
+    auto* axis = Add<TDLine2P>(o, top);
+    auto* p = Add<TDPoint>(2.0, 0.0, 0.0);
+    auto* q = Add<TDPoint>(1.0, 2.0, 0.0);
+    Page().UpdateProperty();
+    Page().Draw();
+    Form.ShowRevolutionDialog(nullptr);
+    auto* view = Newest<TRevolutionDialogView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), "创建旋转体");
+    axis->SetSelected(true);
+    view->findChild<QPushButton*>("Button3")->click();
+    Page().UnSelectALL();
+    for (TDPoint* point : {o, p, q})
+        point->SetSelected(true);
+    view->findChild<QPushButton*>("BingPointBtn")->click();
+    EXPECT_EQ(view->findChild<QLineEdit*>("EditRotateObj")->text(),
+              o->Text() + p->Text() + q->Text());
+    Ok(view);
+    ASSERT_EQ(All<TDRotateCubeByPoints>(Page()).size(), 1u);
+    EXPECT_EQ(All<TDCircleRotate>(Page()).size(), 2u);
+    EXPECT_TRUE(Form.findChildren<TRevolutionDialogView*>().isEmpty());
 }

@@ -55,6 +55,7 @@ public:
         ComputedPointDialogs.push_back(point);
     }
     void ShowCircleDialog(TDCircle* circle) override { CircleDialogs.push_back(circle); }
+    void ShowRevolutionDialog(TDRotateCube* solid) override { RevolutionDialogs.push_back(solid); }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -72,6 +73,7 @@ public:
     std::vector<TDPlaneCurve*> RuledSurfaceDialogs;
     std::vector<TDPointCaculate*> ComputedPointDialogs;
     std::vector<TDCircle*> CircleDialogs;
+    std::vector<TDRotateCube*> RevolutionDialogs;
 };
 
 struct THeadlessCommands {
