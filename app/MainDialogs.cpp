@@ -7,10 +7,14 @@
 #include "app/views/AnimationDialogViews.h"
 #include "app/views/AppearanceDialogViews.h"
 #include "app/views/ButtonDialogView.h"
+#include "app/views/CircleDialogView.h"
 #include "app/views/CurveDialogView.h"
 #include "app/views/FormulaBuilderView.h"
+#include "app/views/FormulaDialogViews.h"
 #include "app/views/PropertyDialogViews.h"
+#include "app/views/RevolutionDialogView.h"
 #include "app/views/SolidDialogView.h"
+#include "app/views/SurfaceDialogViews.h"
 #include "app/views/TransformDialogViews.h"
 #include "app/views/VarDialogView.h"
 #include "commands/CommandDialogServices.h"
@@ -230,6 +234,50 @@ void TMainForm::ShowAminateList(TDAminateCtrl* ctrl)
     view->ShowListForm(ctrl);
 }
 
+void TMainForm::ShowIntervalDialog(TDInEqu* mark)
+{
+    auto* view = new TIntervalDialogView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                         [this] { RefreshMenus(); });
+    view->Show(mark);
+}
+
+void TMainForm::ShowIntegralRegionDialog(TDPlaneJiFen* region)
+{
+    auto* view = new TIntegralRegionDialogView(this, Services(FDialogServices, Commands()),
+                                               FPickRouter, [this] { RefreshMenus(); });
+    view->Show(region);
+}
+
+void TMainForm::ShowRuledSurfaceDialog(TDPlaneCurve* surface)
+{
+    auto* view = new TRuledSurfaceDialogView(this, Services(FDialogServices, Commands()),
+                                             [this] { RefreshMenus(); });
+    view->Show(surface);
+}
+
+void TMainForm::ShowComputedPointDialog(TDPointCaculate* point)
+{
+    auto* view = new TComputedPointDialogView(this, Services(FDialogServices, Commands()),
+                                              [this] { RefreshMenus(); });
+    view->ShowCaculatePoint(point);
+}
+
+void TMainForm::ShowCircleDialog(TDCircle* circle)
+{
+    if (!circle)
+        return;
+    auto* view = new TCircleDialogView(this, Services(FDialogServices, Commands()), FPickRouter,
+                                       [this] { RefreshMenus(); });
+    view->ShowCircle(circle);
+}
+
+void TMainForm::ShowRevolutionDialog(TDRotateCube* solid)
+{
+    auto* view = new TRevolutionDialogView(this, Services(FDialogServices, Commands()),
+                                           [this] { RefreshMenus(); });
+    view->Show(solid);
+}
+
 void TMainForm::HandToDialogs(TShapeObj* obj)
 {
     FPickRouter.Route(obj);
@@ -256,5 +304,17 @@ void TMainForm::CloseDialogViews()
     for (TColorGridView* view : findChildren<TColorGridView*>())
         delete view;
     for (TAminateViewBase* view : findChildren<TAminateViewBase*>())
+        delete view;
+    for (TIntervalDialogView* view : findChildren<TIntervalDialogView*>())
+        delete view;
+    for (TIntegralRegionDialogView* view : findChildren<TIntegralRegionDialogView*>())
+        delete view;
+    for (TRuledSurfaceDialogView* view : findChildren<TRuledSurfaceDialogView*>())
+        delete view;
+    for (TRevolutionDialogView* view : findChildren<TRevolutionDialogView*>())
+        delete view;
+    for (TCircleDialogView* view : findChildren<TCircleDialogView*>())
+        delete view;
+    for (TComputedPointDialogView* view : findChildren<TComputedPointDialogView*>())
         delete view;
 }

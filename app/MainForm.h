@@ -216,6 +216,12 @@ public:
     void ShowAminateVisibleDialog(TDAminateVisible* animation) override;
     void ShowAminateGlobalDialog(TDAminateGlobal* animation) override;
     void ShowAminateList(TDAminateCtrl* ctrl) override;
+    void ShowIntervalDialog(TDInEqu* mark) override;
+    void ShowIntegralRegionDialog(TDPlaneJiFen* region) override;
+    void ShowRuledSurfaceDialog(TDPlaneCurve* surface) override;
+    void ShowComputedPointDialog(TDPointCaculate* point) override;
+    void ShowCircleDialog(TDCircle* circle) override;
+    void ShowRevolutionDialog(TDRotateCube* solid) override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

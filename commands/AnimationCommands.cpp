@@ -2,6 +2,7 @@
 
 #include "codec/ValueText.h"
 #include "commands/AnimationWindowCommands.h"
+#include "commands/CalculusCommands.h"
 #include "commands/ConstructionDialogCommands.h"
 #include "commands/DialogHost.h"
 #include "document/History.h"
@@ -289,7 +290,7 @@ const TCommandRows& AminateButtonMenuRows()
         {"启动按钮", "N182", "", N182Click},
         {},
         // The computed-point dialog ("动态点").
-        {"动态点（变量控制）", "N59", "", nullptr, kLater},
+        ComputedPointRow(),
     };
     return rows;
 }

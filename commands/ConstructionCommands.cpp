@@ -1,6 +1,7 @@
 #include "commands/ConstructionCommands.h"
 #include "commands/ConstructionDialogCommands.h"
 
+#include "commands/CalculusCommands.h"
 #include "commands/CurveCommands.h"
 #include "commands/DialogHost.h"
 #include "document/History.h"
@@ -772,8 +773,8 @@ const TCommandRows& AxeMenuRows()
 {
     static const TCommandRows rows{
         CustomCurveRow(),
-        {"不等式、区间", "N62", "", nullptr, kLater},
-        {"积分标记", "N36", "", nullptr, kLater},
+        IntervalRow(),
+        IntegralRegionRow(),
     };
     return rows;
 }

@@ -32,6 +32,12 @@ class TDSpring;
 class TDTextOnObj;
 class TDTrace;
 enum class TColorTarget;
+class TDCircle;
+class TDInEqu;
+class TDPlaneCurve;
+class TDPlaneJiFen;
+class TDPointCaculate;
+class TDRotateCube;
 
 class TDialogHost {
 public:
@@ -103,4 +109,14 @@ public:
     virtual void ShowAminateVisibleDialog(TDAminateVisible* animation) = 0;
     virtual void ShowAminateGlobalDialog(TDAminateGlobal* animation) = 0;
     virtual void ShowAminateList(TDAminateCtrl* ctrl) = 0;
+    // The dialogs of intervals, shaded regions, ruled surfaces and computed points, each on
+    // its object or (null) to create one.
+    virtual void ShowIntervalDialog(TDInEqu* mark) = 0;
+    virtual void ShowIntegralRegionDialog(TDPlaneJiFen* region) = 0;
+    virtual void ShowRuledSurfaceDialog(TDPlaneCurve* surface) = 0;
+    virtual void ShowComputedPointDialog(TDPointCaculate* point) = 0;
+    // The circle dialog on circle (edit only: nothing opens for null).
+    virtual void ShowCircleDialog(TDCircle* circle) = 0;
+    // The solid-of-revolution dialog on solid, or to create one.
+    virtual void ShowRevolutionDialog(TDRotateCube* solid) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "codec/CodePage.h"
 #include "codec/ValueText.h"
+#include "commands/CalculusCommands.h"
 #include "commands/DialogHost.h"
 #include "document/History.h"
 #include "model/Messages.h"
@@ -449,9 +450,9 @@ const TCommandRows& PlaneMenuRows()
         {"过两条平行或相交直线的平面", "N66", "", N66Click},
         {},
         // The ruled-surface dialog opens here, to create a surface.
-        {"创建曲面", "N162", "", nullptr, kLater},
+        RuledSurfaceRow(),
         // The solid-of-revolution dialog opens here, to create a solid.
-        {"生成旋转体", "N47", "", nullptr, kLater},
+        RevolutionRow(),
     };
     return rows;
 }

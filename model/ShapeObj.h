@@ -141,6 +141,10 @@ public:
     virtual QString ParamName() const { return {}; }
     // Something on the object moves by itself (a playing controller): the frame clock runs.
     virtual bool Animates() const { return false; }
+    // The growth animation shows the fraction k (0 to 1) of the object; answers whether
+    // the object grows this way, and the animation's name for that step in text (empty:
+    // the animation keeps its name).
+    virtual bool GrowTo(double /*k*/, QString& /*text*/) { return false; }
 
     // --- objects that take the mouse themselves (controllers, buttons)
     enum class TPressAnswer {

@@ -5,6 +5,8 @@
 #include "objects/animation/AminateCtrl.h"
 #include "objects/animation/AminateMore.h"
 #include "objects/animation/Button.h"
+#include "objects/calculus/Integrals.h"
+#include "objects/calculus/Intervals.h"
 #include "objects/constructions/ConstructedLines.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/Intersections.h"
@@ -59,10 +61,13 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDAxe", Create<TDAxe>},
     {"TDCircle1P", Create<TDCircle1P>},
     {"TDCircle2P", Create<TDCircle2P>},
+    {"TDInEqu", Create<TDInEqu>},
     {"TDPlaneLineLine", Create<TDPlaneLineLine>},
     {"TDPlanePointLine", Create<TDPlanePointLine>},
     {"TDPlaneNPoint", Create<TDPlaneNPoint>},
     {"TDPlanePointChuiLine", Create<TDPlanePointChuiLine>},
+    {"TDPlaneJiFen", Create<TDPlaneJiFen>},
+    {"TDPlaneCurve", Create<TDPlaneCurve>},
     {"TDPanel", Create<TDPanel>},
     {"TDCircle3P", Create<TDCircle3P>},
     {"TD3Y", Create<TD3Y>},

@@ -402,6 +402,9 @@ void TDAminateRotateCube::Draw()
     } else if (auto* trace = dynamic_cast<TDTrace*>(Target())) {
         if (k != trace->Aminatek)
             trace->Aminating(k, AminateType);
+    } else if (QString text; Target()->GrowTo(k, text) && !text.isEmpty()) {
+        SetText(text);
+        SetDisplayText(text);
     }
 }
 

@@ -124,8 +124,9 @@ public:
     ~TDAminateRotateCube() override;
     const char* ClassName() const override { return "TDAminateRotateCube"; }
 
-    // Grows a solid of revolution's sweep or a curve to the fraction RotateK; objects
-    // that cannot grow are left alone.
+    // Grows a solid of revolution's sweep, a curve, or any object that grows by itself
+    // (GrowTo: an integral region's strips) to the fraction RotateK; objects that cannot
+    // grow are left alone.
     void Draw() override;
     void UpdateProperty() override;
     bool Valid() override;

@@ -103,6 +103,21 @@ public:
         return {QString::fromUtf8(kind), obj};
     }
     std::vector<std::pair<QString, const void*>> AminateWindows;
+    void ShowIntervalDialog(TDInEqu* mark) override { IntervalDialogs.push_back(mark); }
+    void ShowIntegralRegionDialog(TDPlaneJiFen* region) override
+    {
+        IntegralRegionDialogs.push_back(region);
+    }
+    void ShowRuledSurfaceDialog(TDPlaneCurve* surface) override
+    {
+        RuledSurfaceDialogs.push_back(surface);
+    }
+    void ShowComputedPointDialog(TDPointCaculate* point) override
+    {
+        ComputedPointDialogs.push_back(point);
+    }
+    void ShowCircleDialog(TDCircle* circle) override { CircleDialogs.push_back(circle); }
+    void ShowRevolutionDialog(TDRotateCube* solid) override { RevolutionDialogs.push_back(solid); }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -131,6 +146,12 @@ public:
     std::vector<TDTrace*> TraceDialogs;
     std::vector<TDPlaneDrawer*> PlaneDialogs;
     std::vector<TColorTarget> ColorGrids;
+    std::vector<TDInEqu*> IntervalDialogs;
+    std::vector<TDPlaneJiFen*> IntegralRegionDialogs;
+    std::vector<TDPlaneCurve*> RuledSurfaceDialogs;
+    std::vector<TDPointCaculate*> ComputedPointDialogs;
+    std::vector<TDCircle*> CircleDialogs;
+    std::vector<TDRotateCube*> RevolutionDialogs;
 };
 
 struct THeadlessCommands {
