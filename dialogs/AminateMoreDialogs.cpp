@@ -405,14 +405,14 @@ void TAminateMoveDialog::EditAminateMove(TDAminateMove* animation)
     ShowList();
     if (TShapeObj* start =
             animation->isVectorMove ? Page()->HasObj(animation->Vector1()) : nullptr) {
-        State.Tab = TMoveTab::Vector;
+        State.Tab = TAminateMoveTab::Vector;
         VectorA.Reset(start);
         VectorB.Reset(Resolve(animation->Vector2));
         if (dynamic_cast<TDLine*>(start)) {
-            State.VectorKind = TMoveVector::Line;
+            State.VectorKind = TAminateMoveVector::Line;
             State.ButtonLine = start->Text();
         } else {
-            State.VectorKind = TMoveVector::TwoPoints;
+            State.VectorKind = TAminateMoveVector::TwoPoints;
             State.ButtonA = start->Text();
             if (TDPoint* end = VectorB.Get())
                 State.ButtonB = end->Text();
@@ -440,7 +440,7 @@ void TAminateMoveDialog::BindA()
     }
     VectorA.Reset(point);
     State.ButtonA = point->Text();
-    State.VectorKind = TMoveVector::TwoPoints;
+    State.VectorKind = TAminateMoveVector::TwoPoints;
 }
 
 void TAminateMoveDialog::BindB()
@@ -455,7 +455,7 @@ void TAminateMoveDialog::BindB()
     }
     VectorB.Reset(point);
     State.ButtonB = point->Text();
-    State.VectorKind = TMoveVector::TwoPoints;
+    State.VectorKind = TAminateMoveVector::TwoPoints;
 }
 
 void TAminateMoveDialog::BindLine()
@@ -470,7 +470,7 @@ void TAminateMoveDialog::BindLine()
     }
     VectorA.Reset(line);
     State.ButtonLine = line->Text();
-    State.VectorKind = TMoveVector::Line;
+    State.VectorKind = TAminateMoveVector::Line;
 }
 
 void TAminateMoveDialog::Bind()
@@ -537,7 +537,7 @@ bool TAminateMoveDialog::Commit()
 {
     if (!Refresh())
         return false;
-    const bool vectorTab = State.Tab == TMoveTab::Vector;
+    const bool vectorTab = State.Tab == TAminateMoveTab::Vector;
     TShapeObj* vectorA = vectorTab ? Resolve(VectorA) : nullptr;
     TDPoint* vectorB = vectorTab ? Resolve(VectorB) : nullptr;
     ShowList();
@@ -563,13 +563,13 @@ bool TAminateMoveDialog::Commit()
     }
     if (vectorTab) {
         const char* missing = nullptr;
-        if (State.VectorKind == TMoveVector::TwoPoints) {
+        if (State.VectorKind == TAminateMoveVector::TwoPoints) {
             // A line bound before the points were chosen is no start point.
             if (!dynamic_cast<TDPoint*>(vectorA))
                 missing = "未选择定向量起点";
             else if (!vectorB)
                 missing = "未选定向量终点";
-        } else if (State.VectorKind == TMoveVector::Line) {
+        } else if (State.VectorKind == TAminateMoveVector::Line) {
             if (!dynamic_cast<TDLine*>(vectorA))
                 missing = "未选定线段";
             vectorB = nullptr;
@@ -582,7 +582,7 @@ bool TAminateMoveDialog::Commit()
         }
     }
     double dx = 0, dy = 0, dz = 0;
-    if (State.Tab == TMoveTab::Polar) {
+    if (State.Tab == TAminateMoveTab::Polar) {
         const std::optional<double> angle = Number(State.Edit1);
         if (!angle)
             return false;
@@ -590,7 +590,7 @@ bool TAminateMoveDialog::Commit()
         if (!distance)
             return false;
         std::tie(dx, dy) = TDAminateMove::PolarToOffset(*angle, *distance);
-    } else if (State.Tab == TMoveTab::Cartesian) {
+    } else if (State.Tab == TAminateMoveTab::Cartesian) {
         const std::optional<double> x = Number(State.xEdit);
         if (!x)
             return false;

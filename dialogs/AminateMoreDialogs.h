@@ -128,18 +128,18 @@ private:
 
 // --- the move dialog
 
-enum class TMoveTab { Polar, Cartesian, Vector };
-enum class TMoveVector { None, TwoPoints, Line };
+enum class TAminateMoveTab { Polar, Cartesian, Vector };
+enum class TAminateMoveVector { None, TwoPoints, Line };
 
 struct TAminateMoveState {
-    TMoveTab Tab = TMoveTab::Cartesian;
+    TAminateMoveTab Tab = TAminateMoveTab::Cartesian;
     bool PolarVisible = true;
     QString Edit1 = QStringLiteral("45"); // angle, degrees
     QString Edit2 = QStringLiteral("4");  // distance
     QString xEdit = QStringLiteral("0");
     QString yEdit = QStringLiteral("4");
     QString zEdit = QStringLiteral("0");
-    TMoveVector VectorKind = TMoveVector::None;
+    TAminateMoveVector VectorKind = TAminateMoveVector::None;
     QString ButtonA = QStringLiteral("绑定");
     QString ButtonB = QStringLiteral("绑定");
     QString ButtonLine = QStringLiteral("绑定");

@@ -432,15 +432,15 @@ void TAminateMoveDialogView::EditAminateMove(TDAminateMove* animation)
 void TAminateMoveDialogView::ToState()
 {
     TAminateMoveState& s = FDialog.State;
-    s.Tab = TMoveTab(FTabs->currentIndex());
+    s.Tab = TAminateMoveTab(FTabs->currentIndex());
     s.Edit1 = FAngle->text();
     s.Edit2 = FDistance->text();
     s.xEdit = FX->text();
     s.yEdit = FY->text();
     s.zEdit = FZ->text();
-    s.VectorKind = FTwoPoints->isChecked() ? TMoveVector::TwoPoints
-                   : FLine->isChecked()    ? TMoveVector::Line
-                                           : TMoveVector::None;
+    s.VectorKind = FTwoPoints->isChecked() ? TAminateMoveVector::TwoPoints
+                   : FLine->isChecked()    ? TAminateMoveVector::Line
+                                           : TAminateMoveVector::None;
     s.EditMin = FMin->text();
     s.EditMax = FMax->text();
     s.PointOnly = FPointOnly->isChecked();
@@ -457,8 +457,8 @@ void TAminateMoveDialogView::FromState()
     SetText(FX, s.xEdit);
     SetText(FY, s.yEdit);
     SetText(FZ, s.zEdit);
-    FTwoPoints->setChecked(s.VectorKind == TMoveVector::TwoPoints);
-    FLine->setChecked(s.VectorKind == TMoveVector::Line);
+    FTwoPoints->setChecked(s.VectorKind == TAminateMoveVector::TwoPoints);
+    FLine->setChecked(s.VectorKind == TAminateMoveVector::Line);
     FButtonA->setText(s.ButtonA);
     FButtonB->setText(s.ButtonB);
     FButtonLine->setText(s.ButtonLine);

@@ -199,11 +199,11 @@ TEST(AminateMoveDialog, PolarFormAndItsReadingBack)
     TDPoint* a = f.Point(0, 0, "A");
     TAminateMoveDialog d(f.Services);
     d.EditAminateMove(nullptr);
-    EXPECT_EQ(d.State.Tab, TMoveTab::Cartesian);
+    EXPECT_EQ(d.State.Tab, TAminateMoveTab::Cartesian);
     d.SetSelectObj(ctrl);
     f.Select({a});
     d.Bind();
-    d.State.Tab = TMoveTab::Polar;
+    d.State.Tab = TAminateMoveTab::Polar;
     d.State.Edit1 = "90";
     d.State.Edit2 = "4";
     ASSERT_TRUE(d.Commit());
@@ -276,7 +276,7 @@ TEST(AminateMoveDialog, VectorChecksAndBindings)
     d.SetSelectObj(ctrl);
     f.Select({c});
     d.Bind();
-    d.State.Tab = TMoveTab::Vector;
+    d.State.Tab = TAminateMoveTab::Vector;
     const int count = f.W.Page.Count();
     EXPECT_FALSE(d.Commit());
     EXPECT_EQ(f.LastMessage(), "未选择向量");
@@ -288,10 +288,10 @@ TEST(AminateMoveDialog, VectorChecksAndBindings)
     f.Select({a});
     d.BindA();
     EXPECT_EQ(d.State.ButtonA, "A");
-    EXPECT_EQ(d.State.VectorKind, TMoveVector::TwoPoints);
+    EXPECT_EQ(d.State.VectorKind, TAminateMoveVector::TwoPoints);
     EXPECT_FALSE(d.Commit());
     EXPECT_EQ(f.LastMessage(), "未选定向量终点");
-    d.State.VectorKind = TMoveVector::Line;
+    d.State.VectorKind = TAminateMoveVector::Line;
     EXPECT_FALSE(d.Commit());
     EXPECT_EQ(f.LastMessage(), "未选定线段");
     d.State.EditMax = "";
@@ -314,7 +314,7 @@ TEST(AminateMoveDialog, VectorChecksAndBindings)
     // Reopened, the vector tab shows the two points.
     TAminateMoveDialog edit(f.Services);
     edit.EditAminateMove(move);
-    EXPECT_EQ(edit.State.Tab, TMoveTab::Vector);
+    EXPECT_EQ(edit.State.Tab, TAminateMoveTab::Vector);
     EXPECT_EQ(edit.State.ButtonA, "A");
     EXPECT_EQ(edit.State.ButtonB, "B");
 }
