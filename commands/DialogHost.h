@@ -4,6 +4,8 @@
 // object dialogs. The main window implements it; tests use a recording implementation. A
 // question returns only once it is answered.
 
+#include "model/Types.h"
+
 #include <QString>
 
 #include <optional>
@@ -33,4 +35,10 @@ public:
                                            const QString& text) = 0;
     // The page manager ("页面管理"), shown modally.
     virtual void ShowPageManager() = 0;
+
+    // --- the edit and style commands
+    // The colour dialog starting at a colour; the colour chosen, or nothing when cancelled.
+    virtual std::optional<TColor> AskColor(TColor initial) = 0;
+    // The open dialog for picture files; the chosen file, or nothing when cancelled.
+    virtual std::optional<QString> AskPictureFileName() = 0;
 };

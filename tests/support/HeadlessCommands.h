@@ -41,10 +41,30 @@ public:
         return answer;
     }
     void ShowPageManager() override { ++PageManagers; }
+    std::optional<TColor> AskColor(TColor initial) override
+    {
+        ColorAsks.push_back(initial);
+        if (Colors.empty())
+            return std::nullopt;
+        const TColor answer = Colors.front();
+        Colors.pop_front();
+        return answer;
+    }
+    std::optional<QString> AskPictureFileName() override
+    {
+        ++PictureDialogs;
+        if (PictureNames.empty())
+            return std::nullopt;
+        const QString name = PictureNames.front();
+        PictureNames.pop_front();
+        return name;
+    }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
-    std::deque<QString> Texts; // empty: the text box is cancelled
+    std::deque<QString> Texts;        // empty: the text box is cancelled
+    std::deque<TColor> Colors;        // empty: the colour dialog is cancelled
+    std::deque<QString> PictureNames; // empty: the picture dialog is cancelled
 
     int OpenDialogs = 0;
     QStringList Questions;
@@ -53,6 +73,8 @@ public:
     std::vector<TD2Curve*> CurveDialogs;
     std::vector<TDCaculate*> CaculateDialogs;
     int PageManagers = 0;
+    std::vector<TColor> ColorAsks;
+    int PictureDialogs = 0;
 };
 
 struct THeadlessCommands {
