@@ -511,8 +511,14 @@ void CopyNClick(TCommandContext& context)
     // Otherwise the selection is translated through the move dialog, which is built
     // elsewhere.
     for (TShapeObj* obj : copied)
-        if (page.HasObj(obj))
+        if (page.HasObj(obj)) {
+            // The page duplicates only an object that has a stored form; every writer
+            // forgets it afterwards, so it is written here first.
+            pugi::xml_document scratch;
+            obj->XMLWrite(scratch.append_child("Korvex"));
             page.ColoneObj(obj);
+            obj->Node = pugi::xml_node();
+        }
     Passes(page);
 }
 
@@ -856,6 +862,9 @@ void ConvertToFreePointNClick(TCommandContext& context)
             page.LoadFromNativeXml(original, false);
         }
     }
+    // The tree goes with this call: no object may keep an element of it.
+    for (TShapeObj* obj : page.Objects())
+        obj->Node = pugi::xml_node();
     for (int index : selection)
         if (TShapeObj* obj = page.ObjectAt<TShapeObj>(index))
             obj->SetSelected(true);
