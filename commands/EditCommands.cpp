@@ -35,6 +35,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include <pugixml.hpp>
 
@@ -538,12 +539,31 @@ TShapeObj* AddPicture(TCommandContext& context, const QImage& image, int left, i
     return img;
 }
 
-void PasteNClick(TCommandContext& context)
+namespace {
+
+// The picture the clipboard offers: an image, or the first picture file image it holds
+// (a PNG, a JPEG, ...); none otherwise.
+QImage ClipboardPicture()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return;
-    const QImage image = clipboard->image();
+    const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
+    if (!mime)
+        return {};
+    if (mime->hasImage())
+        if (const QImage image = qvariant_cast<QImage>(mime->imageData()); !image.isNull())
+            return image;
+    for (const QString& format : mime->formats())
+        if (format.startsWith(QStringLiteral("image/")))
+            if (const QImage image = QImage::fromData(mime->data(format)); !image.isNull())
+                return image;
+    return {};
+}
+
+} // namespace
+
+void PasteNClick(TCommandContext& context)
+{
+    const QImage image = ClipboardPicture();
     if (image.isNull())
         return;
     AddPicture(context, image, context.Mouse().MouseDown_x(), context.Mouse().MouseDown_y());
