@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "app/views/CurveDialogView.h"
 #include "app/views/FormulaBuilderView.h"
+#include "app/views/PictureDialogView.h"
 #include "commands/CommandDialogServices.h"
 
 namespace {
@@ -33,6 +34,13 @@ void TMainForm::ShowCaculateDialog(TDCaculate* value)
     view->ShowCaculate(value);
 }
 
+void TMainForm::ShowPictureDialog(TDImg* img)
+{
+    auto* view = new TPictureDialogView(this, Services(FDialogServices, Commands()),
+                                        [this] { RefreshMenus(); });
+    view->Show(img);
+}
+
 void TMainForm::HandToDialogs(TShapeObj* obj)
 {
     FPickRouter.Route(obj);
@@ -43,5 +51,7 @@ void TMainForm::CloseDialogViews()
     for (TFormulaBuilderView* view : findChildren<TFormulaBuilderView*>())
         delete view;
     for (TCurveDialogView* view : findChildren<TCurveDialogView*>())
+        delete view;
+    for (TPictureDialogView* view : findChildren<TPictureDialogView*>())
         delete view;
 }

@@ -198,6 +198,7 @@ public:
     void ShowPageManager() override;
     std::optional<TColor> AskColor(TColor initial) override;
     std::optional<QString> AskPictureFileName() override;
+    void ShowPictureDialog(TDImg* img) override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

@@ -12,6 +12,7 @@
 
 class TD2Curve;
 class TDCaculate;
+class TDImg;
 
 class TDialogHost {
 public:
@@ -41,4 +42,6 @@ public:
     virtual std::optional<TColor> AskColor(TColor initial) = 0;
     // The open dialog for picture files; the chosen file, or nothing when cancelled.
     virtual std::optional<QString> AskPictureFileName() = 0;
+    // The picture dialog on a picture (modeless).
+    virtual void ShowPictureDialog(TDImg* img) = 0;
 };

@@ -995,6 +995,9 @@ void ShowProperty(TCommandContext& context)
     case TPropertyDialog::Caculate:
         context.Dialogs().ShowCaculateDialog(static_cast<TDCaculate*>(target.Object));
         return;
+    case TPropertyDialog::Picture:
+        context.Dialogs().ShowPictureDialog(static_cast<TDImg*>(target.Object));
+        return;
     // The dialogs of the other rows are built elsewhere; until they are, nothing opens.
     default:
         return;

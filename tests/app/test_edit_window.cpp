@@ -6,6 +6,7 @@
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
+#include "app/views/PictureDialogView.h"
 #include "document/Document.h"
 #include "model/Page.h"
 #include "objects/constructions/ConstructedPoints.h"
@@ -20,6 +21,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,6 +112,16 @@ TEST_F(EditWindowTest, PastedPngIsBoundToAPointSavedAndReadBack)
     EXPECT_EQ(img->Left(), at.x());
     EXPECT_EQ(img->Top(), at.y());
     EXPECT_EQ(img->Picture().size(), QSize(60, 40));
+    // Its dialog scales it at once.
+    Form.ShowPictureDialog(img);
+    auto* dialog = Form.findChild<TPictureDialogView*>();
+    ASSERT_TRUE(dialog);
+    dialog->SpinEdit1->setValue(200);
+    EXPECT_EQ(img->Width, 120);
+    EXPECT_EQ(img->Height, 80);
+    dialog->SpinEdit1->setValue(100);
+    dialog->close();
+    QCoreApplication::processEvents();
     img->SetBindObj(point);
     img->dx = 10;
     img->dy = 10;

@@ -449,4 +449,10 @@ TEST(EditCommands, PropertyTableChoosesTheDialogByClass)
     ASSERT_EQ(f.C.Mouse.MouseDownPickedObj(), value);
     ShowProperty(f.C.Context);
     EXPECT_EQ(f.C.Dialogs.CaculateDialogs, std::vector<TDCaculate*>{value});
+
+    f.C.Mouse.MouseDown({301, 301, Qt::LeftButton, Qt::LeftButton, {}, {}});
+    f.C.Mouse.MouseUp({301, 301, Qt::LeftButton, {}, {}, {}});
+    ASSERT_EQ(f.C.Mouse.MouseDownPickedObj(), f.Img);
+    Row("N88").Handler(f.C.Context);
+    EXPECT_EQ(f.C.Dialogs.PictureEdits, std::vector<TDImg*>{f.Img});
 }

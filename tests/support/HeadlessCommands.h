@@ -50,6 +50,7 @@ public:
         Colors.pop_front();
         return answer;
     }
+    void ShowPictureDialog(TDImg* img) override { PictureEdits.push_back(img); }
     std::optional<QString> AskPictureFileName() override
     {
         ++PictureDialogs;
@@ -75,6 +76,7 @@ public:
     int PageManagers = 0;
     std::vector<TColor> ColorAsks;
     int PictureDialogs = 0;
+    std::vector<TDImg*> PictureEdits;
 };
 
 struct THeadlessCommands {
