@@ -34,6 +34,7 @@
 #include "objects/solids/Solids.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -578,8 +579,9 @@ void N6Click(TCommandContext& context)
     try {
         if (const std::optional<QImage> read = TImgStr::LoadPictureFromFile(*file))
             image = *read;
-        else if (file->endsWith(QStringLiteral(".wmf"), Qt::CaseInsensitive) ||
-                 file->endsWith(QStringLiteral(".emf"), Qt::CaseInsensitive))
+        else if (QFileInfo::exists(*file) &&
+                 (file->endsWith(QStringLiteral(".wmf"), Qt::CaseInsensitive) ||
+                  file->endsWith(QStringLiteral(".emf"), Qt::CaseInsensitive)))
             image = TDImg::ErrorPicture();
     } catch (const EPictureError& e) {
         context.Ui().ShowMessage(PictureLoadErrorText(*file, QString::fromUtf8(e.what())));

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <functional>
 #include <map>
 
@@ -401,6 +404,25 @@ TEST(EditCommands, PicturesArePastedInsertedAndCopied)
     f.C.Dialogs.PictureNames = {QStringLiteral("/nonexistent/picture.jpg")};
     N6Click(f.C.Context);
     EXPECT_EQ(page.ObjCount<TDImg>(), 3);
+
+    // A damaged JPEG is reported; a metafile, which is not read, shows the placeholder.
+    QTemporaryDir dir;
+    for (const char* name : {"damaged.jpg", "drawing.WMF"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    f.C.Dialogs.PictureNames = {dir.filePath(QStringLiteral("damaged.jpg")),
+                                dir.filePath(QStringLiteral("drawing.WMF"))};
+    N6Click(f.C.Context);
+    EXPECT_EQ(f.C.W.Ui.Messages.size(), 1);
+    EXPECT_EQ(page.ObjCount<TDImg>(), 3);
+    N6Click(f.C.Context);
+    ASSERT_EQ(page.ObjCount<TDImg>(), 4);
+    auto* placeholder = page.HasObj<TDImg>(4, false);
+    EXPECT_EQ(placeholder->Picture().size(), TDImg::ErrorPicture().size());
+    EXPECT_EQ(placeholder->Left(), 20);
+    EXPECT_EQ(placeholder->Top(), 20);
 }
 
 TEST(EditCommands, PropertyTableChoosesTheDialogByClass)
