@@ -19,6 +19,8 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QPainter>
+#include <QToolButton>
+#include <QWidgetAction>
 
 namespace {
 
@@ -53,6 +55,25 @@ QPixmap Swatch(TColor colour, bool other)
     return pixmap;
 }
 
+// A menu item without caption that shows the swatch at its full size; clicking it runs
+// the item and closes the menu with the menus it opened from.
+QAction* SwatchItem(QMenu* menu, const QPixmap& swatch)
+{
+    auto* item = new QWidgetAction(menu);
+    auto* button = new QToolButton(menu);
+    button->setIcon(QIcon(swatch));
+    button->setIconSize(swatch.size());
+    button->setAutoRaise(true);
+    item->setDefaultWidget(button);
+    QObject::connect(button, &QToolButton::clicked, item, [item, menu] {
+        for (QWidget* w = menu; auto* open = qobject_cast<QMenu*>(w); w = w->parentWidget())
+            open->close();
+        item->trigger();
+    });
+    menu->addAction(item);
+    return item;
+}
+
 // The line popup's items that only a straight line has.
 const char* const kLineOnlyItems[] = {"LineTypePopN", "LineLengthN", "LineKN", "MirrorLineN",
                                       "LineReverseN"};
@@ -70,14 +91,13 @@ void TMainForm::AddColorMenu()
         QMenu* menu = findChild<QMenu*>(QLatin1String(m.Name));
         if (!menu)
             continue;
-        menu->setStyleSheet(QStringLiteral("QMenu { icon-size: %1px; }").arg(kSwatchWidth));
         // "其它" last.
         for (const TColor colour : kMenuColors) {
-            QAction* item = menu->addAction(QIcon(Swatch(colour, false)), QString());
+            QAction* item = SwatchItem(menu, Swatch(colour, false));
             connect(item, &QAction::triggered, this,
                     [this, colour, pen = m.Pen] { SetPickedColor(Commands(), colour, pen); });
         }
-        QAction* other = menu->addAction(QIcon(Swatch(0, true)), QString());
+        QAction* other = SwatchItem(menu, Swatch(0, true));
         other->setToolTip(QStringLiteral("其它"));
         connect(other, &QAction::triggered, this,
                 [this, pen = m.Pen] { SetPickedColor(Commands(), -1, pen); });

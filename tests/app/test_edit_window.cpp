@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -179,4 +180,30 @@ TEST_F(EditWindowTest, MidpointBecomesAFreePointThroughItsPopupAndBack)
     Trigger("ID_EDIT_REDO");
     EXPECT_STREQ(Page().Items(3)->ClassName(), "TDPoint");
     Shot("edit_free_point");
+}
+
+TEST_F(EditWindowTest, ColourSubmenuColoursThePickedPoint)
+{
+    auto* point = static_cast<TDPoint*>(Page().Add(new TDPoint(&Page(), 0, 0, 0)));
+    Page().UpdateProperty();
+    Page().Draw();
+    int mx = 0, my = 0;
+    ASSERT_TRUE(Form.ViewContext().WordToScreen(point->p->AbsolutePosition(), mx, my));
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(mx, my));
+    ASSERT_EQ(Form.Mouse().MouseDownPickedObj(), point);
+
+    auto* colours = Form.findChild<QMenu*>(QStringLiteral("PointColorN"));
+    ASSERT_TRUE(colours);
+    const QList<QAction*> items = colours->actions();
+    ASSERT_GT(items.size(), 2);
+    EXPECT_EQ(items.back()->toolTip(), "其它");
+    if (std::getenv("KORVEX_SHOTS")) {
+        colours->popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        colours->grab().save(QString::fromUtf8(std::getenv("KORVEX_SHOTS")) +
+                             QStringLiteral("/edit_colour_menu.png"));
+        colours->close();
+    }
+    items[9]->trigger(); // the tenth colour: red
+    EXPECT_EQ(point->BrushColor(), clRed);
 }
