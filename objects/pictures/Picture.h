@@ -66,6 +66,7 @@ public:
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
     void UpdateFont() override {}
+    TObjectMenu PopupMenu() const override { return {QStringLiteral("PopupMenuImg"), {}}; }
 
     const QImage& Picture() const { return FPicture; }
     // Replaces the image (TrueWidth and TrueHeight are left to the caller).
