@@ -11,6 +11,7 @@
 #include "app/views/CurveDialogView.h"
 #include "app/views/FormulaBuilderView.h"
 #include "app/views/FormulaDialogViews.h"
+#include "app/views/PictureDialogView.h"
 #include "app/views/PropertyDialogViews.h"
 #include "app/views/RevolutionDialogView.h"
 #include "app/views/SolidDialogView.h"
@@ -278,6 +279,13 @@ void TMainForm::ShowRevolutionDialog(TDRotateCube* solid)
     view->Show(solid);
 }
 
+void TMainForm::ShowPictureDialog(TDImg* img)
+{
+    auto* view = new TPictureDialogView(this, Services(FDialogServices, Commands()),
+                                        [this] { RefreshMenus(); });
+    view->Show(img);
+}
+
 void TMainForm::HandToDialogs(TShapeObj* obj)
 {
     FPickRouter.Route(obj);
@@ -316,5 +324,7 @@ void TMainForm::CloseDialogViews()
     for (TCircleDialogView* view : findChildren<TCircleDialogView*>())
         delete view;
     for (TComputedPointDialogView* view : findChildren<TComputedPointDialogView*>())
+        delete view;
+    for (TPictureDialogView* view : findChildren<TPictureDialogView*>())
         delete view;
 }

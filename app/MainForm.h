@@ -160,6 +160,12 @@ public:
     void ID_VIEW_STATUSClick();
     void zet1Click();
     void ID_HELP_ABOUTClick();
+
+    // --- edit commands that need the window (MainEdit.cpp)
+    // "复制区域": the next rubber band on the view goes to the clipboard as a picture.
+    void ID_EDIT_COPY_RECTClick();
+    // "删除": the delete button, when this is the active window.
+    void ID_EDIT_DELClick();
     // Opens a document file in place of the current one; false when it was not opened.
     bool OpenDocument(const QString& fileName);
 
@@ -222,6 +228,9 @@ public:
     void ShowComputedPointDialog(TDPointCaculate* point) override;
     void ShowCircleDialog(TDCircle* circle) override;
     void ShowRevolutionDialog(TDRotateCube* solid) override;
+    std::optional<TColor> AskColor(TColor initial) override;
+    std::optional<QString> AskPictureFileName() override;
+    void ShowPictureDialog(TDImg* img) override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;
@@ -269,6 +278,15 @@ private:
     void SetStatusText(const QString& text) override;
     void SetViewCursor(Qt::CursorShape shape) override;
     void ShowPopupMenu(const TPopupRequest& request) override;
+    // The edit commands' side of the mouse (MainEdit.cpp): the copied area, the pen's
+    // pictures and the property dialog of a double click.
+    bool TakeCopyArea(const QRect& rect) override;
+    void AddPicture(const TPenPicture& picture) override;
+    void ShowProperty(TShapeObj* obj) override;
+    // The colour items of the popups' "颜色" submenus; the popups' items that depend on
+    // the picked object.
+    void AddColorMenu();
+    void PreparePopups();
     // Picks go to the open dialogs that listen (MainDialogs.cpp).
     void HandToDialogs(TShapeObj* obj) override;
     // Frees the open dialog windows before what they use goes.

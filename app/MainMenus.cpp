@@ -12,6 +12,7 @@
 #include "commands/AnimationCommands.h"
 #include "commands/ConstructionCommands.h"
 #include "commands/CurveCommands.h"
+#include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/PageCommands.h"
 #include "commands/SolidCommands.h"
@@ -41,6 +42,8 @@ struct TItem {
     unsigned Flags = kPlain;
     const char* Icon = "";
     std::vector<TItem> Items = {};
+    // A submenu even without items (filled when the window is built).
+    bool Submenu = false;
 };
 
 const TItem kSeparator{};
@@ -52,6 +55,8 @@ struct TWindowHandler {
 };
 const TWindowHandler kWindowHandlers[] = {
     {"ID_SYS_QUIT", &TMainForm::ID_SYS_QUITClick},
+    {"ID_EDIT_COPY_RECT", &TMainForm::ID_EDIT_COPY_RECTClick},
+    {"ID_EDIT_DEL", &TMainForm::ID_EDIT_DELClick},
 };
 
 TCommand WindowHandler(const char* name)
@@ -76,6 +81,20 @@ std::vector<TItem> Items(const TCommandRows& rows)
         items.push_back({row.Text, row.Name, row.Shortcut, command, row.Flags, row.Icon});
     }
     return items;
+}
+
+// The items of several row tables and submenus, in order.
+std::vector<TItem> Join(std::initializer_list<std::vector<TItem>> parts)
+{
+    std::vector<TItem> all;
+    for (const std::vector<TItem>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TItem Submenu(const char* text, const char* name, std::vector<TItem> items)
+{
+    return {.Text = text, .Name = name, .Items = std::move(items), .Submenu = true};
 }
 
 TCommand CircleItem(const char* name)
@@ -171,39 +190,103 @@ const std::vector<TItem>& AminateItems()
     return items;
 }
 
-const std::vector<TItem>& AminatePopupItems()
+const std::vector<TItem>& EditItems()
 {
-    static const std::vector<TItem> items = Items(AminatePopupRows());
+    static const std::vector<TItem> items = Join({
+        Items(EditMenuRows()),
+        {Submenu("设置颜色", "SetColorN", Items(SetColorRows()))},
+        {Submenu("线", "LineN",
+                 Join({{Items(LineMenuRows())[0]},
+                       {Submenu("线条类型", "LineTypeN", Items(LineTypeMenuRows())),
+                        Submenu("线宽", "LineWidthN", Items(LineWidthMenuRows()))},
+                       {Items(LineMenuRows())[1], Items(LineMenuRows())[2]},
+                       {Submenu("遮挡曲线显示为", "ShelterLineN", Items(ShelterLineRows()))}}))},
+        {Submenu("点大小", "PointSizeN", Items(PointSizeMenuRows()))},
+        {Submenu("平面/几何体", "PlaneSolidN",
+                 {Submenu("透明度", "TransparencyN", Items(TransparencyMenuRows()))})},
+    });
     return items;
 }
 
+// The colour submenus ("颜色") are filled with the colour items when the window is built.
 const std::vector<TItem>& PointPopupItems()
 {
-    static const std::vector<TItem> items = [] {
-        std::vector<TItem> all = Items(PointPopupRows());
-        all.push_back(kSeparator);
-        for (TItem& item : Items(PointPopupMarkRows()))
-            all.push_back(std::move(item));
-        return all;
-    }();
+    static const std::vector<TItem> items = Join({
+        Items(PointPopupTopRows()),
+        {kSeparator, Submenu("颜色", "PointColorN", {}),
+         Submenu("大小", "PointSizePopN",
+                 Join({Items(PointPopupSizeRows()),
+                       {Submenu("其它", "PointSizeOtherN", Items(PointPopupOtherSizeRows()))}})),
+         kSeparator},
+        Items(PointPopupRows()),
+        {kSeparator},
+        Items(PointPopupBottomRows()),
+        {kSeparator},
+        Items(PointPopupMarkRows()),
+    });
     return items;
 }
 
 const std::vector<TItem>& LinePopupItems()
 {
-    static const std::vector<TItem> items = [] {
-        std::vector<TItem> all = Items(LinePopupRows());
-        all.push_back(kSeparator);
-        for (TItem& item : Items(LinePopupMarkRows()))
-            all.push_back(std::move(item));
-        return all;
-    }();
+    static const std::vector<TItem> items = Join({
+        Items(LinePopupTopRows()),
+        {Submenu("颜色", "SingleColorN", {}),
+         Submenu("类型", "LineTypePopN", Items(LinePopupTypeRows())),
+         Submenu("线宽", "LineWidthPopN",
+                 Join({Items(LinePopupWidthRows()),
+                       {Submenu("其它", "LineWidthOtherN", Items(LinePopupOtherWidthRows()))}})),
+         kSeparator},
+        Items(LinePopupRows()),
+        {kSeparator},
+        Items(LinePopupBottomRows()),
+        {kSeparator},
+        Items(LinePopupMarkRows()),
+    });
     return items;
 }
 
 const std::vector<TItem>& TransactionItems()
 {
     static const std::vector<TItem> items = Items(TransactionMenuRows());
+    return items;
+}
+
+const std::vector<TItem>& PlanePopupItems()
+{
+    static const std::vector<TItem> items = Join({
+        {Submenu("颜色", "PlaneColorN", {}),
+         Submenu("透明度", "PlaneTransparencyN", Items(PlanePopupTransparencyRows()))},
+        Items(PlanePopupRows()),
+    });
+    return items;
+}
+
+const std::vector<TItem>& AminatePopupItems()
+{
+    static const std::vector<TItem> items = Items(AminatePopupRows());
+    return items;
+}
+
+const std::vector<TItem>& MeasurePopupItems()
+{
+    static const std::vector<TItem> items = Items(MeasurePopupRows());
+    return items;
+}
+
+const std::vector<TItem>& PicturePopupItems()
+{
+    static const std::vector<TItem> items = Items(PicturePopupRows());
+    return items;
+}
+
+// The colour button's menu.
+const std::vector<TItem>& ColorSetItems()
+{
+    static const std::vector<TItem> items = Join({
+        Items(SetColorRows()),
+        {Submenu("透明度", "ColorTransparencyN", Items(ColorButtonTransparencyRows()))},
+    });
     return items;
 }
 
@@ -235,22 +318,11 @@ const std::vector<TItem>& HelpItems()
 
 const std::vector<TItem>& PopupEmptyItems()
 {
-    static const std::vector<TItem> items{
-        {"2/3D切换", "N3D1", "", &TMainForm::N3D1Click},
-        {"显示网格"},
-        kSeparator,
-        {"撤消", "N_POPUP_UNDO", "", nullptr, kLater},
-        {"重做", "N_POPUP_REDO", "", nullptr, kLater},
-        {"全选", "N_POPUP_SELECTALL", "", nullptr, kLater},
-        {"显示所有隐藏", "N_POPUP_SHOWALL", "", nullptr, kLater},
-        {"隐藏所有点标记", "N_POPUP_HIDEMARKS", "", nullptr, kLater},
-        {"擦除追踪轨迹", "N_POPUP_ERASETRACES", "", nullptr, kLater},
-        kSeparator,
-        {"新建"},
-        {"关闭"},
-        kSeparator,
-        {"课件库", "N157", "", nullptr, kLater},
-    };
+    static const std::vector<TItem> items = Join({
+        {{"2/3D切换", "N3D1", "", &TMainForm::N3D1Click}, {"显示网格"}, kSeparator},
+        Items(EmptyPopupEditRows()),
+        {kSeparator, {"新建"}, {"关闭"}, kSeparator, {"课件库", "N157", "", nullptr, kLater}},
+    });
     return items;
 }
 
@@ -292,7 +364,7 @@ struct TTopMenu {
 const TTopMenu kTopMenus[] = {
     {&TMainForm::FileMenu, "文件(&F)", "FileMenu", &FileItems()},
     {&TMainForm::View, "视图", "View", &ViewItems()},
-    {&TMainForm::EditN, "编辑", "EditN", nullptr},
+    {&TMainForm::EditN, "编辑", "EditN", &EditItems()},
     {&TMainForm::Construction, "作图", "Construction", &ConstructionItems()},
     {&TMainForm::Transaction, "变换", "Transaction", &TransactionItems()},
     {&TMainForm::AminateN, "动画", "AminateN", &AminateItems()},
@@ -312,17 +384,17 @@ const TPopupMenu kPopupMenus[] = {
     {&TMainForm::PopupMenuEmpty, "PopupMenuEmpty", &PopupEmptyItems()},
     {&TMainForm::PopupMenuPoint, "PopupMenuPoint", &PointPopupItems()},
     {&TMainForm::PopupMenuLine, "PopupMenuLine", &LinePopupItems()},
-    {&TMainForm::PopupMenuPlane, "PopupMenuPlane", nullptr},
+    {&TMainForm::PopupMenuPlane, "PopupMenuPlane", &PlanePopupItems()},
     {&TMainForm::PopupMenuAminate, "PopupMenuAminate", &AminatePopupItems()},
-    {&TMainForm::PopupMenuMeasure, "PopupMenuMeasure", nullptr},
-    {&TMainForm::PopupMenuImg, "PopupMenuImg", nullptr},
+    {&TMainForm::PopupMenuMeasure, "PopupMenuMeasure", &MeasurePopupItems()},
+    {&TMainForm::PopupMenuImg, "PopupMenuImg", &PicturePopupItems()},
     {&TMainForm::PageMenu, "PageMenu", &PageItems()},
     {&TMainForm::DrapMenuGridShowMode, "DrapMenuGridShowMode", &GridShowModeItems()},
     {&TMainForm::DrapMenuMutiFace, "DrapMenuMutiFace", &MutiFaceItems()},
     {&TMainForm::DropMenuItemOther, "DropMenuItemOther", nullptr},
     {&TMainForm::AddCircleItem, "AddCircleItem", &CircleItems()},
     {&TMainForm::PenN, "PenN", &PenItems()},
-    {&TMainForm::ColorSetN, "ColorSetN", nullptr},
+    {&TMainForm::ColorSetN, "ColorSetN", &ColorSetItems()},
 };
 
 // A tool button; no field makes a separator.
@@ -342,8 +414,10 @@ const TButton kButtonSeparator{};
 const std::vector<TButton>& MainButtons()
 {
     static const std::vector<TButton> buttons{
-        {&TMainForm::FontAddBtn, "FontAddBtn", "字体增大", "font-add", kLater},
-        {&TMainForm::FontReduceBtn, "FontReduceBtn", "字体缩小", "font-reduce", kLater},
+        {&TMainForm::FontAddBtn, "FontAddBtn", "字体增大", "font-add", kPlain,
+         [](TMainForm& f) { ChangeFontSize(f.Commands(), 1); }},
+        {&TMainForm::FontReduceBtn, "FontReduceBtn", "字体缩小", "font-reduce", kPlain,
+         [](TMainForm& f) { ChangeFontSize(f.Commands(), -1); }},
         kButtonSeparator,
         {&TMainForm::GridBtn, "GridBtn", "网格", "grid-align", kPlain, nullptr,
          &TMainForm::DrapMenuGridShowMode, QToolButton::InstantPopup},
@@ -396,9 +470,10 @@ const std::vector<TButton>& LeftButtons()
          [](TMainForm& f) { ShowCurve(f.Commands()); }},
         {&TMainForm::MutiFaceBtn, "MutiFaceBtn", "多边形和立体", "solid", kPlain, nullptr,
          &TMainForm::DrapMenuMutiFace, QToolButton::InstantPopup},
-        {&TMainForm::DeleteObject, "DeleteObject", "删除选中对象", "delete", kLater},
+        {&TMainForm::DeleteObject, "DeleteObject", "删除选中对象", "delete", kPlain,
+         [](TMainForm& f) { DeleteObjectClick(f.Commands()); }},
         {&TMainForm::SetColorToolButton, "SetColorToolButton", "批量设置选中对象颜色、透明度",
-         "colour", kLater, nullptr, &TMainForm::ColorSetN},
+         "colour", kPlain, nullptr, &TMainForm::ColorSetN, QToolButton::InstantPopup},
     };
     return buttons;
 }
@@ -440,7 +515,7 @@ void AddItems(TMainForm& form, QMenu* menu, const std::vector<TItem>& items)
             menu->addSeparator();
             continue;
         }
-        if (!item.Items.empty()) {
+        if (!item.Items.empty() || item.Submenu) {
             QMenu* sub = menu->addMenu(Text(item.Text));
             sub->setObjectName(QLatin1String(item.Name));
             AddItems(form, sub, item.Items);
@@ -535,6 +610,7 @@ void TMainForm::CreateMenus()
     Exclusive(DrapMenuGridShowMode);
     Exclusive(AddCircleItem)->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     Exclusive(PenN);
+    AddColorMenu();
 }
 
 void TMainForm::CreateToolBars()

@@ -1,9 +1,10 @@
 #include "commands/ConstructionCommands.h"
-#include "commands/ConstructionDialogCommands.h"
 
 #include "commands/CalculusCommands.h"
+#include "commands/ConstructionDialogCommands.h"
 #include "commands/CurveCommands.h"
 #include "commands/DialogHost.h"
+#include "commands/EditCommands.h"
 #include "document/History.h"
 #include "model/Page.h"
 #include "model/SceneViewContext.h"
@@ -721,7 +722,7 @@ const TCommandRows& ConstructionMenuRows()
         {"添加角标记", "N58", "", N58Click},
         {"添加线标签", "N168", "", N168Click},
         {"添加点标签", "N123", "", N123Click},
-        {"插入图片", "N6", "", nullptr, kLater},
+        {"插入图片", "N6", "", N6Click},
     };
     return rows;
 }

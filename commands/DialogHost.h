@@ -4,6 +4,8 @@
 // object dialogs. The main window implements it; tests use a recording implementation. A
 // question returns only once it is answered.
 
+#include "model/Types.h"
+
 #include <QString>
 
 #include <optional>
@@ -38,6 +40,7 @@ class TDPlaneCurve;
 class TDPlaneJiFen;
 class TDPointCaculate;
 class TDRotateCube;
+class TDImg;
 
 class TDialogHost {
 public:
@@ -119,4 +122,11 @@ public:
     virtual void ShowCircleDialog(TDCircle* circle) = 0;
     // The solid-of-revolution dialog on solid, or to create one.
     virtual void ShowRevolutionDialog(TDRotateCube* solid) = 0;
+    // --- the edit and style commands
+    // The colour dialog starting at a colour; the colour chosen, or nothing when cancelled.
+    virtual std::optional<TColor> AskColor(TColor initial) = 0;
+    // The open dialog for picture files; the chosen file, or nothing when cancelled.
+    virtual std::optional<QString> AskPictureFileName() = 0;
+    // The picture dialog on a picture (modeless).
+    virtual void ShowPictureDialog(TDImg* img) = 0;
 };

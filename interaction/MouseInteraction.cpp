@@ -662,3 +662,33 @@ void TMouseInteraction::PaintToolDot(QPainter& painter) const
         PaintDot(painter, FMouseMove, Qt::yellow);
     painter.restore();
 }
+
+// --- rebuilding the page in place
+
+void TMouseInteraction::ForgetPicked()
+{
+    FMouseDownPickedObj.Reset();
+}
+
+std::vector<int> TMouseInteraction::RememberedIndexes() const
+{
+    const auto index = [this](const TShapeObj* obj) {
+        return obj && FPage && FPage->HasObj(obj) ? obj->Index() : -1;
+    };
+    return {index(FFocusObj.Get()), index(FOldFocusObj.Get()), index(FMouseDownPickedObj.Get()),
+            index(FPressTaker.Get()), index(FAddPoint1.Get())};
+}
+
+void TMouseInteraction::RecallIndexes(const std::vector<int>& indexes)
+{
+    if (!FPage || indexes.size() != 5)
+        return;
+    const auto at = [this](int index) { return FPage->ObjectAt<TShapeObj>(index); };
+    FFocusObj.Reset(at(indexes[0]));
+    FOldFocusObj.Reset(at(indexes[1]));
+    FMouseDownPickedObj.Reset(at(indexes[2]));
+    FPressTaker.Reset(at(indexes[3]));
+    FAddPoint1.Reset(FPage->ObjectAt<TDPoint>(indexes[4]));
+    if (TShapeObj* focus = FFocusObj.Get())
+        focus->SetFocused(true);
+}

@@ -133,6 +133,13 @@ public:
     TVector4f MouseMoveAbsolute4f() const { return FMouseMoveAbsolute4f; }
     // The last press found no object.
     bool SelectMissed() const { return FSelectMissed; }
+    // Forgets the picked object (it was deleted, or a command is done with it).
+    void ForgetPicked();
+    // The objects the mouse remembers, as list indexes of its page (-1: none), and those
+    // found again at the same indexes once the page was read anew (a command that rebuilds
+    // the page in place keeps what is hovered and picked).
+    std::vector<int> RememberedIndexes() const;
+    void RecallIndexes(const std::vector<int>& indexes);
 
 private:
     // --- press steps

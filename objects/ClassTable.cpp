@@ -22,6 +22,7 @@
 #include "objects/measures/Measurements.h"
 #include "objects/panels/Caculate.h"
 #include "objects/panels/Panel.h"
+#include "objects/pictures/Picture.h"
 #include "objects/points/Line.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
@@ -82,6 +83,7 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDRotateCubeByPoints", Create<TDRotateCubeByPoints>},
     {"TDRotateCubeByTrace", Create<TDRotateCubeByTrace>},
     {"TDTextOnObj", Create<TDTextOnObj>},
+    {"TDImg", Create<TDImg>},
     {"TD2Curve", Create<TD2Curve>},
     {"TD2Edge", Create<TD2Edge>},
     {"TDPanelFormu", Create<TDPanelFormu>},

@@ -21,6 +21,7 @@ public:
     explicit TDMeasure(TPage* owner, const std::type_info& cls = typeid(TDMeasure));
     ~TDMeasure() override;
     const char* ClassName() const override { return "TDMeasure"; }
+    TObjectMenu PopupMenu() const override { return {QStringLiteral("PopupMenuMeasure"), {}}; }
 
     void SetFont(const TFont& value) override;
     // VarName "=" value UnitName: with a unit the value (radians) is shown in degrees;

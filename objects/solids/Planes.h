@@ -43,6 +43,7 @@ public:
     virtual void OnProgress(double deltaTime, double newTime);
     // Turns the face over: the corners are drawn in the other order.
     virtual void Reverse();
+    TObjectMenu PopupMenu() const override { return {QStringLiteral("PopupMenuPlane"), {}}; }
 
     // The mean of the corners.
     TVector3f CenterPosition() const;

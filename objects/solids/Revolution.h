@@ -24,6 +24,7 @@ class TDRotateCube : public TShapeObj {
 public:
     explicit TDRotateCube(TPage* owner, const std::type_info& cls = typeid(TDRotateCube));
     ~TDRotateCube() override;
+    TObjectMenu PopupMenu() const override { return {QStringLiteral("PopupMenuPlane"), {}}; }
 
     void SetSelected(bool value) override;
     // Sweeps the profile (classes set the profile first).

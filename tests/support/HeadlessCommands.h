@@ -118,10 +118,31 @@ public:
     }
     void ShowCircleDialog(TDCircle* circle) override { CircleDialogs.push_back(circle); }
     void ShowRevolutionDialog(TDRotateCube* solid) override { RevolutionDialogs.push_back(solid); }
+    std::optional<TColor> AskColor(TColor initial) override
+    {
+        ColorAsks.push_back(initial);
+        if (Colors.empty())
+            return std::nullopt;
+        const TColor answer = Colors.front();
+        Colors.pop_front();
+        return answer;
+    }
+    void ShowPictureDialog(TDImg* img) override { PictureEdits.push_back(img); }
+    std::optional<QString> AskPictureFileName() override
+    {
+        ++PictureDialogs;
+        if (PictureNames.empty())
+            return std::nullopt;
+        const QString name = PictureNames.front();
+        PictureNames.pop_front();
+        return name;
+    }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
-    std::deque<QString> Texts; // empty: the text box is cancelled
+    std::deque<QString> Texts;        // empty: the text box is cancelled
+    std::deque<TColor> Colors;        // empty: the colour dialog is cancelled
+    std::deque<QString> PictureNames; // empty: the picture dialog is cancelled
 
     int OpenDialogs = 0;
     QStringList Questions;
@@ -152,6 +173,9 @@ public:
     std::vector<TDPointCaculate*> ComputedPointDialogs;
     std::vector<TDCircle*> CircleDialogs;
     std::vector<TDRotateCube*> RevolutionDialogs;
+    std::vector<TColor> ColorAsks;
+    int PictureDialogs = 0;
+    std::vector<TDImg*> PictureEdits;
 };
 
 struct THeadlessCommands {

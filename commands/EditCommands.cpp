@@ -1,0 +1,1007 @@
+#include "commands/EditCommands.h"
+
+#include "codec/ImageUnit.h"
+#include "codec/ReadError.h"
+#include "commands/DialogHost.h"
+#include "document/Document.h"
+#include "document/History.h"
+#include "interaction/MouseInteraction.h"
+#include "model/Page.h"
+#include "model/SceneViewContext.h"
+#include "model/UiServices.h"
+#include "objects/animation/Aminate.h"
+#include "objects/animation/AminateCtrl.h"
+#include "objects/animation/AminateMore.h"
+#include "objects/animation/Button.h"
+#include "objects/constructions/ConstructedLines.h"
+#include "objects/constructions/ConstructedPoints.h"
+#include "objects/constructions/SpacePoints.h"
+#include "objects/curves/Axes.h"
+#include "objects/curves/Circle.h"
+#include "objects/curves/Curve.h"
+#include "objects/curves/FormulaPanel.h"
+#include "objects/measures/AngleMeasures.h"
+#include "objects/panels/Caculate.h"
+#include "objects/panels/Measure.h"
+#include "objects/panels/Panel.h"
+#include "objects/pictures/Picture.h"
+#include "objects/points/Line.h"
+#include "objects/points/Point.h"
+#include "objects/points/TextOnObj.h"
+#include "objects/points/Trace.h"
+#include "objects/solids/Planes.h"
+#include "objects/solids/Revolution.h"
+#include "objects/solids/Solids.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <typeinfo>
+
+namespace {
+
+// Where an inserted picture stands.
+constexpr int kInsertLeft = 20;
+constexpr int kInsertTop = 20;
+
+std::vector<TShapeObj*> SelectedInPageOrder(const TPage& page)
+{
+    std::vector<TShapeObj*> objects;
+    for (TShapeObj* obj : page.Objects())
+        if (obj->Selected())
+            objects.push_back(obj);
+    return objects;
+}
+
+template <class T>
+std::vector<T*> SelectedOfClass(const TPage& page)
+{
+    std::vector<T*> objects;
+    for (TShapeObj* obj : page.Objects())
+        if (T* t = dynamic_cast<T*>(obj); t && obj->Selected())
+            objects.push_back(t);
+    return objects;
+}
+
+template <class T>
+std::vector<T*> AllOfClass(const TPage& page)
+{
+    std::vector<T*> objects;
+    for (TShapeObj* obj : page.Objects())
+        if (T* t = dynamic_cast<T*>(obj))
+            objects.push_back(t);
+    return objects;
+}
+
+void Passes(TPage& page)
+{
+    page.UpdateProperty();
+    page.Draw();
+}
+
+// A command on the page: nothing without a document.
+TCommandHandler OnPage(void (*command)(TCommandContext&))
+{
+    return [command](TCommandContext& c) {
+        if (c.HasDocument())
+            command(c);
+    };
+}
+
+template <class F>
+TCommandHandler OnPageDo(F f)
+{
+    return [f](TCommandContext& c) {
+        if (c.HasDocument())
+            f(c);
+    };
+}
+
+TCommandHandler Transparency(int percent)
+{
+    return OnPageDo([percent](TCommandContext& c) { SetTransparency(c, percent); });
+}
+
+TCommandHandler Width(int tenths)
+{
+    return OnPageDo([tenths](TCommandContext& c) { SetPenWidthTenths(c, tenths); });
+}
+
+TCommandHandler Size(int size)
+{
+    return OnPageDo([size](TCommandContext& c) { SetPointSize(c, size); });
+}
+
+TCommandHandler LineType(const char* type)
+{
+    return OnPageDo([type](TCommandContext& c) { SetLineType(c, QString::fromUtf8(type)); });
+}
+
+TCommandHandler Shelter(const char* style)
+{
+    return OnPageDo([style](TCommandContext& c) { SetShelterLine(c, QString::fromUtf8(style)); });
+}
+
+TCommandHandler PenStyle(TPenStyle style)
+{
+    return OnPageDo([style](TCommandContext& c) { SetTracePenStyle(c, style); });
+}
+
+TCommandHandler Tail(TTailItem item)
+{
+    return OnPageDo([item](TCommandContext& c) { TailClick(c, item); });
+}
+
+TCommandHandler Tails(bool selectedPoints, bool selectedTraces)
+{
+    return OnPageDo([selectedPoints, selectedTraces](TCommandContext& c) {
+        ClearTails(c, selectedPoints, selectedTraces);
+    });
+}
+
+bool IsExactly(const TShapeObj* obj, const std::type_info& cls)
+{
+    return typeid(*obj) == cls;
+}
+
+bool IsClassNamed(const TShapeObj* obj, const char* name)
+{
+    return std::strcmp(obj->ClassName(), name) == 0;
+}
+
+} // namespace
+
+// --- rows
+
+const TCommandRows& EditMenuRows()
+{
+    static const TCommandRows rows{
+        {"撤消", "ID_EDIT_Undo", "Ctrl+Z", OnPage(ID_EDIT_UndoClick)},
+        {"重做", "ID_EDIT_REDO", "Ctrl+Shift+Z", OnPage(ID_EDIT_REDOClick)},
+        {},
+        {"复制到...", "CopyN", "", OnPage(CopyNClick)},
+        {"粘贴", "PasteN", "", OnPage(PasteNClick)},
+        // The window waits for the rubber band and grabs the view's pixels.
+        {"复制区域", "ID_EDIT_COPY_RECT", "", nullptr, kCheckable | kWindow},
+        {},
+        // The window clicks the delete button when it is the active window.
+        {"删除", "ID_EDIT_DEL", "", nullptr, kWindow},
+        {"清除全部", "ID_EDIT_CLEAR", "", OnPage(ID_EDIT_CLEARClick)},
+        {},
+        {"隐藏选中对象", "HideSelectObjN", "", OnPage(HideSelectObjNClick)},
+        {"显示所有隐藏", "N8", "", OnPage(ShowAllHiddenClick)},
+        {"显示/隐藏所有点", "ID_VIEW_HidePoint", "", OnPage(ID_VIEW_HidePointClick)},
+        {"显示/隐藏选中点标注", "ID_VIEW_HideWord", "", OnPage(ID_VIEW_HideWordClick)},
+        {},
+        {"填充颜色", "N44", "", OnPage(N44Click)},
+    };
+    return rows;
+}
+
+// The colour grid and the line-style dialog are built elsewhere.
+const TCommandRows& SetColorRows()
+{
+    static const TCommandRows rows{
+        {"线条颜色", "ColorPenN", "", nullptr, kLater},
+        {"填充颜色", "ColorBrushN", "", nullptr, kLater},
+        {"文字颜色", "TextColorN", "", nullptr, kLater},
+    };
+    return rows;
+}
+
+const TCommandRows& LineMenuRows()
+{
+    static const TCommandRows rows{
+        {"线条颜色", "N14", "", nullptr, kLater},
+        {"实线", "ShiXianN", "", PenStyle(TPenStyle::psSolid)},
+        {"虚线", "XueXianN", "", PenStyle(TPenStyle::psDash)},
+    };
+    return rows;
+}
+
+const TCommandRows& LineTypeMenuRows()
+{
+    static const TCommandRows rows{
+        {"直线", "LineZhi", "", LineType("直线")},
+        {"线段", "LineXianDuan", "", LineType("线段")},
+        {"射线1", "LineSheXian1", "", LineType("射线→")},
+        {"射线2", "LineSheXian2", "", LineType("射线←")},
+        {"箭头1", "LineArrow1", "", LineType("箭头→")},
+        {"箭头2", "LineArrow2", "", LineType("箭头←")},
+    };
+    return rows;
+}
+
+const TCommandRows& LineWidthMenuRows()
+{
+    static const TCommandRows rows{
+        {"1", "LineWidth1", "", Width(10)}, {"2", "LineWidth2", "", Width(20)},
+        {"3", "LineWidth3", "", Width(30)}, {"4", "LineWidth4", "", Width(40)},
+        {"5", "LineWidth5", "", Width(50)}, {"6", "LineWidth6", "", Width(60)},
+        {"7", "LineWidth7", "", Width(70)}, {"8", "LineWidth8", "", Width(80)},
+        {"9", "LineWidth9", "", Width(90)},
+    };
+    return rows;
+}
+
+const TCommandRows& ShelterLineRows()
+{
+    static const TCommandRows rows{
+        {"不显示", "LineHidN", "", Shelter("不显示")},
+        {"虚线", "LineDotN", "", Shelter("虚线")},
+        {"实线", "LineSolidN", "", Shelter("实线")},
+    };
+    return rows;
+}
+
+const TCommandRows& PointSizeMenuRows()
+{
+    static const TCommandRows rows{
+        {"1", "PointSize1", "", Size(1)},    {"2", "PointSize2", "", Size(2)},
+        {"3", "PointSize3", "", Size(3)},    {"4", "PointSize4", "", Size(4)},
+        {"5", "PointSize5", "", Size(5)},    {"6", "PointSize6", "", Size(6)},
+        {"7", "PointSize7", "", Size(7)},    {"8", "PointSize8", "", Size(8)},
+        {"9", "PointSize9", "", Size(9)},    {"10", "PointSize10", "", Size(10)},
+        {"15", "PointSize15", "", Size(15)}, {"20", "PointSize20", "", Size(20)},
+        {"30", "PointSize30", "", Size(30)},
+    };
+    return rows;
+}
+
+const TCommandRows& TransparencyMenuRows()
+{
+    static const TCommandRows rows{
+        {"0%", "Alpha0", "", Transparency(0)},      {"10%", "Alpha10", "", Transparency(10)},
+        {"20%", "Alpha20", "", Transparency(20)},   {"30%", "Alpha30", "", Transparency(30)},
+        {"40%", "Alpha40", "", Transparency(40)},   {"50%", "Alpha50", "", Transparency(50)},
+        {"60%", "Alpha60", "", Transparency(60)},   {"70%", "Alpha70", "", Transparency(70)},
+        {"80%", "Alpha80", "", Transparency(80)},   {"90%", "Alpha90", "", Transparency(90)},
+        {"100%", "Alpha100", "", Transparency(99)},
+    };
+    return rows;
+}
+
+namespace {
+
+// The transparency items with "5%" and "95%"; "100%" gives the alpha of full.
+TCommandRows TransparencyRowsWith5(const char* prefix, int full)
+{
+    static const char* const texts[] = {"0%",  "5%",  "10%", "20%", "30%", "40%", "50%",
+                                        "60%", "70%", "80%", "90%", "95%", "100%"};
+    static const int percents[] = {0, 5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 95, 100};
+    // The names live as long as the rows (static tables).
+    static std::vector<QByteArray> names;
+    TCommandRows rows;
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        names.push_back(QByteArray(prefix) + QByteArray::number(percents[i]));
+        const int percent = percents[i] == 100 ? full : percents[i];
+        rows.push_back({texts[i], names.back().constData(), "", Transparency(percent)});
+    }
+    return rows;
+}
+
+} // namespace
+
+const TCommandRows& ColorButtonTransparencyRows()
+{
+    static const TCommandRows rows = TransparencyRowsWith5("ColorAlpha", 99);
+    return rows;
+}
+
+const TCommandRows& PlanePopupTransparencyRows()
+{
+    static const TCommandRows rows = TransparencyRowsWith5("PlaneAlpha", 100);
+    return rows;
+}
+
+const TCommandRows& EmptyPopupEditRows()
+{
+    static const TCommandRows rows{
+        {"撤消", "N_POPUP_UNDO", "", OnPage(ID_EDIT_UndoClick)},
+        {"重做", "N_POPUP_REDO", "", OnPage(ID_EDIT_REDOClick)},
+        {"全选", "N147", "", OnPage(SelectAllClick)},
+        {"显示所有隐藏", "N146", "", OnPage(ShowAllHiddenClick)},
+        {"隐藏所有点标记", "N155", "", OnPage(HideAllPointMarksClick)},
+        {"擦除追踪轨迹", "ClearAllTail", "", Tails(false, false)},
+    };
+    return rows;
+}
+
+const TCommandRows& PointPopupTopRows()
+{
+    static const TCommandRows rows{
+        {"隐藏", "N125", "", OnPage(HideSelectObjNClick)},
+        {"隐藏/显示标签", "N126", "", OnPage(N126Click)},
+        // The point dialog is built elsewhere.
+        {"修改标签", "N127", "", nullptr, kLater},
+    };
+    return rows;
+}
+
+const TCommandRows& PointPopupSizeRows()
+{
+    static const TCommandRows rows{
+        {"很小", "PointSmallestN", "", Size(1)},
+        {"稍小", "PointSmallN", "", Size(2)},
+        {"中等", "PointMiddleN", "", Size(3)},
+        {"较大", "PointLargeN", "", Size(4)},
+    };
+    return rows;
+}
+
+const TCommandRows& PointPopupOtherSizeRows()
+{
+    static const TCommandRows rows{
+        {"1", "PointOther1", "", Size(1)},    {"2", "PointOther2", "", Size(2)},
+        {"3", "PointOther3", "", Size(3)},    {"4", "PointOther4", "", Size(4)},
+        {"5", "PointOther5", "", Size(5)},    {"6", "PointOther6", "", Size(6)},
+        {"7", "PointOther7", "", Size(7)},    {"8", "PointOther8", "", Size(8)},
+        {"9", "PointOther9", "", Size(9)},    {"10", "PointOther10", "", Size(10)},
+        {"15", "PointOther15", "", Size(15)}, {"20", "PointOther20", "", Size(20)},
+        {"30", "PointOther30", "", Size(30)}, {"40", "PointOther40", "", Size(40)},
+    };
+    return rows;
+}
+
+const TCommandRows& PointPopupBottomRows()
+{
+    static const TCommandRows rows{
+        {"轨迹跟踪(连线)", "TailAsLineN", "", Tail(TTailItem::AsLine), kCheckable},
+        {"轨迹跟踪(点)", "TailAsPointN", "", Tail(TTailItem::AsPoint), kCheckable},
+        {"擦除跟踪轨迹", "ClearTailN", "", Tails(true, false)},
+        {},
+        {"转为自由点", "ConvertToFreePointN", "", OnPage(ConvertToFreePointNClick)},
+        {},
+        {"属性", "N114", "", OnPage(ShowProperty)},
+    };
+    return rows;
+}
+
+const TCommandRows& LinePopupTopRows()
+{
+    static const TCommandRows rows{
+        {"隐藏", "N129", "", OnPage(HideSelectObjNClick)},
+        // The line-style dialog is built elsewhere.
+        {"渐变颜色", "N133", "", nullptr, kLater},
+    };
+    return rows;
+}
+
+const TCommandRows& LinePopupTypeRows()
+{
+    static const TCommandRows rows{
+        {"直线", "LineZhi1", "", LineType("直线")},
+        {"线段", "LineXianDuan1", "", LineType("线段")},
+        {"射线→", "LineSheXian11", "", LineType("射线→")},
+        {"射线←", "LineSheXian21", "", LineType("射线←")},
+        {"箭头→", "LineArrow11", "", LineType("箭头→")},
+        {"箭头←", "LineArrow21", "", LineType("箭头←")},
+    };
+    return rows;
+}
+
+const TCommandRows& LinePopupWidthRows()
+{
+    static const TCommandRows rows{
+        {"极细", "N107", "", Width(5)},
+        {"细线", "N108", "", Width(10)},
+        {"中等", "N109", "", Width(20)},
+        {"粗线", "N110", "", Width(40)},
+    };
+    return rows;
+}
+
+const TCommandRows& LinePopupOtherWidthRows()
+{
+    static const TCommandRows rows{
+        {"1", "N132", "", Width(10)},   {"2", "N210", "", Width(20)}, {"3", "N310", "", Width(30)},
+        {"4", "N410", "", Width(40)},   {"5", "N511", "", Width(50)}, {"6", "N610", "", Width(60)},
+        {"7", "N710", "", Width(70)},   {"8", "N810", "", Width(80)}, {"9", "N910", "", Width(90)},
+        {"10", "N105", "", Width(100)},
+    };
+    return rows;
+}
+
+const TCommandRows& LinePopupBottomRows()
+{
+    static const TCommandRows rows{
+        {"实线", "ShiXianPopN", "", PenStyle(TPenStyle::psSolid)},
+        {"虚线", "XueXianPopN", "", PenStyle(TPenStyle::psDash)},
+        {},
+        {"轨迹跟踪", "LineTailN", "", Tail(TTailItem::Trace), kCheckable},
+        {"擦除跟踪轨迹", "ClearLineTailN", "", Tails(false, true)},
+        {},
+        {"反向", "LineReverseN", "", OnPage(LineReverseNClick)},
+        {"属性", "N113", "", OnPage(ShowProperty)},
+    };
+    return rows;
+}
+
+const TCommandRows& PlanePopupRows()
+{
+    static const TCommandRows rows{
+        {"反向", "PlaneReverseN", "", OnPage(PlaneReverseNClick)},
+        // The add-text window is built elsewhere.
+        {"标签", "N164", "", nullptr, kLater},
+        {"属性", "PlanePropertyN", "", OnPage(ShowProperty)},
+    };
+    return rows;
+}
+
+const TCommandRows& AminatePopupRows()
+{
+    static const TCommandRows rows{
+        {"隐藏", "N160", "", OnPage(HideSelectObjNClick)},
+        {"动画窗格", "AminatePropertyN", "", OnPage(ShowProperty)},
+    };
+    return rows;
+}
+
+// The measurement dialog is built elsewhere.
+const TCommandRows& MeasurePopupRows()
+{
+    static const TCommandRows rows{
+        {"显示设置", "DisplayN", "", nullptr, kLater},
+    };
+    return rows;
+}
+
+const TCommandRows& PicturePopupRows()
+{
+    static const TCommandRows rows{
+        {"属性", "N88", "", OnPage(ShowProperty)},
+    };
+    return rows;
+}
+
+// --- undo, delete, copy and paste
+
+void ID_EDIT_UndoClick(TCommandContext& context)
+{
+    context.History().Restore(-1);
+    context.Dialogs().RefreshMenus();
+}
+
+void ID_EDIT_REDOClick(TCommandContext& context)
+{
+    context.History().Restore(+1);
+    context.Dialogs().RefreshMenus();
+}
+
+void DeleteObjectClick(TCommandContext& context)
+{
+    if (!context.HasDocument())
+        return;
+    TPage& page = context.Page();
+    if (page.SelectedCount() == 0)
+        return;
+    page.DeleteSelected();
+    context.Mouse().ForgetPicked();
+    Passes(page);
+    context.History().Backup(QStringLiteral("删除选中对象"), true);
+}
+
+void ID_EDIT_CLEARClick(TCommandContext& context)
+{
+    if (!context.Dialogs().AskOkCancel(QStringLiteral("确实要清除全部对象？"),
+                                       QStringLiteral("清除对象")))
+        return;
+    if (!context.HasDocument())
+        return;
+    TPage& page = context.Page();
+    page.DeleteALL();
+    page.MarkModified();
+    context.Dialogs().RefreshMenus();
+    page.Draw();
+    context.History().Backup(QStringLiteral("清除全部"), true);
+}
+
+void CopyNClick(TCommandContext& context)
+{
+    TPage& page = context.Page();
+    std::vector<TShapeObj*> copied;
+    for (TShapeObj* obj : SelectedInPageOrder(page))
+        if (dynamic_cast<TDAminate*>(obj) || dynamic_cast<TDImg*>(obj) ||
+            dynamic_cast<TDText*>(obj) || dynamic_cast<TDSolid*>(obj))
+            copied.push_back(obj);
+    // Otherwise the selection is translated through the move dialog, which is built
+    // elsewhere.
+    for (TShapeObj* obj : copied)
+        if (page.HasObj(obj)) {
+            // The page duplicates only an object that has a stored form; every writer
+            // forgets it afterwards, so it is written here first.
+            pugi::xml_document scratch;
+            obj->XMLWrite(scratch.append_child("Korvex"));
+            page.ColoneObj(obj);
+            obj->Node = pugi::xml_node();
+        }
+    Passes(page);
+}
+
+TShapeObj* AddPicture(TCommandContext& context, const QImage& image, int left, int top)
+{
+    if (!context.HasDocument() || image.isNull())
+        return nullptr;
+    QImage picture = image;
+    if (picture.width() > MaxPictureSide || picture.height() > MaxPictureSide)
+        picture = picture.scaled(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatio,
+                                 Qt::SmoothTransformation);
+    TPage& page = context.Page();
+    auto* img = new TDImg(&page, left, top, picture);
+    page.Add(img);
+    img->UpdateProperty();
+    page.Draw();
+    return img;
+}
+
+namespace {
+
+// The picture the clipboard offers: an image, or the first picture file image it holds
+// (a PNG, a JPEG, ...); none otherwise.
+QImage ClipboardPicture()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
+    if (!mime)
+        return {};
+    if (mime->hasImage())
+        if (const QImage image = qvariant_cast<QImage>(mime->imageData()); !image.isNull())
+            return image;
+    for (const QString& format : mime->formats())
+        if (format.startsWith(QStringLiteral("image/")))
+            if (const QImage image = QImage::fromData(mime->data(format)); !image.isNull())
+                return image;
+    return {};
+}
+
+} // namespace
+
+void PasteNClick(TCommandContext& context)
+{
+    const QImage image = ClipboardPicture();
+    if (image.isNull())
+        return;
+    AddPicture(context, image, context.Mouse().MouseDown_x(), context.Mouse().MouseDown_y());
+}
+
+void N6Click(TCommandContext& context)
+{
+    const std::optional<QString> file = context.Dialogs().AskPictureFileName();
+    if (!file)
+        return;
+    QImage image;
+    try {
+        if (const std::optional<QImage> read = TImgStr::LoadPictureFromFile(*file))
+            image = *read;
+        else if (QFileInfo::exists(*file) &&
+                 (file->endsWith(QStringLiteral(".wmf"), Qt::CaseInsensitive) ||
+                  file->endsWith(QStringLiteral(".emf"), Qt::CaseInsensitive)))
+            image = TDImg::ErrorPicture();
+    } catch (const EPictureError& e) {
+        context.Ui().ShowMessage(PictureLoadErrorText(*file, QString::fromUtf8(e.what())));
+        return;
+    }
+    if (AddPicture(context, image, kInsertLeft, kInsertTop))
+        context.Page().UpdateProperty();
+}
+
+// --- visibility, selection and labels
+
+void HideSelectObjNClick(TCommandContext& context)
+{
+    for (TShapeObj* obj : SelectedInPageOrder(context.Page()))
+        obj->SetVisible(false);
+    context.View().Repaint();
+}
+
+void ShowAllHiddenClick(TCommandContext& context)
+{
+    TPage& page = context.Page();
+    for (TShapeObj* obj : page.Objects())
+        obj->SetVisible(true);
+    page.Draw();
+}
+
+void SelectAllClick(TCommandContext& context)
+{
+    context.Page().SelectAll();
+    context.View().Repaint();
+}
+
+void ID_VIEW_HidePointClick(TCommandContext& context)
+{
+    TPage& page = context.Page();
+    const TDPoint* first = page.HasObj<TDPoint>(1, true);
+    if (!first)
+        return;
+    const bool show = !first->Visible();
+    for (TDPoint* point : AllOfClass<TDPoint>(page))
+        point->SetVisible(show);
+    page.Draw();
+}
+
+void ID_VIEW_HideWordClick(TCommandContext& context)
+{
+    TPage& page = context.Page();
+    for (TDPoint* point : SelectedOfClass<TDPoint>(page))
+        point->SetShowText(!point->ShowText());
+    Passes(page);
+}
+
+void HideAllPointMarksClick(TCommandContext& context)
+{
+    TPage& page = context.Page();
+    const TDPoint* first = page.HasObj<TDPoint>(1, true);
+    if (!first)
+        return;
+    const bool show = !first->ShowText();
+    for (TDPoint* point : AllOfClass<TDPoint>(page))
+        point->SetShowText(show);
+    context.View().Repaint();
+}
+
+void N126Click(TCommandContext& context)
+{
+    auto* picked = dynamic_cast<TDPoint*>(context.Mouse().MouseDownPickedObj());
+    if (!picked)
+        return;
+    const bool show = !picked->ShowText();
+    picked->SetShowText(show);
+    for (TDPoint* point : SelectedOfClass<TDPoint>(context.Page()))
+        point->SetShowText(show);
+    context.Page().UpdateProperty();
+    context.View().Repaint();
+}
+
+// --- colours, transparency and fonts
+
+void SetPickedColor(TCommandContext& context, TColor tag, bool pen)
+{
+    if (!context.HasDocument())
+        return;
+    TShapeObj* obj = context.Mouse().MouseDownPickedObj();
+    if (!obj)
+        obj = context.Mouse().FocusObj();
+    if (!obj)
+        return;
+    TColor colour = tag;
+    if (tag == -1) {
+        const std::optional<TColor> chosen =
+            context.Dialogs().AskColor(pen ? obj->PenColor() : obj->BrushColor());
+        if (!chosen)
+            return;
+        colour = *chosen;
+    }
+    if (pen)
+        obj->SetPenColor(colour);
+    else
+        obj->SetBrushColor(colour);
+    obj->UpdateProperty();
+    obj->Draw();
+    context.View().Repaint();
+}
+
+void N44Click(TCommandContext& context)
+{
+    TPage& page = context.Page();
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(page);
+    if (selected.empty())
+        return;
+    const std::optional<TColor> colour = context.Dialogs().AskColor(selected.front()->BrushColor());
+    if (!colour)
+        return;
+    for (TShapeObj* obj : selected)
+        obj->SetBrushColor(*colour);
+    Passes(page);
+}
+
+void SetTransparency(TCommandContext& context, int percent)
+{
+    TPage& page = context.Page();
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(page);
+    if (selected.empty())
+        return;
+    for (TShapeObj* obj : selected)
+        obj->SetAlpha(1 - percent / 100.0);
+    page.UpdateProperty();
+    context.View().Repaint();
+    context.History().Backup(QStringLiteral("修改对象透明度"), true);
+}
+
+void ChangeFontSize(TCommandContext& context, int step)
+{
+    if (!context.HasDocument())
+        return;
+    TPage& page = context.Page();
+    for (TShapeObj* obj : SelectedInPageOrder(page)) {
+        TFont font = obj->Font();
+        // Halves to even.
+        font.Size = int(std::nearbyint(font.Size * (1 + step * 0.1)));
+        obj->SetFont(font);
+    }
+    page.UpdateProperty();
+    context.View().Repaint();
+}
+
+// --- lines, points and planes
+
+void SetLineType(TCommandContext& context, const QString& type)
+{
+    TPage& page = context.Page();
+    for (TDLine* line : SelectedOfClass<TDLine>(page))
+        line->SetLineType(type);
+    // Shown at once.
+    page.Draw();
+}
+
+void SetPenWidthTenths(TCommandContext& context, int tenths)
+{
+    TPage& page = context.Page();
+    for (TShapeObj* obj : SelectedInPageOrder(page))
+        obj->SetPenWidth(tenths / 10.0);
+    page.UpdateProperty();
+    context.View().Repaint();
+}
+
+void SetTracePenStyle(TCommandContext& context, TPenStyle style)
+{
+    TPage& page = context.Page();
+    for (TDTrace* trace : SelectedOfClass<TDTrace>(page))
+        trace->SetPenStyle(style);
+    page.UpdateProperty();
+    context.View().Repaint();
+}
+
+void SetShelterLine(TCommandContext& context, const QString& style)
+{
+    TPage& page = context.Page();
+    if (page.SelectedCount() == 0) {
+        for (TDTrace* trace : AllOfClass<TDTrace>(page))
+            trace->SetShowShelterLine(style);
+    } else {
+        for (TShapeObj* obj : page.SelectList)
+            if (auto* trace = dynamic_cast<TDTrace*>(obj))
+                trace->SetShowShelterLine(style);
+    }
+    context.View().Repaint();
+}
+
+void LineReverseNClick(TCommandContext& context)
+{
+    TPage& page = context.Page();
+    for (TDLine* line : SelectedOfClass<TDLine>(page))
+        line->Reverse();
+    Passes(page);
+}
+
+void PlaneReverseNClick(TCommandContext& context)
+{
+    TPage& page = context.Page();
+    for (TDPlaneDrawer* plane : SelectedOfClass<TDPlaneDrawer>(page))
+        plane->Reverse();
+    Passes(page);
+}
+
+void SetPointSize(TCommandContext& context, int size)
+{
+    TPage& page = context.Page();
+    for (TDPoint* point : SelectedOfClass<TDPoint>(page))
+        point->SetPointSize(float(size));
+    page.Draw();
+}
+
+void TailClick(TCommandContext& context, TTailItem item)
+{
+    TPage& page = context.Page();
+    TShapeObj* picked = context.Mouse().MouseDownPickedObj();
+    auto* pickedPoint = dynamic_cast<TDPoint*>(picked);
+    auto* pickedTrace = dynamic_cast<TDTrace*>(picked);
+    // The items' check marks show the picked object's flags.
+    const bool asLine = pickedPoint && pickedPoint->DrawTailAsLine;
+    const bool asPoint = pickedPoint && pickedPoint->DrawTailAsPoint;
+    for (TDPoint* point : SelectedOfClass<TDPoint>(page)) {
+        if (item == TTailItem::AsLine)
+            point->DrawTailAsLine = !asLine;
+        else if (item == TTailItem::AsPoint)
+            point->DrawTailAsPoint = !asPoint;
+        point->UpdateProperty();
+    }
+    const bool traceFlag = pickedTrace ? pickedTrace->DrawTail : asLine;
+    for (TDTrace* trace : SelectedOfClass<TDTrace>(page))
+        trace->DrawTail = !traceFlag;
+    page.Draw();
+}
+
+void ClearTails(TCommandContext& context, bool selectedPointsOnly, bool selectedTracesOnly)
+{
+    TPage& page = context.Page();
+    for (TDPoint* point : AllOfClass<TDPoint>(page))
+        if (!selectedPointsOnly || point->Selected()) {
+            delete point->Tail;
+            point->Tail = nullptr;
+        }
+    for (TDTrace* trace : AllOfClass<TDTrace>(page))
+        if (!selectedTracesOnly || trace->Selected()) {
+            delete trace->Tail;
+            trace->Tail = nullptr;
+        }
+    page.Draw();
+}
+
+void ConvertToFreePointNClick(TCommandContext& context)
+{
+    TPage& page = context.Page();
+    std::vector<int> converted;
+    for (TShapeObj* obj : SelectedInPageOrder(page)) {
+        if (IsExactly(obj, typeid(TDAxe))) {
+            context.Ui().ShowMessage(QStringLiteral("坐标原点不能转为自由点"));
+            continue;
+        }
+        if (!dynamic_cast<TDPoint*>(obj) || IsExactly(obj, typeid(TDPoint)) ||
+            IsExactly(obj, typeid(TDPointChuiZuOnLine)) ||
+            IsExactly(obj, typeid(TDPointChuiZuToLine)))
+            continue;
+        converted.push_back(obj->Index());
+    }
+    if (converted.empty())
+        return;
+
+    // The page is written, each converted point's element becomes a free point's, and
+    // the page is read again: every stored reference names a list index, so whatever
+    // referred to a converted point refers to its free point.
+    pugi::xml_document doc;
+    page.SaveToNativeXml(doc);
+    std::vector<pugi::xml_node> elements;
+    for (pugi::xml_node e : doc.document_element().children())
+        if (e.type() == pugi::node_element)
+            elements.push_back(e);
+    if (int(elements.size()) != page.Count())
+        return;
+    pugi::xml_document original;
+    original.reset(doc);
+    for (int index : converted)
+        elements[std::size_t(index)].set_name("TDPoint");
+
+    std::vector<int> selection;
+    for (TShapeObj* obj : page.SelectList)
+        selection.push_back(obj->Index());
+    const int centre = page.Center ? page.Center->Index() : -1;
+    const int mirror = page.Mirror ? page.Mirror->Index() : -1;
+    const std::vector<int> remembered = context.Mouse().RememberedIndexes();
+    {
+        THistory::TSuspend suspend(context.History());
+        page.DeleteALL();
+        try {
+            page.LoadFromNativeXml(doc, false);
+        } catch (const EReadError&) {
+            page.DeleteALL();
+            page.LoadFromNativeXml(original, false);
+        }
+    }
+    // The tree goes with this call: no object may keep an element of it.
+    for (TShapeObj* obj : page.Objects())
+        obj->Node = pugi::xml_node();
+    for (int index : selection)
+        if (TShapeObj* obj = page.ObjectAt<TShapeObj>(index))
+            obj->SetSelected(true);
+    page.Center.Reset(page.ObjectAt<TShapeObj>(centre));
+    page.Mirror.Reset(page.ObjectAt<TShapeObj>(mirror));
+    context.Mouse().RecallIndexes(remembered);
+    page.MarkModified();
+    Passes(page);
+    context.History().Backup(QStringLiteral("转为自由点"), true);
+}
+
+// --- properties
+
+TPropertyTarget PropertyDialogFor(TShapeObj* obj)
+{
+    using D = TPropertyDialog;
+    if (!obj)
+        return {};
+    if (IsExactly(obj, typeid(TDCircle1P)) || IsExactly(obj, typeid(TDCircleM)))
+        return {D::CircleOnePoint, obj};
+    if (IsExactly(obj, typeid(TDCircle2P)))
+        return {D::CircleTwoPoint, obj};
+    if (IsExactly(obj, typeid(TDCircle3P)) || IsExactly(obj, typeid(TDCircleRotate)))
+        return {D::CircleThreePoint, obj};
+    if (dynamic_cast<TDPointCaculate*>(obj))
+        return {D::CaculatePoint, obj};
+    if (dynamic_cast<TD2Curve*>(obj))
+        return {D::Curve, obj};
+    // The interval class is built elsewhere; it is known by its stored name until then.
+    if (IsClassNamed(obj, "TDInEqu"))
+        return {D::InEqu, obj};
+    if (auto* panel = dynamic_cast<TDPanelFormu*>(obj)) {
+        TShapeObj* curve = panel->DCurve.Get();
+        if (dynamic_cast<TD2Curve*>(curve))
+            return {D::Curve, curve};
+        if (curve && IsClassNamed(curve, "TDInEqu"))
+            return {D::InEqu, curve};
+        return {};
+    }
+    if (IsExactly(obj, typeid(TDTextOnObj))) {
+        const bool onPoint =
+            dynamic_cast<TDPoint*>(static_cast<TDTextOnObj*>(obj)->ParentObj.Get());
+        return {onPoint ? D::PointLabel : D::Label, obj};
+    }
+    if (IsExactly(obj, typeid(TDText)) || IsExactly(obj, typeid(TDButtonVisible)))
+        return {D::Text, obj};
+    if (dynamic_cast<TDAngLab*>(obj))
+        return {D::AngleMark, obj};
+    if (dynamic_cast<TDCaculate*>(obj))
+        return {D::Caculate, obj};
+    if (dynamic_cast<TDVar*>(obj))
+        return {D::Var, obj};
+    if (dynamic_cast<TDMeasure*>(obj))
+        return {D::Measure, obj};
+    if (dynamic_cast<TDButtonValue*>(obj))
+        return {D::ButtonValue, obj};
+    if (dynamic_cast<TDAminateRotate*>(obj))
+        return {D::AminateRotate, obj};
+    if (dynamic_cast<TDAminateGlobal*>(obj))
+        return {D::AminateGlobal, obj};
+    if (dynamic_cast<TDAminateVisible*>(obj))
+        return {D::AminateVisible, obj};
+    if (dynamic_cast<TDAminateTrace*>(obj))
+        return {D::AminateTrace, obj};
+    if (dynamic_cast<TDAminateColor*>(obj))
+        return {D::AminateColor, obj};
+    if (dynamic_cast<TDAminateMove*>(obj))
+        return {D::AminateMove, obj};
+    // The integral region and the ruled surface are built elsewhere.
+    if (IsClassNamed(obj, "TDPlaneJiFen"))
+        return {D::IntegralRegion, obj};
+    if (IsClassNamed(obj, "TDPlaneCurve"))
+        return {D::PlaneCurve, obj};
+    if (dynamic_cast<TDAminateRotateCube*>(obj))
+        return {D::AminateRotateCube, obj};
+    if (IsExactly(obj, typeid(TDImg)))
+        return {D::Picture, obj};
+    if (dynamic_cast<TDSolid*>(obj))
+        return {D::Solid, obj};
+    if (dynamic_cast<TDSpring*>(obj))
+        return {D::Spring, obj};
+    if (dynamic_cast<TDTrace*>(obj))
+        return {D::LineStyle, nullptr};
+    if (dynamic_cast<TDPlaneDrawer*>(obj))
+        return {D::Plane, obj};
+    if (dynamic_cast<TDRotateCube*>(obj))
+        return {D::Revolution, obj};
+    if (dynamic_cast<TDPointTranslate*>(obj))
+        return {D::PointTranslate, obj};
+    if (dynamic_cast<TDPointRotate*>(obj))
+        return {D::PointRotate, obj};
+    if (dynamic_cast<TDPoint*>(obj))
+        return {D::Point, obj};
+    if (dynamic_cast<TDAminateCtrl*>(obj))
+        return {D::AminateList, obj};
+    return {};
+}
+
+void ShowProperty(TCommandContext& context)
+{
+    if (!context.HasDocument())
+        return;
+    const TPropertyTarget target = PropertyDialogFor(context.Mouse().MouseDownPickedObj());
+    switch (target.Dialog) {
+    case TPropertyDialog::Curve:
+        context.Dialogs().ShowCurveDialog(static_cast<TD2Curve*>(target.Object));
+        return;
+    case TPropertyDialog::Caculate:
+        context.Dialogs().ShowCaculateDialog(static_cast<TDCaculate*>(target.Object));
+        return;
+    case TPropertyDialog::Picture:
+        context.Dialogs().ShowPictureDialog(static_cast<TDImg*>(target.Object));
+        return;
+    // The dialogs of the other rows are built elsewhere; until they are, nothing opens.
+    default:
+        return;
+    }
+}

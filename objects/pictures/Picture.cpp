@@ -1,0 +1,335 @@
+#include "objects/pictures/Picture.h"
+
+#include "codec/ImageUnit.h"
+#include "model/Page.h"
+#include "model/ViewContext.h"
+#include "model/ViewScene.h"
+#include "objects/points/Point.h"
+#include "objects/solids/Planes.h"
+#include "scene/GLCamera.h"
+#include "scene/GLHUD.h"
+#include "scene/GLLines.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+void TGLPictureQuad::SetSize(float w, float h)
+{
+    if (w == FWidth && h == FHeight)
+        return;
+    FWidth = w;
+    FHeight = h;
+    StructureChanged();
+}
+
+void TGLPictureQuad::BuildGeometry(TGLGeometry& g) const
+{
+    const float w = FWidth / 2, h = FHeight / 2;
+    const QVector3D a(-w, -h, 0), b(w, -h, 0), c(w, h, 0), d(-w, h, 0);
+    const QVector3D n(0, 0, 1);
+    g.AddTriangle(a, b, c, n, n, n);
+    g.AddTriangle(a, c, d, n, n, n);
+    // Texture rows count from the bottom.
+    g.TriangleTexCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+}
+
+namespace {
+
+// A stored picture text shorter than this is no picture.
+constexpr int kMinPictureText = 30;
+// A bound point's offset counts in 1/54 of a world unit (the pixels of a unit at the
+// original zoom).
+constexpr double kOffsetUnit = 54.0;
+// The focal length at which a picture shows at its own size.
+constexpr double kNaturalFocalLength = 500.0;
+const QVector4D kSelectColor(1, 0, 0, 1);
+constexpr float kSelectWidth = 2.0f;
+// The placeholder of a picture that cannot be read.
+constexpr int kErrorWidth = 80;
+constexpr int kErrorHeight = 24;
+
+// A packed text in its written form, 76 characters a line separated by CR LF, whatever
+// line breaks reading the page left in it (so reading and writing again keeps it).
+QByteArray PackedLines(const QByteArray& text)
+{
+    QByteArray plain = text;
+    plain.removeIf([](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; });
+    QByteArray lines;
+    constexpr int kLine = 76;
+    for (qsizetype i = 0; i < plain.size(); i += kLine) {
+        if (i)
+            lines += "\r\n";
+        lines += plain.mid(i, kLine);
+    }
+    return lines;
+}
+
+// Halves to even; a size beyond any screen is clamped.
+int RoundInt(double v)
+{
+    return std::isfinite(v) ? int(std::lrint(std::clamp(v, -1e6, 1e6))) : 0;
+}
+
+} // namespace
+
+TDImg::TDImg(TPage* owner, const std::type_info& cls)
+    : TDPanel(owner, cls), GLHUDSprite(Own(new TGLHUDSprite(CurrentDummy())))
+{
+    GLHUDSprite->Pickable = true;
+    GLHUDSprite->Material.Texture.Enabled = true;
+    GLHUDSprite->Material.Texture.TextureMode = TGLTextureMode::Modulate;
+    GLHUDSprite->Material.FrontProperties.Diffuse = QVector4D(1, 1, 1, 1);
+    GLHUDSprite->SetOnProgress(
+        [this](double deltaTime, double newTime) { OnProgress(deltaTime, newTime); });
+    L->Visible = false;
+}
+
+TDImg::TDImg(TPage* owner, int pLeft, int pTop, const QImage& fPicture) : TDImg(owner)
+{
+    SetLeft(pLeft);
+    SetTop(pTop);
+    SetText(owner->GiveName(QStringLiteral("图片"), QStringLiteral("A1A2A3")));
+    SetPicture(fPicture);
+    TrueWidth = fPicture.width();
+    TrueHeight = fPicture.height();
+    kx = ky = 1.0;
+    UpdateProperty();
+}
+
+TDImg::~TDImg()
+{
+    delete GLHUDSprite;
+    delete GLPlane; // and its frame
+}
+
+QImage TDImg::ErrorPicture()
+{
+    QImage image(kErrorWidth, kErrorHeight, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::red);
+    painter.drawRect(0, 0, kErrorWidth - 1, kErrorHeight - 1);
+    painter.drawText(QPoint(5, 5 + painter.fontMetrics().ascent()), QStringLiteral("图片错误"));
+    return image;
+}
+
+void TDImg::SetPicture(const QImage& picture)
+{
+    FPicture = picture;
+    FPictureText.clear();
+    UpdateTexture();
+}
+
+QByteArray TDImg::PictureText() const
+{
+    // Encoded once: every undo snapshot writes the page.
+    if (FPictureText.isEmpty() && !FPicture.isNull())
+        FPictureText = TImgStr::PicToJpegStr(FPicture);
+    return FPictureText;
+}
+
+void TDImg::UpdateTexture()
+{
+    const QImage shown = FPicture.isNull() ? FPicture : FPicture.mirrored(MirrorU, MirrorV);
+    GLHUDSprite->Material.Texture.SetImage(shown);
+    if (GLPlane)
+        GLPlane->Material.Texture.SetImage(shown);
+}
+
+void TDImg::SetBindObj(TShapeObj* obj)
+{
+    if (obj && !dynamic_cast<TDPoint*>(obj) && !dynamic_cast<TDPlaneDrawer*>(obj))
+        return;
+    FBindObj.Reset(obj);
+}
+
+bool TDImg::BoundToPlane() const
+{
+    return Valid(FBindObj) && dynamic_cast<TDPlaneDrawer*>(FBindObj.Get());
+}
+
+TShapeObj* TDImg::BoundPoint() const
+{
+    return Valid(FBindObj) ? dynamic_cast<TDPoint*>(FBindObj.Get()) : nullptr;
+}
+
+double TDImg::FocalLength() const
+{
+    const TGLCamera* camera = View().Parts().GLCamera1;
+    return camera ? camera->FocalLength : kNaturalFocalLength;
+}
+
+void TDImg::SetVisible(bool value)
+{
+    TDPanel::SetVisible(value);
+    L->Visible = false;
+    Draw();
+}
+
+void TDImg::SetExists(bool value)
+{
+    TDPanel::SetExists(value);
+    Draw();
+}
+
+void TDImg::SetSelected(bool value)
+{
+    TDPanel::SetSelected(value);
+    if (SelectLine)
+        SelectLine->Visible = value && BoundToPlane();
+}
+
+void TDImg::CreatePlane()
+{
+    if (GLPlane)
+        return;
+    GLPlane = Own(new TGLPictureQuad(CurrentDummy()));
+    GLPlane->Pickable = true;
+    GLPlane->Material.Texture.Enabled = true;
+    GLPlane->Material.Texture.TextureMode = TGLTextureMode::Modulate;
+    GLPlane->Material.FrontProperties.Diffuse = QVector4D(1, 1, 1, 1);
+    GLPlane->Material.BackProperties.Diffuse = QVector4D(1, 1, 1, 1);
+    GLPlane->Material.FaceCulling = TGLFaceCulling::NoCull;
+    GLPlane->Material.TwoSidedLighting = true;
+    SelectLine = Own(new TGLLines(GLPlane));
+    SelectLine->LineColor = kSelectColor;
+    SelectLine->LineWidth = kSelectWidth;
+    SelectLine->SetNodesAspect(TGLLineNodesAspect::Invisible);
+    SelectLine->Pickable = false;
+    SelectLine->Visible = false;
+    UpdateTexture();
+}
+
+void TDImg::UpdateProperty()
+{
+    const double f = FocalLength();
+    Width = RoundInt(TrueWidth * kx * f / kNaturalFocalLength);
+    Height = RoundInt(TrueHeight * ky * f / kNaturalFocalLength);
+    L->Visible = false;
+    UpdateTexture();
+    if (BoundToPlane()) {
+        GLHUDSprite->Visible = false;
+        CreatePlane();
+        const auto* plane = static_cast<TDPlaneDrawer*>(FBindObj.Get());
+        const double ppu = std::max<double>(View().PixPerUnit(), 1e-6);
+        GLPlane->SetSize(float(Width / ppu), float(Height / ppu));
+        GLPlane->SetPosition(TVector4f(plane->CenterPosition(), 1));
+        GLPlane->SetDirection(TVector4f(plane->NormalVector(), 0));
+        return;
+    }
+    GLHUDSprite->SetSize(float(std::max(Width, 0)), float(std::max(Height, 0)));
+    GLHUDSprite->SetPosition(float(Left() + Width / 2.0), float(Top() + Height / 2.0), 0);
+    if (GLPlane)
+        GLPlane->Visible = false;
+}
+
+void TDImg::Draw()
+{
+    const bool shown = Visible() && Exists();
+    L->Visible = false;
+    if (BoundToPlane()) {
+        CreatePlane();
+        const auto* plane = static_cast<TDPlaneDrawer*>(FBindObj.Get());
+        GLPlane->SetPosition(TVector4f(plane->CenterPosition(), 1));
+        GLPlane->Visible = shown;
+        GLHUDSprite->Visible = false;
+        const float w = GLPlane->Width() / 2, h = GLPlane->Height() / 2;
+        SelectLine->ClearNodes();
+        for (const auto& [x, y] : {std::pair{-w, -h}, {w, -h}, {w, h}, {-w, h}, {-w, -h}})
+            SelectLine->AddNode(TVector3f(x, y, 0.01f));
+        SelectLine->Visible = Selected();
+        return;
+    }
+    if (GLPlane) {
+        GLPlane->Visible = false;
+        SelectLine->Visible = false;
+    }
+    if (TShapeObj* point = BoundPoint()) {
+        int mx = 0, my = 0;
+        const TVector4f at = static_cast<TDPoint*>(point)->p->AbsolutePosition();
+        if (View().WordToScreen(at, mx, my)) {
+            const double ppu = View().PixPerUnit();
+            SetTop(RoundInt(dy * ppu / kOffsetUnit) + my);
+            SetLeft(RoundInt(dx * ppu / kOffsetUnit) + mx);
+        }
+        GLHUDSprite->Visible = shown;
+        UpdateProperty();
+        return;
+    }
+    GLHUDSprite->Visible = shown;
+}
+
+void TDImg::OnProgress(double /*deltaTime*/, double /*newTime*/)
+{
+    if (!Valid(FBindObj))
+        return;
+    Draw();
+    UpdateProperty();
+}
+
+TShapeObj* TDImg::Hit(int x, int y)
+{
+    if (BoundToPlane())
+        return Visible() && FBindObj->Hit(x, y) ? this : nullptr;
+    return TDPanel::Hit(x, y);
+}
+
+TShapeObj* TDImg::hit(int lx, int ly, int rx, int ry)
+{
+    if (BoundToPlane())
+        return nullptr;
+    return TDPanel::hit(lx, ly, rx, ry);
+}
+
+bool TDImg::Valid()
+{
+    return TDPanel::Valid() && !FPicture.isNull();
+}
+
+void TDImg::XMLRead()
+{
+    TDPanel::XMLRead();
+    const QByteArray text = PackedLines(ReadKey(QStringLiteral("Img")).toLatin1());
+    QImage picture;
+    if (text.size() > kMinPictureText) {
+        try {
+            picture = TImgStr::JpegStrToPic(text);
+        } catch (const std::exception&) {
+            picture = QImage();
+        }
+    }
+    if (picture.isNull())
+        SetPicture(ErrorPicture());
+    else
+        SetPicture(picture);
+    // Kept as read, also when it could not be decoded: the document loses nothing.
+    FPictureText = text;
+    TrueWidth = ReadInteger(QStringLiteral("TrueWidth"), -1);
+    TrueHeight = ReadInteger(QStringLiteral("TrueHeight"), -1);
+    kx = ReadFloat(QStringLiteral("kx"), 0);
+    ky = ReadFloat(QStringLiteral("ky"), 0);
+    dx = ReadInteger(QStringLiteral("dx"), -1);
+    dy = ReadInteger(QStringLiteral("dy"), -1);
+    SetBindObj(ReadPointerKey<TShapeObj>(QStringLiteral("BindObj")));
+    MirrorU = ReadBool(QStringLiteral("MirrorU"), false);
+    MirrorV = ReadBool(QStringLiteral("MirrorV"), false);
+    UpdateTexture();
+}
+
+void TDImg::XMLWrite(pugi::xml_node root)
+{
+    TDPanel::XMLWrite(root);
+    WriteInteger(QStringLiteral("TrueWidth"), TrueWidth);
+    WriteInteger(QStringLiteral("TrueHeight"), TrueHeight);
+    WriteReference(QStringLiteral("BindObj"), FBindObj.Get());
+    WriteFloat(QStringLiteral("kx"), kx, 0);
+    WriteFloat(QStringLiteral("ky"), ky, 0);
+    WriteInteger(QStringLiteral("dx"), dx);
+    WriteInteger(QStringLiteral("dy"), dy);
+    WriteBool(QStringLiteral("MirrorU"), MirrorU, false);
+    WriteBool(QStringLiteral("MirrorV"), MirrorV, false);
+    WriteString(QStringLiteral("Img"), QString::fromLatin1(PictureText()));
+}

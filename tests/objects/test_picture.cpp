@@ -1,0 +1,190 @@
+#include "codec/ImageUnit.h"
+#include "model/Page.h"
+#include "model/ViewScene.h"
+#include "objects/pictures/Picture.h"
+#include "objects/points/Point.h"
+#include "objects/solids/Planes.h"
+#include "scene/GLCamera.h"
+#include "scene/GLHUD.h"
+#include "support/TestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace {
+
+QImage TestImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.fillRect(0, 0, w / 2, h, Qt::red);
+    return image;
+}
+
+// The page read again from its packed text, on a fresh page.
+struct TReread {
+    explicit TReread(TPage& page)
+    {
+        t.Page.LoadPagefromString(page.SavePageToString(), true, true);
+    }
+    TDImg* Picture(int n = 1) const { return t.Page.HasObj<TDImg>(n, false); }
+    TTestPage t;
+};
+
+} // namespace
+
+TEST(Picture, SizeFollowsScaleAndFocalLength)
+{
+    TTestPage t;
+    auto* img = t.Add<TDImg>(30, 40, TestImage(200, 100));
+    EXPECT_EQ(img->Text(), "图片1");
+    img->UpdateProperty();
+    EXPECT_EQ(img->Width, 200);
+    EXPECT_EQ(img->Height, 100);
+    // Centred on its rectangle.
+    EXPECT_FLOAT_EQ(img->GLHUDSprite->Position().x(), 130);
+    EXPECT_FLOAT_EQ(img->GLHUDSprite->Position().y(), 90);
+    t.View.Parts().GLCamera1->FocalLength = 250;
+    img->kx = 1.5;
+    img->UpdateProperty();
+    EXPECT_EQ(img->Width, 150);
+    EXPECT_EQ(img->Height, 50);
+    EXPECT_EQ(img->Hit(35, 45), img);
+    EXPECT_EQ(img->Hit(200, 45), nullptr);
+}
+
+TEST(Picture, FreePictureSavedAndReadKeepsItsTextAndKeys)
+{
+    TTestPage t;
+    auto* img = t.Add<TDImg>(30, 40, TestImage(64, 32));
+    img->kx = 2;
+    img->ky = 0.5;
+    img->MirrorU = true;
+    const QByteArray text = img->PictureText();
+    TReread r(t.Page);
+    TDImg* back = r.Picture();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Left(), 30);
+    EXPECT_EQ(back->Top(), 40);
+    EXPECT_EQ(back->TrueWidth, 64);
+    EXPECT_EQ(back->TrueHeight, 32);
+    EXPECT_EQ(back->kx, 2);
+    EXPECT_EQ(back->ky, 0.5);
+    EXPECT_TRUE(back->MirrorU);
+    EXPECT_FALSE(back->MirrorV);
+    EXPECT_EQ(back->Picture().size(), QSize(64, 32));
+    EXPECT_EQ(back->BindObj(), nullptr);
+    // Not encoded again: the text read is the text written.
+    EXPECT_EQ(back->PictureText(), text);
+    TReread again(r.t.Page);
+    ASSERT_TRUE(again.Picture());
+    EXPECT_EQ(again.Picture()->PictureText(), text);
+    // The mirrored texture shows the red half on the right.
+    const QImage shown = back->GLHUDSprite->Material.Texture.Image();
+    EXPECT_GT(qRed(shown.pixel(60, 16)), 200);
+    EXPECT_LT(qGreen(shown.pixel(60, 16)), 60);
+}
+
+TEST(Picture, BoundToPointFollowsItAndSurvivesIt)
+{
+    TTestPage t;
+    auto* point = t.Add<TDPoint>(TVector4f(0, 0, 0, 0));
+    auto* img = t.Add<TDImg>(30, 40, TestImage(20, 10));
+    img->SetBindObj(point);
+    img->dx = 54;
+    img->dy = 0;
+    t.Page.UpdateProperty();
+    t.Page.Draw();
+    int mx = 0, my = 0;
+    ASSERT_TRUE(t.View.WordToScreen(point->p->AbsolutePosition(), mx, my));
+    const double ppu = t.View.PixPerUnit();
+    EXPECT_EQ(img->Left(), mx + qRound(ppu));
+    EXPECT_EQ(img->Top(), my);
+    EXPECT_TRUE(img->GLHUDSprite->Visible);
+
+    {
+        TReread r(t.Page);
+        TDImg* back = r.Picture();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->BindObj(), r.t.Page.HasObj<TDPoint>(1, false));
+        EXPECT_EQ(back->dx, 54);
+    }
+
+    // The anchor goes: the picture stays where it was and is stored free.
+    point->SetPosition(TVector4f(2, 1, 0, 0));
+    t.Page.Draw();
+    const QPoint last(img->Left(), img->Top());
+    point->SetSelected(true);
+    t.Page.DeleteSelected();
+    ASSERT_EQ(t.Page.Count(), 1);
+    t.Page.UpdateProperty();
+    t.Page.Draw();
+    EXPECT_EQ(QPoint(img->Left(), img->Top()), last);
+    EXPECT_EQ(img->BindObj(), nullptr);
+    TReread r(t.Page);
+    ASSERT_TRUE(r.Picture());
+    EXPECT_EQ(r.Picture()->BindObj(), nullptr);
+    EXPECT_EQ(r.Picture()->Left(), last.x());
+}
+
+TEST(Picture, BoundToPlaneLiesInItAndIsStoredBound)
+{
+    TTestPage t;
+    auto* a = t.Add<TDPoint>(TVector4f(0, 0, 0, 0));
+    auto* b = t.Add<TDPoint>(TVector4f(2, 0, 0, 0));
+    auto* c = t.Add<TDPoint>(TVector4f(0, 2, 0, 0));
+    auto* plane = t.Add<TDPlaneNPoint>(std::vector<TDPoint*>{a, b, c});
+    auto* img = t.Add<TDImg>(30, 40, TestImage(54, 27));
+    img->SetBindObj(plane);
+    img->SetSelected(true);
+    t.Page.UpdateProperty();
+    t.Page.Draw();
+    ASSERT_TRUE(img->GLPlane);
+    EXPECT_FALSE(img->GLHUDSprite->Visible);
+    EXPECT_TRUE(img->GLPlane->Visible);
+    EXPECT_TRUE(img->SelectLine->Visible);
+    const TVector3f centre = plane->CenterPosition();
+    EXPECT_NEAR(img->GLPlane->Position().x(), centre.x(), 1e-5);
+    EXPECT_NEAR(img->GLPlane->Position().y(), centre.y(), 1e-5);
+    EXPECT_EQ(img->SelectLine->Nodes().size(), 5u);
+
+    TReread r(t.Page);
+    TDImg* back = r.Picture();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->BindObj(), r.t.Page.HasObj<TDPlaneNPoint>(1, false));
+    r.t.Page.UpdateProperty();
+    r.t.Page.Draw();
+    ASSERT_TRUE(back->GLPlane);
+    EXPECT_TRUE(back->GLPlane->Visible);
+}
+
+TEST(Picture, BindingToAnotherKindIsIgnored)
+{
+    TTestPage t;
+    auto* img = t.Add<TDImg>(0, 0, TestImage(4, 4));
+    auto* other = t.Add<TDImg>(0, 0, TestImage(4, 4));
+    img->SetBindObj(other);
+    EXPECT_EQ(img->BindObj(), nullptr);
+}
+
+TEST(Picture, UnreadablePictureTextGivesThePlaceholderAndIsKept)
+{
+    for (const char* stored :
+         {"", "short", "eJzLSM3JyVcozy/KSQEAGgQEXQ==eJzLSM3JyVcozy/KSQEAGgQEXQ=="}) {
+        SCOPED_TRACE(stored);
+        TTestPage t;
+        const QByteArray page = QByteArray("<Korvex><TDImg TrueWidth=\"10\" "
+                                           "TrueHeight=\"10\" kx=\"1\" ky=\"1\" Img=\"") +
+                                stored + "\"/><TDPoint/></Korvex>";
+        t.Page.LoadPagefromString(page, true, false);
+        ASSERT_EQ(t.Page.Count(), 2);
+        auto* img = t.Page.HasObj<TDImg>(1, false);
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->Picture().size(), TDImg::ErrorPicture().size());
+        if (*stored) {
+            EXPECT_EQ(img->PictureText(), QByteArray(stored));
+        }
+    }
+}
