@@ -2,7 +2,9 @@
 
 #include "codec/ImageUnit.h"
 #include "codec/ReadError.h"
+#include "commands/AnimationWindowCommands.h"
 #include "commands/DialogHost.h"
+#include "dialogs/AppearanceDialogs.h"
 #include "document/Document.h"
 #include "document/History.h"
 #include "interaction/MouseInteraction.h"
@@ -13,6 +15,8 @@
 #include "objects/animation/AminateCtrl.h"
 #include "objects/animation/AminateMore.h"
 #include "objects/animation/Button.h"
+#include "objects/calculus/Integrals.h"
+#include "objects/calculus/Intervals.h"
 #include "objects/constructions/ConstructedLines.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/SpacePoints.h"
@@ -40,6 +44,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -150,9 +155,68 @@ bool IsExactly(const TShapeObj* obj, const std::type_info& cls)
     return typeid(*obj) == cls;
 }
 
-bool IsClassNamed(const TShapeObj* obj, const char* name)
+// --- the rows that open the appearance and property dialogs
+
+bool AnySelected(const TPage& page, bool (*kind)(TShapeObj*))
 {
-    return std::strcmp(obj->ClassName(), name) == 0;
+    return std::any_of(page.SelectList.begin(), page.SelectList.end(), kind);
+}
+
+bool IsTrace(TShapeObj* obj)
+{
+    return dynamic_cast<TDTrace*>(obj) != nullptr;
+}
+
+// "线条颜色": the line-style dialog when a line or curve is selected, else the colour grid
+// for the pens of the selection.
+void ColorPenNClick(TCommandContext& context)
+{
+    if (context.Page().SelectList.empty())
+        return;
+    if (AnySelected(context.Page(), IsTrace))
+        context.Dialogs().ShowTraceDialog(nullptr);
+    else
+        context.Dialogs().ShowColorGrid(TColorTarget::Pen);
+}
+
+void ColorGridFor(TCommandContext& context, TColorTarget target)
+{
+    if (!context.Page().SelectList.empty())
+        context.Dialogs().ShowColorGrid(target);
+}
+
+void ColorBrushNClick(TCommandContext& context)
+{
+    ColorGridFor(context, TColorTarget::Brush);
+}
+
+void TextColorNClick(TCommandContext& context)
+{
+    ColorGridFor(context, TColorTarget::Font);
+}
+
+void N14Click(TCommandContext& context)
+{
+    context.Dialogs().ShowTraceDialog(nullptr);
+}
+
+// The popups' rows act on the object the popup was opened on.
+void N127Click(TCommandContext& context)
+{
+    if (auto* point = dynamic_cast<TDPoint*>(context.Mouse().MouseDownPickedObj()))
+        context.Dialogs().ShowPointDialog(point);
+}
+
+void N133Click(TCommandContext& context)
+{
+    if (auto* trace = dynamic_cast<TDTrace*>(context.Mouse().MouseDownPickedObj()))
+        context.Dialogs().ShowTraceDialog(trace);
+}
+
+void DisplayNClick(TCommandContext& context)
+{
+    if (auto* measure = dynamic_cast<TDMeasure*>(context.Mouse().MouseDownPickedObj()))
+        context.Dialogs().ShowMeasureDialog(measure);
 }
 
 } // namespace
@@ -184,13 +248,12 @@ const TCommandRows& EditMenuRows()
     return rows;
 }
 
-// The colour grid and the line-style dialog are built elsewhere.
 const TCommandRows& SetColorRows()
 {
     static const TCommandRows rows{
-        {"线条颜色", "ColorPenN", "", nullptr, kLater},
-        {"填充颜色", "ColorBrushN", "", nullptr, kLater},
-        {"文字颜色", "TextColorN", "", nullptr, kLater},
+        {"线条颜色", "ColorPenN", "", OnPage(ColorPenNClick)},
+        {"填充颜色", "ColorBrushN", "", OnPage(ColorBrushNClick)},
+        {"文字颜色", "TextColorN", "", OnPage(TextColorNClick)},
     };
     return rows;
 }
@@ -198,7 +261,7 @@ const TCommandRows& SetColorRows()
 const TCommandRows& LineMenuRows()
 {
     static const TCommandRows rows{
-        {"线条颜色", "N14", "", nullptr, kLater},
+        {"线条颜色", "N14", "", OnPage(N14Click)},
         {"实线", "ShiXianN", "", PenStyle(TPenStyle::psSolid)},
         {"虚线", "XueXianN", "", PenStyle(TPenStyle::psDash)},
     };
@@ -318,8 +381,7 @@ const TCommandRows& PointPopupTopRows()
     static const TCommandRows rows{
         {"隐藏", "N125", "", OnPage(HideSelectObjNClick)},
         {"隐藏/显示标签", "N126", "", OnPage(N126Click)},
-        // The point dialog is built elsewhere.
-        {"修改标签", "N127", "", nullptr, kLater},
+        {"修改标签", "N127", "", OnPage(N127Click)},
     };
     return rows;
 }
@@ -367,8 +429,7 @@ const TCommandRows& LinePopupTopRows()
 {
     static const TCommandRows rows{
         {"隐藏", "N129", "", OnPage(HideSelectObjNClick)},
-        // The line-style dialog is built elsewhere.
-        {"渐变颜色", "N133", "", nullptr, kLater},
+        {"渐变颜色", "N133", "", OnPage(N133Click)},
     };
     return rows;
 }
@@ -443,11 +504,10 @@ const TCommandRows& AminatePopupRows()
     return rows;
 }
 
-// The measurement dialog is built elsewhere.
 const TCommandRows& MeasurePopupRows()
 {
     static const TCommandRows rows{
-        {"显示设置", "DisplayN", "", nullptr, kLater},
+        {"显示设置", "DisplayN", "", OnPage(DisplayNClick)},
     };
     return rows;
 }
@@ -915,14 +975,13 @@ TPropertyTarget PropertyDialogFor(TShapeObj* obj)
         return {D::CaculatePoint, obj};
     if (dynamic_cast<TD2Curve*>(obj))
         return {D::Curve, obj};
-    // The interval class is built elsewhere; it is known by its stored name until then.
-    if (IsClassNamed(obj, "TDInEqu"))
+    if (dynamic_cast<TDInEqu*>(obj))
         return {D::InEqu, obj};
     if (auto* panel = dynamic_cast<TDPanelFormu*>(obj)) {
         TShapeObj* curve = panel->DCurve.Get();
         if (dynamic_cast<TD2Curve*>(curve))
             return {D::Curve, curve};
-        if (curve && IsClassNamed(curve, "TDInEqu"))
+        if (dynamic_cast<TDInEqu*>(curve))
             return {D::InEqu, curve};
         return {};
     }
@@ -955,10 +1014,9 @@ TPropertyTarget PropertyDialogFor(TShapeObj* obj)
         return {D::AminateColor, obj};
     if (dynamic_cast<TDAminateMove*>(obj))
         return {D::AminateMove, obj};
-    // The integral region and the ruled surface are built elsewhere.
-    if (IsClassNamed(obj, "TDPlaneJiFen"))
+    if (dynamic_cast<TDPlaneJiFen*>(obj))
         return {D::IntegralRegion, obj};
-    if (IsClassNamed(obj, "TDPlaneCurve"))
+    if (dynamic_cast<TDPlaneCurve*>(obj))
         return {D::PlaneCurve, obj};
     if (dynamic_cast<TDAminateRotateCube*>(obj))
         return {D::AminateRotateCube, obj};
@@ -990,18 +1048,95 @@ void ShowProperty(TCommandContext& context)
     if (!context.HasDocument())
         return;
     const TPropertyTarget target = PropertyDialogFor(context.Mouse().MouseDownPickedObj());
+    TDialogHost& host = context.Dialogs();
+    TShapeObj* obj = target.Object;
+    using D = TPropertyDialog;
     switch (target.Dialog) {
-    case TPropertyDialog::Curve:
-        context.Dialogs().ShowCurveDialog(static_cast<TD2Curve*>(target.Object));
+    case D::None:
         return;
-    case TPropertyDialog::Caculate:
-        context.Dialogs().ShowCaculateDialog(static_cast<TDCaculate*>(target.Object));
+    case D::CircleOnePoint:
+    case D::CircleTwoPoint:
+    case D::CircleThreePoint:
+        host.ShowCircleDialog(static_cast<TDCircle*>(obj));
         return;
-    case TPropertyDialog::Picture:
-        context.Dialogs().ShowPictureDialog(static_cast<TDImg*>(target.Object));
+    case D::CaculatePoint:
+        host.ShowComputedPointDialog(static_cast<TDPointCaculate*>(obj));
         return;
-    // The dialogs of the other rows are built elsewhere; until they are, nothing opens.
-    default:
+    case D::Curve:
+        host.ShowCurveDialog(static_cast<TD2Curve*>(obj));
+        return;
+    case D::InEqu:
+        host.ShowIntervalDialog(static_cast<TDInEqu*>(obj));
+        return;
+    case D::PointLabel:
+        // A point's name label is edited in its point's dialog.
+        if (auto* point = dynamic_cast<TDPoint*>(static_cast<TDTextOnObj*>(obj)->ParentObj.Get()))
+            host.ShowPointDialog(point);
+        return;
+    case D::Label:
+        host.ShowLabelDialog(static_cast<TDTextOnObj*>(obj));
+        return;
+    case D::Text:
+        // The add-text window edits texts; it opens from its own command.
+        return;
+    case D::AngleMark:
+        host.ShowAngLabDialog(static_cast<TDAngLab*>(obj));
+        return;
+    case D::Caculate:
+        host.ShowCaculateDialog(static_cast<TDCaculate*>(obj));
+        return;
+    case D::Var:
+        host.ShowVarDialog(static_cast<TDVar*>(obj));
+        return;
+    case D::Measure:
+        host.ShowMeasureDialog(static_cast<TDMeasure*>(obj));
+        return;
+    case D::ButtonValue:
+        host.ShowButtonDialog(static_cast<TDButtonValue*>(obj));
+        return;
+    case D::AminateRotate:
+    case D::AminateGlobal:
+    case D::AminateVisible:
+    case D::AminateTrace:
+    case D::AminateColor:
+    case D::AminateMove:
+    case D::AminateRotateCube:
+    case D::AminateList:
+        ShowAnimationWindow(context, obj);
+        return;
+    case D::IntegralRegion:
+        host.ShowIntegralRegionDialog(static_cast<TDPlaneJiFen*>(obj));
+        return;
+    case D::PlaneCurve:
+        host.ShowRuledSurfaceDialog(static_cast<TDPlaneCurve*>(obj));
+        return;
+    case D::Picture:
+        host.ShowPictureDialog(static_cast<TDImg*>(obj));
+        return;
+    case D::Solid:
+        host.ShowSolidDialog(static_cast<TDSolid*>(obj));
+        return;
+    case D::Spring:
+        host.ShowSpringDialog(static_cast<TDSpring*>(obj));
+        return;
+    case D::LineStyle:
+        // The picked line or curve itself, not the selection's first.
+        host.ShowTraceDialog(dynamic_cast<TDTrace*>(context.Mouse().MouseDownPickedObj()));
+        return;
+    case D::Plane:
+        host.ShowPlaneDialog(static_cast<TDPlaneDrawer*>(obj));
+        return;
+    case D::Revolution:
+        host.ShowRevolutionDialog(static_cast<TDRotateCube*>(obj));
+        return;
+    case D::PointTranslate:
+        host.ShowMoveDialog(static_cast<TDPointTranslate*>(obj));
+        return;
+    case D::PointRotate:
+        host.ShowRotateDialog(static_cast<TDPointRotate*>(obj), nullptr);
+        return;
+    case D::Point:
+        host.ShowPointDialog(static_cast<TDPoint*>(obj));
         return;
     }
 }
