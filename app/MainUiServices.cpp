@@ -9,6 +9,7 @@
 #include "app/KorvexApplication.h"
 #include "document/Document.h"
 
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -113,6 +114,14 @@ std::optional<QString> TMainForm::AskText(const QString& caption, const QString&
     if (!ok)
         return std::nullopt;
     return answer;
+}
+
+std::optional<TColor> TMainForm::AskColor(TColor current)
+{
+    const QColor chosen = QColorDialog::getColor(ToQColor(current), this);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return ColorFromRGB(chosen.red(), chosen.green(), chosen.blue());
 }
 
 void TMainForm::ShowPageManager()

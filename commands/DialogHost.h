@@ -4,6 +4,8 @@
 // object dialogs. The main window implements it; tests use a recording implementation. A
 // question returns only once it is answered.
 
+#include "model/Types.h"
+
 #include <QString>
 
 #include <optional>
@@ -33,4 +35,7 @@ public:
                                            const QString& text) = 0;
     // The page manager ("页面管理"), shown modally.
     virtual void ShowPageManager() = 0;
+
+    // The colour dialog opened on current; the chosen colour, or nothing when cancelled.
+    virtual std::optional<TColor> AskColor(TColor current) = 0;
 };

@@ -41,6 +41,11 @@ public:
         return answer;
     }
     void ShowPageManager() override { ++PageManagers; }
+    std::optional<TColor> AskColor(TColor current) override
+    {
+        ColorDialogs.push_back(current);
+        return ColorAnswer;
+    }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -53,6 +58,9 @@ public:
     std::vector<TD2Curve*> CurveDialogs;
     std::vector<TDCaculate*> CaculateDialogs;
     int PageManagers = 0;
+    // The colours the colour dialog was opened on, and its answer (none: cancelled).
+    std::vector<TColor> ColorDialogs;
+    std::optional<TColor> ColorAnswer;
 };
 
 struct THeadlessCommands {
