@@ -3,6 +3,7 @@
 #include "model/Page.h"
 #include "scene/GLLines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -22,6 +23,10 @@ constexpr double kDefaultStart = -5;
 constexpr double kDefaultSpan = 5;
 constexpr int kEllipsePoints = 160;
 constexpr int kParabolaPoints = 200;
+// A stored sample count is kept within these bounds, so a damaged page cannot exhaust
+// memory or leave the quadratic without a sample.
+constexpr int kMinPoints = 2;
+constexpr int kMaxPoints = 100000;
 // The asymptotes run this many semi-axis boxes out.
 constexpr double kAsymptoteReach = 100;
 const QVector4D kBoxColor(0, 0, 1, 1);
@@ -387,7 +392,8 @@ void TDPaoWuLine::Assign(const TShapeObj& Source)
 
 void TDPaoWuLine::Rebuild()
 {
-    const int n = PointCount > 0 ? PointCount : DefaultPointCount;
+    const int n =
+        std::clamp(PointCount > 0 ? PointCount : DefaultPointCount, kMinPoints, kMaxPoints);
     const double start = xMin == 0 && xMax == 0 ? kDefaultStart : xMin;
     std::vector<D3point>& buffer = Owner()->DrawTrace;
     buffer.assign(std::size_t(n), D3point{});

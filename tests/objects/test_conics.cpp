@@ -276,6 +276,13 @@ TEST(ConicGeometry, QuadraticSamplesAndEquationTexts)
     q->xMin = q->xMax = 0;
     q->Draw();
     EXPECT_DOUBLE_EQ(buffer[0].x, -5);
+    // A damaged stored sample count stays within bounds.
+    q->PointCount = 2000000000;
+    q->Draw();
+    EXPECT_EQ(buffer.size(), 100000u);
+    q->PointCount = 1;
+    q->Draw();
+    EXPECT_EQ(buffer.size(), 2u);
 
     struct TCase {
         double A, B, C;
