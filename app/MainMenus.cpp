@@ -10,6 +10,7 @@
 #include "app/ToolIcons.h"
 
 #include "commands/AnimationCommands.h"
+#include "commands/AxisCommands.h"
 #include "commands/ConstructionCommands.h"
 #include "commands/CurveCommands.h"
 #include "commands/EditCommands.h"
@@ -18,6 +19,7 @@
 #include "commands/SolidCommands.h"
 #include "commands/TransformCommands.h"
 #include "commands/ViewCommands.h"
+#include "commands/ViewMenuCommands.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -125,13 +127,7 @@ const std::vector<TItem>& ViewItems()
         {"二/三维切换"},
         {"建立与(*.kvx)文件的关联", "zet1", "", &TMainForm::zet1Click},
         {"不使用皮肤"},
-        {.Text = "背景颜色",
-         .Name = "BackGroundColorN",
-         .Items = {{"黑色", "N186", "", nullptr, kLater},
-                   {"白色", "N194", "", nullptr, kLater},
-                   {"奶黄色", "N195", "", nullptr, kLater},
-                   {"舒适绿", "N196", "", nullptr, kLater},
-                   {"自定义", "N198", "", nullptr, kLater}}},
+        {.Text = "背景颜色", .Name = "BackGroundColorN", .Items = Items(BackGroundColorRows())},
         {"光照", "N181", "", nullptr, kLater},
     };
     return items;
@@ -168,8 +164,18 @@ const std::vector<TItem>& CalculateItems()
 const std::vector<TItem>& AxeItems()
 {
     static const std::vector<TItem> items = [] {
-        std::vector<TItem> all{
-            {.Text = "拟合曲线", .Name = "FitCurveN", .Items = Items(FittedCurveMenuRows())}};
+        std::vector<TItem> all = Items(AxeKindRows());
+        all.push_back({.Text = "极坐标系", .Name = "JiZuoBiaoN", .Items = Items(PolarKindRows())});
+        all.push_back(kSeparator);
+        for (TItem& item : Items(KeDuRows()))
+            all.push_back(std::move(item));
+        for (TItem& item : Items(AxeFontStepRows()))
+            all.push_back(std::move(item));
+        all.push_back(
+            {.Text = "指定字号", .Name = "AxeFontSizeN", .Items = Items(AxeFontSizeRows())});
+        all.push_back(kSeparator);
+        all.push_back(
+            {.Text = "拟合曲线", .Name = "FitCurveN", .Items = Items(FittedCurveMenuRows())});
         for (TItem& item : Items(AxeMenuRows()))
             all.push_back(std::move(item));
         return all;

@@ -9,6 +9,7 @@
 #include "app/KorvexApplication.h"
 #include "document/Document.h"
 
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>

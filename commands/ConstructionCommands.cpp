@@ -14,6 +14,7 @@
 #include "objects/constructions/SpaceLines.h"
 #include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Circle.h"
+#include "objects/curves/Conics.h"
 #include "objects/curves/ElementaryGraphs.h"
 #include "objects/curves/FormulaPanel.h"
 #include "objects/measures/AngleMeasures.h"
@@ -518,10 +519,14 @@ void ID_ADD_FUN_ExpressionClick(TCommandContext& context)
     };
     addFor(SelectedOf<TDLine>(*page));
     addFor(SelectedOf<TDCircle>(*page));
+    addFor(SelectedOf<TDParabola>(*page));
     addFor(SelectedOf<TDSin>(*page));
     addFor(SelectedOf<TDCos>(*page));
     addFor(SelectedOf<TDTan>(*page));
     addFor(SelectedOf<TDCtg>(*page));
+    addFor(SelectedOf<TDPaoWuLine>(*page));
+    addFor(SelectedOf<TDTuoYuan>(*page));
+    addFor(SelectedOf<TDShuangQiLine>(*page));
     addFor(SelectedOf<TDExpLine>(*page));
     addFor(SelectedOf<TDLogLine>(*page));
     addFor(SelectedOf<TDMiExpLine>(*page));

@@ -14,6 +14,7 @@
 #include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Axes.h"
 #include "objects/curves/Circle.h"
+#include "objects/curves/Conics.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/ElementaryGraphs.h"
 #include "objects/curves/FormulaPanel.h"
@@ -59,6 +60,10 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDTan", Create<TDTan>},
     {"TDCtg", Create<TDCtg>},
     {"TDCos", Create<TDCos>},
+    {"TDYuanZhuiCurve", Create<TDYuanZhuiCurve>},
+    {"TDTuoYuan", Create<TDTuoYuan>},
+    {"TDShuangQiLine", Create<TDShuangQiLine>},
+    {"TDPaoWuLine", Create<TDPaoWuLine>},
     {"TDAxe", Create<TDAxe>},
     {"TDCircle1P", Create<TDCircle1P>},
     {"TDCircle2P", Create<TDCircle2P>},
@@ -77,6 +82,9 @@ constexpr TFactoryEntry kFactory[] = {
     {"TDLogLine", Create<TDLogLine>},
     {"TDExpLine", Create<TDExpLine>},
     {"TDMiExpLine", Create<TDMiExpLine>},
+    {"TDPointFocus", Create<TDPointFocus>},
+    {"TD2LineZhun", Create<TD2LineZhun>},
+    {"TDParabola", Create<TDParabola>},
     {"TDBall", Create<TDBall>},
     {"TDCircleM", Create<TDCircleM>},
     {"TDCircleRotate", Create<TDCircleRotate>},

@@ -3,6 +3,7 @@
 #include "model/Page.h"
 #include "model/ViewContext.h"
 #include "objects/curves/Circle.h"
+#include "objects/curves/Conics.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/ElementaryGraphs.h"
 #include "objects/points/Line.h"
@@ -127,10 +128,18 @@ QString PowerEquation(const TDMiExpLine& g)
     return QStringLiteral("y=x^") + General(g.a);
 }
 
+// The conics know their own equations; the bare base has none.
+std::optional<QString> ConicEquation(const TDTrace& object)
+{
+    const auto* conic = dynamic_cast<const TDYuanZhuiCurve*>(&object);
+    return conic ? conic->EquationText() : std::nullopt;
+}
+
 // Tried in this order; the first kind that matches gives the text.
 const TEquation kEquations[] = {
     [](const TDTrace& o) { return EquationOf<TDLine>(o, LineEquation); },
     [](const TDTrace& o) { return EquationOf<TDCircle>(o, CircleEquation); },
+    ConicEquation,
     TrigEquation,
     [](const TDTrace& o) { return EquationOf<TDExpLine>(o, ExpEquation); },
     [](const TDTrace& o) { return EquationOf<TDLogLine>(o, LogEquation); },

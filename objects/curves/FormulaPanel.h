@@ -44,7 +44,7 @@ private:
     int TextWidth(const TGLHUDText* line) const;
 };
 
-// The equation panel of a line, circle or elementary graph: its equation from the
+// The equation panel of a line, circle, conic or elementary graph: its equation from the
 // object's current position, refreshed in every pass and on every frame-clock tick.
 class TDFunFx : public TDPanel {
 public:
