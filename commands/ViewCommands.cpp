@@ -118,6 +118,26 @@ void Switch2D3D(TCommandContext& context, bool threeD)
         SetViewMode(context, context.Page().YUp ? TD2D3ViewMode::vD3yUp : TD2D3ViewMode::vD3zUp);
 }
 
+const TCommandRows& ThreeViewRows()
+{
+    static const TCommandRows rows{
+        {"三视图", "N165", "", ToggleThreeViews},
+        {"三视图设置", "N178", "", nullptr, kLater},
+    };
+    return rows;
+}
+
+void ToggleThreeViews(TCommandContext& context)
+{
+    if (!context.HasDocument())
+        return;
+    TViewScene& parts = context.View().Parts();
+    parts.GLDummyPrj->Visible = !parts.GLDummyPrj->Visible;
+    parts.GLDummyPrjTrace->Visible = parts.GLDummyPrj->Visible;
+    context.Page().Draw();
+    context.View().Repaint();
+}
+
 void UnZoom(TCommandContext& context)
 {
     if (!context.HasDocument())
