@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "app/views/CurveDialogView.h"
 #include "app/views/FormulaBuilderView.h"
+#include "app/views/ThreeViewDialogView.h"
 #include "commands/CommandDialogServices.h"
 
 namespace {
@@ -33,6 +34,14 @@ void TMainForm::ShowCaculateDialog(TDCaculate* value)
     view->ShowCaculate(value);
 }
 
+void TMainForm::ShowThreeViewSettings()
+{
+    auto* view = findChild<TThreeViewDialogView*>();
+    if (!view)
+        view = new TThreeViewDialogView(this, Services(FDialogServices, Commands()));
+    view->ShowSettings();
+}
+
 void TMainForm::HandToDialogs(TShapeObj* obj)
 {
     FPickRouter.Route(obj);
@@ -43,5 +52,7 @@ void TMainForm::CloseDialogViews()
     for (TFormulaBuilderView* view : findChildren<TFormulaBuilderView*>())
         delete view;
     for (TCurveDialogView* view : findChildren<TCurveDialogView*>())
+        delete view;
+    for (TThreeViewDialogView* view : findChildren<TThreeViewDialogView*>())
         delete view;
 }

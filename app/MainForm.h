@@ -190,6 +190,7 @@ public:
     std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                    const QString& text) override;
     void ShowPageManager() override;
+    void ShowThreeViewSettings() override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

@@ -33,4 +33,7 @@ public:
                                            const QString& text) = 0;
     // The page manager ("页面管理"), shown modally.
     virtual void ShowPageManager() = 0;
+    // The three-view settings ("三视图显示调整"): one window, kept when closed and shown
+    // again with the page's planes.
+    virtual void ShowThreeViewSettings() = 0;
 };

@@ -1,5 +1,7 @@
 #include "commands/ViewCommands.h"
 
+#include "commands/DialogHost.h"
+
 #include "model/Page.h"
 #include "model/SceneViewContext.h"
 
@@ -122,7 +124,11 @@ const TCommandRows& ThreeViewRows()
 {
     static const TCommandRows rows{
         {"三视图", "N165", "", ToggleThreeViews},
-        {"三视图设置", "N178", "", nullptr, kLater},
+        {"三视图设置", "N178", "",
+         [](TCommandContext& c) {
+             if (c.HasDocument())
+                 c.Dialogs().ShowThreeViewSettings();
+         }},
     };
     return rows;
 }

@@ -25,6 +25,7 @@ TD2D3ViewMode NextViewMode(TD2D3ViewMode mode);
 
 // The rows of the three views in the View menu: "三视图" and "三视图设置".
 const TCommandRows& ThreeViewRows();
+// "三视图设置" opens the three-view settings window (the dialog host's).
 // "三视图": shows or hides the page's three views (the shadows of lines and curves on the
 // three projection planes) and draws the page.
 void ToggleThreeViews(TCommandContext& context);

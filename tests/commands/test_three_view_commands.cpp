@@ -35,6 +35,13 @@ TEST(ThreeViewCommandsTest, TheItemTogglesBothGroupsAndDrawsTheShadows)
     rows[0].Handler(C.Context);
     EXPECT_FALSE(parts.GLDummyPrj->Visible);
     EXPECT_FALSE(parts.GLDummyPrjTrace->Visible);
+
+    rows[1].Handler(C.Context);
+    EXPECT_EQ(C.Dialogs.ThreeViewSettings, 1);
+    C.FreeDocument();
+    rows[1].Handler(C.Context);
+    rows[0].Handler(C.Context);
+    EXPECT_EQ(C.Dialogs.ThreeViewSettings, 1);
 }
 
 } // namespace

@@ -41,6 +41,7 @@ public:
         return answer;
     }
     void ShowPageManager() override { ++PageManagers; }
+    void ShowThreeViewSettings() override { ++ThreeViewSettings; }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -53,6 +54,7 @@ public:
     std::vector<TD2Curve*> CurveDialogs;
     std::vector<TDCaculate*> CaculateDialogs;
     int PageManagers = 0;
+    int ThreeViewSettings = 0;
 };
 
 struct THeadlessCommands {
