@@ -2,15 +2,23 @@
 // planes, a change moves them, and closing only hides the window, which comes back.
 
 #include "AppFixture.h"
+#include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
 #include "app/views/ThreeViewDialogView.h"
 #include "model/Page.h"
+#include "model/ViewScene.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
+#include "objects/points/Trace.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QSpinBox>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -52,6 +60,38 @@ TEST_F(ThreeViewWindowTest, SettingsWindowMovesThePlanesAndIsKeptWhenClosed)
     EXPECT_EQ(Form.findChildren<TThreeViewDialogView*>().size(), 1u);
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->SpinEdit2->value(), -2);
+}
+
+TEST_F(ThreeViewWindowTest, TheViewsShowTheShadowsInTheirColours)
+{
+    TPage& page = Form.Page();
+    Form.Action("D3zUpN")->trigger();
+    auto* a = new TDPoint(&page, TVector4f(-3, -2, 1, 0));
+    page.Add(a);
+    auto* b = new TDPoint(&page, TVector4f(3, 2, 4, 0));
+    page.Add(b);
+    page.Add(new TDLine2P(&page, a, b));
+    auto* curve = new TDTrace(&page);
+    page.Add(curve);
+    for (int k = 0; k <= 40; ++k)
+        curve->AddNode(2 * std::cos(k * 0.157), 2 * std::sin(k * 0.157), 2 + k * 0.05);
+    curve->Rebuild();
+    page.UpdateProperty();
+    page.Draw();
+    const QImage without = Form.GLSceneViewer1().grabFramebuffer();
+    Form.Action("N165")->trigger();
+    TViewScene& parts = Form.GLSceneViewer1().Scene();
+    ASSERT_TRUE(parts.GLDummyPrj->Visible);
+    EXPECT_EQ(parts.ProjectLinesX->Nodes().size(), 2u);
+    EXPECT_EQ(parts.GLDummyPrjTrace->Count(), 3);
+    const QImage with = Form.GLSceneViewer1().grabFramebuffer();
+    if (std::getenv("KORVEX_SHOTS"))
+        with.save(QStringLiteral("/tmp/korvex_three_views.png"));
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            changed += with.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 200) << "the shadows are drawn";
 }
 
 } // namespace
