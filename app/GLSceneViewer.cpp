@@ -5,13 +5,20 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
+#include <QTransform>
 #include <QWheelEvent>
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <map>
+#include <numbers>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -225,14 +232,128 @@ void ApplyFace(GLenum face, const TGLFaceProperties& p)
     glMaterialf(face, GL_SHININESS, p.Shininess);
 }
 
-void ApplyBlending(TGLBlendingMode mode)
-{
-    const bool blend = mode != TGLBlendingMode::Opaque;
-    Enable(GL_BLEND, blend);
-    // Translucent faces must not hide what is drawn behind them later.
-    glDepthMask(blend ? GL_FALSE : GL_TRUE);
-    glBlendFunc(GL_SRC_ALPHA, mode == TGLBlendingMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-}
+// --- GL state, set only when it changes
+
+// The fixed-function state the renderer touches, as last set within this frame. A frame
+// starts with everything unknown: the first request of each piece of state issues it.
+class TStateCache {
+public:
+    void Reset() { *this = TStateCache(); }
+
+    void Set(GLenum capability, bool on)
+    {
+        const int slot = Slot(capability);
+        if (FCaps[slot] == int(on))
+            return;
+        FCaps[slot] = int(on);
+        Enable(capability, on);
+    }
+    void DepthMask(bool on)
+    {
+        if (Change(FDepthMask, int(on)))
+            glDepthMask(on ? GL_TRUE : GL_FALSE);
+    }
+    void BlendFunc(GLenum src, GLenum dst)
+    {
+        if (Change(FBlendSrc, int(src)) | Change(FBlendDst, int(dst)))
+            glBlendFunc(src, dst);
+    }
+    void CullFace(GLenum face)
+    {
+        if (Change(FCullFace, int(face)))
+            glCullFace(face);
+    }
+    void FrontFace(GLenum mode)
+    {
+        if (Change(FFrontFace, int(mode)))
+            glFrontFace(mode);
+    }
+    void PolygonMode(GLenum mode)
+    {
+        if (Change(FPolygonMode, int(mode)))
+            glPolygonMode(GL_FRONT_AND_BACK, mode);
+    }
+    void TwoSided(bool on)
+    {
+        if (Change(FTwoSided, int(on)))
+            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, on ? 1 : 0);
+    }
+    void LineWidth(float width)
+    {
+        if (FLineWidth != width) {
+            FLineWidth = width;
+            glLineWidth(width);
+        }
+    }
+    void LineStipple(std::uint16_t pattern)
+    {
+        if (Change(FStipple, int(pattern)))
+            glLineStipple(1, pattern);
+    }
+    void Material(GLenum face, const TGLFaceProperties& p)
+    {
+        std::optional<TGLFaceProperties>& known = face == GL_FRONT ? FFront : FBack;
+        if (known && Same(*known, p))
+            return;
+        known = p;
+        ApplyFace(face, p);
+    }
+    // Colour tracking overwrites the material's ambient and diffuse colours.
+    void ForgetMaterials()
+    {
+        FFront.reset();
+        FBack.reset();
+    }
+    void ModelView(const QMatrix4x4& m)
+    {
+        if (FModelViewKnown && FModelView == m)
+            return;
+        FModelView = m;
+        FModelViewKnown = true;
+        LoadMatrix(GL_MODELVIEW, m);
+    }
+    void ForgetModelView() { FModelViewKnown = false; }
+
+private:
+    static constexpr GLenum kCapabilities[] = {GL_BLEND,          GL_CULL_FACE,  GL_LIGHTING,
+                                               GL_COLOR_MATERIAL, GL_TEXTURE_2D, GL_ALPHA_TEST,
+                                               GL_LINE_STIPPLE,   GL_LINE_SMOOTH};
+    static int Slot(GLenum capability)
+    {
+        for (int i = 0; i < int(std::size(kCapabilities)); ++i)
+            if (kCapabilities[i] == capability)
+                return i;
+        Q_UNREACHABLE();
+        return 0;
+    }
+    static bool Change(int& field, int value)
+    {
+        if (field == value)
+            return false;
+        field = value;
+        return true;
+    }
+    static bool Same(const TGLFaceProperties& a, const TGLFaceProperties& b)
+    {
+        return a.Diffuse == b.Diffuse && a.Ambient == b.Ambient && a.Specular == b.Specular &&
+               a.Emission == b.Emission && a.Shininess == b.Shininess;
+    }
+
+    std::array<int, std::size(kCapabilities)> FCaps{-1, -1, -1, -1, -1, -1, -1, -1};
+    int FDepthMask = -1;
+    int FBlendSrc = -1;
+    int FBlendDst = -1;
+    int FCullFace = -1;
+    int FFrontFace = -1;
+    int FPolygonMode = -1;
+    int FTwoSided = -1;
+    int FStipple = -1;
+    float FLineWidth = -1.0f;
+    std::optional<TGLFaceProperties> FFront;
+    std::optional<TGLFaceProperties> FBack;
+    QMatrix4x4 FModelView;
+    bool FModelViewKnown = false;
+};
 
 GLenum ToGL(TGLPolygonMode mode)
 {
@@ -246,14 +367,24 @@ GLint ToGL(TGLTextureMode mode)
     return kModes[int(mode)];
 }
 
-void ApplyMaterial(const TGLMaterial& m)
+void ApplyBlending(TStateCache& state, TGLBlendingMode mode)
 {
-    ApplyFace(GL_FRONT, m.FrontProperties);
-    ApplyFace(GL_BACK, m.BackProperties);
-    ApplyBlending(m.BlendingMode);
-    Enable(GL_CULL_FACE, m.FaceCulling == TGLFaceCulling::Cull);
-    glPolygonMode(GL_FRONT_AND_BACK, ToGL(m.PolygonMode));
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, m.TwoSidedLighting ? 1 : 0);
+    const bool blend = mode != TGLBlendingMode::Opaque;
+    state.Set(GL_BLEND, blend);
+    // Translucent faces must not hide what is drawn behind them later.
+    state.DepthMask(!blend);
+    state.BlendFunc(GL_SRC_ALPHA,
+                    mode == TGLBlendingMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void ApplyMaterial(TStateCache& state, const TGLMaterial& m)
+{
+    state.Material(GL_FRONT, m.FrontProperties);
+    state.Material(GL_BACK, m.BackProperties);
+    ApplyBlending(state, m.BlendingMode);
+    state.Set(GL_CULL_FACE, m.FaceCulling == TGLFaceCulling::Cull);
+    state.PolygonMode(ToGL(m.PolygonMode));
+    state.TwoSided(m.TwoSidedLighting);
 }
 
 const TGLMaterial& MaterialOf(const TGLBaseSceneObject& node, const TGLMaterialLibrary& library)
@@ -264,98 +395,282 @@ const TGLMaterial& MaterialOf(const TGLBaseSceneObject& node, const TGLMaterialL
     return node.Material;
 }
 
-// --- triangles and lines
+bool Translucent(const TGLMaterial& m)
+{
+    return m.BlendingMode != TGLBlendingMode::Opaque;
+}
 
-// Draws triangles with normals; a texture id of 0 draws them untextured.
-void DrawTriangles(const TGLGeometry& g, GLuint texture, TGLTextureMode mode)
+// --- triangle meshes in GL buffers
+
+// Triangles uploaded once per build of their geometry: the arrays one after another in
+// one vertex buffer, optionally drawn through an index buffer.
+struct TGpuMesh {
+    GLuint Vertices = 0;
+    GLuint Indices = 0; // 0: drawn as the arrays stand
+    GLsizei Count = 0;  // vertices, or indices when indexed
+    std::uintptr_t NormalsAt = 0, ColorsAt = 0, TexCoordsAt = 0;
+    bool Normals = false, Colors = false, TexCoords = false;
+    int Stamp = -1;
+};
+
+// Uploads triangle arrays; with `indexed` the equal vertices are stored once.
+void UploadMesh(QOpenGLFunctions& gl, const TGLGeometry& g, bool indexed, TGpuMesh& mesh)
 {
     const std::size_t n = g.TrianglePositions.size();
-    glEnable(GL_LIGHTING);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, g.TrianglePositions.data());
-    if (g.TriangleNormals.size() == n) {
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, 0, g.TriangleNormals.data());
+    std::vector<QVector3D> positions, normals;
+    std::vector<QVector4D> colors;
+    std::vector<QVector2D> texCoords;
+    std::vector<GLuint> indices;
+    const bool hasNormals = g.TriangleNormals.size() == n;
+    const bool hasColors = g.TriangleColors.size() == n;
+    const bool hasTexCoords = g.TriangleTexCoords.size() == n;
+    if (indexed) {
+        struct TKey {
+            std::array<float, 12> V;
+            bool operator==(const TKey&) const = default;
+        };
+        struct THash {
+            std::size_t operator()(const TKey& k) const
+            {
+                return qHashBits(k.V.data(), sizeof(float) * k.V.size());
+            }
+        };
+        std::unordered_map<TKey, GLuint, THash> seen;
+        for (std::size_t i = 0; i < n; ++i) {
+            const QVector3D p = g.TrianglePositions[i];
+            const QVector3D nm = hasNormals ? g.TriangleNormals[i] : QVector3D();
+            const QVector2D t = hasTexCoords ? g.TriangleTexCoords[i] : QVector2D();
+            const QVector4D c = hasColors ? g.TriangleColors[i] : QVector4D();
+            const TKey key{{p.x(), p.y(), p.z(), nm.x(), nm.y(), nm.z(), t.x(), t.y(), c.x(), c.y(),
+                            c.z(), c.w()}};
+            const auto [at, added] = seen.try_emplace(key, GLuint(positions.size()));
+            if (added) {
+                positions.push_back(p);
+                normals.push_back(nm);
+                texCoords.push_back(t);
+                colors.push_back(c);
+            }
+            indices.push_back(at->second);
+        }
     }
-    const bool coloured = g.TriangleColors.size() == n;
-    Enable(GL_COLOR_MATERIAL, coloured);
-    if (coloured) {
+    const auto& pos = indexed ? positions : g.TrianglePositions;
+    const std::size_t vertices = pos.size();
+    const std::size_t posBytes = vertices * sizeof(QVector3D);
+    const std::size_t normalBytes = hasNormals ? vertices * sizeof(QVector3D) : 0;
+    const std::size_t colorBytes = hasColors ? vertices * sizeof(QVector4D) : 0;
+    const std::size_t texBytes = hasTexCoords ? vertices * sizeof(QVector2D) : 0;
+    if (!mesh.Vertices)
+        gl.glGenBuffers(1, &mesh.Vertices);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, mesh.Vertices);
+    gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(posBytes + normalBytes + colorBytes + texBytes),
+                    nullptr, GL_STATIC_DRAW);
+    std::uintptr_t at = 0;
+    auto put = [&](const void* data, std::size_t bytes) {
+        const std::uintptr_t start = at;
+        if (bytes)
+            gl.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(bytes), data);
+        at += bytes;
+        return start;
+    };
+    put(pos.data(), posBytes);
+    mesh.NormalsAt = put(indexed ? normals.data() : g.TriangleNormals.data(), normalBytes);
+    mesh.ColorsAt = put(indexed ? colors.data() : g.TriangleColors.data(), colorBytes);
+    mesh.TexCoordsAt = put(indexed ? texCoords.data() : g.TriangleTexCoords.data(), texBytes);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    mesh.Normals = hasNormals;
+    mesh.Colors = hasColors;
+    mesh.TexCoords = hasTexCoords;
+    if (indexed) {
+        if (!mesh.Indices)
+            gl.glGenBuffers(1, &mesh.Indices);
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.Indices);
+        gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)),
+                        indices.data(), GL_STATIC_DRAW);
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        mesh.Count = GLsizei(indices.size());
+    } else {
+        mesh.Count = GLsizei(n);
+    }
+}
+
+void DeleteMesh(QOpenGLFunctions& gl, TGpuMesh& mesh)
+{
+    if (mesh.Vertices)
+        gl.glDeleteBuffers(1, &mesh.Vertices);
+    if (mesh.Indices)
+        gl.glDeleteBuffers(1, &mesh.Indices);
+    mesh = TGpuMesh();
+}
+
+// Draws a mesh lit; a texture id of 0 draws it untextured.
+void DrawMesh(QOpenGLFunctions& gl, TStateCache& state, const TGpuMesh& mesh, GLuint texture,
+              TGLTextureMode mode)
+{
+    state.Set(GL_LIGHTING, true);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, mesh.Vertices);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    if (mesh.Normals) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(mesh.NormalsAt));
+    }
+    state.Set(GL_COLOR_MATERIAL, mesh.Colors);
+    if (mesh.Colors) {
         glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_FLOAT, 0, g.TriangleColors.data());
+        glColorPointer(4, GL_FLOAT, 0, reinterpret_cast<const void*>(mesh.ColorsAt));
     }
-    Enable(GL_TEXTURE_2D, texture != 0);
-    Enable(GL_ALPHA_TEST, texture != 0);
-    if (texture) {
+    const bool textured = texture != 0 && mesh.TexCoords;
+    state.Set(GL_TEXTURE_2D, textured);
+    state.Set(GL_ALPHA_TEST, textured);
+    if (textured) {
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, ToGL(mode));
         glAlphaFunc(GL_GREATER, 0.0f);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, 0, g.TriangleTexCoords.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void*>(mesh.TexCoordsAt));
     }
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(n));
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (mesh.Indices) {
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.Indices);
+        glDrawElements(GL_TRIANGLES, mesh.Count, GL_UNSIGNED_INT, nullptr);
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    } else {
+        glDrawArrays(GL_TRIANGLES, 0, mesh.Count);
+    }
+    if (mesh.Normals)
+        glDisableClientState(GL_NORMAL_ARRAY);
+    if (mesh.Colors) {
+        glDisableClientState(GL_COLOR_ARRAY);
+        state.ForgetMaterials();
+    }
+    if (textured)
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
+// --- spheres by their size on the screen
+
+// A sphere's outline may leave its true circle by this many pixels.
+constexpr float kSphereTolerance = 0.25f;
+// Fewer rings than these shade visibly coarser, however small the sphere.
+constexpr int kMinSphereSlices = 8;
+constexpr int kMinSphereStacks = 6;
+
+// The slices and stacks that draw a sphere of this radius in pixels as well as its own
+// (finer) ones would; its own when the radius is unknown or large.
+std::pair<int, int> SphereDetail(const TGLSphere& sphere, float pixels)
+{
+    const int slices = sphere.Slices();
+    const int stacks = sphere.Stacks();
+    if (!(pixels > kSphereTolerance) || !std::isfinite(pixels))
+        return {std::min(slices, kMinSphereSlices), std::min(stacks, kMinSphereStacks)};
+    // A chord over the angle 2a leaves the circle by r (1 - cos a).
+    const float a = std::acos(1.0f - kSphereTolerance / pixels);
+    const int needSlices = int(std::ceil(std::numbers::pi_v<float> / a));
+    const int needStacks = int(std::ceil(std::numbers::pi_v<float> / (2.0f * a)));
+    return {std::clamp(needSlices, std::min(slices, kMinSphereSlices), slices),
+            std::clamp(needStacks, std::min(stacks, kMinSphereStacks), stacks)};
+}
+
+// --- lines, gathered by style and drawn one call per style
+
 struct TLineStyle {
-    QVector4D Color;
     float Width = 1.0f;
     std::uint16_t Pattern = kSolidPattern;
     bool AntiAliased = false;
+    TGLBlendingMode Blending = TGLBlendingMode::Opaque;
+    bool operator==(const TLineStyle&) const = default;
 };
+
+// The lines of one style in scene coordinates: segment pairs when solid; dashed lines
+// keep their runs (Runs: first vertex, count), so each dash pattern starts at its run.
+struct TLineBatch {
+    TLineStyle Style;
+    std::vector<QVector3D> Points;
+    std::vector<QVector4D> Colors;
+    std::vector<std::pair<GLint, GLsizei>> Runs;
+};
+
+QVector4D LineColorOf(const TGLBaseSceneObject& node, const TGLMaterial& material)
+{
+    if (auto* lines = dynamic_cast<const TGLLines*>(&node))
+        return lines->LineColor;
+    if (auto* grid = dynamic_cast<const TGLXYZGrid*>(&node))
+        return grid->LineColor;
+    return material.FrontProperties.Diffuse;
+}
 
 TLineStyle LineStyleOf(const TGLBaseSceneObject& node, const TGLMaterial& material)
 {
-    if (auto* lines = dynamic_cast<const TGLLines*>(&node))
-        return {.Color = lines->LineColor,
-                .Width = lines->LineWidth,
-                .Pattern = lines->LinePattern,
-                .AntiAliased = lines->AntiAliased};
-    if (auto* grid = dynamic_cast<const TGLXYZGrid*>(&node))
-        return {
-            .Color = grid->LineColor, .Width = grid->LineWidth, .AntiAliased = grid->AntiAliased};
-    return {.Color = material.FrontProperties.Diffuse};
+    TLineStyle style{.Blending = material.BlendingMode};
+    if (auto* lines = dynamic_cast<const TGLLines*>(&node)) {
+        style.Width = lines->LineWidth;
+        style.Pattern = lines->LinePattern;
+        style.AntiAliased = lines->AntiAliased;
+    } else if (auto* grid = dynamic_cast<const TGLXYZGrid*>(&node)) {
+        style.Width = grid->LineWidth;
+        style.AntiAliased = grid->AntiAliased;
+    }
+    return style;
 }
 
-void ApplyLineStyle(const TLineStyle& style)
+void AddPolyline(TLineBatch& batch, const TGLPolyline& line, const QVector4D& color,
+                 const QMatrix4x4& model, bool identity)
 {
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_ALPHA_TEST);
-    glLineWidth(style.Width);
-    Enable(GL_LINE_STIPPLE, style.Pattern != kSolidPattern);
-    glLineStipple(1, style.Pattern);
-    Enable(GL_LINE_SMOOTH, style.AntiAliased);
+    const std::size_t n = line.Points.size();
+    if (n < 2)
+        return;
+    const bool coloured = line.Colors.size() == n;
+    auto point = [&](std::size_t i) {
+        return identity ? line.Points[i] : model.map(line.Points[i]);
+    };
+    auto colour = [&](std::size_t i) { return coloured ? line.Colors[i] : color; };
+    const std::size_t end = line.Closed ? n + 1 : n;
+    if (batch.Style.Pattern == kSolidPattern) {
+        for (std::size_t i = 1; i < end; ++i) {
+            batch.Points.push_back(point(i - 1));
+            batch.Colors.push_back(colour(i - 1));
+            batch.Points.push_back(point(i % n));
+            batch.Colors.push_back(colour(i % n));
+        }
+        return;
+    }
+    const GLint first = GLint(batch.Points.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        batch.Points.push_back(point(i % n));
+        batch.Colors.push_back(colour(i % n));
+    }
+    batch.Runs.emplace_back(first, GLsizei(end));
+}
+
+void DrawLineBatch(TStateCache& state, const TLineBatch& batch)
+{
+    if (batch.Points.empty())
+        return;
+    const TLineStyle& style = batch.Style;
+    ApplyBlending(state, style.Blending);
+    state.Set(GL_LIGHTING, false);
+    state.Set(GL_TEXTURE_2D, false);
+    state.Set(GL_ALPHA_TEST, false);
+    state.Set(GL_COLOR_MATERIAL, false);
+    state.LineWidth(style.Width);
+    state.Set(GL_LINE_STIPPLE, style.Pattern != kSolidPattern);
+    if (style.Pattern != kSolidPattern)
+        state.LineStipple(style.Pattern);
+    state.Set(GL_LINE_SMOOTH, style.AntiAliased);
     if (style.AntiAliased) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        state.Set(GL_BLEND, true);
+        state.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-}
-
-void DrawPolyline(const TGLPolyline& line, const QVector4D& color)
-{
-    const bool coloured = line.Colors.size() == line.Points.size();
-    if (coloured) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_FLOAT, 0, line.Colors.data());
-    } else {
-        glDisableClientState(GL_COLOR_ARRAY);
-        glColor4fv(Rgba(color).data());
-    }
-    glVertexPointer(3, GL_FLOAT, 0, line.Points.data());
-    glDrawArrays(line.Closed ? GL_LINE_LOOP : GL_LINE_STRIP, 0, GLsizei(line.Points.size()));
-}
-
-void DrawLines(const TGLGeometry& g, const TLineStyle& style)
-{
-    ApplyLineStyle(style);
     glEnableClientState(GL_VERTEX_ARRAY);
-    for (const TGLPolyline& line : g.Lines)
-        DrawPolyline(line, style.Color);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, batch.Points.data());
+    glColorPointer(4, GL_FLOAT, 0, batch.Colors.data());
+    if (style.Pattern == kSolidPattern)
+        glDrawArrays(GL_LINES, 0, GLsizei(batch.Points.size()));
+    else
+        for (const auto& [first, count] : batch.Runs)
+            glDrawArrays(GL_LINE_STRIP, first, count);
     glDisableClientState(GL_COLOR_ARRAY);
 }
 
@@ -420,33 +735,335 @@ void PaintSprite(QPainter& painter, const TGLHUDSprite& sprite, const TGLMateria
     painter.restore();
 }
 
+void OpenPainter(QOpenGLWidget& widget, std::optional<QPainter>& painter)
+{
+    painter.emplace(&widget);
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                            QPainter::SmoothPixmapTransform);
+}
+
+// --- sprite images in one texture
+
+// The images of the screen sprites packed into one texture, so a run of sprites is one
+// draw. Only the visible part of an image is stored (and drawn): smooth sampling outside
+// it would read transparent pixels only. Each part keeps a border of its own edge pixels,
+// so filtering at its edges samples it as a texture of its own would (clamped). An image that
+// changed is written again in place when it still fits; when the texture is full, it is emptied
+// (and made larger while it may) and filled again.
+class TSpriteAtlas {
+public:
+    struct TEntry {
+        TTextureStamp Stamp;
+        QRect Slot; // the stored part with its border, in texels
+        // The part of the image that is stored, at Slot's top-left + (1, 1): its visible
+        // pixels with a margin of one transparent pixel where the image has one; empty
+        // for an image without a visible pixel.
+        QRect Part;
+        QSize Image; // the whole image
+    };
+
+    static constexpr int kFirstSize = 1024;
+    static constexpr int kLargestImage = 512;
+
+    // Makes sure every sprite's image is in the texture; answers false for a sprite drawn
+    // otherwise (no image, or too large for the texture). Call for all sprites of a frame
+    // before taking their entries: filling the texture anew moves every entry.
+    bool Prepare(const std::vector<const TGLHUDSprite*>& sprites,
+                 const TGLMaterialLibrary& library);
+    const TEntry* Find(const TGLHUDSprite& sprite) const
+    {
+        const auto it = FEntries.find(sprite.Serial());
+        return it == FEntries.end() ? nullptr : &it->second;
+    }
+    GLuint Texture() const { return FTexture; }
+    int Size() const { return FSize; }
+    void Release();
+
+private:
+    enum class TPut { Done, Full, Skipped };
+    TPut Put(const TGLHUDSprite& sprite, const TGLTexture& texture);
+    bool Allocate(QSize size, QRect& slot);
+    void Empty(int size);
+
+    GLuint FTexture = 0;
+    int FSize = 0;
+    int FMaxSize = 0;
+    // The shelf being filled: its top, its height and the first free column.
+    int FShelfTop = 0, FShelfHeight = 0, FShelfX = 0;
+    std::unordered_map<std::uint64_t, TEntry> FEntries;
+};
+
+// The rectangle of the pixels that are not fully transparent, grown by one pixel within
+// the image; empty when every pixel is transparent.
+QRect VisiblePart(const QImage& premultiplied)
+{
+    int left = premultiplied.width(), right = -1, top = premultiplied.height(), bottom = -1;
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(premultiplied.constScanLine(y));
+        for (int x = 0; x < premultiplied.width(); ++x)
+            if (line[x] != 0) { // premultiplied: transparent is all zero
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0)
+        return {};
+    return QRect(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1))
+        .intersected(premultiplied.rect());
+}
+
+bool TSpriteAtlas::Prepare(const std::vector<const TGLHUDSprite*>& sprites,
+                           const TGLMaterialLibrary& library)
+{
+    if (!FTexture) {
+        glGenTextures(1, &FTexture);
+        GLint largest = kFirstSize;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+        FMaxSize = std::max(kFirstSize, std::min(int(largest), 4 * kFirstSize));
+        Empty(kFirstSize);
+    }
+    std::erase_if(FEntries,
+                  [](const auto& item) { return !TGLBaseSceneObject::FindBySerial(item.first); });
+    glBindTexture(GL_TEXTURE_2D, FTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // A full texture is emptied (and grown while it may) and filled again; on the last
+    // round what does not fit is left to be drawn on its own.
+    for (int round = 0; round < 4; ++round) {
+        const bool last = round == 3;
+        bool full = false;
+        for (const TGLHUDSprite* sprite : sprites) {
+            const TGLMaterial& material = MaterialOf(*sprite, library);
+            if (!HasImage(material.Texture))
+                continue;
+            if (Put(*sprite, material.Texture) == TPut::Full && !last) {
+                full = true;
+                break;
+            }
+        }
+        if (!full)
+            return true;
+        Empty(std::min(FSize * 2, FMaxSize));
+    }
+    return true;
+}
+
+TSpriteAtlas::TPut TSpriteAtlas::Put(const TGLHUDSprite& sprite, const TGLTexture& texture)
+{
+    const TTextureStamp stamp = StampOf(texture);
+    const auto found = FEntries.find(sprite.Serial());
+    if (found != FEntries.end() && found->second.Stamp == stamp)
+        return TPut::Done;
+    const QImage whole =
+        DisplayImage(texture).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QRect part = VisiblePart(whole);
+    const QImage image = whole.copy(part);
+    const int w = image.width(), h = image.height();
+    if (part.isEmpty()) {
+        FEntries[sprite.Serial()] = {stamp, QRect(), part, whole.size()};
+        return TPut::Done;
+    }
+    const QSize padded(w + 2, h + 2);
+    QRect slot;
+    if (found != FEntries.end() && found->second.Slot.width() >= padded.width() &&
+        found->second.Slot.height() >= padded.height()) {
+        slot = found->second.Slot;
+    } else if (w > kLargestImage || h > kLargestImage || !Allocate(padded, slot)) {
+        if (found != FEntries.end())
+            FEntries.erase(found);
+        return w > kLargestImage || h > kLargestImage ? TPut::Skipped : TPut::Full;
+    }
+    // The image with a border of copies of its edge pixels.
+    QImage bordered(padded, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < padded.height(); ++y) {
+        const auto* from =
+            reinterpret_cast<const quint32*>(image.constScanLine(std::clamp(y - 1, 0, h - 1)));
+        auto* to = reinterpret_cast<quint32*>(bordered.scanLine(y));
+        for (int x = 0; x < padded.width(); ++x)
+            to[x] = from[std::clamp(x - 1, 0, w - 1)];
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x(), slot.y(), padded.width(), padded.height(), GL_RGBA,
+                    GL_UNSIGNED_BYTE, bordered.constBits());
+    FEntries[sprite.Serial()] = {stamp, slot, part, whole.size()};
+    return TPut::Done;
+}
+
+bool TSpriteAtlas::Allocate(QSize size, QRect& slot)
+{
+    if (size.width() > FSize || size.height() > FSize)
+        return false;
+    if (FShelfX + size.width() > FSize) {
+        FShelfTop += FShelfHeight;
+        FShelfX = 0;
+        FShelfHeight = 0;
+    }
+    if (FShelfTop + size.height() > FSize)
+        return false;
+    slot = QRect(QPoint(FShelfX, FShelfTop), size);
+    FShelfX += size.width();
+    FShelfHeight = std::max(FShelfHeight, size.height());
+    return true;
+}
+
+void TSpriteAtlas::Empty(int size)
+{
+    FSize = size;
+    FShelfTop = FShelfHeight = FShelfX = 0;
+    FEntries.clear();
+    glBindTexture(GL_TEXTURE_2D, FTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+void TSpriteAtlas::Release()
+{
+    DeleteTexture(FTexture);
+    FTexture = 0;
+    FEntries.clear();
+}
+
+// One corner of a sprite quad: window pixel, atlas texel (0..1), premultiplied opacity.
+struct TSpriteVertex {
+    float X, Y, U, V, R, G, B, A;
+};
+
+void AddSpriteQuad(std::vector<TSpriteVertex>& quads, const TGLHUDSprite& sprite,
+                   const TSpriteAtlas::TEntry& entry, int atlasSize, float opacity)
+{
+    const QRectF rect = sprite.Rect();
+    QTransform place;
+    place.translate(rect.center().x(), rect.center().y());
+    place.rotate(-sprite.Rotation); // counter-clockwise on a y-down screen
+    if (entry.Part.isEmpty())
+        return;
+    const float s = 1.0f / float(atlasSize);
+    const float u0 = float(entry.Slot.x() + 1) * s, v0 = float(entry.Slot.y() + 1) * s;
+    const float u1 = u0 + float(entry.Part.width()) * s;
+    const float v1 = v0 + float(entry.Part.height()) * s;
+    // The stored part's place within the sprite's box, which shows the whole image.
+    const qreal kx = rect.width() / entry.Image.width(), ky = rect.height() / entry.Image.height();
+    const qreal x0 = -rect.width() / 2 + entry.Part.left() * kx;
+    const qreal y0 = -rect.height() / 2 + entry.Part.top() * ky;
+    const qreal x1 = x0 + entry.Part.width() * kx, y1 = y0 + entry.Part.height() * ky;
+    auto corner = [&](qreal x, qreal y, float u, float v) {
+        const QPointF p = place.map(QPointF(x, y));
+        return TSpriteVertex{float(p.x()), float(p.y()), u, v, opacity, opacity, opacity, opacity};
+    };
+    const TSpriteVertex a = corner(x0, y0, u0, v0), b = corner(x1, y0, u1, v0),
+                        c = corner(x1, y1, u1, v1), d = corner(x0, y1, u0, v1);
+    quads.insert(quads.end(), {a, b, c, a, c, d});
+}
+
+// Draws sprite quads from the atlas over the picture, as QPainter draws images: smooth,
+// premultiplied, at window pixels.
+void DrawSpriteQuads(const std::vector<TSpriteVertex>& quads, GLuint atlas, QSize window)
+{
+    TGLStateGuard guard;
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    QMatrix4x4 ortho;
+    ortho.ortho(0, float(window.width()), float(window.height()), 0, -1, 1);
+    glLoadMatrixf(ortho.constData());
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_COLOR_MATERIAL);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    // A transparent texel adds nothing: skipping it leaves the same picture.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof(TSpriteVertex), &quads[0].X);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(TSpriteVertex), &quads[0].U);
+    glColorPointer(4, GL_FLOAT, sizeof(TSpriteVertex), &quads[0].R);
+    if (!quads.empty())
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads.size()));
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
 } // namespace
 
 // --- the renderer
 
+const QRectF kAnywhere(-1e9, -1e9, 2e9, 2e9);
+
+// Draws the scene in tree order, except that lines wait and are drawn together, one call
+// per line style: before the next translucent body that may cover them on the screen
+// (so it tints them as it did when drawn in order), or at the end. Opaque bodies and
+// lines hide each other by depth whatever their order. Bodies stay in GL buffers until
+// their geometry is built again; spheres share one buffer per detail, chosen by their
+// size on the screen.
 class TGLSceneViewer::TRenderer {
 public:
     explicit TRenderer(TViewScene& scene) : FScene(scene) {}
 
     // Draws the 3D scene; answers the visible screen-space nodes in tree order.
     TNodeList RenderScene();
-    void PaintScreen(QPainter& painter, const TNodeList& nodes);
-    // Frees the GL textures; the context must be current.
-    void ReleaseTextures() { FTextures.Clear(DeleteTexture); }
+    // Paints the screen-space nodes over it: runs of sprites from the atlas, the rest with
+    // a painter, opened on the widget when first needed.
+    void PaintScreen(QOpenGLWidget& widget, const TNodeList& nodes,
+                     std::optional<QPainter>& painter);
+    // Frees the GL objects; the context must be current.
+    void ReleaseGL();
 
 private:
+    enum class TKind { Opaque, Translucent, Lines };
+    struct TItem {
+        TKind Kind;
+        const TGLBaseSceneObject* Node;
+        QMatrix4x4 Model;
+        const TGLMaterial* Material;
+        const TGLSphere* Sphere; // drawn from the shared sphere buffers
+    };
+
     void SetupFrame();
-    void DrawTree(const TGLBaseSceneObject& node, TNodeList& screenNodes);
-    void DrawNode(const TGLBaseSceneObject& node);
-    GLuint TextureFor(const TGLBaseSceneObject& node, const TGLMaterial& material,
-                      const TGLGeometry& g);
+    void Collect(const TGLBaseSceneObject& node, const QMatrix4x4& parent, TNodeList& screenNodes);
+    void AddLines(const TGLBaseSceneObject& node, const QMatrix4x4& model,
+                  const TGLMaterial& material, const TGLGeometry& g);
+    void DrawBody(const TItem& body);
+    void FlushLines();
+    // The window rectangle a body may cover (null when unknown: anywhere).
+    std::optional<QRectF> ScreenBounds(const TItem& body) const;
+    std::optional<QPointF> ToWindow(const QVector3D& world) const;
+    const TGpuMesh& SphereMesh(const TGLSphere& sphere, const QMatrix4x4& modelView);
+    const TGpuMesh& NodeMesh(const TGLBaseSceneObject& node, const TGLGeometry& g);
+    GLuint TextureFor(const TGLBaseSceneObject& node, const TGLMaterial& material);
+    void DropGone();
     void PaintScreenNode(QPainter& painter, const TGLBaseSceneObject& node);
     void PaintSpriteNode(QPainter& painter, const TGLHUDSprite& sprite);
 
     TViewScene& FScene;
+    QOpenGLFunctions* FGL = nullptr;
     QMatrix4x4 FView;
+    QMatrix4x4 FProjection;
+    TStateCache FState;
+    std::vector<TItem> FItems;
+    std::vector<TLineBatch> FLines;
+    // Where the waiting lines lie on the window; null when nothing waits, and the whole
+    // window when unknown.
+    std::optional<QRectF> FWaiting;
+    std::unordered_map<std::uint64_t, TGpuMesh> FMeshes;
+    std::map<std::pair<int, int>, TGpuMesh> FSpheres;
     TNodeTextureCache<GLuint> FTextures;
     TNodeTextureCache<QImage> FSpriteImages;
+    TSpriteAtlas FAtlas;
 };
 
 TNodeList TGLSceneViewer::TRenderer::RenderScene()
@@ -457,82 +1074,311 @@ TNodeList TGLSceneViewer::TRenderer::RenderScene()
     TNodeList screenNodes;
     if (!FScene.Buffer.Camera)
         return screenNodes;
+    FGL = QOpenGLContext::currentContext()->functions();
     TGLStateGuard guard;
     SetupFrame();
-    DrawTree(*FScene.GLScene1.Objects(), screenNodes);
-    FTextures.DropGone(DeleteTexture);
+    FItems.clear();
+    FLines.clear();
+    FWaiting.reset();
+    Collect(*FScene.GLScene1.Objects(), QMatrix4x4(), screenNodes);
+    for (const TItem& item : FItems) {
+        switch (item.Kind) {
+        case TKind::Opaque:
+            DrawBody(item);
+            break;
+        case TKind::Lines:
+            AddLines(*item.Node, item.Model, *item.Material, item.Node->Geometry());
+            break;
+        case TKind::Translucent:
+            if (FWaiting) {
+                const std::optional<QRectF> bounds = ScreenBounds(item);
+                if (!bounds || FWaiting->intersects(*bounds))
+                    FlushLines();
+            }
+            DrawBody(item);
+            break;
+        }
+    }
+    FlushLines();
+    DropGone();
     return screenNodes;
 }
 
 void TGLSceneViewer::TRenderer::SetupFrame()
 {
+    FState.Reset();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_NORMALIZE); // nodes may be scaled
     glEnable(GL_MULTISAMPLE);
     glShadeModel(GL_SMOOTH);
-    LoadMatrix(GL_PROJECTION, FScene.Buffer.ProjectionMatrix());
+    FProjection = FScene.Buffer.ProjectionMatrix();
+    LoadMatrix(GL_PROJECTION, FProjection);
     FView = FScene.Buffer.ViewMatrix();
     SetupLights(*FScene.GLScene1.Objects(), FView);
+    FState.ForgetModelView();
 }
 
-void TGLSceneViewer::TRenderer::DrawTree(const TGLBaseSceneObject& node, TNodeList& screenNodes)
+void TGLSceneViewer::TRenderer::Collect(const TGLBaseSceneObject& node, const QMatrix4x4& parent,
+                                        TNodeList& screenNodes)
 {
     if (!node.Visible)
         return;
-    if (IsScreenNode(node))
+    const QMatrix4x4 model = parent * node.LocalMatrix();
+    if (IsScreenNode(node)) {
         screenNodes.push_back(&node);
-    else
-        DrawNode(node);
-    for (const TGLBaseSceneObject* child : node.Children())
-        DrawTree(*child, screenNodes);
-}
-
-void TGLSceneViewer::TRenderer::DrawNode(const TGLBaseSceneObject& node)
-{
-    const TGLGeometry& g = node.Geometry();
-    if (g.Empty())
-        return;
-    const QMatrix4x4 model = node.AbsoluteMatrix();
-    LoadMatrix(GL_MODELVIEW, FView * model);
-    // A mirrored frame turns the winding of its faces around.
-    glFrontFace(model.determinant() < 0 ? GL_CW : GL_CCW);
-    const TGLMaterial& material = MaterialOf(node, FScene.GLMaterialLibrary1);
-    ApplyMaterial(material);
-    if (!g.TrianglePositions.empty()) {
-        const GLuint texture = TextureFor(node, material, g);
-        if (material.BlendingMode == TGLBlendingMode::Transparency &&
-            material.FaceCulling == TGLFaceCulling::NoCull) {
-            // A translucent body seen from all sides: its far faces first, then its near
-            // ones over them, whatever the order of its triangles.
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_FRONT);
-            DrawTriangles(g, texture, material.Texture.TextureMode);
-            glCullFace(GL_BACK);
-            DrawTriangles(g, texture, material.Texture.TextureMode);
-            glDisable(GL_CULL_FACE);
+    } else {
+        const TGLMaterial& material = MaterialOf(node, FScene.GLMaterialLibrary1);
+        const TKind kind = Translucent(material) ? TKind::Translucent : TKind::Opaque;
+        if (auto* sphere = dynamic_cast<const TGLSphere*>(&node)) {
+            // Its own triangles are built only for picking.
+            if (sphere->Radius() > 0.0f)
+                FItems.push_back({kind, &node, model, &material, sphere});
         } else {
-            DrawTriangles(g, texture, material.Texture.TextureMode);
+            const TGLGeometry& g = node.Geometry();
+            if (!g.TrianglePositions.empty())
+                FItems.push_back({kind, &node, model, &material, nullptr});
+            if (!g.Lines.empty())
+                FItems.push_back({TKind::Lines, &node, model, &material, nullptr});
         }
     }
-    if (!g.Lines.empty())
-        DrawLines(g, LineStyleOf(node, material));
+    for (const TGLBaseSceneObject* child : node.Children())
+        Collect(*child, model, screenNodes);
+}
+
+void TGLSceneViewer::TRenderer::AddLines(const TGLBaseSceneObject& node, const QMatrix4x4& model,
+                                         const TGLMaterial& material, const TGLGeometry& g)
+{
+    const TLineStyle style = LineStyleOf(node, material);
+    auto batch = std::ranges::find(FLines, style, &TLineBatch::Style);
+    if (batch == FLines.end())
+        batch = FLines.insert(FLines.end(),
+                              TLineBatch{.Style = style, .Points = {}, .Colors = {}, .Runs = {}});
+    const QVector4D colour = LineColorOf(node, material);
+    const bool identity = model.isIdentity();
+    const std::size_t first = batch->Points.size();
+    for (const TGLPolyline& line : g.Lines)
+        AddPolyline(*batch, line, colour, model, identity);
+    // Wide and smoothed lines reach a little beyond their points.
+    const qreal margin = style.Width / 2 + 2;
+    bool waiting = FWaiting.has_value();
+    QRectF covered = FWaiting.value_or(QRectF());
+    for (std::size_t i = first; i < batch->Points.size(); ++i) {
+        const std::optional<QPointF> p = ToWindow(batch->Points[i]);
+        if (!p) { // behind the eye
+            covered = kAnywhere;
+            waiting = true;
+            break;
+        }
+        const QRectF around(p->x() - margin, p->y() - margin, 2 * margin, 2 * margin);
+        covered = waiting ? covered.united(around) : around;
+        waiting = true;
+    }
+    if (waiting)
+        FWaiting = covered;
+}
+
+void TGLSceneViewer::TRenderer::FlushLines()
+{
+    if (!FWaiting)
+        return;
+    FState.ModelView(FView);
+    for (TLineBatch& batch : FLines) {
+        DrawLineBatch(FState, batch);
+        batch.Points.clear();
+        batch.Colors.clear();
+        batch.Runs.clear();
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    FWaiting.reset();
+}
+
+std::optional<QPointF> TGLSceneViewer::TRenderer::ToWindow(const QVector3D& world) const
+{
+    const QVector4D clip = FProjection * FView * QVector4D(world, 1.0f);
+    if (clip.w() <= 1e-6f)
+        return std::nullopt;
+    const float w = float(FScene.Buffer.Width), h = float(FScene.Buffer.Height);
+    return QPointF((clip.x() / clip.w() + 1.0f) / 2.0f * w,
+                   (1.0f - clip.y() / clip.w()) / 2.0f * h);
+}
+
+std::optional<QRectF> TGLSceneViewer::TRenderer::ScreenBounds(const TItem& body) const
+{
+    QVector3D centre;
+    float radius = 0.0f;
+    if (body.Sphere) {
+        radius = body.Sphere->Radius();
+    } else {
+        const TGLGeometry& g = body.Node->Geometry();
+        centre = g.BoundsCenter;
+        radius = g.BoundsRadius;
+    }
+    const QMatrix4x4 modelView = FView * body.Model;
+    const QVector3D eye = modelView.map(centre);
+    const float r = radius * std::max({modelView.mapVector(QVector3D(1, 0, 0)).length(),
+                                       modelView.mapVector(QVector3D(0, 1, 0)).length(),
+                                       modelView.mapVector(QVector3D(0, 0, 1)).length()});
+    const bool perspective = FProjection(3, 2) != 0.0f;
+    const float nearest = perspective ? -eye.z() - r : 1.0f;
+    if (!(nearest > 1e-3f) || !std::isfinite(r))
+        return std::nullopt;
+    const std::optional<QPointF> at = ToWindow(body.Model.map(centre));
+    if (!at)
+        return std::nullopt;
+    const float halfHeight = float(FScene.Buffer.Height) / 2.0f;
+    const float halfWidth = float(FScene.Buffer.Width) / 2.0f;
+    const qreal ry = r * FProjection(1, 1) * halfHeight / nearest + 2;
+    const qreal rx = r * FProjection(0, 0) * halfWidth / nearest + 2;
+    return QRectF(at->x() - rx, at->y() - ry, 2 * rx, 2 * ry);
+}
+
+void TGLSceneViewer::TRenderer::DrawBody(const TItem& body)
+{
+    const TGLMaterial& material = *body.Material;
+    QMatrix4x4 modelView = FView * body.Model;
+    // A mirrored frame turns the winding of its faces around.
+    FState.FrontFace(body.Model.determinant() < 0 ? GL_CW : GL_CCW);
+    ApplyMaterial(FState, material);
+    const TGpuMesh* mesh = nullptr;
+    if (body.Sphere) {
+        mesh = &SphereMesh(*body.Sphere, modelView);
+        const float r = body.Sphere->Radius();
+        modelView.scale(r, r, r);
+    } else {
+        mesh = &NodeMesh(*body.Node, body.Node->Geometry());
+    }
+    FState.ModelView(modelView);
+    const GLuint texture = TextureFor(*body.Node, material);
+    const TGLTextureMode mode = material.Texture.TextureMode;
+    if (material.BlendingMode == TGLBlendingMode::Transparency &&
+        material.FaceCulling == TGLFaceCulling::NoCull) {
+        // A translucent body seen from all sides: its far faces first, then its near
+        // ones over them, whatever the order of its triangles.
+        FState.Set(GL_CULL_FACE, true);
+        FState.CullFace(GL_FRONT);
+        DrawMesh(*FGL, FState, *mesh, texture, mode);
+        FState.CullFace(GL_BACK);
+        DrawMesh(*FGL, FState, *mesh, texture, mode);
+        FState.Set(GL_CULL_FACE, false);
+    } else {
+        FState.CullFace(GL_BACK);
+        DrawMesh(*FGL, FState, *mesh, texture, mode);
+    }
+}
+
+const TGpuMesh& TGLSceneViewer::TRenderer::SphereMesh(const TGLSphere& sphere,
+                                                      const QMatrix4x4& modelView)
+{
+    // The radius in pixels where the sphere stands: its largest axis in eye space over
+    // the depth, through the projection's scale.
+    const QVector3D centre = modelView.map(QVector3D());
+    const float axis = std::max({modelView.mapVector(QVector3D(1, 0, 0)).length(),
+                                 modelView.mapVector(QVector3D(0, 1, 0)).length(),
+                                 modelView.mapVector(QVector3D(0, 0, 1)).length()});
+    const float halfHeight = float(FScene.Buffer.Height) / 2.0f;
+    const bool perspective = FProjection(3, 2) != 0.0f;
+    const float depth = perspective ? -centre.z() : 1.0f;
+    float pixels = 0.0f; // unknown: the sphere's own detail
+    if (depth > 0.0f)
+        pixels = sphere.Radius() * axis * FProjection(1, 1) * halfHeight / depth;
+    const std::pair<int, int> detail =
+        depth > 0.0f ? SphereDetail(sphere, pixels) : std::pair(sphere.Slices(), sphere.Stacks());
+    TGpuMesh& mesh = FSpheres[detail];
+    if (mesh.Stamp < 0) {
+        TGLGeometry unit;
+        AddSphereMesh(unit, QVector3D(), 1.0f, detail.first, detail.second, true);
+        UploadMesh(*FGL, unit, true, mesh);
+        mesh.Stamp = 0;
+    }
+    return mesh;
+}
+
+const TGpuMesh& TGLSceneViewer::TRenderer::NodeMesh(const TGLBaseSceneObject& node,
+                                                    const TGLGeometry& g)
+{
+    TGpuMesh& mesh = FMeshes[node.Serial()];
+    if (mesh.Stamp != node.GeometryBuilds()) {
+        UploadMesh(*FGL, g, false, mesh);
+        mesh.Stamp = node.GeometryBuilds();
+    }
+    return mesh;
 }
 
 GLuint TGLSceneViewer::TRenderer::TextureFor(const TGLBaseSceneObject& node,
-                                             const TGLMaterial& material, const TGLGeometry& g)
+                                             const TGLMaterial& material)
 {
-    if (!HasImage(material.Texture) || g.TriangleTexCoords.size() != g.TrianglePositions.size())
+    if (!HasImage(material.Texture))
         return 0;
     return FTextures.Get(node, material.Texture, UploadTexture);
 }
 
-void TGLSceneViewer::TRenderer::PaintScreen(QPainter& painter, const TNodeList& nodes)
+void TGLSceneViewer::TRenderer::DropGone()
 {
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
+    FTextures.DropGone(DeleteTexture);
+    for (auto it = FMeshes.begin(); it != FMeshes.end();) {
+        if (TGLBaseSceneObject::FindBySerial(it->first)) {
+            ++it;
+            continue;
+        }
+        DeleteMesh(*FGL, it->second);
+        it = FMeshes.erase(it);
+    }
+}
+
+void TGLSceneViewer::TRenderer::ReleaseGL()
+{
+    FTextures.Clear(DeleteTexture);
+    FAtlas.Release();
+    if (QOpenGLContext* context = QOpenGLContext::currentContext()) {
+        QOpenGLFunctions* gl = context->functions();
+        for (auto& item : FMeshes)
+            DeleteMesh(*gl, item.second);
+        for (auto& [detail, mesh] : FSpheres)
+            DeleteMesh(*gl, mesh);
+    }
+    FMeshes.clear();
+    FSpheres.clear();
+}
+
+void TGLSceneViewer::TRenderer::PaintScreen(QOpenGLWidget& widget, const TNodeList& nodes,
+                                            std::optional<QPainter>& painter)
+{
+    std::vector<const TGLHUDSprite*> sprites;
     for (const TGLBaseSceneObject* node : nodes)
-        PaintScreenNode(painter, *node);
+        if (auto* sprite = dynamic_cast<const TGLHUDSprite*>(node))
+            sprites.push_back(sprite);
+    if (!sprites.empty())
+        FAtlas.Prepare(sprites, FScene.GLMaterialLibrary1);
+
+    std::vector<TSpriteVertex> quads;
+    auto flush = [&] {
+        if (quads.empty())
+            return;
+        if (painter)
+            painter->beginNativePainting();
+        DrawSpriteQuads(quads, FAtlas.Texture(), widget.size());
+        if (painter)
+            painter->endNativePainting();
+        quads.clear();
+    };
+    for (const TGLBaseSceneObject* node : nodes) {
+        if (auto* sprite = dynamic_cast<const TGLHUDSprite*>(node)) {
+            const TGLMaterial& material = MaterialOf(*sprite, FScene.GLMaterialLibrary1);
+            const TSpriteAtlas::TEntry* entry =
+                HasImage(material.Texture) ? FAtlas.Find(*sprite) : nullptr;
+            if (entry) {
+                AddSpriteQuad(quads, *sprite, *entry, FAtlas.Size(),
+                              material.FrontProperties.Diffuse.w());
+                continue;
+            }
+        }
+        flush();
+        if (!painter)
+            OpenPainter(widget, painter);
+        PaintScreenNode(*painter, *node);
+    }
+    flush();
     FSpriteImages.DropGone([](const QImage&) {});
 }
 
@@ -599,7 +1445,7 @@ void TGLSceneViewer::initializeGL()
 void TGLSceneViewer::ReleaseGL()
 {
     makeCurrent();
-    FRenderer->ReleaseTextures();
+    FRenderer->ReleaseGL();
     doneCurrent();
 }
 
@@ -616,10 +1462,13 @@ void TGLSceneViewer::paintGL()
 void TGLSceneViewer::Render()
 {
     const TNodeList screenNodes = FRenderer->RenderScene();
-    QPainter painter(this);
-    FRenderer->PaintScreen(painter, screenNodes);
-    if (OnOverlay)
-        OnOverlay(painter);
+    std::optional<QPainter> painter;
+    FRenderer->PaintScreen(*this, screenNodes, painter);
+    if (OnOverlay) {
+        if (!painter)
+            OpenPainter(*this, painter);
+        OnOverlay(*painter);
+    }
 }
 
 void TGLSceneViewer::ReportRenderError(const QString& text)

@@ -16,6 +16,7 @@
 #include "app/views/RevolutionDialogView.h"
 #include "app/views/SolidDialogView.h"
 #include "app/views/SurfaceDialogViews.h"
+#include "app/views/ThreeViewDialogView.h"
 #include "app/views/TransformDialogViews.h"
 #include "app/views/VarDialogView.h"
 #include "commands/CommandDialogServices.h"
@@ -286,6 +287,14 @@ void TMainForm::ShowPictureDialog(TDImg* img)
     view->Show(img);
 }
 
+void TMainForm::ShowThreeViewSettings()
+{
+    auto* view = findChild<TThreeViewDialogView*>();
+    if (!view)
+        view = new TThreeViewDialogView(this, Services(FDialogServices, Commands()));
+    view->ShowSettings();
+}
+
 void TMainForm::HandToDialogs(TShapeObj* obj)
 {
     FPickRouter.Route(obj);
@@ -326,5 +335,7 @@ void TMainForm::CloseDialogViews()
     for (TComputedPointDialogView* view : findChildren<TComputedPointDialogView*>())
         delete view;
     for (TPictureDialogView* view : findChildren<TPictureDialogView*>())
+        delete view;
+    for (TThreeViewDialogView* view : findChildren<TThreeViewDialogView*>())
         delete view;
 }

@@ -231,6 +231,7 @@ public:
     std::optional<TColor> AskColor(TColor initial) override;
     std::optional<QString> AskPictureFileName() override;
     void ShowPictureDialog(TDImg* img) override;
+    void ShowThreeViewSettings() override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

@@ -112,12 +112,13 @@ const std::vector<TItem>& FileItems()
 
 const std::vector<TItem>& ViewItems()
 {
+    static const std::vector<TItem> threeViews = Items(ThreeViewRows());
     static const std::vector<TItem> items{
         {"全屏/视窗  (F11或Esc)", "ID_VIEW_FULLSCREEN", "F11", &TMainForm::ID_VIEW_FULLSCREENClick,
          kCheckable},
         {"屏幕调整"},
-        {"三视图", "N165", "", nullptr, kLater},
-        {"三视图设置", "N178", "", nullptr, kLater},
+        threeViews[0],
+        threeViews[1],
         kSeparator,
         {"y轴向上"},
         {"z轴向上"},

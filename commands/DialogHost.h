@@ -129,4 +129,7 @@ public:
     virtual std::optional<QString> AskPictureFileName() = 0;
     // The picture dialog on a picture (modeless).
     virtual void ShowPictureDialog(TDImg* img) = 0;
+    // The three-view settings ("三视图显示调整"): one window, kept when closed and shown
+    // again with the page's planes.
+    virtual void ShowThreeViewSettings() = 0;
 };

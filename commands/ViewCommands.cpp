@@ -1,5 +1,7 @@
 #include "commands/ViewCommands.h"
 
+#include "commands/DialogHost.h"
+
 #include "model/Page.h"
 #include "model/SceneViewContext.h"
 
@@ -116,6 +118,30 @@ void Switch2D3D(TCommandContext& context, bool threeD)
         SetViewMode(context, TD2D3ViewMode::vD2);
     else
         SetViewMode(context, context.Page().YUp ? TD2D3ViewMode::vD3yUp : TD2D3ViewMode::vD3zUp);
+}
+
+const TCommandRows& ThreeViewRows()
+{
+    static const TCommandRows rows{
+        {"三视图", "N165", "", ToggleThreeViews},
+        {"三视图设置", "N178", "",
+         [](TCommandContext& c) {
+             if (c.HasDocument())
+                 c.Dialogs().ShowThreeViewSettings();
+         }},
+    };
+    return rows;
+}
+
+void ToggleThreeViews(TCommandContext& context)
+{
+    if (!context.HasDocument())
+        return;
+    TViewScene& parts = context.View().Parts();
+    parts.GLDummyPrj->Visible = !parts.GLDummyPrj->Visible;
+    parts.GLDummyPrjTrace->Visible = parts.GLDummyPrj->Visible;
+    context.Page().Draw();
+    context.View().Repaint();
 }
 
 void UnZoom(TCommandContext& context)

@@ -23,6 +23,13 @@ QString NextGridMode(const QString& mode);
 TD2D3ViewMode CurrentViewMode(const TPage& page);
 TD2D3ViewMode NextViewMode(TD2D3ViewMode mode);
 
+// The rows of the three views in the View menu: "三视图" and "三视图设置".
+const TCommandRows& ThreeViewRows();
+// "三视图设置" opens the three-view settings window (the dialog host's).
+// "三视图": shows or hides the page's three views (the shadows of lines and curves on the
+// three projection planes) and draws the page.
+void ToggleThreeViews(TCommandContext& context);
+
 // Shows, shows and snaps to, or hides the grid; the page keeps the mode.
 void SetGridMode(TCommandContext& context, const QString& mode);
 // The next grid mode (a right press on the grid button).

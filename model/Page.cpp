@@ -5,6 +5,7 @@
 #include "model/DefaultTable.h"
 #include "model/ViewContext.h"
 #include "model/XmlValues.h"
+#include "scene/GLMesh.h"
 
 #include <algorithm>
 #include <exception>
@@ -413,11 +414,30 @@ void TPage::UpdateProperty()
 
 void TPage::Draw()
 {
+    DrawXYZView();
     for (int i = 0; i < Count(); ++i) {
         TShapeObj* obj = Items(i);
         if (const auto error = Attempt([obj] { obj->Draw(); }))
             Report(QStringLiteral("%1: %2").arg(QLatin1String(obj->ClassName()), *error));
     }
+}
+
+void TPage::DrawXYZView()
+{
+    TViewScene& parts = View().Parts();
+    if (!parts.GLDummyPrj->Visible)
+        return;
+    for (TGLLines* lines : {parts.ProjectLinesX, parts.ProjectLinesY, parts.ProjectLinesZ})
+        lines->ClearNodes();
+    // Curve shadows of an earlier 3D view would otherwise stay on in 2D.
+    parts.GLDummyPrjTrace->DeleteChildren();
+    if (is2D())
+        return;
+    TThreeViews views{xyzView, parts.ProjectLinesX, parts.ProjectLinesY, parts.ProjectLinesZ,
+                      parts.GLDummyPrjTrace};
+    for (const TShapeObj* obj : FItems)
+        if (obj->Visible())
+            obj->ProjectThreeViews(views);
 }
 
 void TPage::Report(const QString& text)
@@ -437,6 +457,14 @@ TGLBaseSceneObject* TPage::CurrentDummy() const
 TGLBaseSceneObject* TPage::CurrentDummyLine() const
 {
     return View().Parts().GLDummyBase;
+}
+
+TGLMesh* TPage::CreatePolyGon() const
+{
+    auto* polygon = new TGLMesh(CurrentDummy());
+    polygon->Material.BlendingMode = TGLBlendingMode::Transparency;
+    polygon->Material.FaceCulling = TGLFaceCulling::NoCull;
+    return polygon;
 }
 
 void TPage::SetBackGroundColor(TColor colour)

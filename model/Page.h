@@ -21,6 +21,7 @@
 #include <vector>
 
 class TDLabel;
+class TGLMesh;
 class TViewContext;
 
 // The object an entry of an object list names: lists hold handles or plain pointers.
@@ -277,10 +278,17 @@ public:
     // Draw of every object; a failing object is reported (once per distinct error)
     // and skipped, so one broken object does not stop the page.
     void Draw();
+    // While the view shows the three views: the shadows of the visible lines and curves
+    // on the three projection planes (xyzView), made again from scratch. In 2D the views
+    // stay empty.
+    void DrawXYZView();
 
     // --- scene
     TGLBaseSceneObject* CurrentDummy() const;
     TGLBaseSceneObject* CurrentDummyLine() const;
+    // A new filled polygon under CurrentDummy, translucent and seen from both sides; the
+    // caller owns it.
+    TGLMesh* CreatePolyGon() const;
     TColor BackGroundColor() const { return FBackGroundColor; }
     void SetBackGroundColor(TColor colour);
     // pv moved by dist away from the camera, in base's local frame.

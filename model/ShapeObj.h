@@ -28,6 +28,7 @@ class TViewContext;
 class TGLCamera;
 class TGLSceneBuffer;
 class TGLHUDText;
+class TGLLines;
 
 // The layers in which a click looks for objects (see PickObjAt): first the main layer,
 // then the page's own hit test, then name labels, then lines and curves.
@@ -43,6 +44,17 @@ enum class TDragKind { Selection, ScreenPixels, Itself };
 struct TObjectMenu {
     QString Menu;
     std::vector<std::pair<QString, bool>> Checks;
+};
+
+// The three views of the page: the planes x = Planes.x, y = Planes.y and z = Planes.z, the
+// line sets that take the shadows of straight lines (pairs of end points) on each, and
+// the group under which curves hang their shadows.
+struct TThreeViews {
+    TVector4f Planes;
+    TGLLines* LinesX = nullptr;
+    TGLLines* LinesY = nullptr;
+    TGLLines* LinesZ = nullptr;
+    TGLBaseSceneObject* TraceGroup = nullptr;
 };
 
 class TShapeObj {
@@ -227,6 +239,9 @@ public:
         (void)q1, (void)q2, (void)q3;
         return false;
     }
+    // Adds the object's shadows on the three projection planes of the page's three views;
+    // nothing for objects that cast none (lines and curves do).
+    virtual void ProjectThreeViews(TThreeViews& views) const { (void)views; }
 
     // --- stored values: the keys of Node, read and written as documents store them
     // The value under key: attribute, else child element, else the table's default.

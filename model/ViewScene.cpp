@@ -14,9 +14,12 @@ TGLLightSource* FixedLight(TGLBaseSceneObject* parent, float x, float y, float z
     return light;
 }
 
-TGLLines* ProjectLines(TGLBaseSceneObject* parent)
+// The shadows of straight lines on one plane of the three views, in the colour the
+// curves' shadows on that plane have.
+TGLLines* ProjectLines(TGLBaseSceneObject* parent, const QVector4D& colour)
 {
     auto* lines = new TGLLines(parent);
+    lines->LineColor = colour;
     lines->LineWidth = 2.0f;
     lines->SetNodesAspect(TGLLineNodesAspect::Cube);
     lines->SetNodeSize(0.1f);
@@ -102,9 +105,9 @@ TViewScene::TViewScene() : GLCadencer11(&GLScene1)
 
     GLDummyPrj = new TGLDummyCube(GLDummyBase);
     GLDummyPrj->Visible = false;
-    ProjectLinesX = ProjectLines(GLDummyPrj);
-    ProjectLinesY = ProjectLines(GLDummyPrj);
-    ProjectLinesZ = ProjectLines(GLDummyPrj);
+    ProjectLinesX = ProjectLines(GLDummyPrj, kRed);
+    ProjectLinesY = ProjectLines(GLDummyPrj, kGreen);
+    ProjectLinesZ = ProjectLines(GLDummyPrj, kBlue);
     GLDummyPrjTrace = new TGLDummyCube(GLDummyBase);
     GLDummyPrjTrace->Visible = false;
 

@@ -366,6 +366,36 @@ void TGLDisk::BuildGeometry(TGLGeometry& geometry) const
     JoinRings(geometry, rings, true);
 }
 
+// --- TGLPlane
+
+void TGLPlane::SetWidth(float w)
+{
+    if (ChangeLength(FWidth, w))
+        StructureChanged();
+}
+
+void TGLPlane::SetHeight(float h)
+{
+    if (ChangeLength(FHeight, h))
+        StructureChanged();
+}
+
+void TGLPlane::BuildGeometry(TGLGeometry& geometry) const
+{
+    const float x = FWidth / 2.0f;
+    const float y = FHeight / 2.0f;
+    if (x <= 0.0f || y <= 0.0f)
+        return;
+    const QVector3D corners[] = {{-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0}};
+    const QVector2D texels[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const QVector3D normal(0, 0, 1);
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+        geometry.TrianglePositions.push_back(corners[k]);
+        geometry.TriangleNormals.push_back(normal);
+        geometry.TriangleTexCoords.push_back(texels[k]);
+    }
+}
+
 // --- TGLPipe
 
 void TGLPipe::AddNode(const TVector3f& p)

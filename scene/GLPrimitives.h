@@ -106,6 +106,24 @@ private:
     int FSlices = 32;
 };
 
+// A flat rectangle of Width (x) by Height (y) in the local x-y plane, centred on the
+// origin and facing +z; its texture covers it once, the image's top row at +y.
+class TGLPlane : public TGLBaseSceneObject {
+public:
+    using TGLBaseSceneObject::TGLBaseSceneObject;
+    float Width() const { return FWidth; }
+    void SetWidth(float w);
+    float Height() const { return FHeight; }
+    void SetHeight(float h);
+
+protected:
+    void BuildGeometry(TGLGeometry& geometry) const override;
+
+private:
+    float FWidth = 1.0f;
+    float FHeight = 1.0f;
+};
+
 // A tube of Radius along a polyline of nodes (axes, arrows), with closed ends.
 class TGLPipe : public TGLBaseSceneObject {
 public:

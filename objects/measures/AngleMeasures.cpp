@@ -260,7 +260,7 @@ TDAngLab::TDAngLab(TPage* owner, TDPoint* pPoint1, TDPoint* pCenterPoint, TDPoin
                    const std::type_info& cls)
     : TShapeObj(owner, cls), Point1(pPoint1), CenterPoint(pCenterPoint), Point3(pPoint3),
       Disk(Own(new TGLDisk(CurrentDummy()))), DiskFill(Own(new TGLDisk(CurrentDummy()))),
-      EdgeLine(Own(new TGLLines(CurrentDummy()))), ZhiJiaoPolyGon(Own(new TGLMesh(CurrentDummy()))),
+      EdgeLine(Own(new TGLLines(CurrentDummy()))), ZhiJiaoPolyGon(Own(owner->CreatePolyGon())),
       Lab(new TGLAbsoluteHUDText(CurrentDummy()))
 {
     for (TGLDisk* disk : {Disk, DiskFill}) {
@@ -278,8 +278,6 @@ TDAngLab::TDAngLab(TPage* owner, TDPoint* pPoint1, TDPoint* pCenterPoint, TDPoin
     Lab->Pickable = false;
 
     ZhiJiaoPolyGon->Visible = false;
-    ZhiJiaoPolyGon->Material.FaceCulling = TGLFaceCulling::NoCull;
-    ZhiJiaoPolyGon->Material.BlendingMode = TGLBlendingMode::Transparency;
     EdgeLine->LineColor = ToVector(clRed);
     EdgeLine->AntiAliased = true;
     EdgeLine->LineWidth = 2;

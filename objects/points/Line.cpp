@@ -345,3 +345,13 @@ void TDLine::XMLRead()
     SetLineType(ReadKey(QStringLiteral("LineType")));
     SetShowMask(ReadBool(QStringLiteral("ShowMask"), false));
 }
+
+void TDLine::ProjectThreeViews(TThreeViews& views) const
+{
+    const TVector4f& planes = views.Planes;
+    for (const TVector4f& end : {FVa, FVb}) {
+        views.LinesX->AddNode(TVector3f(planes.x(), end.y(), end.z()));
+        views.LinesY->AddNode(TVector3f(end.x(), planes.y(), end.z()));
+        views.LinesZ->AddNode(TVector3f(end.x(), end.y(), planes.z()));
+    }
+}

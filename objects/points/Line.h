@@ -24,6 +24,8 @@ public:
     // The label stands at the place LabK between the ends.
     void PlaceLabel(TNameLabel& label) override;
     void DragLabel(TNameLabel& label, int mx, int my) override;
+    // Both ends, in the order start, end, flattened onto each plane.
+    void ProjectThreeViews(TThreeViews& views) const override;
 
     // --- the ends, with w = 0. Writing within 0.001 per axis does nothing; otherwise the
     // label is placed again.

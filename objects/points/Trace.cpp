@@ -537,3 +537,29 @@ void TDTrace::XMLRead()
     const QString shelter = ReadKey(QStringLiteral("ShowShelterLine"));
     SetShowShelterLine(shelter.isEmpty() ? kDashed : shelter);
 }
+
+void TDTrace::ProjectThreeViews(TThreeViews& views) const
+{
+    if (!LineDummy || LineDummy->Children().empty())
+        return;
+    const auto* first = dynamic_cast<const TGLLines*>(LineDummy->Children().front());
+    if (!first)
+        return;
+    // One copy per plane: the coordinate across the plane becomes the plane's.
+    const TColor colours[] = {clRed, ColorFromRGB(0, 128, 0), clBlue};
+    for (int axis = 0; axis < 3; ++axis) {
+        auto* shadow = new TGLLines(views.TraceGroup);
+        shadow->AntiAliased = first->AntiAliased;
+        shadow->SetSplineMode(first->SplineMode());
+        shadow->Material.PolygonMode = first->Material.PolygonMode;
+        shadow->LineWidth = float(PenWidth());
+        shadow->SetNodesAspect(TGLLineNodesAspect::Invisible);
+        shadow->SetNodeSize(0.2f);
+        shadow->Pickable = false;
+        shadow->LineColor = ToVector(colours[axis]);
+        std::vector<TGLLinesNode> nodes = first->Nodes();
+        for (TGLLinesNode& node : nodes)
+            node.Position[axis] = views.Planes[axis];
+        shadow->SetNodes(std::move(nodes));
+    }
+}

@@ -46,6 +46,9 @@ public:
     // Shows the label (named "A") a little above the click, or hides it.
     bool ToggleLabelAt(int x, int y) override;
     bool IsTrace() const override { return true; }
+    // Three copies of the first line piece, flattened onto the three planes (red, green,
+    // blue).
+    void ProjectThreeViews(TThreeViews& views) const override;
 
     // --- the virtual operations a trace adds
     // Draws the fraction pk of the nodes (the growth animations); AminateType is unused.

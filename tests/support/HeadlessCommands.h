@@ -137,6 +137,7 @@ public:
         PictureNames.pop_front();
         return name;
     }
+    void ShowThreeViewSettings() override { ++ThreeViewSettings; }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -176,6 +177,7 @@ public:
     std::vector<TColor> ColorAsks;
     int PictureDialogs = 0;
     std::vector<TDImg*> PictureEdits;
+    int ThreeViewSettings = 0;
 };
 
 struct THeadlessCommands {
