@@ -5,6 +5,7 @@
 #include "commands/CalculusCommands.h"
 #include "commands/ConstructionDialogCommands.h"
 #include "commands/DialogHost.h"
+#include "commands/EditCommands.h"
 #include "document/History.h"
 #include "interaction/MouseInteraction.h"
 #include "model/Page.h"
@@ -299,7 +300,11 @@ const TCommandRows& AminatePopupRows()
 {
     static const TCommandRows rows{
         // Hides the selected objects: the edit commands' "隐藏".
-        {"隐藏", "N160", "", nullptr, kLater},
+        {"隐藏", "N160", "",
+         [](TCommandContext& c) {
+             if (c.HasDocument())
+                 HideSelectObjNClick(c);
+         }},
         // The property command: the animation list window ("动画管理") on a controller,
         // the animation's own dialog on an animation.
         {"动画窗格", "AminatePropertyN", "", ShowAminatePane},

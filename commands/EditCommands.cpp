@@ -495,15 +495,6 @@ const TCommandRows& PlanePopupRows()
     return rows;
 }
 
-const TCommandRows& AminatePopupRows()
-{
-    static const TCommandRows rows{
-        {"隐藏", "N160", "", OnPage(HideSelectObjNClick)},
-        {"动画窗格", "AminatePropertyN", "", OnPage(ShowProperty)},
-    };
-    return rows;
-}
-
 const TCommandRows& MeasurePopupRows()
 {
     static const TCommandRows rows{

@@ -61,8 +61,6 @@ const TCommandRows& LinePopupBottomRows();
 // The plane popup: "透明度" items, then "反向", "标签", "属性".
 const TCommandRows& PlanePopupTransparencyRows();
 const TCommandRows& PlanePopupRows();
-// The animation popup: "隐藏", "动画窗格".
-const TCommandRows& AminatePopupRows();
 // The measurement popup: "显示设置".
 const TCommandRows& MeasurePopupRows();
 // The picture popup: "属性".

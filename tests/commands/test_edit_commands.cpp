@@ -99,7 +99,6 @@ std::vector<const TCommandRow*> AllRows()
                                       &LinePopupBottomRows(),
                                       &PlanePopupTransparencyRows(),
                                       &PlanePopupRows(),
-                                      &AminatePopupRows(),
                                       &MeasurePopupRows(),
                                       &PicturePopupRows()})
         for (const TCommandRow& row : *table)
