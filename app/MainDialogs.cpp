@@ -2,10 +2,19 @@
 // dialog window over the command context's services; picks on the view reach the
 // listening dialogs through the pick router.
 
+#include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
 #include "app/views/CurveDialogView.h"
 #include "app/views/FormulaBuilderView.h"
+#include "app/views/ObjectListView.h"
+#include "app/views/TextDialogView.h"
 #include "commands/CommandDialogServices.h"
+#include "objects/animation/Button.h"
+#include "objects/curves/Curve.h"
+#include "objects/panels/Caculate.h"
+#include "objects/panels/Panel.h"
+#include "objects/points/TextOnObj.h"
+#include "objects/solids/Planes.h"
 
 namespace {
 
@@ -44,4 +53,48 @@ void TMainForm::CloseDialogViews()
         delete view;
     for (TCurveDialogView* view : findChildren<TCurveDialogView*>())
         delete view;
+    for (TAddTextForm* view : findChildren<TAddTextForm*>())
+        delete view;
 }
+
+void TMainForm::ShowProperty(TShapeObj* obj)
+{
+    // The dialogs built so far; other classes open nothing yet.
+    if (!obj)
+        return;
+    if (auto* curve = dynamic_cast<TD2Curve*>(obj))
+        ShowCurveDialog(curve);
+    else if (auto* value = dynamic_cast<TDCaculate*>(obj))
+        ShowCaculateDialog(value);
+    else if (typeid(*obj) == typeid(TDText) || typeid(*obj) == typeid(TDTextOnObj) ||
+             dynamic_cast<TDPlaneDrawer*>(obj) || dynamic_cast<TDButtonVisible*>(obj)) {
+        auto* view = new TAddTextForm(this, Services(FDialogServices, Commands()),
+                                      [this] { RefreshMenus(); });
+        view->Edit(obj);
+    }
+}
+
+void TMainForm::ShowAddText(const QPoint& pixel)
+{
+    if (!Commands().HasDocument())
+        return;
+    auto* view =
+        new TAddTextForm(this, Services(FDialogServices, Commands()), [this] { RefreshMenus(); });
+    view->Add(pixel.x(), pixel.y(), GLSceneViewer1().mapToGlobal(QPoint(0, 0)));
+}
+
+void TMainForm::ShowObjectList()
+{
+    if (!Commands().HasDocument())
+        return;
+    TObjViewerForm form(Commands(), this);
+    form.exec();
+}
+
+void TMainForm::ShowShortcutList()
+{
+    TShortCuthelpForm form(this);
+    form.exec();
+}
+
+void TMainForm::ShowExamples() {}

@@ -190,6 +190,11 @@ public:
     std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                    const QString& text) override;
     void ShowPageManager() override;
+    // The small windows (MainDialogs.cpp); ShowProperty also serves a double click.
+    void ShowProperty(TShapeObj* obj) override;
+    void ShowObjectList() override;
+    void ShowShortcutList() override;
+    void ShowExamples() override;
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;
@@ -239,6 +244,8 @@ private:
     void ShowPopupMenu(const TPopupRequest& request) override;
     // Picks go to the open dialogs that listen (MainDialogs.cpp).
     void HandToDialogs(TShapeObj* obj) override;
+    // The text tool on empty space: the text dialog for a new text (MainDialogs.cpp).
+    void ShowAddText(const QPoint& pixel) override;
     // Frees the open dialog windows before what they use goes.
     void CloseDialogViews();
     // TPageOrderObserver: the tabs follow the document's page order.

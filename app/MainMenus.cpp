@@ -170,7 +170,7 @@ const std::vector<TItem>& PageItems()
 const std::vector<TItem>& HelpItems()
 {
     static const std::vector<TItem> items{
-        {"快捷方式说明 ", "ID_HELP_SHOTCUT", "", nullptr, kLater},
+        {"快捷方式说明 ", "ID_HELP_SHOTCUT", "", [](TMainForm& f) { f.ShowShortcutList(); }},
         {"关于...", "ID_HELP_ABOUT", "", &TMainForm::ID_HELP_ABOUTClick},
     };
     return items;
@@ -314,7 +314,8 @@ const std::vector<TButton>& MainButtons()
         {&TMainForm::SpeedDownBtn, "SpeedDownBtn", "减速(旋转、平移、缩放)", "speed-down", kPlain,
          &TMainForm::SpeedDownBtnClick},
         kButtonSeparator,
-        {&TMainForm::ObjectViewBtn, "ObjectViewBtn", "对象列表", "object-list", kLater},
+        {&TMainForm::ObjectViewBtn, "ObjectViewBtn", "对象列表", "object-list", kPlain,
+         [](TMainForm& f) { f.ShowObjectList(); }},
         {&TMainForm::ExampleBtn, "ExampleBtn", "向导", "example", kLater},
     };
     return buttons;

@@ -10,6 +10,7 @@
 
 class TD2Curve;
 class TDCaculate;
+class TShapeObj;
 
 class TDialogHost {
 public:
@@ -33,4 +34,14 @@ public:
                                            const QString& text) = 0;
     // The page manager ("页面管理"), shown modally.
     virtual void ShowPageManager() = 0;
+
+    // --- the small windows
+    // The property dialog that fits obj (nothing for a class without one).
+    virtual void ShowProperty(TShapeObj* obj) = 0;
+    // The object list ("对象查看"), shown modally.
+    virtual void ShowObjectList() = 0;
+    // The list of the view keys ("快捷方式"), shown modally.
+    virtual void ShowShortcutList() = 0;
+    // The example window ("课件库"), modeless; one for the program's lifetime.
+    virtual void ShowExamples() = 0;
 };

@@ -254,6 +254,16 @@ void TPage::DeleteALL()
     StopClockWhenIdle();
 }
 
+void TPage::Exchange(int a, int b)
+{
+    Q_ASSERT(a >= 0 && a < Count() && b >= 0 && b < Count());
+    if (a == b)
+        return;
+    std::swap(FItems[std::size_t(a)], FItems[std::size_t(b)]);
+    FIndexValid = false;
+    MarkModified();
+}
+
 void TPage::Close()
 {
     Active = false;

@@ -88,6 +88,9 @@ public:
     }
     // Frees every object from the last to the first, then empties Param and SelectList.
     void DeleteALL();
+    // The objects at the two positions trade places (the page is modified). References
+    // are kept by object, so a page stored afterwards names the same objects.
+    void Exchange(int a, int b);
     void Close();
 
     // --- selection

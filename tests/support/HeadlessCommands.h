@@ -41,6 +41,10 @@ public:
         return answer;
     }
     void ShowPageManager() override { ++PageManagers; }
+    void ShowProperty(TShapeObj* obj) override { Properties.push_back(obj); }
+    void ShowObjectList() override { ++ObjectLists; }
+    void ShowShortcutList() override { ++ShortcutLists; }
+    void ShowExamples() override { ++ExampleWindows; }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -53,6 +57,10 @@ public:
     std::vector<TD2Curve*> CurveDialogs;
     std::vector<TDCaculate*> CaculateDialogs;
     int PageManagers = 0;
+    std::vector<TShapeObj*> Properties;
+    int ObjectLists = 0;
+    int ShortcutLists = 0;
+    int ExampleWindows = 0;
 };
 
 struct THeadlessCommands {
