@@ -5,6 +5,7 @@
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
 #include "app/views/CurveDialogView.h"
+#include "app/views/ExampleView.h"
 #include "app/views/FormulaBuilderView.h"
 #include "app/views/ObjectListView.h"
 #include "app/views/TextDialogView.h"
@@ -55,6 +56,8 @@ void TMainForm::CloseDialogViews()
         delete view;
     for (TAddTextForm* view : findChildren<TAddTextForm*>())
         delete view;
+    for (TExampleForm* view : findChildren<TExampleForm*>())
+        delete view;
 }
 
 void TMainForm::ShowProperty(TShapeObj* obj)
@@ -97,4 +100,13 @@ void TMainForm::ShowShortcutList()
     form.exec();
 }
 
-void TMainForm::ShowExamples() {}
+void TMainForm::ShowExamples()
+{
+    if (!Commands().HasDocument())
+        return;
+    auto* form = findChild<TExampleForm*>();
+    if (!form)
+        form = new TExampleForm(Commands(), this);
+    form->show();
+    form->raise();
+}

@@ -192,7 +192,7 @@ const std::vector<TItem>& PopupEmptyItems()
         {"新建"},
         {"关闭"},
         kSeparator,
-        {"课件库", "N157", "", nullptr, kLater},
+        {"课件库", "N157", "", [](TMainForm& f) { f.ShowExamples(); }},
     };
     return items;
 }
@@ -316,7 +316,8 @@ const std::vector<TButton>& MainButtons()
         kButtonSeparator,
         {&TMainForm::ObjectViewBtn, "ObjectViewBtn", "对象列表", "object-list", kPlain,
          [](TMainForm& f) { f.ShowObjectList(); }},
-        {&TMainForm::ExampleBtn, "ExampleBtn", "向导", "example", kLater},
+        {&TMainForm::ExampleBtn, "ExampleBtn", "向导", "example", kPlain,
+         [](TMainForm& f) { f.ShowExamples(); }},
     };
     return buttons;
 }

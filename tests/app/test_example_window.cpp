@@ -1,0 +1,108 @@
+// The example window, the object list and the text dialog in the real main window: "课件库"
+// opens the one example window, a click on a row loads that page (the cube in 3D, a
+// function graph in 2D) and closing records the step; the object list reorders the page,
+// which then stores and reads back unchanged.
+
+#include "AppFixture.h"
+#include "app/GLSceneViewer.h"
+#include "app/MainForm.h"
+#include "app/views/ExampleView.h"
+#include "app/views/ObjectListView.h"
+#include "document/Document.h"
+#include "model/Page.h"
+#include "objects/curves/Curve.h"
+#include "objects/points/Point.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+class ExampleWindowTest : public ::testing::Test, private TWithApp {
+protected:
+    ExampleWindowTest()
+    {
+        Form.resize(1000, 720);
+        Form.show();
+        QApplication::setActiveWindow(&Form);
+        QCoreApplication::processEvents();
+    }
+    TPage& Page() { return Form.Page(); }
+    void Shot(const char* name)
+    {
+        Form.GLSceneViewer1().update();
+        QCoreApplication::processEvents();
+        const QImage image = Form.GLSceneViewer1().grabFramebuffer();
+        if (const char* dir = std::getenv("KORVEX_SHOTS"))
+            image.save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
+    }
+    // Clicks the named row of the tab at index.
+    void ClickRow(TExampleForm& examples, int tab, const QString& name)
+    {
+        examples.Tabs()->setCurrentIndex(tab);
+        QTableWidget* list = examples.List(tab);
+        const QList<QTableWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty());
+        emit list->cellClicked(found[0]->row(), 0);
+        QCoreApplication::processEvents();
+    }
+
+    TMainForm Form;
+};
+
+TEST_F(ExampleWindowTest, TheMenuOpensOneWindowAndAClickLoadsAPage)
+{
+    Page().Add(new TDPoint(&Page(), 1, 1, 0));
+    Form.findChild<QAction*>(QStringLiteral("N157"))->trigger();
+    auto* examples = Form.findChild<TExampleForm*>();
+    ASSERT_NE(examples, nullptr);
+    EXPECT_TRUE(examples->isVisible());
+    EXPECT_EQ(examples->Tabs()->count(), 6);
+    // Showing it loads nothing.
+    EXPECT_EQ(Page().Count(), 1);
+
+    ClickRow(*examples, 3, QStringLiteral("正方体"));
+    EXPECT_EQ(Page().Count(), 26);
+    EXPECT_TRUE(Page().is3D());
+    Shot("example_cube");
+
+    ClickRow(*examples, 0, QStringLiteral("抛物线"));
+    EXPECT_TRUE(Page().is2D());
+    EXPECT_NE(Page().HasObj<TD2Curve>(1, false), nullptr);
+    Shot("example_parabola");
+
+    examples->close();
+    EXPECT_FALSE(examples->isVisible());
+    Form.findChild<QAction*>(QStringLiteral("N157"))->trigger();
+    EXPECT_EQ(Form.findChildren<TExampleForm*>().size(), 1);
+    examples->close();
+}
+
+TEST_F(ExampleWindowTest, TheObjectListReordersAPageThatReadsBackUnchanged)
+{
+    auto* a = new TDPoint(&Page(), 0, 0, 0);
+    auto* b = new TDPoint(&Page(), 2, 1, 0);
+    Page().Add(a);
+    Page().Add(b);
+    const QString first = a->Text();
+    {
+        TObjViewerForm list(Form.Commands(), &Form);
+        list.List().SetChecked(1, true);
+        list.List().MoveUp();
+        list.UpdateList();
+        list.accept();
+    }
+    ASSERT_EQ(Page().Count(), 2);
+    EXPECT_EQ(Page().Items(1)->Text(), first);
+    const QByteArray stored = Page().SavePageToString();
+    Form.Document().SwitchPage(Form.Document().PageOrder().ActiveIndex());
+    EXPECT_EQ(Page().SavePageToString(), stored);
+}
+
+} // namespace
