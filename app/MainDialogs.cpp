@@ -7,6 +7,7 @@
 #include "app/views/CurveDialogView.h"
 #include "app/views/ExampleView.h"
 #include "app/views/FormulaBuilderView.h"
+#include "app/views/LightView.h"
 #include "app/views/ObjectListView.h"
 #include "app/views/TextDialogView.h"
 #include "commands/CommandDialogServices.h"
@@ -57,6 +58,8 @@ void TMainForm::CloseDialogViews()
     for (TAddTextForm* view : findChildren<TAddTextForm*>())
         delete view;
     for (TExampleForm* view : findChildren<TExampleForm*>())
+        delete view;
+    for (TLightForm* view : findChildren<TLightForm*>())
         delete view;
 }
 
@@ -109,4 +112,11 @@ void TMainForm::ShowExamples()
         form = new TExampleForm(Commands(), this);
     form->show();
     form->raise();
+}
+
+void TMainForm::ShowLights()
+{
+    auto* form = new TLightForm(
+        ViewContext().Parts(), [this] { GLSceneViewer1().update(); }, this);
+    form->show();
 }

@@ -195,6 +195,8 @@ public:
     void ShowObjectList() override;
     void ShowShortcutList() override;
     void ShowExamples() override;
+    // "光照": the lighting window (a window handler, MainDialogs.cpp).
+    void ShowLights();
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;

@@ -110,7 +110,7 @@ const std::vector<TItem>& ViewItems()
                    {"奶黄色", "N195", "", nullptr, kLater},
                    {"舒适绿", "N196", "", nullptr, kLater},
                    {"自定义", "N198", "", nullptr, kLater}}},
-        {"光照", "N181", "", nullptr, kLater},
+        {"光照", "N181", "", [](TMainForm& f) { f.ShowLights(); }},
     };
     return items;
 }

@@ -7,6 +7,7 @@
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
 #include "app/views/ExampleView.h"
+#include "app/views/LightView.h"
 #include "app/views/ObjectListView.h"
 #include "document/Document.h"
 #include "model/Page.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -103,6 +105,31 @@ TEST_F(ExampleWindowTest, TheObjectListReordersAPageThatReadsBackUnchanged)
     const QByteArray stored = Page().SavePageToString();
     Form.Document().SwitchPage(Form.Document().PageOrder().ActiveIndex());
     EXPECT_EQ(Page().SavePageToString(), stored);
+}
+
+TEST_F(ExampleWindowTest, TheLightingWindowShowsAndSwitchesTheLights)
+{
+    TViewScene& scene = Form.ViewContext().Parts();
+    const bool center = scene.GLLightCenter->Shining;
+    const bool top = scene.GLLightTop->Shining;
+    scene.GLLightTop->Shining = false;
+    Form.findChild<QAction*>(QStringLiteral("N181"))->trigger();
+    auto* lights = Form.findChild<TLightForm*>();
+    ASSERT_NE(lights, nullptr);
+    ASSERT_EQ(lights->Boxes().size(), 8u);
+    // Showing only reads the lights.
+    EXPECT_EQ(lights->Boxes()[0]->isChecked(), center);
+    EXPECT_FALSE(lights->Boxes()[1]->isChecked());
+    EXPECT_TRUE(lights->Boxes()[7]->isChecked());
+    lights->Boxes()[0]->click(); // "中"
+    EXPECT_EQ(scene.GLLightCenter->Shining, !center);
+    EXPECT_FALSE(scene.GLLightTop->Shining);
+    lights->Boxes()[7]->click(); // "摄像"
+    EXPECT_FALSE(scene.GLLightEye->Shining);
+    scene.GLLightCenter->Shining = center;
+    scene.GLLightTop->Shining = top;
+    scene.GLLightEye->Shining = true;
+    delete lights;
 }
 
 } // namespace
