@@ -5,6 +5,7 @@
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
 #include "app/views/CurveDialogView.h"
+#include "app/views/EditAxeView.h"
 #include "app/views/ExampleView.h"
 #include "app/views/FormulaBuilderView.h"
 #include "app/views/LightView.h"
@@ -119,4 +120,14 @@ void TMainForm::ShowLights()
     auto* form = new TLightForm(
         ViewContext().Parts(), [this] { GLSceneViewer1().update(); }, this);
     form->show();
+}
+
+void TMainForm::ShowCoordinateSettings()
+{
+    if (!Commands().HasDocument())
+        return;
+    TEditAxeForm form(
+        Commands(), [this] { UnZoomBtnClick(); }, this);
+    form.move(50, std::lround(height() / 2.0 - form.sizeHint().height() / 2.0));
+    form.exec();
 }

@@ -195,6 +195,7 @@ public:
     void ShowObjectList() override;
     void ShowShortcutList() override;
     void ShowExamples() override;
+    void ShowCoordinateSettings() override;
     // "光照": the lighting window (a window handler, MainDialogs.cpp).
     void ShowLights();
 

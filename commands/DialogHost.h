@@ -44,4 +44,6 @@ public:
     virtual void ShowShortcutList() = 0;
     // The example window ("课件库"), modeless; one for the program's lifetime.
     virtual void ShowExamples() = 0;
+    // The coordinate settings ("坐标设置"), shown modally.
+    virtual void ShowCoordinateSettings() = 0;
 };

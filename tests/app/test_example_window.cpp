@@ -6,17 +6,21 @@
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
+#include "app/views/EditAxeView.h"
 #include "app/views/ExampleView.h"
 #include "app/views/LightView.h"
 #include "app/views/ObjectListView.h"
 #include "document/Document.h"
 #include "model/Page.h"
+#include "objects/curves/Axes.h"
 #include "objects/curves/Curve.h"
 #include "objects/points/Point.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -130,6 +134,25 @@ TEST_F(ExampleWindowTest, TheLightingWindowShowsAndSwitchesTheLights)
     scene.GLLightTop->Shining = top;
     scene.GLLightEye->Shining = true;
     delete lights;
+}
+
+TEST_F(ExampleWindowTest, TheCoordinateSettingsWindowMakesAPolarSystem)
+{
+    bool seen = false;
+    QTimer::singleShot(0, &Form, [&] {
+        auto* form = Form.findChild<TEditAxeForm*>();
+        ASSERT_NE(form, nullptr);
+        seen = true;
+        form->CheckBoxShowGrid->setChecked(false);
+        form->AxeRadioGroup->button(kPolar)->click();
+        form->close();
+    });
+    Form.findChild<QAction*>(QStringLiteral("N173"))->trigger();
+    EXPECT_TRUE(seen);
+    auto* axe = Page().HasObj<TDAxe>(1, true);
+    ASSERT_NE(axe, nullptr);
+    EXPECT_EQ(axe->AxeType(), QStringLiteral("极坐标系无网格"));
+    EXPECT_TRUE(Page().is2D());
 }
 
 } // namespace

@@ -45,6 +45,7 @@ public:
     void ShowObjectList() override { ++ObjectLists; }
     void ShowShortcutList() override { ++ShortcutLists; }
     void ShowExamples() override { ++ExampleWindows; }
+    void ShowCoordinateSettings() override { ++CoordinateSettings; }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -61,6 +62,7 @@ public:
     int ObjectLists = 0;
     int ShortcutLists = 0;
     int ExampleWindows = 0;
+    int CoordinateSettings = 0;
 };
 
 struct THeadlessCommands {
