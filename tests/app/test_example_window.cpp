@@ -10,10 +10,12 @@
 #include "app/views/ExampleView.h"
 #include "app/views/LightView.h"
 #include "app/views/ObjectListView.h"
+#include "app/views/TextDialogView.h"
 #include "document/Document.h"
 #include "model/Page.h"
 #include "objects/curves/Axes.h"
 #include "objects/curves/Curve.h"
+#include "objects/panels/Panel.h"
 #include "objects/points/Point.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,8 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -153,6 +157,34 @@ TEST_F(ExampleWindowTest, TheCoordinateSettingsWindowMakesAPolarSystem)
     ASSERT_NE(axe, nullptr);
     EXPECT_EQ(axe->AxeType(), QStringLiteral("极坐标系无网格"));
     EXPECT_TRUE(Page().is2D());
+}
+
+TEST_F(ExampleWindowTest, TheTextToolCreatesATextWhereTheViewWasClicked)
+{
+    Form.TextBtn->click();
+    bool seen = false;
+    QTimer::singleShot(0, &Form, [&] {
+        auto* form = Form.findChild<TAddTextForm*>();
+        ASSERT_NE(form, nullptr);
+        seen = true;
+        form->Memo()->setPlainText(QStringLiteral("勾股定理"));
+        form->OkClick();
+    });
+    const QPoint at(200, 150);
+    TGLSceneViewer& view = Form.GLSceneViewer1();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, view.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&view, &e);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seen);
+    auto* text = Page().HasObj<TDText>(1, false);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Lines(), QStringList{QStringLiteral("勾股定理")});
+    EXPECT_EQ(text->Left(), 200);
+    EXPECT_EQ(text->Top(), 150);
 }
 
 } // namespace
