@@ -2,6 +2,7 @@
 // dialog window over the command context's services; picks on the view reach the
 // listening dialogs through the pick router.
 
+#include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
 #include "app/views/AminateViews.h"
 #include "app/views/AnimationDialogViews.h"
@@ -9,17 +10,28 @@
 #include "app/views/ButtonDialogView.h"
 #include "app/views/CircleDialogView.h"
 #include "app/views/CurveDialogView.h"
+#include "app/views/EditAxeView.h"
+#include "app/views/ExampleView.h"
 #include "app/views/FormulaBuilderView.h"
 #include "app/views/FormulaDialogViews.h"
+#include "app/views/LightView.h"
+#include "app/views/ObjectListView.h"
 #include "app/views/PictureDialogView.h"
 #include "app/views/PropertyDialogViews.h"
 #include "app/views/RevolutionDialogView.h"
 #include "app/views/SolidDialogView.h"
 #include "app/views/SurfaceDialogViews.h"
+#include "app/views/TextDialogView.h"
 #include "app/views/ThreeViewDialogView.h"
 #include "app/views/TransformDialogViews.h"
 #include "app/views/VarDialogView.h"
 #include "commands/CommandDialogServices.h"
+#include "objects/animation/Button.h"
+#include "objects/curves/Curve.h"
+#include "objects/panels/Caculate.h"
+#include "objects/panels/Panel.h"
+#include "objects/points/TextOnObj.h"
+#include "objects/solids/Planes.h"
 
 namespace {
 
@@ -338,4 +350,68 @@ void TMainForm::CloseDialogViews()
         delete view;
     for (TThreeViewDialogView* view : findChildren<TThreeViewDialogView*>())
         delete view;
+    for (TAddTextForm* view : findChildren<TAddTextForm*>())
+        delete view;
+    for (TExampleForm* view : findChildren<TExampleForm*>())
+        delete view;
+    for (TLightForm* view : findChildren<TLightForm*>())
+        delete view;
+}
+
+void TMainForm::ShowTextDialog(TShapeObj* obj)
+{
+    auto* view =
+        new TAddTextForm(this, Services(FDialogServices, Commands()), [this] { RefreshMenus(); });
+    view->Edit(obj);
+}
+
+void TMainForm::ShowAddText(const QPoint& pixel)
+{
+    if (!Commands().HasDocument())
+        return;
+    auto* view =
+        new TAddTextForm(this, Services(FDialogServices, Commands()), [this] { RefreshMenus(); });
+    view->Add(pixel.x(), pixel.y(), GLSceneViewer1().mapToGlobal(QPoint(0, 0)));
+}
+
+void TMainForm::ShowObjectList()
+{
+    if (!Commands().HasDocument())
+        return;
+    TObjViewerForm form(Commands(), this);
+    form.exec();
+}
+
+void TMainForm::ShowShortcutList()
+{
+    TShortCuthelpForm form(this);
+    form.exec();
+}
+
+void TMainForm::ShowExamples()
+{
+    if (!Commands().HasDocument())
+        return;
+    auto* form = findChild<TExampleForm*>();
+    if (!form)
+        form = new TExampleForm(Commands(), this);
+    form->show();
+    form->raise();
+}
+
+void TMainForm::ShowLights()
+{
+    auto* form = new TLightForm(
+        ViewContext().Parts(), [this] { GLSceneViewer1().update(); }, this);
+    form->show();
+}
+
+void TMainForm::ShowCoordinateSettings()
+{
+    if (!Commands().HasDocument())
+        return;
+    TEditAxeForm form(
+        Commands(), [this] { UnZoomBtnClick(); }, this);
+    form.move(50, std::lround(height() / 2.0 - form.sizeHint().height() / 2.0));
+    form.exec();
 }

@@ -185,7 +185,7 @@ void TMainForm::AddPicture(const TPenPicture& picture)
     ::AddPicture(Commands(), picture.Image, picture.TopLeft.x(), picture.TopLeft.y());
 }
 
-void TMainForm::ShowProperty(TShapeObj*)
+void TMainForm::ShowProperty(TShapeObj* obj)
 {
-    ::ShowProperty(Commands());
+    ShowPropertyOf(Commands(), obj);
 }

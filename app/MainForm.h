@@ -232,6 +232,15 @@ public:
     std::optional<QString> AskPictureFileName() override;
     void ShowPictureDialog(TDImg* img) override;
     void ShowThreeViewSettings() override;
+    // The small windows (MainDialogs.cpp); ShowProperty (MainEdit.cpp) serves the object
+    // list and a double click.
+    void ShowObjectList() override;
+    void ShowShortcutList() override;
+    void ShowExamples() override;
+    void ShowCoordinateSettings() override;
+    void ShowTextDialog(TShapeObj* obj) override;
+    // "光照": the lighting window (a window handler, MainDialogs.cpp).
+    void ShowLights();
 
     // Where the file association is written, and for which program.
     virtual QString AssociationDataHome() const;
@@ -290,6 +299,8 @@ private:
     void PreparePopups();
     // Picks go to the open dialogs that listen (MainDialogs.cpp).
     void HandToDialogs(TShapeObj* obj) override;
+    // The text tool on empty space: the text dialog for a new text (MainDialogs.cpp).
+    void ShowAddText(const QPoint& pixel) override;
     // Frees the open dialog windows before what they use goes.
     void CloseDialogViews();
     // TPageOrderObserver: the tabs follow the document's page order.

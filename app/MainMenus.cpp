@@ -129,7 +129,7 @@ const std::vector<TItem>& ViewItems()
         {"建立与(*.kvx)文件的关联", "zet1", "", &TMainForm::zet1Click},
         {"不使用皮肤"},
         {.Text = "背景颜色", .Name = "BackGroundColorN", .Items = Items(BackGroundColorRows())},
-        {"光照", "N181", "", nullptr, kLater},
+        {"光照", "N181", "", [](TMainForm& f) { f.ShowLights(); }},
     };
     return items;
 }
@@ -317,7 +317,7 @@ const std::vector<TItem>& PageItems()
 const std::vector<TItem>& HelpItems()
 {
     static const std::vector<TItem> items{
-        {"快捷方式说明 ", "ID_HELP_SHOTCUT", "", nullptr, kLater},
+        {"快捷方式说明 ", "ID_HELP_SHOTCUT", "", [](TMainForm& f) { f.ShowShortcutList(); }},
         {"关于...", "ID_HELP_ABOUT", "", &TMainForm::ID_HELP_ABOUTClick},
     };
     return items;
@@ -328,7 +328,11 @@ const std::vector<TItem>& PopupEmptyItems()
     static const std::vector<TItem> items = Join({
         {{"2/3D切换", "N3D1", "", &TMainForm::N3D1Click}, {"显示网格"}, kSeparator},
         Items(EmptyPopupEditRows()),
-        {kSeparator, {"新建"}, {"关闭"}, kSeparator, {"课件库", "N157", "", nullptr, kLater}},
+        {kSeparator,
+         {"新建"},
+         {"关闭"},
+         kSeparator,
+         {"课件库", "N157", "", [](TMainForm& f) { f.ShowExamples(); }}},
     });
     return items;
 }
@@ -452,8 +456,10 @@ const std::vector<TButton>& MainButtons()
         {&TMainForm::SpeedDownBtn, "SpeedDownBtn", "减速(旋转、平移、缩放)", "speed-down", kPlain,
          &TMainForm::SpeedDownBtnClick},
         kButtonSeparator,
-        {&TMainForm::ObjectViewBtn, "ObjectViewBtn", "对象列表", "object-list", kLater},
-        {&TMainForm::ExampleBtn, "ExampleBtn", "向导", "example", kLater},
+        {&TMainForm::ObjectViewBtn, "ObjectViewBtn", "对象列表", "object-list", kPlain,
+         [](TMainForm& f) { f.ShowObjectList(); }},
+        {&TMainForm::ExampleBtn, "ExampleBtn", "向导", "example", kPlain,
+         [](TMainForm& f) { f.ShowExamples(); }},
     };
     return buttons;
 }

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     QSurfaceFormat::setDefaultFormat(TGLSceneViewer::SurfaceFormat());
     TKorvexApplication app(argc, argv);
     TKorvexApplication::setApplicationName(QStringLiteral("Korvex"));
-    TKorvexApplication::setApplicationVersion(QStringLiteral("0.1"));
+    TKorvexApplication::setApplicationVersion(QStringLiteral(KORVEX_VERSION));
 
     // The splash is up, and painted, before anything slow happens.
     PreloadForm = new TPreloadForm;

@@ -132,4 +132,18 @@ public:
     // The three-view settings ("三视图显示调整"): one window, kept when closed and shown
     // again with the page's planes.
     virtual void ShowThreeViewSettings() = 0;
+    // --- the small windows
+    // The property dialog that fits obj (nothing for a class without one).
+    virtual void ShowProperty(TShapeObj* obj) = 0;
+    // The object list ("对象查看"), shown modally.
+    virtual void ShowObjectList() = 0;
+    // The list of the view keys ("快捷方式"), shown modally.
+    virtual void ShowShortcutList() = 0;
+    // The example window ("课件库"), modeless; one for the program's lifetime.
+    virtual void ShowExamples() = 0;
+    // The coordinate settings ("坐标设置"), shown modally.
+    virtual void ShowCoordinateSettings() = 0;
+    // The text window ("编辑文字") on a text, a label, a plane's label or a show/hide
+    // button; modeless.
+    virtual void ShowTextDialog(TShapeObj* obj) = 0;
 };

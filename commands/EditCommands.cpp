@@ -213,6 +213,13 @@ void N133Click(TCommandContext& context)
         context.Dialogs().ShowTraceDialog(trace);
 }
 
+// The text window on the label of the plane the popup was opened on.
+void N164Click(TCommandContext& context)
+{
+    if (auto* plane = dynamic_cast<TDPlaneDrawer*>(context.Mouse().MouseDownPickedObj()))
+        context.Dialogs().ShowTextDialog(plane);
+}
+
 void DisplayNClick(TCommandContext& context)
 {
     if (auto* measure = dynamic_cast<TDMeasure*>(context.Mouse().MouseDownPickedObj()))
@@ -488,8 +495,7 @@ const TCommandRows& PlanePopupRows()
 {
     static const TCommandRows rows{
         {"反向", "PlaneReverseN", "", OnPage(PlaneReverseNClick)},
-        // The add-text window is built elsewhere.
-        {"标签", "N164", "", nullptr, kLater},
+        {"标签", "N164", "", OnPage(N164Click)},
         {"属性", "PlanePropertyN", "", OnPage(ShowProperty)},
     };
     return rows;
@@ -1036,9 +1042,15 @@ TPropertyTarget PropertyDialogFor(TShapeObj* obj)
 
 void ShowProperty(TCommandContext& context)
 {
+    if (context.HasDocument())
+        ShowPropertyOf(context, context.Mouse().MouseDownPickedObj());
+}
+
+void ShowPropertyOf(TCommandContext& context, TShapeObj* picked)
+{
     if (!context.HasDocument())
         return;
-    const TPropertyTarget target = PropertyDialogFor(context.Mouse().MouseDownPickedObj());
+    const TPropertyTarget target = PropertyDialogFor(picked);
     TDialogHost& host = context.Dialogs();
     TShapeObj* obj = target.Object;
     using D = TPropertyDialog;
@@ -1068,7 +1080,7 @@ void ShowProperty(TCommandContext& context)
         host.ShowLabelDialog(static_cast<TDTextOnObj*>(obj));
         return;
     case D::Text:
-        // The add-text window edits texts; it opens from its own command.
+        host.ShowTextDialog(obj);
         return;
     case D::AngleMark:
         host.ShowAngLabDialog(static_cast<TDAngLab*>(obj));
@@ -1112,7 +1124,7 @@ void ShowProperty(TCommandContext& context)
         return;
     case D::LineStyle:
         // The picked line or curve itself, not the selection's first.
-        host.ShowTraceDialog(dynamic_cast<TDTrace*>(context.Mouse().MouseDownPickedObj()));
+        host.ShowTraceDialog(dynamic_cast<TDTrace*>(picked));
         return;
     case D::Plane:
         host.ShowPlaneDialog(static_cast<TDPlaneDrawer*>(obj));

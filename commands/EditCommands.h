@@ -175,3 +175,5 @@ TPropertyTarget PropertyDialogFor(TShapeObj* obj);
 // The property dialog of the picked object; nothing when none was picked or its dialog
 // is not part of the program.
 void ShowProperty(TCommandContext& context);
+// The property dialog the table names for obj (nothing for none).
+void ShowPropertyOf(TCommandContext& context, TShapeObj* obj);

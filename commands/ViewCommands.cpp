@@ -56,7 +56,8 @@ const TCommandRows& GridShowModeRows()
         {"2D-XOY平面", "D2D3SwitchN", "", View(TD2D3ViewMode::vD2), kPlain, "2d"},
         {"3D-Z轴向上", "D3zUpN", "", View(TD2D3ViewMode::vD3zUp), kPlain, "3d-zup"},
         {"3D-Y轴向上", "D3yUpN", "", View(TD2D3ViewMode::vD3yUp), kPlain, "3d-yup"},
-        {"坐标设置", "N173", "", nullptr, kLater},
+        {"坐标设置", "N173", "",
+         [](TCommandContext& context) { context.Dialogs().ShowCoordinateSettings(); }},
     };
     return rows;
 }

@@ -162,6 +162,7 @@ void TPage::Exchange(int i, int j)
     std::swap(FItems[std::size_t(i)], FItems[std::size_t(j)]);
     FItems[std::size_t(i)]->FIndex = i;
     FItems[std::size_t(j)]->FIndex = j;
+    MarkModified();
 }
 
 void TPage::Insert(TShapeObj* item, int index)

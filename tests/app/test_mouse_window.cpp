@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -84,10 +86,19 @@ TEST_F(MouseWindowTest, FastSecondClickIsASecondPress)
     // As the window system delivers a double click: a click, then the double-click event
     // in place of the second press.
     Click(Pixel(1, 1));
+    // The double click then opens the picked point's dialog (modal): note it and close it.
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            dialog->close();
+        }
+    });
     QTest::mouseDClick(&View(), Qt::LeftButton, {}, Pixel(1, 1));
     // The first press places A; the second, on A with the point tool, copies it.
     EXPECT_EQ(Page().ObjCount<TDPoint>(), 2);
     EXPECT_NE(Point("A'"), nullptr);
+    EXPECT_TRUE(dialogShown);
 }
 
 TEST_F(MouseWindowTest, LineToolTwoClicksMakeASegmentAndTheFirstPointAgainNothing)

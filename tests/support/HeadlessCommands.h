@@ -138,6 +138,12 @@ public:
         return name;
     }
     void ShowThreeViewSettings() override { ++ThreeViewSettings; }
+    void ShowProperty(TShapeObj* obj) override { Properties.push_back(obj); }
+    void ShowObjectList() override { ++ObjectLists; }
+    void ShowShortcutList() override { ++ShortcutLists; }
+    void ShowExamples() override { ++ExampleWindows; }
+    void ShowCoordinateSettings() override { ++CoordinateSettings; }
+    void ShowTextDialog(TShapeObj* obj) override { TextDialogs.push_back(obj); }
 
     std::deque<QString> OpenNames; // empty: the open dialog is cancelled
     bool Ok = false;
@@ -178,6 +184,12 @@ public:
     int PictureDialogs = 0;
     std::vector<TDImg*> PictureEdits;
     int ThreeViewSettings = 0;
+    std::vector<TShapeObj*> Properties;
+    int ObjectLists = 0;
+    int ShortcutLists = 0;
+    int ExampleWindows = 0;
+    int CoordinateSettings = 0;
+    std::vector<TShapeObj*> TextDialogs;
 };
 
 struct THeadlessCommands {

@@ -1,0 +1,152 @@
+// The example pages: each one loads into the live page without a message, holds what its
+// lesson needs, and stores and reads back unchanged; a selection replaces the page and
+// closing records one undo step; a text that cannot be read leaves the page alone.
+
+#include "codec/CodePage.h"
+#include "codec/Compressor.h"
+#include "commands/ExamplePages.h"
+#include "commands/ExampleWindow.h"
+#include "document/History.h"
+#include "objects/curves/Axes.h"
+#include "objects/curves/Curve.h"
+#include "objects/curves/FormulaPanel.h"
+#include "objects/panels/Panel.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
+#include "objects/solids/Planes.h"
+#include "support/HeadlessCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <typeinfo>
+
+namespace {
+
+struct TCounts {
+    int Points = 0, Segments = 0, Polygons = 0, Graphs = 0, Panels = 0, Axes = 0, Texts = 0;
+    int D2D3 = 2;
+    bool operator==(const TCounts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const TCounts& c)
+{
+    return os << "points " << c.Points << ", segments " << c.Segments << ", polygons " << c.Polygons
+              << ", graphs " << c.Graphs << ", panels " << c.Panels << ", axes " << c.Axes
+              << ", texts " << c.Texts << ", " << c.D2D3 << "D";
+}
+
+TCounts Count(const TPage& page)
+{
+    TCounts c;
+    for (TShapeObj* obj : page.Objects()) {
+        const std::type_info& t = typeid(*obj);
+        c.Points += t == typeid(TDPoint);
+        c.Segments += t == typeid(TDLine2P);
+        c.Polygons += t == typeid(TDPlaneNPoint);
+        c.Graphs += t == typeid(TD2Curve);
+        c.Panels += t == typeid(TDPanelFormu);
+        c.Axes += t == typeid(TDAxe);
+        c.Texts += t == typeid(TDText);
+    }
+    c.D2D3 = page.D2D3;
+    return c;
+}
+
+// The page's XML with every number rounded to 4 decimals: the axes take their ends from
+// the view after a read, which moves them in the last float digits.
+QString Xml(const QByteArray& packed)
+{
+    QString xml = QString::fromUtf8(CodePage936ToUtf8(DecompressString(packed)));
+    static const QRegularExpression number(QStringLiteral("-?\\d+\\.\\d+"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = number.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += xml.mid(last, m.capturedStart() - last);
+        out += QString::number(m.captured().toDouble(), 'f', 4);
+        last = m.capturedEnd();
+    }
+    return out + xml.mid(last);
+}
+
+class ExamplePagesTest : public ::testing::Test {
+protected:
+    ExamplePagesTest() { C.W.Doc.Newproject(); }
+    THeadlessCommands C;
+};
+
+TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
+{
+    const struct {
+        const char* tab;
+        const char* name;
+        TCounts counts;
+    } cases[] = {
+        {"初中代数", "抛物线", {.Graphs = 1, .Panels = 1, .Axes = 1}},
+        {"高中代数三角", "正切曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
+        {"高中代数三角", "余切曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
+        {"高中代数三角", "反正弦曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
+        {"高中代数三角", "反余弦曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
+        {"高中几何", "正方体", {.Points = 8, .Segments = 12, .Polygons = 6, .D2D3 = 3}},
+        {"组件", "四棱锥", {.Points = 5, .Segments = 8, .Polygons = 5, .D2D3 = 3}},
+        {"组件", "四面体", {.Points = 4, .Segments = 6, .Polygons = 4, .D2D3 = 3}},
+        {"组件", "四棱台", {.Points = 8, .Segments = 12, .Polygons = 5, .D2D3 = 3}},
+    };
+    int listed = 0;
+    for (const TExampleTab& tab : ExampleTabs())
+        listed += int(tab.Pages.size());
+    EXPECT_EQ(listed, int(std::size(cases)));
+
+    TExampleWindow window(C.Context);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        C.W.Ui.Messages.clear();
+        C.W.Ui.Errors.clear();
+        ASSERT_TRUE(window.Select(QString::fromUtf8(c.tab), QString::fromUtf8(c.name)));
+        EXPECT_TRUE(C.W.Ui.Messages.isEmpty()) << C.W.Ui.Messages.join("; ").toStdString();
+        EXPECT_TRUE(C.W.Ui.Errors.isEmpty()) << C.W.Ui.Errors.join("; ").toStdString();
+        EXPECT_EQ(Count(C.W.Page), c.counts);
+        for (TShapeObj* obj : C.W.Page.Objects()) {
+            if (auto* curve = dynamic_cast<TD2Curve*>(obj)) {
+                EXPECT_TRUE(curve->FunPanel.Get() != nullptr);
+            }
+        }
+        // Stored and read again, the page is the same.
+        const QByteArray stored = C.W.Page.SavePageToString();
+        C.W.Page.DeleteALL();
+        C.W.Page.LoadPagefromString(stored, true, true);
+        EXPECT_EQ(Xml(C.W.Page.SavePageToString()).toStdString(), Xml(stored).toStdString());
+        EXPECT_EQ(Count(C.W.Page), c.counts);
+    }
+}
+
+TEST_F(ExamplePagesTest, SelectionReplacesThePageAndClosingRecordsOneStep)
+{
+    C.W.Page.Add(new TDPoint(&C.W.Page, 1, 1, 0));
+    const auto notes = C.W.Ui.Notes.size();
+    TExampleWindow window(C.Context);
+    ASSERT_TRUE(window.Select("高中几何", "正方体"));
+    EXPECT_EQ(C.W.Page.Count(), 26);
+    EXPECT_EQ(C.W.Ui.Notes.size(), notes); // no snapshot while pages are tried
+    window.Close();
+    ASSERT_EQ(C.W.Ui.Notes.size(), notes + 1);
+    EXPECT_EQ(C.W.Ui.Notes.back(), QStringLiteral("添加 正方体"));
+    window.Close();
+    EXPECT_EQ(C.W.Ui.Notes.size(), notes + 1);
+}
+
+TEST_F(ExamplePagesTest, AnUnreadableTextLeavesTheLivePageAlone)
+{
+    C.W.Page.Add(new TDPoint(&C.W.Page, 1, 1, 0));
+    TExampleWindow window(C.Context);
+    EXPECT_FALSE(window.Load("not a packed page"));
+    EXPECT_EQ(C.W.Page.Count(), 1);
+    EXPECT_FALSE(C.W.Ui.Errors.isEmpty());
+    // A name with no page does nothing.
+    EXPECT_FALSE(window.Select("组件", "没有"));
+    EXPECT_EQ(C.W.Page.Count(), 1);
+}
+
+} // namespace
