@@ -24,25 +24,25 @@ QString Shown(double value, int decimals = 2)
     return FloatToText(RoundTo(value, decimals));
 }
 
-bool Listed(const TObjectList& list, const TShapeObj* obj)
+bool Listed(const TBoundObjects& list, const TShapeObj* obj)
 {
     return std::ranges::any_of(list, [obj](const TShapeRef<TShapeObj>& r) { return r == obj; });
 }
 
-void Unlist(TObjectList& list, const TShapeObj* obj)
+void Unlist(TBoundObjects& list, const TShapeObj* obj)
 {
     std::erase_if(list, [obj](const TShapeRef<TShapeObj>& r) { return r == obj; });
 }
 
-TObjectList Copy(const std::vector<TShapeRef<TShapeObj>>& from)
+TBoundObjects Copy(const std::vector<TShapeRef<TShapeObj>>& from)
 {
-    return TObjectList(from.begin(), from.end());
+    return TBoundObjects(from.begin(), from.end());
 }
 
 // The objects a move animation moves for the bound ones, in order: a point itself, the
 // points of a circle, a segment or a polygon, a solid itself; only free points (exactly
 // TDPoint) and solids move, each once.
-std::vector<TShapeObj*> MovedObjects(const TObjectList& bound)
+std::vector<TShapeObj*> MovedObjects(const TBoundObjects& bound)
 {
     std::vector<TShapeObj*> moved;
     const auto add = [&moved](TShapeObj* obj) {
@@ -125,7 +125,7 @@ bool TAminateDialogBase::Refresh()
     return true;
 }
 
-QString TAminateDialogBase::ListText(TObjectList& list, const QString& sep) const
+QString TAminateDialogBase::ListText(TBoundObjects& list, const QString& sep) const
 {
     if (TPage* page = Page())
         page->DeleteUnValidFromList(list);

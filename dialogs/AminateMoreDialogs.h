@@ -21,7 +21,7 @@ class TDAminateMove;
 class TDAminateVisible;
 class TDPoint;
 
-using TObjectList = std::vector<TShapeRef<TShapeObj>>;
+using TBoundObjects = std::vector<TShapeRef<TShapeObj>>;
 
 // What the three dialogs share: the controller field with its "新增", the interval and
 // the edited animation's fate.
@@ -43,7 +43,7 @@ public:
 
     // The names of the listed objects on the page joined by sep; the others leave the
     // list.
-    QString ListText(TObjectList& list, const QString& sep) const;
+    QString ListText(TBoundObjects& list, const QString& sep) const;
 
     // Shown on the screen (the view keeps it): only then does it take picks.
     bool Visible = false;
@@ -111,7 +111,7 @@ public:
     bool Commit();
 
     TAminateColorState State;
-    TObjectList SelectList;
+    TBoundObjects SelectList;
 
 protected:
     QString CtrlPrompt() const override;
@@ -173,7 +173,7 @@ public:
     bool Commit();
 
     TAminateMoveState State;
-    TObjectList SelectList;
+    TBoundObjects SelectList;
     TShapeRef<TShapeObj> VectorA;
     TShapeRef<TDPoint> VectorB;
 
@@ -217,7 +217,7 @@ public:
     bool Commit();
 
     TAminateVisibleState State;
-    TObjectList AminateObj;
+    TBoundObjects AminateObj;
 
 protected:
     QString CtrlPrompt() const override;
