@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 namespace {
 
@@ -106,6 +107,25 @@ private:
     bool FSymbol;
 };
 
+// The fonts labels paint with, made once each: building a font and its metrics costs
+// more than measuring a name. The most recently used come first. The cache lives until
+// the process ends (fonts must not be freed after the application object).
+const TLabelFont& LabelFont(const TFont& font)
+{
+    constexpr std::size_t Capacity = 16;
+    static auto& cache = *new std::list<std::pair<TFont, TLabelFont>>;
+    const auto hit = std::find_if(cache.begin(), cache.end(),
+                                  [&](const auto& entry) { return entry.first == font; });
+    if (hit != cache.end()) {
+        cache.splice(cache.begin(), cache, hit);
+        return cache.front().second;
+    }
+    cache.emplace_front(font, TLabelFont(font));
+    if (cache.size() > Capacity)
+        cache.pop_back();
+    return cache.front().second;
+}
+
 // A transparent image to paint on, and the painter with the text colour.
 class TLabelCanvas {
 public:
@@ -189,21 +209,16 @@ TDLabel::TDLabel(TShapeObj* AOwner, bool /*Hud: every label is a screen sprite*/
 
 TDLabel::~TDLabel()
 {
-    if (FDeferred)
-        FOwner->Owner()->CancelLabelPaint(this);
     delete FSprite;
 }
 
 bool TDLabel::Defer()
 {
-    TPage* page = FOwner->Owner();
-    if (!page || !page->Loading)
+    if (FPaintingNow)
         return false;
     FSprite->SetSize(float(FWidth), float(FHeight));
-    if (!FDeferred) {
-        FDeferred = true;
-        page->DeferLabelPaint(this);
-    }
+    FDeferred = true;
+    FSprite->Material.Texture.SetPainter([this] { PaintDeferred(); });
     return true;
 }
 
@@ -212,8 +227,9 @@ void TDLabel::PaintDeferred()
     if (!FDeferred)
         return;
     FDeferred = false;
-    FOwner->Owner()->CancelLabelPaint(this);
+    FPaintingNow = true;
     ReDraw();
+    FPaintingNow = false;
 }
 
 void TDLabel::SetFont(const TFont& value)
@@ -314,8 +330,8 @@ void TDLabel::PaintPointLabel()
     const qsizetype split = digit - FPointLabel.begin();
     const QString main = Shortened(FPointLabel.left(split));
     const QString sub = Shortened(FPointLabel.mid(split));
-    const TLabelFont font(FFont);
-    const TLabelFont small(SmallFont(FFont));
+    const TLabelFont& font = LabelFont(FFont);
+    const TLabelFont& small = LabelFont(SmallFont(FFont));
     const int mainWidth = font.Width(main);
     const QSize size = CappedImageSize(mainWidth + 4 + (sub.isEmpty() ? 0 : small.Width(sub) + 2),
                                        font.Height() + 2);
@@ -334,8 +350,8 @@ void TDLabel::PaintPointLabel()
 
 void TDLabel::PaintItems()
 {
-    const TLabelFont font(FFont);
-    const TLabelFont small(SmallFont(FFont));
+    const TLabelFont& font = LabelFont(FFont);
+    const TLabelFont& small = LabelFont(SmallFont(FFont));
     const int lineHeight = font.Height() + 5;
     // Only the lines that fit in the image are measured and painted.
     const qsizetype shownLines =

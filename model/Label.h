@@ -64,7 +64,8 @@ public:
         const_cast<TDLabel*>(this)->PaintDeferred();
         return FPaintCount;
     }
-    // Paints the image a read of the page put off (the page calls it when the read ends).
+    // Paints the image now if it is still owed (the sprite asks for it when it is first
+    // drawn; tests and callers that need the pixels ask through Image()).
     void PaintDeferred();
 
 private:
@@ -72,7 +73,8 @@ private:
     void PaintItems();
     void ShowImage(const QImage& image, int spriteWidth);
     void CentreSprite();
-    // While the owner's page is read, the image is put off (the size is known already).
+    // Puts the painting off until the image is first asked for (the size is known
+    // already, so hits and placing work); false while the owed painting runs.
     bool Defer();
 
     TShapeObj* FOwner;
@@ -89,6 +91,7 @@ private:
     bool FVisible = true;
     int FPaintCount = 0;
     bool FDeferred = false;
+    bool FPaintingNow = false;
 };
 
 // A name label as the object it stands by sees it: the placing and dragging steps for

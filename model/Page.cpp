@@ -490,19 +490,3 @@ TVector4f TPage::MoveSmallToDistance(const TVector4f& pv, const TGLBaseSceneObje
     return TVector4f(MoveSmallToDistance(pv.toVector3D(), base, 0.1), pv.w());
 }
 
-void TPage::DeferLabelPaint(TDLabel* label)
-{
-    FDeferredLabels.push_back(label);
-}
-
-void TPage::CancelLabelPaint(TDLabel* label)
-{
-    std::erase(FDeferredLabels, label);
-}
-
-void TPage::PaintDeferredLabels()
-{
-    const std::vector<TDLabel*> labels = std::exchange(FDeferredLabels, {});
-    for (TDLabel* label : labels)
-        label->PaintDeferred();
-}

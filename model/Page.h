@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+class TAttributeIndex;
 class TDLabel;
 class TGLMesh;
 class TViewContext;
@@ -308,11 +309,8 @@ public:
     QString GridMode = QStringLiteral("ShowAndAlign");
     bool LabPositionChange = false;
     bool Loading = false;
-    // Labels wait with painting their image while the page is read: each is painted once
-    // when the read ends, however often its text and font changed while reading.
-    void DeferLabelPaint(TDLabel* label);
-    void CancelLabelPaint(TDLabel* label);
-    void PaintDeferredLabels();
+    // The keys of the element whose object is being read, indexed once (null otherwise).
+    TAttributeIndex* ReadIndex = nullptr;
     bool Modified = false;
     // Measurements and variables, in the order they were added.
     std::vector<TShapeObj*> Param;
@@ -329,7 +327,6 @@ public:
     void MarkModified();
 
 private:
-    std::vector<TDLabel*> FDeferredLabels;
 
     TShapeObj* ObjectAtIndex(int index) const;
     // Frees the objects from list index first to the end (a read that failed).

@@ -3,6 +3,7 @@
 // behind it.
 
 #include "model/Page.h"
+#include "model/XmlValues.h"
 
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
@@ -336,8 +337,6 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
         FElementObjects = nullptr;
         Loading = wasLoading;
         BaseIndex = oldBase;
-        if (!Loading)
-            PaintDeferredLabels();
     });
     int unknown = 0;
     try {
@@ -348,8 +347,12 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
                 elements.push_back(CreateObject(*this, element, unknown));
         FElementObjects = &elements;
         for (TShapeObj* obj : elements)
-            if (obj)
+            if (obj) {
+                TAttributeIndex index(obj->Node);
+                ReadIndex = &index;
+                TScopeExit forget([&] { ReadIndex = nullptr; });
                 obj->XMLRead();
+            }
         FElementObjects = nullptr;
     } catch (...) {
         DropFrom(BaseIndex);
@@ -398,6 +401,7 @@ QString TPage::XmlText(const pugi::xml_document& doc)
 QByteArray TPage::XmlBytes(const pugi::xml_document& doc)
 {
     TCrLfWriter writer;
+    writer.Text.reserve(1 << 16);
     writer.Text = kDeclaration;
     doc.save(writer, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     return QByteArray(writer.Text.data(), qsizetype(writer.Text.size()));

@@ -289,7 +289,7 @@ bool TShapeObj::ToggleLabelAt(int, int)
 
 TXmlValues TShapeObj::Values() const
 {
-    return TXmlValues{Node, DefaultBrushIsWhite(), FOwner->BaseIndex};
+    return TXmlValues{Node, DefaultBrushIsWhite(), FOwner->BaseIndex, FOwner->ReadIndex};
 }
 
 QString TShapeObj::ReadKey(const QString& key) const

@@ -14,10 +14,17 @@ constexpr int LongStringLength = 100;
 constexpr const char* PlainSuffixes[] = {"x", "y", "z", "a"};
 constexpr const char* UnderscoreSuffixes[] = {"_x", "_y", "_z", "_a"};
 
-bool SameName(std::string_view a, std::string_view b)
+// Whether the NUL-terminated name equals key regardless of (ASCII) case; stops at the
+// first differing character (most names differ in their first).
+bool SameName(const char* name, std::string_view key)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return std::ranges::equal(a, b, {}, lower, lower);
+    for (char k : key) {
+        if (*name == '\0' || lower(*name) != lower(k))
+            return false;
+        ++name;
+    }
+    return *name == '\0';
 }
 
 std::string_view View(const QByteArray& bytes)
@@ -54,7 +61,68 @@ bool AllDigits(const QString& text)
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// FNV-1a over the lower-case bytes.
+constexpr std::uint32_t HashStart = 2166136261u;
+constexpr std::uint32_t HashPrime = 16777619u;
+
+std::uint32_t HashName(std::string_view name)
+{
+    std::uint32_t h = HashStart;
+    for (char c : name)
+        h = (h ^ std::uint8_t(Lower(c))) * HashPrime;
+    return h;
+}
+
 } // namespace
+
+TAttributeIndex::TAttributeIndex(pugi::xml_node node) : FNode(node)
+{
+    for (pugi::xml_attribute a : node.attributes()) {
+        const std::string_view name = a.name();
+        FAttributes.push_back({HashName(name), name, a.value()});
+    }
+    for (pugi::xml_node c : node.children())
+        if (c.type() == pugi::node_element) {
+            const std::string_view name = c.name();
+            FChildren.push_back({HashName(name), name, c.text().get()});
+        }
+}
+
+std::optional<const char*> TAttributeIndex::Find(const std::vector<TEntry>& entries,
+                                                 const QString& key)
+{
+    std::uint32_t h = HashStart;
+    for (QChar c : key) {
+        if (c.unicode() >= 0x80)
+            return std::nullopt;
+        h = (h ^ std::uint8_t(Lower(char(c.unicode())))) * HashPrime;
+    }
+    for (const TEntry& e : entries) {
+        if (e.Hash != h || e.Name.size() != std::size_t(key.size()))
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < e.Name.size(); ++i)
+            same = Lower(e.Name[i]) == Lower(char(key[qsizetype(i)].unicode()));
+        if (same)
+            return e.Value;
+    }
+    return nullptr;
+}
+
+std::optional<const char*> TAttributeIndex::Attribute(const QString& key) const
+{
+    return Find(FAttributes, key);
+}
+
+std::optional<const char*> TAttributeIndex::Child(const QString& key) const
+{
+    return Find(FChildren, key);
+}
 
 std::vector<int> ParseIndexList(const QString& text)
 {
@@ -84,6 +152,16 @@ std::optional<int> ReferenceIndex(const QString& text)
 
 QString TXmlValues::ReadKey(const QString& key) const
 {
+    if (Index && !Index->Stale && Index->Node() == Node) {
+        const auto attribute = Index->Attribute(key);
+        if (attribute) {
+            if (*attribute && **attribute)
+                return QString::fromUtf8(*attribute);
+            if (const char* child = *Index->Child(key); child && *child)
+                return QString::fromUtf8(child);
+            return GetDefaultValue(key, WhiteBrush);
+        }
+    }
     const QByteArray name = key.toUtf8();
     if (const auto a = FindAttribute(Node, name); a && *a.value())
         return QString::fromUtf8(a.value());
@@ -161,6 +239,8 @@ std::optional<QString> TXmlValues::TableDefault(const QString& name) const
 
 void TXmlValues::Remove(const QByteArray& name)
 {
+    if (Index)
+        Index->Stale = true;
     while (const auto a = FindAttribute(Node, name))
         Node.remove_attribute(a);
     while (const auto c = FindChild(Node, name))

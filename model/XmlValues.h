@@ -17,7 +17,9 @@
 #include <QVector3D>
 #include <QVector4D>
 
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // The stored indexes of a reference list "0-3-7-": every entry closed by "-" that is a
@@ -27,6 +29,35 @@ std::vector<int> ParseIndexList(const QString& text);
 // EConvertError when the text is no integer.
 std::optional<int> ReferenceIndex(const QString& text);
 
+// The keys of one element, found in one pass over its attributes and children, for the
+// many reads of one object (a name is looked up by a hash of its lower-case form instead
+// of comparing it with every attribute). Writing to the element through TXmlValues marks
+// the index stale; a stale index is not used.
+class TAttributeIndex {
+public:
+    explicit TAttributeIndex(pugi::xml_node node);
+    pugi::xml_node Node() const { return FNode; }
+    bool Stale = false;
+
+    // The value of the first attribute, or the text of the first child element, whose
+    // name is key regardless of (ASCII) case; null when there is none. Keys outside
+    // ASCII are not indexed: nullopt, the caller searches the element itself.
+    std::optional<const char*> Attribute(const QString& key) const;
+    std::optional<const char*> Child(const QString& key) const;
+
+private:
+    struct TEntry {
+        std::uint32_t Hash;
+        std::string_view Name;
+        const char* Value;
+    };
+    static std::optional<const char*> Find(const std::vector<TEntry>& entries, const QString& key);
+
+    pugi::xml_node FNode;
+    std::vector<TEntry> FAttributes;
+    std::vector<TEntry> FChildren;
+};
+
 class TXmlValues {
 public:
     pugi::xml_node Node;
@@ -34,6 +65,8 @@ public:
     bool WhiteBrush = false;
     // Added to stored indexes: where the page being read starts in the page list.
     int BaseIndex = 0;
+    // The index of Node while its object is read, if any.
+    TAttributeIndex* Index = nullptr;
 
     QString ReadKey(const QString& key) const;
     bool ReadBool(const QString& key, bool fallback) const;

@@ -2,7 +2,14 @@
 
 void TGLTexture::SetImage(const QImage& image)
 {
+    FPainter = {};
     FImage = image;
+    ++FRevision;
+}
+
+void TGLTexture::SetPainter(std::function<void()> paint)
+{
+    FPainter = std::move(paint);
     ++FRevision;
 }
 

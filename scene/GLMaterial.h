@@ -6,7 +6,9 @@
 #include <QVector4D>
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <utility>
 
 enum class TGLBlendingMode { Opaque, Transparency, Additive };
 enum class TGLFaceCulling { Cull, NoCull };
@@ -23,18 +25,39 @@ struct TGLFaceProperties {
 };
 
 // A texture image. Revision grows on every change so a renderer uploads it only then.
+// The image may be left to a painter that runs only when the image is first asked for
+// (labels that are never on screen are never painted).
 class TGLTexture {
 public:
-    const QImage& Image() const { return FImage; }
+    const QImage& Image() const
+    {
+        RunPainter();
+        return FImage;
+    }
     void SetImage(const QImage& image);
+    // paint is run once, on the next Image() or Revision(), and is expected to call
+    // SetImage; a later SetImage or SetPainter replaces it.
+    void SetPainter(std::function<void()> paint);
+    bool HasPainter() const { return bool(FPainter); }
     bool Enabled = false;
     TGLTextureMode TextureMode = TGLTextureMode::Modulate;
     // The colour of the top-left pixel is shown as transparent (labels rely on it).
     bool TopLeftTransparent = false;
-    std::uint64_t Revision() const { return FRevision; }
+    std::uint64_t Revision() const
+    {
+        RunPainter();
+        return FRevision;
+    }
 
 private:
+    void RunPainter() const
+    {
+        if (FPainter)
+            std::exchange(FPainter, {})();
+    }
+
     QImage FImage;
+    mutable std::function<void()> FPainter;
     std::uint64_t FRevision = 0;
 };
 
