@@ -144,15 +144,36 @@ TEST_F(LabelTest, PaintsOnlyWhenTextOrFontChange)
     bold.Bold = true;
     label->SetFont(bold);
     label->SetPointLabel("B");
-    EXPECT_EQ(label->PaintCount(), 3);
+    // Two changes before the image is asked for again: painted once.
+    EXPECT_EQ(label->PaintCount(), 2);
 
     label->SetSimpleText("x");
     label->SetItems({"x"});
-    EXPECT_EQ(label->PaintCount(), 4);
+    EXPECT_EQ(label->PaintCount(), 3);
     EXPECT_EQ(label->LabelType, "Items");
 
     label->ReDraw();
-    EXPECT_EQ(label->PaintCount(), 5);
+    EXPECT_EQ(label->PaintCount(), 4);
+}
+
+TEST_F(LabelTest, TheImageIsPaintedOnlyWhenFirstAskedFor)
+{
+    const auto label = PointLabel("A12");
+    const TGLTexture& texture = label->GLSprite()->Material.Texture;
+    // Its size, and so its hits, are known before anything is painted.
+    EXPECT_TRUE(texture.HasPainter());
+    EXPECT_GT(label->Width(), 0);
+    label->SetPosition(TVector4f(100, 100, 0, 0));
+    EXPECT_EQ(label->Hit(100, 100), &Owner);
+    EXPECT_TRUE(texture.HasPainter());
+
+    // The renderer asks the sprite's texture: painted then, once, at the known size.
+    const QImage& image = texture.Image();
+    EXPECT_FALSE(texture.HasPainter());
+    EXPECT_EQ(image.width(), label->Width());
+    EXPECT_EQ(label->PaintCount(), 1);
+    texture.Image();
+    EXPECT_EQ(label->PaintCount(), 1);
 }
 
 TEST_F(LabelTest, PaintsTheTextInItsColourOnATransparentImage)

@@ -281,6 +281,30 @@ TEST_F(XmlValuesTest, LookupIgnoresCaseAndEmptyAttributes)
     EXPECT_EQ(values.ReadKey(QStringLiteral("Missing")), QString());
 }
 
+// Reading through the element's index answers exactly what searching the element does,
+// also for a first attribute that is empty and a second one of the same name, and for
+// keys outside ASCII; a write makes the index stale.
+TEST_F(XmlValuesTest, TheIndexOfAnElementReadsAsTheElementItself)
+{
+    values.Node.append_attribute("width") = "3.5";
+    values.Node.append_attribute("Formula") = "";
+    values.Node.append_attribute("formula") = "y";
+    values.Node.append_child("FORMULA").text() = "x^2";
+    values.Node.append_attribute("名字") = "甲";
+    values.Node.append_attribute("Textx") = "1";
+    TAttributeIndex index(values.Node);
+    TXmlValues indexed = values;
+    indexed.Index = &index;
+    for (const char* key : {"Width", "WIDTH", "Formula", "formula", "名字", "Text", "Textx",
+                            "Missing", "FontName", "W"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(indexed.ReadKey(QString::fromUtf8(key)), values.ReadKey(QString::fromUtf8(key)));
+    }
+    indexed.WriteString(QStringLiteral("Width"), QStringLiteral("7"));
+    EXPECT_TRUE(index.Stale);
+    EXPECT_EQ(indexed.ReadKey(QStringLiteral("width")), QStringLiteral("7"));
+}
+
 TEST_F(XmlValuesTest, StoredTextsThatAreNoValues)
 {
     values.Node.append_attribute("X") = "abc";
