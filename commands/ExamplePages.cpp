@@ -2,6 +2,11 @@
 
 #include "model/Page.h"
 #include "model/SceneViewContext.h"
+#include "objects/animation/Aminate.h"
+#include "objects/animation/AminateCtrl.h"
+#include "objects/animation/Button.h"
+#include "objects/calculus/Integrals.h"
+#include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Axes.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
@@ -9,6 +14,7 @@
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/solids/Planes.h"
+#include "objects/solids/Revolution.h"
 
 #include <functional>
 #include <map>
@@ -83,6 +89,58 @@ public:
                 corners.push_back(v[std::size_t(i)]);
             Polygon(corners, colour);
         }
+    }
+
+    // A controller that plays back and forth over its whole range.
+    TDAminateCtrl* Controller()
+    {
+        auto* ctrl = Add(new TDAminateCtrl(&P));
+        ctrl->LoopMode = TDAminateCtrl::BackAndForth;
+        return ctrl;
+    }
+    // The variable name of ctrl running from min to max over the controller's range.
+    TDVar* Var(TDAminateCtrl* ctrl, const QString& name, double min, double max)
+    {
+        auto* var = new TDVar(&P, ctrl, name);
+        var->MinValue = min;
+        var->MaxValue = max;
+        var->tMinValue = 0;
+        var->tMaxValue = 1;
+        return Add(var);
+    }
+    // The surface the profile sweeps about axis, with the circles the given profile points
+    // describe.
+    TDRotateCubeByPoints* Revolution(const std::vector<TDPoint*>& profile, TDLine2P* axis,
+                                     const std::vector<TDPoint*>& circled, TColor colour)
+    {
+        auto* solid =
+            Add(new TDRotateCubeByPoints(&P, P.PointArrayToString(profile, QStringLiteral("-"))));
+        solid->Axis.Reset(axis);
+        solid->SetBrushColor(colour);
+        for (TDPoint* p : circled)
+            Add(new TDCircleRotate(&P, p, solid));
+        return solid;
+    }
+
+    // The point (x, y, 0) of formulas over the page's variables.
+    TDPointCaculate* Moving(const QString& x, const QString& y, const QString& name)
+    {
+        auto* p = Add(new TDPointCaculate(&P, x, y, QStringLiteral("0")));
+        p->AbsoluteXYZ = true;
+        p->SetText(name);
+        return p;
+    }
+    // A button that runs target (a controller or a variable) to value.
+    TDButtonValue* ValueButton(TShapeObj* target, double value, const QString& caption, int left,
+                               int top)
+    {
+        auto* button = Add(new TDButtonValue(&P));
+        button->SetButtonCtrl(target);
+        button->Value = value;
+        button->SetText(caption);
+        button->SetLeft(left);
+        button->SetTop(top);
+        return button;
     }
 
     TPage& P;
@@ -177,6 +235,106 @@ void Frustum(TBuilder& b)
             {{0, 1, 2, 3}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}}, kFaceSand);
 }
 
+// A solid of revolution on its axis OO1 (along z): the profile runs from the axis foot O
+// through the rim points and back to the top of the axis O1; the rims are circled.
+struct TRevolutionParts {
+    TDPoint* O;
+    TDPoint* O1;
+    TDLine2P* Axis;
+    TDRotateCubeByPoints* Solid;
+};
+
+// rims: (radius, height) of the profile points between O and O1, in their order; top is
+// the height of O1 (for a cone the apex, where the profile ends).
+TRevolutionParts RevolutionOnAxis(TBuilder& b, const std::vector<std::pair<double, double>>& rims,
+                                  double top, const QString& topName, TColor colour)
+{
+    TRevolutionParts r;
+    r.O = b.Point(0, 0, 0, "O");
+    r.O1 = b.Point(0, 0, top, topName);
+    r.Axis = b.Segment(r.O, r.O1);
+    std::vector<TDPoint*> profile{r.O};
+    std::vector<TDPoint*> circled;
+    const char* names[] = {"A", "B", "C", "D"};
+    for (std::size_t i = 0; i < rims.size(); ++i) {
+        TDPoint* p = b.Point(rims[i].first, 0, rims[i].second, names[i]);
+        b.Segment(profile.back(), p);
+        profile.push_back(p);
+        circled.push_back(p);
+    }
+    b.Segment(profile.back(), r.O1);
+    profile.push_back(r.O1);
+    r.Solid = b.Revolution(profile, r.Axis, circled, colour);
+    return r;
+}
+
+std::function<void(TBuilder&)> RevolutionComponent(std::vector<std::pair<double, double>> rims,
+                                                   double top, QString topName)
+{
+    return [=](TBuilder& b) {
+        Space(b.P);
+        RevolutionOnAxis(b, rims, top, topName, kFaceGreen);
+    };
+}
+
+// The same solid grown by a controller, with the lesson's title.
+std::function<void(TBuilder&)> RevolutionLesson(std::vector<std::pair<double, double>> rims,
+                                                double top, QString topName, QStringList note)
+{
+    return [=](TBuilder& b) {
+        Space(b.P);
+        TDAminateCtrl* ctrl = b.Controller();
+        TRevolutionParts r = RevolutionOnAxis(b, rims, top, topName, kFaceGreen);
+        b.Add(new TDAminateRotateCube(&b.P, r.Solid, ctrl));
+        b.Text(20, 80, note);
+    };
+}
+
+// A tube: the outer wall with its two rings, and the inner wall.
+void Tube(TBuilder& b)
+{
+    Space(b.P);
+    const double outer = 2.5, inner = 1.5, h = 4;
+    TDPoint* o = b.Point(0, 0, 0, "O");
+    TDPoint* o1 = b.Point(0, 0, h, "O1");
+    TDLine2P* axis = b.Segment(o, o1);
+    TDPoint* a = b.Point(inner, 0, 0, "A");
+    TDPoint* bb = b.Point(outer, 0, 0, "B");
+    TDPoint* c = b.Point(outer, 0, h, "C");
+    TDPoint* d = b.Point(inner, 0, h, "D");
+    b.Segment(a, bb);
+    b.Segment(bb, c);
+    b.Segment(c, d);
+    b.Segment(d, a);
+    b.Revolution({a, bb, c, d}, axis, {bb, c}, kFaceGreen);
+    b.Revolution({a, d}, axis, {a, d}, kFaceSand);
+}
+
+// A graph of y = f(x) over [min, max] turned about the x axis between the same ends.
+TDRotateCubeByTrace* GraphSolid(TBuilder& b, const QString& expression, double min, double max)
+{
+    TDPoint* l = b.Point(min, 0, 0, "A");
+    TDPoint* r = b.Point(max, 0, 0, "B");
+    TDLine2P* axis = b.Segment(l, r);
+    TD2Curve* curve = b.Graph(expression, QString::number(min), QString::number(max), 0x0000C0);
+    auto* solid = b.Add(new TDRotateCubeByTrace(&b.P, curve));
+    solid->Axis.Reset(axis);
+    solid->SetBrushColor(kFaceGreen);
+    return solid;
+}
+
+std::function<void(TBuilder&)> GraphSolidLesson(QString expression, double min, double max,
+                                                QStringList note)
+{
+    return [=](TBuilder& b) {
+        Space(b.P);
+        TDAminateCtrl* ctrl = b.Controller();
+        TDRotateCubeByTrace* solid = GraphSolid(b, expression, min, max);
+        b.Add(new TDAminateRotateCube(&b.P, solid, ctrl));
+        b.Text(20, 80, note);
+    };
+}
+
 // A graph with its formula panel on the number axes, and a line of explanation.
 std::function<void(TBuilder&)> FunctionPage(QString expression, QString min, QString max,
                                             QStringList note)
@@ -205,6 +363,39 @@ const std::vector<TPageRecipe>& Recipes()
              b.Graph(QStringLiteral("x^2-2x-3"), QStringLiteral("-3"), QStringLiteral("5"),
                      0xC00000);
          }},
+        {"高中代数三角", "抛物线",
+         [](TBuilder& b) {
+             Plane(b.P);
+             b.Axes();
+             b.Graph(QStringLiteral("x^2-2x-3"), QStringLiteral("-2"), QStringLiteral("4"),
+                     0xC00000);
+             TDAminateCtrl* ctrl = b.Controller();
+             TDVar* a = b.Var(ctrl, QStringLiteral("a"), -2, 4);
+             b.Moving(QStringLiteral("a"), QStringLiteral("a^2-2a-3"), QStringLiteral("P"));
+             b.ValueButton(a, -1, QStringLiteral("x=-1"), 20, 200);
+             b.ValueButton(a, 3, QStringLiteral("x=3"), 20, 240);
+         }},
+        {"高中代数三角", "正弦曲线",
+         [](TBuilder& b) {
+             Plane(b.P);
+             b.Axes();
+             b.Graph(QStringLiteral("sin(x)"), QStringLiteral("-6.28"), QStringLiteral("6.28"),
+                     0xC00000);
+             TDAminateCtrl* ctrl = b.Controller();
+             b.Var(ctrl, QStringLiteral("a"), -6.28, 6.28);
+             b.Moving(QStringLiteral("a"), QStringLiteral("sin(a)"), QStringLiteral("P"));
+             b.Text(20, 120, {"正弦函数 y=sin x", "周期 2π，值域 [-1,1]"});
+         }},
+        {"高中代数三角", "余弦曲线",
+         [](TBuilder& b) {
+             Plane(b.P);
+             b.Axes();
+             TDAminateCtrl* ctrl = b.Controller();
+             b.Var(ctrl, QStringLiteral("a"), 0.5, 3);
+             b.Graph(QStringLiteral("a*cos(x)"), QStringLiteral("-6.28"), QStringLiteral("6.28"),
+                     0xC00000);
+             b.Text(20, 120, {"余弦函数 y=a·cos x", "周期 2π，值域 [-a,a]"});
+         }},
         {"高中代数三角", "正切曲线",
          FunctionPage("tan(x)", "-4.66", "4.66",
                       {"正切函数 y=tan x", "周期 π，在 x=π/2+kπ 处无定义"})},
@@ -215,9 +406,49 @@ const std::vector<TPageRecipe>& Recipes()
         {"高中代数三角", "反余弦曲线",
          FunctionPage("arccos(x)", "-1", "1", {"反余弦函数 y=arccos x", "定义域 [-1,1]"})},
         {"高中几何", "正方体", Cube},
+        {"高中几何", "球体的形成",
+         GraphSolidLesson("sqrt(4-x^2)", -2, 2, {"球体的形成", "半圆绕直径所在直线旋转一周"})},
+        {"高中几何", "圆柱的形成",
+         RevolutionLesson({{2, 0}, {2, 4}}, 4, "O1", {"圆柱的形成", "矩形绕一边所在直线旋转一周"})},
+        {"高中几何", "圆锥的形成",
+         RevolutionLesson({{2, 0}}, 4, "P", {"圆锥的形成", "直角三角形绕一条直角边旋转一周"})},
+        {"高中几何", "圆台的形成",
+         RevolutionLesson({{2.5, 0}, {1.5, 3}}, 3, "O1",
+                          {"圆台的形成", "直角梯形绕垂直于底边的腰旋转一周"})},
+        {"高中几何", "曲线旋转",
+         GraphSolidLesson("sqrt(x)", 0, 4, {"曲线旋转", "y=√x 绕 x 轴旋转一周"})},
+        {"其它", "积分区域",
+         [](TBuilder& b) {
+             Plane(b.P);
+             b.Axes();
+             TD2Curve* line =
+                 b.Graph(QStringLiteral("x"), QStringLiteral("-1"), QStringLiteral("2"), 0xC00000);
+             TD2Curve* square = b.Graph(QStringLiteral("x^2"), QStringLiteral("-1"),
+                                        QStringLiteral("2"), 0x008000);
+             TDPoint* o = b.Point(0, 0, 0, "O");
+             TDPoint* a = b.Point(1, 1, 0, "A");
+             auto* region = new TDPlaneJiFen(&b.P);
+             region->CurveTop.Reset(line);
+             region->CurveBottom.Reset(square);
+             region->PointL.Reset(o);
+             region->PointR.Reset(a);
+             region->n = 20;
+             region->UpDown = true;
+             b.Add(region);
+             b.Text(20, 120, {"积分区域", "S=∫(x-x²)dx (0到1) =1/6"});
+         }},
+        {"组件", "圆锥", RevolutionComponent({{2, 0}}, 4, "P")},
+        {"组件", "圆柱", RevolutionComponent({{2, 0}, {2, 4}}, 4, "O1")},
+        {"组件", "圆台", RevolutionComponent({{2.5, 0}, {1.5, 3}}, 3, "O1")},
+        {"组件", "圆管", Tube},
         {"组件", "四棱锥", SquarePyramid},
         {"组件", "四面体", Tetrahedron},
         {"组件", "四棱台", Frustum},
+        {"组件", "球体",
+         [](TBuilder& b) {
+             Space(b.P);
+             GraphSolid(b, QStringLiteral("sqrt(4-x^2)"), -2, 2);
+         }},
     };
     return recipes;
 }

@@ -7,6 +7,11 @@
 #include "commands/ExamplePages.h"
 #include "commands/ExampleWindow.h"
 #include "document/History.h"
+#include "objects/animation/Aminate.h"
+#include "objects/animation/AminateCtrl.h"
+#include "objects/animation/Button.h"
+#include "objects/calculus/Integrals.h"
+#include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Axes.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
@@ -14,6 +19,7 @@
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/solids/Planes.h"
+#include "objects/solids/Revolution.h"
 #include "support/HeadlessCommands.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +32,8 @@ namespace {
 
 struct TCounts {
     int Points = 0, Segments = 0, Polygons = 0, Graphs = 0, Panels = 0, Axes = 0, Texts = 0;
+    int Revolutions = 0, Circles = 0, Controllers = 0, Vars = 0, Growths = 0;
+    int Computed = 0, Buttons = 0, Regions = 0;
     int D2D3 = 2;
     bool operator==(const TCounts&) const = default;
 };
@@ -34,7 +42,10 @@ std::ostream& operator<<(std::ostream& os, const TCounts& c)
 {
     return os << "points " << c.Points << ", segments " << c.Segments << ", polygons " << c.Polygons
               << ", graphs " << c.Graphs << ", panels " << c.Panels << ", axes " << c.Axes
-              << ", texts " << c.Texts << ", " << c.D2D3 << "D";
+              << ", texts " << c.Texts << ", revolutions " << c.Revolutions << ", circles "
+              << c.Circles << ", controllers " << c.Controllers << ", variables " << c.Vars
+              << ", growths " << c.Growths << ", computed points " << c.Computed << ", buttons "
+              << c.Buttons << ", regions " << c.Regions << ", " << c.D2D3 << "D";
 }
 
 TCounts Count(const TPage& page)
@@ -49,6 +60,14 @@ TCounts Count(const TPage& page)
         c.Panels += t == typeid(TDPanelFormu);
         c.Axes += t == typeid(TDAxe);
         c.Texts += t == typeid(TDText);
+        c.Revolutions += t == typeid(TDRotateCubeByPoints) || t == typeid(TDRotateCubeByTrace);
+        c.Circles += t == typeid(TDCircleRotate);
+        c.Controllers += t == typeid(TDAminateCtrl);
+        c.Vars += t == typeid(TDVar);
+        c.Growths += t == typeid(TDAminateRotateCube);
+        c.Computed += t == typeid(TDPointCaculate);
+        c.Buttons += t == typeid(TDButtonValue);
+        c.Regions += t == typeid(TDPlaneJiFen);
     }
     c.D2D3 = page.D2D3;
     return c;
@@ -85,14 +104,97 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
         TCounts counts;
     } cases[] = {
         {"初中代数", "抛物线", {.Graphs = 1, .Panels = 1, .Axes = 1}},
+        {"高中代数三角",
+         "余弦曲线",
+         {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1, .Controllers = 1, .Vars = 1}},
+        {"高中代数三角",
+         "抛物线",
+         {.Graphs = 1,
+          .Panels = 1,
+          .Axes = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Computed = 1,
+          .Buttons = 2}},
+        {"高中代数三角",
+         "正弦曲线",
+         {.Graphs = 1,
+          .Panels = 1,
+          .Axes = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Computed = 1}},
         {"高中代数三角", "正切曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
         {"高中代数三角", "余切曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
         {"高中代数三角", "反正弦曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
         {"高中代数三角", "反余弦曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
         {"高中几何", "正方体", {.Points = 8, .Segments = 12, .Polygons = 6, .D2D3 = 3}},
+        {"高中几何",
+         "圆柱的形成",
+         {.Points = 4,
+          .Segments = 4,
+          .Texts = 1,
+          .Revolutions = 1,
+          .Circles = 2,
+          .Controllers = 1,
+          .Growths = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "圆锥的形成",
+         {.Points = 3,
+          .Segments = 3,
+          .Texts = 1,
+          .Revolutions = 1,
+          .Circles = 1,
+          .Controllers = 1,
+          .Growths = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "圆台的形成",
+         {.Points = 4,
+          .Segments = 4,
+          .Texts = 1,
+          .Revolutions = 1,
+          .Circles = 2,
+          .Controllers = 1,
+          .Growths = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "球体的形成",
+         {.Points = 2,
+          .Segments = 1,
+          .Graphs = 1,
+          .Panels = 1,
+          .Texts = 1,
+          .Revolutions = 1,
+          .Controllers = 1,
+          .Growths = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "曲线旋转",
+         {.Points = 2,
+          .Segments = 1,
+          .Graphs = 1,
+          .Panels = 1,
+          .Texts = 1,
+          .Revolutions = 1,
+          .Controllers = 1,
+          .Growths = 1,
+          .D2D3 = 3}},
+        {"其它",
+         "积分区域",
+         {.Points = 2, .Graphs = 2, .Panels = 2, .Axes = 1, .Texts = 1, .Regions = 1}},
+        {"组件", "圆锥", {.Points = 3, .Segments = 3, .Revolutions = 1, .Circles = 1, .D2D3 = 3}},
+        {"组件", "圆柱", {.Points = 4, .Segments = 4, .Revolutions = 1, .Circles = 2, .D2D3 = 3}},
+        {"组件", "圆台", {.Points = 4, .Segments = 4, .Revolutions = 1, .Circles = 2, .D2D3 = 3}},
+        {"组件", "圆管", {.Points = 6, .Segments = 5, .Revolutions = 2, .Circles = 4, .D2D3 = 3}},
         {"组件", "四棱锥", {.Points = 5, .Segments = 8, .Polygons = 5, .D2D3 = 3}},
         {"组件", "四面体", {.Points = 4, .Segments = 6, .Polygons = 4, .D2D3 = 3}},
         {"组件", "四棱台", {.Points = 8, .Segments = 12, .Polygons = 5, .D2D3 = 3}},
+        {"组件",
+         "球体",
+         {.Points = 2, .Segments = 1, .Graphs = 1, .Panels = 1, .Revolutions = 1, .D2D3 = 3}},
     };
     int listed = 0;
     for (const TExampleTab& tab : ExampleTabs())
