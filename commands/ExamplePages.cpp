@@ -6,8 +6,10 @@
 #include "objects/animation/AminateCtrl.h"
 #include "objects/animation/Button.h"
 #include "objects/calculus/Integrals.h"
+#include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Axes.h"
+#include "objects/curves/Circle.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
 #include "objects/panels/Panel.h"
@@ -137,7 +139,7 @@ public:
         auto* button = Add(new TDButtonValue(&P));
         button->SetButtonCtrl(target);
         button->Value = value;
-        button->SetText(caption);
+        button->SetDisplayText(caption);
         button->SetLeft(left);
         button->SetTop(top);
         return button;
@@ -161,6 +163,7 @@ void Plane(TPage& page)
     page.GridMode = QStringLiteral("Show");
 }
 
+constexpr double kPi = 3.14159265358979;
 constexpr TColor kFaceBlue = 0xE0B070;
 constexpr TColor kFaceGreen = 0x90D0A0;
 constexpr TColor kFaceSand = 0x80C8F0;
@@ -286,7 +289,7 @@ std::function<void(TBuilder&)> RevolutionLesson(std::vector<std::pair<double, do
         TDAminateCtrl* ctrl = b.Controller();
         TRevolutionParts r = RevolutionOnAxis(b, rims, top, topName, kFaceGreen);
         b.Add(new TDAminateRotateCube(&b.P, r.Solid, ctrl));
-        b.Text(20, 80, note);
+        b.Text(20, 150, note);
     };
 }
 
@@ -331,7 +334,33 @@ std::function<void(TBuilder&)> GraphSolidLesson(QString expression, double min, 
         TDAminateCtrl* ctrl = b.Controller();
         TDRotateCubeByTrace* solid = GraphSolid(b, expression, min, max);
         b.Add(new TDAminateRotateCube(&b.P, solid, ctrl));
-        b.Text(20, 80, note);
+        b.Text(20, 150, note);
+    };
+}
+
+// The angle a of the terminal side OP turning from the x axis, with buttons for the usual
+// angles; sign -1 turns the other way (negative angles).
+std::function<void(TBuilder&)> AngleLesson(int sign, QStringList note)
+{
+    return [=](TBuilder& b) {
+        Plane(b.P);
+        b.Axes();
+        b.Graph(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3"), 0x0000C0);
+        TDAminateCtrl* ctrl = b.Controller();
+        ctrl->LoopMode = TDAminateCtrl::RunOnce;
+        TDVar* a = b.Var(ctrl, QStringLiteral("a"), 0, sign * 4 * kPi);
+        // The angle in degrees, for the reading beside the controller.
+        b.Var(ctrl, QStringLiteral("d"), 0, sign * 720);
+        TDPoint* o = b.Point(0, 0, 0, "O");
+        TDPoint* p =
+            b.Moving(QStringLiteral("3*cos(a)"), QStringLiteral("3*sin(a)"), QStringLiteral("P"));
+        b.Segment(o, p);
+        const int degrees[] = {30, 45, 60, 90, 120, 150, 180, 270, 360, 405, 540, 720};
+        for (int i = 0; i < 12; ++i)
+            b.ValueButton(a, sign * degrees[i] * kPi / 180,
+                          QString::number(sign * degrees[i]) + QStringLiteral("°"),
+                          20 + (i % 3) * 80, 200 + (i / 3) * 40);
+        b.Text(20, 380, note);
     };
 }
 
@@ -343,7 +372,7 @@ std::function<void(TBuilder&)> FunctionPage(QString expression, QString min, QSt
         Plane(b.P);
         b.Axes();
         b.Graph(expression, min, max, 0xC00000);
-        b.Text(20, 80, note);
+        b.Text(20, 150, note);
     };
 }
 
@@ -386,6 +415,27 @@ const std::vector<TPageRecipe>& Recipes()
              b.Moving(QStringLiteral("a"), QStringLiteral("sin(a)"), QStringLiteral("P"));
              b.Text(20, 120, {"正弦函数 y=sin x", "周期 2π，值域 [-1,1]"});
          }},
+        {"高中代数三角", "正弦型函数",
+         [](TBuilder& b) {
+             Plane(b.P);
+             b.Axes();
+             b.Graph(QStringLiteral("A*sin(w*x+p)"), QStringLiteral("-6.28"),
+                     QStringLiteral("6.28"), 0xC00000);
+             const struct {
+                 const char* Name;
+                 double Min, Max, Reset;
+             } vars[] = {{"A", 0.5, 3, 1}, {"w", 0.5, 3, 1}, {"p", 0, 6.28, 0}};
+             int top = 260;
+             for (const auto& v : vars) {
+                 TDAminateCtrl* ctrl = b.Controller();
+                 TDVar* var = b.Var(ctrl, QString::fromUtf8(v.Name), v.Min, v.Max);
+                 b.ValueButton(var, v.Reset,
+                               QString::fromUtf8(v.Name) + u'=' + QString::number(v.Reset), 240,
+                               top);
+                 top += 40;
+             }
+             b.Text(20, 400, {"正弦型函数 y=A·sin(ωx+φ)", "A 振幅，ω 决定周期，φ 初相"});
+         }},
         {"高中代数三角", "余弦曲线",
          [](TBuilder& b) {
              Plane(b.P);
@@ -405,6 +455,10 @@ const std::vector<TPageRecipe>& Recipes()
          FunctionPage("arcsin(x)", "-1", "1", {"反正弦函数 y=arcsin x", "定义域 [-1,1]"})},
         {"高中代数三角", "反余弦曲线",
          FunctionPage("arccos(x)", "-1", "1", {"反余弦函数 y=arccos x", "定义域 [-1,1]"})},
+        {"高中代数三角", "角概念推广(正角)",
+         AngleLesson(1, {"角概念推广(正角)", "射线 OP 绕端点 O 按逆时针方向旋转形成正角"})},
+        {"高中代数三角", "角概念推广(负角)",
+         AngleLesson(-1, {"角概念推广(负角)", "射线 OP 绕端点 O 按顺时针方向旋转形成负角"})},
         {"高中几何", "正方体", Cube},
         {"高中几何", "球体的形成",
          GraphSolidLesson("sqrt(4-x^2)", -2, 2, {"球体的形成", "半圆绕直径所在直线旋转一周"})},
@@ -436,6 +490,48 @@ const std::vector<TPageRecipe>& Recipes()
              region->UpDown = true;
              b.Add(region);
              b.Text(20, 120, {"积分区域", "S=∫(x-x²)dx (0到1) =1/6"});
+         }},
+        {"其它", "活塞运动",
+         [](TBuilder& b) {
+             Plane(b.P);
+             TDAminateCtrl* ctrl = b.Controller();
+             ctrl->LoopMode = TDAminateCtrl::Forward;
+             b.Var(ctrl, QStringLiteral("a"), 0, 2 * kPi);
+             TDPoint* o = b.Point(0, 0, 0, "O");
+             b.Add(new TDCircle1P(&b.P, o, 1));
+             TDPoint* a =
+                 b.Moving(QStringLiteral("cos(a)"), QStringLiteral("sin(a)"), QStringLiteral("A"));
+             TDPoint* pin = b.Moving(QStringLiteral("cos(a)+sqrt(9-sin(a)^2)"), QStringLiteral("0"),
+                                     QStringLiteral("B"));
+             b.Segment(o, a);
+             b.Segment(a, pin);
+             // The piston: a block that the connecting rod pushes along the cylinder.
+             std::vector<TDPoint*> block;
+             for (auto [dx, dy] : {std::pair{0.0, 0.6}, {1.5, 0.6}, {1.5, -0.6}, {0.0, -0.6}})
+                 block.push_back(b.Add(new TDPointTranslate(&b.P, pin, dx, dy, 0)));
+             for (std::size_t i = 0; i < block.size(); ++i)
+                 b.Segment(block[i], block[(i + 1) % block.size()]);
+             b.Polygon(block, kFaceSand);
+             b.Text(20, 120, {"活塞运动", "曲柄 OA 转动，连杆 AB 推动活塞往复运动"});
+         }},
+        {"其它", "单摆",
+         [](TBuilder& b) {
+             Plane(b.P);
+             TDAminateCtrl* ctrl = b.Controller();
+             ctrl->LoopMode = TDAminateCtrl::Forward;
+             b.Var(ctrl, QStringLiteral("t"), 0, 2 * kPi);
+             TDPoint* l = b.Point(-2, 4, 0, "L");
+             TDPoint* r = b.Point(2, 4, 0, "R");
+             TDLine2P* beam = b.Segment(l, r);
+             TDPoint* o = b.Add(new TDPointMiddle(&b.P, beam, 0.5));
+             o->SetText(QStringLiteral("O"));
+             // The swing angle 0.5·cos t: the bob on its arc of radius 3 under O.
+             TDPoint* bob = b.Moving(QStringLiteral("3*sin(0.5*cos(t))"),
+                                     QStringLiteral("4-3*cos(0.5*cos(t))"), QStringLiteral("B"));
+             b.Segment(o, bob);
+             b.Graph(QStringLiteral("4-sqrt(9-x^2)"), QStringLiteral("-1.44"),
+                     QStringLiteral("1.44"), 0x808080);
+             b.Text(20, 120, {"单摆", "摆球在平衡位置两侧作往复摆动"});
          }},
         {"组件", "圆锥", RevolutionComponent({{2, 0}}, 4, "P")},
         {"组件", "圆柱", RevolutionComponent({{2, 0}, {2, 4}}, 4, "O1")},

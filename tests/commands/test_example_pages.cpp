@@ -11,8 +11,10 @@
 #include "objects/animation/AminateCtrl.h"
 #include "objects/animation/Button.h"
 #include "objects/calculus/Integrals.h"
+#include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Axes.h"
+#include "objects/curves/Circle.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
 #include "objects/panels/Panel.h"
@@ -33,7 +35,7 @@ namespace {
 struct TCounts {
     int Points = 0, Segments = 0, Polygons = 0, Graphs = 0, Panels = 0, Axes = 0, Texts = 0;
     int Revolutions = 0, Circles = 0, Controllers = 0, Vars = 0, Growths = 0;
-    int Computed = 0, Buttons = 0, Regions = 0;
+    int Computed = 0, Buttons = 0, Regions = 0, Translated = 0, Middles = 0, Circles1P = 0;
     int D2D3 = 2;
     bool operator==(const TCounts&) const = default;
 };
@@ -45,7 +47,9 @@ std::ostream& operator<<(std::ostream& os, const TCounts& c)
               << ", texts " << c.Texts << ", revolutions " << c.Revolutions << ", circles "
               << c.Circles << ", controllers " << c.Controllers << ", variables " << c.Vars
               << ", growths " << c.Growths << ", computed points " << c.Computed << ", buttons "
-              << c.Buttons << ", regions " << c.Regions << ", " << c.D2D3 << "D";
+              << c.Buttons << ", regions " << c.Regions << ", translated points " << c.Translated
+              << ", midpoints " << c.Middles << ", circles on a centre " << c.Circles1P << ", "
+              << c.D2D3 << "D";
 }
 
 TCounts Count(const TPage& page)
@@ -68,6 +72,9 @@ TCounts Count(const TPage& page)
         c.Computed += t == typeid(TDPointCaculate);
         c.Buttons += t == typeid(TDButtonValue);
         c.Regions += t == typeid(TDPlaneJiFen);
+        c.Translated += t == typeid(TDPointTranslate);
+        c.Middles += t == typeid(TDPointMiddle);
+        c.Circles1P += t == typeid(TDCircle1P);
     }
     c.D2D3 = page.D2D3;
     return c;
@@ -125,6 +132,61 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
           .Controllers = 1,
           .Vars = 1,
           .Computed = 1}},
+        {"高中代数三角",
+         "正弦型函数",
+         {.Graphs = 1,
+          .Panels = 1,
+          .Axes = 1,
+          .Texts = 1,
+          .Controllers = 3,
+          .Vars = 3,
+          .Buttons = 3}},
+        {"高中代数三角",
+         "角概念推广(正角)",
+         {.Points = 1,
+          .Segments = 1,
+          .Graphs = 1,
+          .Panels = 1,
+          .Axes = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 2,
+          .Computed = 1,
+          .Buttons = 12}},
+        {"高中代数三角",
+         "角概念推广(负角)",
+         {.Points = 1,
+          .Segments = 1,
+          .Graphs = 1,
+          .Panels = 1,
+          .Axes = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 2,
+          .Computed = 1,
+          .Buttons = 12}},
+        {"其它",
+         "活塞运动",
+         {.Points = 1,
+          .Segments = 6,
+          .Polygons = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Computed = 2,
+          .Translated = 4,
+          .Circles1P = 1}},
+        {"其它",
+         "单摆",
+         {.Points = 2,
+          .Segments = 2,
+          .Graphs = 1,
+          .Panels = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Computed = 1,
+          .Middles = 1}},
         {"高中代数三角", "正切曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
         {"高中代数三角", "余切曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
         {"高中代数三角", "反正弦曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
