@@ -7,17 +7,21 @@
 #include "objects/animation/Button.h"
 #include "objects/calculus/Integrals.h"
 #include "objects/constructions/ConstructedPoints.h"
+#include "objects/constructions/Intersections.h"
 #include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Axes.h"
 #include "objects/curves/Circle.h"
+#include "objects/curves/Conics.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
+#include "objects/measures/Measurements.h"
 #include "objects/panels/Panel.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/solids/Planes.h"
 #include "objects/solids/Revolution.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -359,7 +363,7 @@ std::function<void(TBuilder&)> AngleLesson(int sign, QStringList note)
         for (int i = 0; i < 12; ++i)
             b.ValueButton(a, sign * degrees[i] * kPi / 180,
                           QString::number(sign * degrees[i]) + QStringLiteral("°"),
-                          20 + (i % 3) * 80, 200 + (i / 3) * 40);
+                          20 + (i % 3) * 95, 210 + (i / 3) * 40);
         b.Text(20, 380, note);
     };
 }
@@ -455,10 +459,50 @@ const std::vector<TPageRecipe>& Recipes()
          FunctionPage("arcsin(x)", "-1", "1", {"反正弦函数 y=arcsin x", "定义域 [-1,1]"})},
         {"高中代数三角", "反余弦曲线",
          FunctionPage("arccos(x)", "-1", "1", {"反余弦函数 y=arccos x", "定义域 [-1,1]"})},
+        {"高中代数三角", "椭圆",
+         [](TBuilder& b) {
+             Plane(b.P);
+             b.Axes();
+             auto* ellipse = b.Add(new TDTuoYuan(&b.P, 4, 3));
+             const double c = std::sqrt(7.0);
+             TDPoint* f1 = b.Point(-c, 0, 0, "F1");
+             TDPoint* f2 = b.Point(c, 0, 0, "F2");
+             TDPoint* p = b.Point(4, 0, 0, "P");
+             TDLine2P* pf1 = b.Segment(p, f1);
+             TDLine2P* pf2 = b.Segment(p, f2);
+             b.Add(new TDMeasureLine(&b.P, pf1, QStringLiteral("长度")));
+             b.Add(new TDMeasureLine(&b.P, pf2, QStringLiteral("长度")));
+             TDAminateCtrl* ctrl = b.Controller();
+             ctrl->LoopMode = TDAminateCtrl::Forward;
+             auto* run = new TDAminateTrace(&b.P, ellipse);
+             run->AminateCtrl.Reset(ctrl);
+             run->SetPoint(p);
+             b.Add(run);
+             b.Text(20, 220, {"椭圆 x²/16+y²/9=1", "|PF1|+|PF2|=2a=8"});
+         }},
         {"高中代数三角", "角概念推广(正角)",
          AngleLesson(1, {"角概念推广(正角)", "射线 OP 绕端点 O 按逆时针方向旋转形成正角"})},
         {"高中代数三角", "角概念推广(负角)",
          AngleLesson(-1, {"角概念推广(负角)", "射线 OP 绕端点 O 按顺时针方向旋转形成负角"})},
+        {"初中几何", "圆的切线",
+         [](TBuilder& b) {
+             Plane(b.P);
+             TDPoint* o = b.Point(0, 0, 0, "O");
+             auto* circle = b.Add(new TDCircle1P(&b.P, o, 2));
+             TDAminateCtrl* ctrl = b.Controller();
+             b.Var(ctrl, QStringLiteral("d"), 2.5, 6);
+             TDPoint* p = b.Moving(QStringLiteral("d"), QStringLiteral("0"), QStringLiteral("P"));
+             TDPoint* t1 = b.Add(new TDPointCircleQie(&b.P, p, 1, circle));
+             t1->SetText(QStringLiteral("A"));
+             TDPoint* t2 = b.Add(new TDPointCircleQie(&b.P, p, 2, circle));
+             t2->SetText(QStringLiteral("B"));
+             b.Segment(p, t1);
+             b.Segment(p, t2);
+             b.Segment(o, t1);
+             b.Segment(o, t2);
+             b.Segment(o, p);
+             b.Text(20, 160, {"圆的切线", "切线垂直于过切点的半径，PA=PB"});
+         }},
         {"高中几何", "正方体", Cube},
         {"高中几何", "球体的形成",
          GraphSolidLesson("sqrt(4-x^2)", -2, 2, {"球体的形成", "半圆绕直径所在直线旋转一周"})},

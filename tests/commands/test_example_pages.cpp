@@ -12,11 +12,14 @@
 #include "objects/animation/Button.h"
 #include "objects/calculus/Integrals.h"
 #include "objects/constructions/ConstructedPoints.h"
+#include "objects/constructions/Intersections.h"
 #include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Axes.h"
 #include "objects/curves/Circle.h"
+#include "objects/curves/Conics.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
+#include "objects/measures/Measurements.h"
 #include "objects/panels/Panel.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
@@ -36,6 +39,7 @@ struct TCounts {
     int Points = 0, Segments = 0, Polygons = 0, Graphs = 0, Panels = 0, Axes = 0, Texts = 0;
     int Revolutions = 0, Circles = 0, Controllers = 0, Vars = 0, Growths = 0;
     int Computed = 0, Buttons = 0, Regions = 0, Translated = 0, Middles = 0, Circles1P = 0;
+    int Ellipses = 0, Lengths = 0, TraceRuns = 0, Tangents = 0;
     int D2D3 = 2;
     bool operator==(const TCounts&) const = default;
 };
@@ -48,8 +52,9 @@ std::ostream& operator<<(std::ostream& os, const TCounts& c)
               << c.Circles << ", controllers " << c.Controllers << ", variables " << c.Vars
               << ", growths " << c.Growths << ", computed points " << c.Computed << ", buttons "
               << c.Buttons << ", regions " << c.Regions << ", translated points " << c.Translated
-              << ", midpoints " << c.Middles << ", circles on a centre " << c.Circles1P << ", "
-              << c.D2D3 << "D";
+              << ", midpoints " << c.Middles << ", circles on a centre " << c.Circles1P
+              << ", ellipses " << c.Ellipses << ", lengths " << c.Lengths << ", trace runs "
+              << c.TraceRuns << ", tangent points " << c.Tangents << ", " << c.D2D3 << "D";
 }
 
 TCounts Count(const TPage& page)
@@ -75,6 +80,10 @@ TCounts Count(const TPage& page)
         c.Translated += t == typeid(TDPointTranslate);
         c.Middles += t == typeid(TDPointMiddle);
         c.Circles1P += t == typeid(TDCircle1P);
+        c.Ellipses += t == typeid(TDTuoYuan);
+        c.Lengths += t == typeid(TDMeasureLine);
+        c.TraceRuns += t == typeid(TDAminateTrace);
+        c.Tangents += t == typeid(TDPointCircleQie);
     }
     c.D2D3 = page.D2D3;
     return c;
@@ -187,6 +196,26 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
           .Vars = 1,
           .Computed = 1,
           .Middles = 1}},
+        {"高中代数三角",
+         "椭圆",
+         {.Points = 3,
+          .Segments = 2,
+          .Axes = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Ellipses = 1,
+          .Lengths = 2,
+          .TraceRuns = 1}},
+        {"初中几何",
+         "圆的切线",
+         {.Points = 1,
+          .Segments = 5,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Computed = 1,
+          .Circles1P = 1,
+          .Tangents = 2}},
         {"高中代数三角", "正切曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
         {"高中代数三角", "余切曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
         {"高中代数三角", "反正弦曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
