@@ -136,6 +136,15 @@ public:
         p->SetText(name);
         return p;
     }
+    // The point (x, y, z) of formulas over the page's variables.
+    TDPointCaculate* Moving3(const QString& x, const QString& y, const QString& z,
+                             const QString& name)
+    {
+        auto* p = Add(new TDPointCaculate(&P, x, y, z));
+        p->AbsoluteXYZ = true;
+        p->SetText(name);
+        return p;
+    }
     // A button that runs target (a controller or a variable) to value.
     TDButtonValue* ValueButton(TShapeObj* target, double value, const QString& caption, int left,
                                int top)
@@ -478,7 +487,7 @@ const std::vector<TPageRecipe>& Recipes()
              run->AminateCtrl.Reset(ctrl);
              run->SetPoint(p);
              b.Add(run);
-             b.Text(20, 220, {"椭圆 x²/16+y²/9=1", "|PF1|+|PF2|=2a=8"});
+             b.Text(20, 380, {"椭圆 x²/16+y²/9=1", "|PF1|+|PF2|=2a=8"});
          }},
         {"高中代数三角", "角概念推广(正角)",
          AngleLesson(1, {"角概念推广(正角)", "射线 OP 绕端点 O 按逆时针方向旋转形成正角"})},
@@ -501,7 +510,63 @@ const std::vector<TPageRecipe>& Recipes()
              b.Segment(o, t1);
              b.Segment(o, t2);
              b.Segment(o, p);
-             b.Text(20, 160, {"圆的切线", "切线垂直于过切点的半径，PA=PB"});
+             b.Text(20, 420, {"圆的切线", "切线垂直于过切点的半径，PA=PB"});
+         }},
+        {"初中几何", "线动成面",
+         [](TBuilder& b) {
+             Plane(b.P);
+             TDAminateCtrl* ctrl = b.Controller();
+             b.Var(ctrl, QStringLiteral("h"), 0, 3);
+             TDPoint* a = b.Point(-2, -1, 0, "A");
+             TDPoint* bb = b.Point(2, -1, 0, "B");
+             TDPoint* c = b.Moving(QStringLiteral("2"), QStringLiteral("h-1"), QStringLiteral("C"));
+             TDPoint* d =
+                 b.Moving(QStringLiteral("-2"), QStringLiteral("h-1"), QStringLiteral("D"));
+             b.Segment(a, bb);
+             b.Segment(d, c);
+             b.Segment(a, d);
+             b.Segment(bb, c);
+             b.Polygon({a, bb, c, d}, kFaceSand);
+             b.Text(20, 160, {"线动成面", "线段 AB 平移，扫过的部分形成矩形 ABCD"});
+         }},
+        {"初中几何", "面动成体",
+         [](TBuilder& b) {
+             Space(b.P);
+             TDAminateCtrl* ctrl = b.Controller();
+             b.Var(ctrl, QStringLiteral("h"), 0, 3);
+             const double s = 1.5;
+             std::vector<TDPoint*> base{b.Point(-s, -s, 0, "A"), b.Point(s, -s, 0, "B"),
+                                        b.Point(s, s, 0, "C"), b.Point(-s, s, 0, "D")};
+             const char* names[] = {"A1", "B1", "C1", "D1"};
+             std::vector<TDPoint*> top;
+             for (std::size_t i = 0; i < base.size(); ++i) {
+                 const TVector4f at = base[i]->Position();
+                 top.push_back(b.Moving3(QString::number(at.x()), QString::number(at.y()),
+                                         QStringLiteral("h"), QString::fromUtf8(names[i])));
+             }
+             std::vector<TDPoint*> v = base;
+             v.insert(v.end(), top.begin(), top.end());
+             b.Solid(v,
+                     {{0, 1},
+                      {1, 2},
+                      {2, 3},
+                      {3, 0},
+                      {4, 5},
+                      {5, 6},
+                      {6, 7},
+                      {7, 4},
+                      {0, 4},
+                      {1, 5},
+                      {2, 6},
+                      {3, 7}},
+                     {{0, 1, 2, 3},
+                      {4, 5, 6, 7},
+                      {0, 1, 5, 4},
+                      {1, 2, 6, 5},
+                      {2, 3, 7, 6},
+                      {3, 0, 4, 7}},
+                     kFaceBlue);
+             b.Text(20, 160, {"面动成体", "正方形 ABCD 向上平移，扫过的部分形成长方体"});
          }},
         {"高中几何", "正方体", Cube},
         {"高中几何", "球体的形成",
@@ -553,6 +618,8 @@ const std::vector<TPageRecipe>& Recipes()
              std::vector<TDPoint*> block;
              for (auto [dx, dy] : {std::pair{0.0, 0.6}, {1.5, 0.6}, {1.5, -0.6}, {0.0, -0.6}})
                  block.push_back(b.Add(new TDPointTranslate(&b.P, pin, dx, dy, 0)));
+             for (TDPoint* corner : block)
+                 corner->SetShowText(false);
              for (std::size_t i = 0; i < block.size(); ++i)
                  b.Segment(block[i], block[(i + 1) % block.size()]);
              b.Polygon(block, kFaceSand);
