@@ -516,7 +516,7 @@ const std::vector<TPageRecipe>& Recipes()
          [](TBuilder& b) {
              Plane(b.P);
              TDAminateCtrl* ctrl = b.Controller();
-             b.Var(ctrl, QStringLiteral("h"), 0, 3);
+             b.Var(ctrl, QStringLiteral("h"), 0.5, 3);
              TDPoint* a = b.Point(-2, -1, 0, "A");
              TDPoint* bb = b.Point(2, -1, 0, "B");
              TDPoint* c = b.Moving(QStringLiteral("2"), QStringLiteral("h-1"), QStringLiteral("C"));
@@ -533,7 +533,7 @@ const std::vector<TPageRecipe>& Recipes()
          [](TBuilder& b) {
              Space(b.P);
              TDAminateCtrl* ctrl = b.Controller();
-             b.Var(ctrl, QStringLiteral("h"), 0, 3);
+             b.Var(ctrl, QStringLiteral("h"), 0.5, 3);
              const double s = 1.5;
              std::vector<TDPoint*> base{b.Point(-s, -s, 0, "A"), b.Point(s, -s, 0, "B"),
                                         b.Point(s, s, 0, "C"), b.Point(-s, s, 0, "D")};
