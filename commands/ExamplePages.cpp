@@ -569,6 +569,25 @@ const std::vector<TPageRecipe>& Recipes()
              b.Text(20, 160, {"面动成体", "正方形 ABCD 向上平移，扫过的部分形成长方体"});
          }},
         {"高中几何", "正方体", Cube},
+        {"高中几何", "圆环的形成",
+         [](TBuilder& b) {
+             Space(b.P);
+             TDAminateCtrl* ctrl = b.Controller();
+             // The circle (x, y-3) of radius 1 as its upper and lower halves, each turned
+             // about the x axis.
+             TDPoint* l = b.Point(-1, 0, 0, "A");
+             TDPoint* r = b.Point(1, 0, 0, "B");
+             TDLine2P* axis = b.Segment(l, r);
+             for (const char* half : {"3+sqrt(1-x^2)", "3-sqrt(1-x^2)"}) {
+                 TD2Curve* curve = b.Graph(QString::fromUtf8(half), QStringLiteral("-1"),
+                                           QStringLiteral("1"), 0x0000C0);
+                 auto* solid = b.Add(new TDRotateCubeByTrace(&b.P, curve));
+                 solid->Axis.Reset(axis);
+                 solid->SetBrushColor(kFaceSand);
+                 b.Add(new TDAminateRotateCube(&b.P, solid, ctrl));
+             }
+             b.Text(20, 150, {"圆环的形成", "圆绕与它共面且不相交的直线旋转一周"});
+         }},
         {"高中几何", "球体的形成",
          GraphSolidLesson("sqrt(4-x^2)", -2, 2, {"球体的形成", "半圆绕直径所在直线旋转一周"})},
         {"高中几何", "圆柱的形成",
