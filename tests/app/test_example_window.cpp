@@ -94,6 +94,25 @@ TEST_F(ExampleWindowTest, TheMenuOpensOneWindowAndAClickLoadsAPage)
     examples->close();
 }
 
+TEST_F(ExampleWindowTest, EveryPageDrawsInTheWindow)
+{
+    Form.findChild<QAction*>(QStringLiteral("N157"))->trigger();
+    auto* examples = Form.findChild<TExampleForm*>();
+    ASSERT_NE(examples, nullptr);
+    int shot = 0;
+    for (int tab = 0; tab < examples->Tabs()->count(); ++tab) {
+        QTableWidget* list = examples->List(tab);
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const QString name = list->item(row, 0)->text();
+            SCOPED_TRACE(name.toStdString());
+            ClickRow(*examples, tab, name);
+            EXPECT_GT(Page().Count(), 0);
+            Shot(QStringLiteral("example_%1").arg(++shot, 2, 10, QChar(u'0')).toUtf8().constData());
+        }
+    }
+    examples->close();
+}
+
 TEST_F(ExampleWindowTest, TheObjectListReordersAPageThatReadsBackUnchanged)
 {
     auto* a = new TDPoint(&Page(), 0, 0, 0);

@@ -7,13 +7,24 @@
 #include "commands/ExamplePages.h"
 #include "commands/ExampleWindow.h"
 #include "document/History.h"
+#include "objects/animation/Aminate.h"
+#include "objects/animation/AminateCtrl.h"
+#include "objects/animation/Button.h"
+#include "objects/calculus/Integrals.h"
+#include "objects/constructions/ConstructedPoints.h"
+#include "objects/constructions/Intersections.h"
+#include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Axes.h"
+#include "objects/curves/Circle.h"
+#include "objects/curves/Conics.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
+#include "objects/measures/Measurements.h"
 #include "objects/panels/Panel.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/solids/Planes.h"
+#include "objects/solids/Revolution.h"
 #include "support/HeadlessCommands.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +37,9 @@ namespace {
 
 struct TCounts {
     int Points = 0, Segments = 0, Polygons = 0, Graphs = 0, Panels = 0, Axes = 0, Texts = 0;
+    int Revolutions = 0, Circles = 0, Controllers = 0, Vars = 0, Growths = 0;
+    int Computed = 0, Buttons = 0, Regions = 0, Translated = 0, Middles = 0, Circles1P = 0;
+    int Ellipses = 0, Lengths = 0, TraceRuns = 0, Tangents = 0;
     int D2D3 = 2;
     bool operator==(const TCounts&) const = default;
 };
@@ -34,7 +48,13 @@ std::ostream& operator<<(std::ostream& os, const TCounts& c)
 {
     return os << "points " << c.Points << ", segments " << c.Segments << ", polygons " << c.Polygons
               << ", graphs " << c.Graphs << ", panels " << c.Panels << ", axes " << c.Axes
-              << ", texts " << c.Texts << ", " << c.D2D3 << "D";
+              << ", texts " << c.Texts << ", revolutions " << c.Revolutions << ", circles "
+              << c.Circles << ", controllers " << c.Controllers << ", variables " << c.Vars
+              << ", growths " << c.Growths << ", computed points " << c.Computed << ", buttons "
+              << c.Buttons << ", regions " << c.Regions << ", translated points " << c.Translated
+              << ", midpoints " << c.Middles << ", circles on a centre " << c.Circles1P
+              << ", ellipses " << c.Ellipses << ", lengths " << c.Lengths << ", trace runs "
+              << c.TraceRuns << ", tangent points " << c.Tangents << ", " << c.D2D3 << "D";
 }
 
 TCounts Count(const TPage& page)
@@ -49,6 +69,21 @@ TCounts Count(const TPage& page)
         c.Panels += t == typeid(TDPanelFormu);
         c.Axes += t == typeid(TDAxe);
         c.Texts += t == typeid(TDText);
+        c.Revolutions += t == typeid(TDRotateCubeByPoints) || t == typeid(TDRotateCubeByTrace);
+        c.Circles += t == typeid(TDCircleRotate);
+        c.Controllers += t == typeid(TDAminateCtrl);
+        c.Vars += t == typeid(TDVar);
+        c.Growths += t == typeid(TDAminateRotateCube);
+        c.Computed += t == typeid(TDPointCaculate);
+        c.Buttons += t == typeid(TDButtonValue);
+        c.Regions += t == typeid(TDPlaneJiFen);
+        c.Translated += t == typeid(TDPointTranslate);
+        c.Middles += t == typeid(TDPointMiddle);
+        c.Circles1P += t == typeid(TDCircle1P);
+        c.Ellipses += t == typeid(TDTuoYuan);
+        c.Lengths += t == typeid(TDMeasureLine);
+        c.TraceRuns += t == typeid(TDAminateTrace);
+        c.Tangents += t == typeid(TDPointCircleQie);
     }
     c.D2D3 = page.D2D3;
     return c;
@@ -85,14 +120,202 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
         TCounts counts;
     } cases[] = {
         {"初中代数", "抛物线", {.Graphs = 1, .Panels = 1, .Axes = 1}},
+        {"高中代数三角",
+         "余弦曲线",
+         {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1, .Controllers = 1, .Vars = 1}},
+        {"高中代数三角",
+         "抛物线",
+         {.Graphs = 1,
+          .Panels = 1,
+          .Axes = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Computed = 1,
+          .Buttons = 2}},
+        {"高中代数三角",
+         "正弦曲线",
+         {.Graphs = 1,
+          .Panels = 1,
+          .Axes = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Computed = 1}},
+        {"高中代数三角",
+         "正弦型函数",
+         {.Graphs = 1,
+          .Panels = 1,
+          .Axes = 1,
+          .Texts = 1,
+          .Controllers = 3,
+          .Vars = 3,
+          .Buttons = 3}},
+        {"高中代数三角",
+         "角概念推广(正角)",
+         {.Points = 1,
+          .Segments = 1,
+          .Graphs = 1,
+          .Panels = 1,
+          .Axes = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 2,
+          .Computed = 1,
+          .Buttons = 12}},
+        {"高中代数三角",
+         "角概念推广(负角)",
+         {.Points = 1,
+          .Segments = 1,
+          .Graphs = 1,
+          .Panels = 1,
+          .Axes = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 2,
+          .Computed = 1,
+          .Buttons = 12}},
+        {"其它",
+         "活塞运动",
+         {.Points = 1,
+          .Segments = 6,
+          .Polygons = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Computed = 2,
+          .Translated = 4,
+          .Circles1P = 1}},
+        {"其它",
+         "单摆",
+         {.Points = 2,
+          .Segments = 2,
+          .Graphs = 1,
+          .Panels = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Computed = 1,
+          .Middles = 1}},
+        {"高中代数三角",
+         "椭圆",
+         {.Points = 3,
+          .Segments = 2,
+          .Axes = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Ellipses = 1,
+          .Lengths = 2,
+          .TraceRuns = 1}},
+        {"初中几何",
+         "圆的切线",
+         {.Points = 1,
+          .Segments = 5,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Computed = 1,
+          .Circles1P = 1,
+          .Tangents = 2}},
+        {"初中几何",
+         "线动成面",
+         {.Points = 2,
+          .Segments = 4,
+          .Polygons = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Computed = 2}},
+        {"初中几何",
+         "面动成体",
+         {.Points = 4,
+          .Segments = 12,
+          .Polygons = 6,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Computed = 4,
+          .D2D3 = 3}},
+        {"高中几何",
+         "圆环的形成",
+         {.Points = 2,
+          .Segments = 1,
+          .Graphs = 2,
+          .Panels = 2,
+          .Texts = 1,
+          .Revolutions = 2,
+          .Controllers = 1,
+          .Growths = 2,
+          .D2D3 = 3}},
         {"高中代数三角", "正切曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
         {"高中代数三角", "余切曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
         {"高中代数三角", "反正弦曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
         {"高中代数三角", "反余弦曲线", {.Graphs = 1, .Panels = 1, .Axes = 1, .Texts = 1}},
         {"高中几何", "正方体", {.Points = 8, .Segments = 12, .Polygons = 6, .D2D3 = 3}},
+        {"高中几何",
+         "圆柱的形成",
+         {.Points = 4,
+          .Segments = 4,
+          .Texts = 1,
+          .Revolutions = 1,
+          .Circles = 2,
+          .Controllers = 1,
+          .Growths = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "圆锥的形成",
+         {.Points = 3,
+          .Segments = 3,
+          .Texts = 1,
+          .Revolutions = 1,
+          .Circles = 1,
+          .Controllers = 1,
+          .Growths = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "圆台的形成",
+         {.Points = 4,
+          .Segments = 4,
+          .Texts = 1,
+          .Revolutions = 1,
+          .Circles = 2,
+          .Controllers = 1,
+          .Growths = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "球体的形成",
+         {.Points = 2,
+          .Segments = 1,
+          .Graphs = 1,
+          .Panels = 1,
+          .Texts = 1,
+          .Revolutions = 1,
+          .Controllers = 1,
+          .Growths = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "曲线旋转",
+         {.Points = 2,
+          .Segments = 1,
+          .Graphs = 1,
+          .Panels = 1,
+          .Texts = 1,
+          .Revolutions = 1,
+          .Controllers = 1,
+          .Growths = 1,
+          .D2D3 = 3}},
+        {"其它",
+         "积分区域",
+         {.Points = 2, .Graphs = 2, .Panels = 2, .Axes = 1, .Texts = 1, .Regions = 1}},
+        {"组件", "圆锥", {.Points = 3, .Segments = 3, .Revolutions = 1, .Circles = 1, .D2D3 = 3}},
+        {"组件", "圆柱", {.Points = 4, .Segments = 4, .Revolutions = 1, .Circles = 2, .D2D3 = 3}},
+        {"组件", "圆台", {.Points = 4, .Segments = 4, .Revolutions = 1, .Circles = 2, .D2D3 = 3}},
+        {"组件", "圆管", {.Points = 6, .Segments = 5, .Revolutions = 2, .Circles = 4, .D2D3 = 3}},
         {"组件", "四棱锥", {.Points = 5, .Segments = 8, .Polygons = 5, .D2D3 = 3}},
         {"组件", "四面体", {.Points = 4, .Segments = 6, .Polygons = 4, .D2D3 = 3}},
         {"组件", "四棱台", {.Points = 8, .Segments = 12, .Polygons = 5, .D2D3 = 3}},
+        {"组件",
+         "球体",
+         {.Points = 2, .Segments = 1, .Graphs = 1, .Panels = 1, .Revolutions = 1, .D2D3 = 3}},
     };
     int listed = 0;
     for (const TExampleTab& tab : ExampleTabs())
