@@ -11,6 +11,8 @@ class QTabWidget;
 class QTableWidget;
 
 class TExampleForm : public QDialog {
+    Q_OBJECT
+
 public:
     TExampleForm(TCommandContext& context, QWidget* parent);
 

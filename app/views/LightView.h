@@ -13,6 +13,8 @@ class TGLLightSource;
 struct TViewScene;
 
 class TLightForm : public QDialog {
+    Q_OBJECT
+
 public:
     // repaint: draws the view again after a change.
     TLightForm(TViewScene& scene, std::function<void()> repaint, QWidget* parent);

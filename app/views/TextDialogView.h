@@ -14,6 +14,8 @@ class QComboBox;
 class QPlainTextEdit;
 
 class TAddTextForm : public QDialog {
+    Q_OBJECT
+
 public:
     TAddTextForm(QWidget* parent, TDialogServices& services, std::function<void()> closed);
     ~TAddTextForm() override;
