@@ -22,6 +22,7 @@ RANK = {
     "model": 3,
     "document": 4,
     "objects": 5,
+    "examples": 5.5,
     "interaction": 6,
     "commands": 6,
     "dialogs": 6,

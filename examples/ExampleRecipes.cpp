@@ -1,0 +1,230 @@
+#include "examples/ExampleRecipes.h"
+
+#include "examples/AlgebraPages.h"
+#include "examples/GeometryPages.h"
+#include "examples/OtherPages.h"
+#include "examples/SolidPages.h"
+#include "model/Page.h"
+#include "model/SceneViewContext.h"
+#include "objects/animation/Aminate.h"
+#include "objects/animation/AminateCtrl.h"
+#include "objects/animation/Button.h"
+#include "objects/constructions/ConstructedPoints.h"
+#include "objects/constructions/SpacePoints.h"
+#include "objects/curves/Axes.h"
+#include "objects/curves/Curve.h"
+#include "objects/curves/FormulaPanel.h"
+#include "objects/panels/Panel.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
+#include "objects/solids/Planes.h"
+#include "objects/solids/Revolution.h"
+
+// --- the builder
+
+TDPoint* TBuilder::Point(double x, double y, double z, const QString& name)
+{
+    auto* p = Add(new TDPoint(&P, x, y, z));
+    p->SetText(name);
+    return p;
+}
+
+TDLine2P* TBuilder::Segment(TDPoint* a, TDPoint* b)
+{
+    return Add(new TDLine2P(&P, a, b));
+}
+
+TDPlaneNPoint* TBuilder::Polygon(const std::vector<TDPoint*>& corners, TColor colour)
+{
+    auto* face = Add(new TDPlaneNPoint(&P, corners));
+    face->SetBrushColor(colour);
+    return face;
+}
+
+TDText* TBuilder::Text(int left, int top, const QStringList& lines)
+{
+    return Add(new TDText(&P, left, top, lines));
+}
+
+void TBuilder::Axes()
+{
+    auto* axe = Add(new TDAxe(&P, QStringLiteral("数坐标系")));
+    Add(new TD3X(&P, axe));
+    Add(new TD3Y(&P, axe));
+    Add(new TD3Z(&P, axe));
+}
+
+TD2Curve* TBuilder::Graph(const QString& expression, const QString& min, const QString& max,
+                          TColor colour)
+{
+    auto* curve = Add(new TD2Curve(&P, expression));
+    curve->funtype = QStringLiteral("直角坐标方程1");
+    curve->SelfvarName = QStringLiteral("x");
+    curve->xExpression = QStringLiteral("x");
+    curve->zExpression = QStringLiteral("0");
+    curve->xMinS = min;
+    curve->xMaxS = max;
+    curve->SetPenColor(colour);
+    auto* panel = Add(new TDPanelFormu(&P));
+    curve->FunPanel.Reset(panel);
+    panel->DCurve.Reset(curve);
+    curve->FunPanelReSet();
+    curve->Rebuild();
+    curve->UpdateDisplayText();
+    return curve;
+}
+
+void TBuilder::Solid(const std::vector<TDPoint*>& v, const std::vector<std::pair<int, int>>& edges,
+                     const std::vector<std::vector<int>>& faces, TColor colour)
+{
+    for (auto [a, b] : edges)
+        Segment(v[std::size_t(a)], v[std::size_t(b)]);
+    for (const std::vector<int>& f : faces) {
+        std::vector<TDPoint*> corners;
+        for (int i : f)
+            corners.push_back(v[std::size_t(i)]);
+        Polygon(corners, colour);
+    }
+}
+
+TDAminateCtrl* TBuilder::Controller()
+{
+    auto* ctrl = Add(new TDAminateCtrl(&P));
+    ctrl->LoopMode = TDAminateCtrl::BackAndForth;
+    return ctrl;
+}
+
+TDVar* TBuilder::Var(TDAminateCtrl* ctrl, const QString& name, double min, double max)
+{
+    auto* var = new TDVar(&P, ctrl, name);
+    var->MinValue = min;
+    var->MaxValue = max;
+    var->tMinValue = 0;
+    var->tMaxValue = 1;
+    return Add(var);
+}
+
+TDRotateCubeByPoints* TBuilder::Revolution(const std::vector<TDPoint*>& profile, TDLine2P* axis,
+                                           const std::vector<TDPoint*>& circled, TColor colour)
+{
+    auto* solid =
+        Add(new TDRotateCubeByPoints(&P, P.PointArrayToString(profile, QStringLiteral("-"))));
+    solid->Axis.Reset(axis);
+    solid->SetBrushColor(colour);
+    for (TDPoint* p : circled)
+        Add(new TDCircleRotate(&P, p, solid));
+    return solid;
+}
+
+TDPointCaculate* TBuilder::Moving(const QString& x, const QString& y, const QString& name)
+{
+    auto* p = Add(new TDPointCaculate(&P, x, y, QStringLiteral("0")));
+    p->AbsoluteXYZ = true;
+    p->SetText(name);
+    return p;
+}
+
+TDPointCaculate* TBuilder::Moving3(const QString& x, const QString& y, const QString& z,
+                                   const QString& name)
+{
+    auto* p = Add(new TDPointCaculate(&P, x, y, z));
+    p->AbsoluteXYZ = true;
+    p->SetText(name);
+    return p;
+}
+
+TDButtonValue* TBuilder::ValueButton(TShapeObj* target, double value, const QString& caption,
+                                     int left, int top)
+{
+    auto* button = Add(new TDButtonValue(&P));
+    button->SetButtonCtrl(target);
+    button->Value = value;
+    button->SetDisplayText(caption);
+    button->SetLeft(left);
+    button->SetTop(top);
+    return button;
+}
+
+void Space(TPage& page)
+{
+    page.D2D3 = 3;
+    page.YUp = false;
+    page.GridMode = QStringLiteral("Hide");
+    // The camera the page is stored with: the 3D view, z up.
+    page.View().D2D3Switch(TD2D3ViewMode::vD3zUp);
+}
+
+void Plane(TPage& page)
+{
+    page.D2D3 = 2;
+    page.GridMode = QStringLiteral("Show");
+}
+
+// --- the table
+
+const std::vector<const char*>& ExampleTabCaptions()
+{
+    static const std::vector<const char*> captions{"初中代数", "初中几何", "高中代数三角",
+                                                   "高中几何", "其它",     "组件"};
+    return captions;
+}
+
+const std::vector<TPageRecipe>& Recipes()
+{
+    static const std::vector<TPageRecipe> recipes{
+        {"初中代数", "抛物线", BuildParabola},
+
+        {"初中几何", "圆的切线", BuildCircleTangents},
+        {"初中几何", "线动成面", BuildLineSweepsPlane},
+        {"初中几何", "面动成体", BuildPlaneSweepsSolid},
+
+        {"高中代数三角", "抛物线", BuildParabolaPoint},
+        {"高中代数三角", "正弦曲线", BuildSine},
+        {"高中代数三角", "正弦型函数", BuildSinusoid},
+        {"高中代数三角", "余弦曲线", BuildCosine},
+        {"高中代数三角", "正切曲线", BuildTangent},
+        {"高中代数三角", "余切曲线", BuildCotangent},
+        {"高中代数三角", "反正弦曲线", BuildArcsine},
+        {"高中代数三角", "反余弦曲线", BuildArccosine},
+        {"高中代数三角", "椭圆", BuildEllipse},
+        {"高中代数三角", "角概念推广(正角)", BuildPositiveAngle},
+        {"高中代数三角", "角概念推广(负角)", BuildNegativeAngle},
+
+        {"高中几何", "正方体", BuildCube},
+        {"高中几何", "圆环的形成", BuildTorusLesson},
+        {"高中几何", "球体的形成", BuildSphereLesson},
+        {"高中几何", "圆柱的形成", BuildCylinderLesson},
+        {"高中几何", "圆锥的形成", BuildConeLesson},
+        {"高中几何", "圆台的形成", BuildConeFrustumLesson},
+        {"高中几何", "曲线旋转", BuildCurveRevolutionLesson},
+
+        {"其它", "积分区域", BuildIntegralRegion},
+        {"其它", "活塞运动", BuildPiston},
+        {"其它", "单摆", BuildPendulum},
+
+        {"组件", "圆锥", BuildCone},
+        {"组件", "圆柱", BuildCylinder},
+        {"组件", "圆台", BuildConeFrustum},
+        {"组件", "圆管", BuildTube},
+        {"组件", "四棱锥", BuildSquarePyramid},
+        {"组件", "四面体", BuildTetrahedron},
+        {"组件", "四棱台", BuildFrustum},
+        {"组件", "球体", BuildSphere},
+    };
+    return recipes;
+}
+
+QByteArray BuildExamplePage(const TPageRecipe& recipe)
+{
+    TSceneViewContext view;
+    TPage page(&view);
+    view.SetPage(&page);
+    TBuilder builder(page);
+    recipe.Build(builder);
+    page.UpdateProperty();
+    page.Draw();
+    QByteArray text = page.SavePageToString();
+    page.DeleteALL();
+    view.SetPage(nullptr);
+    return text;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The recipes of the example pages ("课件库"): each page is built through the object model
+// on a scratch page by a function of its own, following what the page holds. The table
+// (Recipes()) lists every page with its tab, in the order of the window's lists.
+//
+// Only the generator links this folder: at build time it runs every recipe and writes the
+// packed page texts into the resource the example window reads.
+
+#include "model/Page.h"
+#include "model/Types.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class TShapeObj;
+class TDAminateCtrl;
+class TD2Curve;
+class TDButtonValue;
+class TDLine2P;
+class TDPlaneNPoint;
+class TDPoint;
+class TDPointCaculate;
+class TDRotateCubeByPoints;
+class TDText;
+class TDVar;
+
+// A page under construction: objects go straight into the list, as a file reads them.
+class TBuilder {
+public:
+    explicit TBuilder(TPage& page) : P(page) {}
+
+    template <class T>
+    T* Add(T* obj)
+    {
+        P.Add(obj);
+        return obj;
+    }
+    // A free point with its name.
+    TDPoint* Point(double x, double y, double z, const QString& name);
+    TDLine2P* Segment(TDPoint* a, TDPoint* b);
+    // A filled polygon on its corners.
+    TDPlaneNPoint* Polygon(const std::vector<TDPoint*>& corners, TColor colour);
+    // A text panel at (left, top) screen pixels.
+    TDText* Text(int left, int top, const QStringList& lines);
+    // The number axis system with its three axes.
+    void Axes();
+    // y = expression over min < x < max, with its formula panel.
+    TD2Curve* Graph(const QString& expression, const QString& min, const QString& max,
+                    TColor colour);
+    // The edges (by pairs of corner indexes) and faces of a solid on its corners.
+    void Solid(const std::vector<TDPoint*>& v, const std::vector<std::pair<int, int>>& edges,
+               const std::vector<std::vector<int>>& faces, TColor colour);
+    // A controller that plays back and forth over its whole range.
+    TDAminateCtrl* Controller();
+    // The variable name of ctrl running from min to max over the controller's range.
+    TDVar* Var(TDAminateCtrl* ctrl, const QString& name, double min, double max);
+    // The surface the profile sweeps about axis, with the circles the given profile points
+    // describe.
+    TDRotateCubeByPoints* Revolution(const std::vector<TDPoint*>& profile, TDLine2P* axis,
+                                     const std::vector<TDPoint*>& circled, TColor colour);
+    // The point (x, y, 0) of formulas over the page's variables.
+    TDPointCaculate* Moving(const QString& x, const QString& y, const QString& name);
+    // The point (x, y, z) of formulas over the page's variables.
+    TDPointCaculate* Moving3(const QString& x, const QString& y, const QString& z,
+                             const QString& name);
+    // A button that runs target (a controller or a variable) to value.
+    TDButtonValue* ValueButton(TShapeObj* target, double value, const QString& caption, int left,
+                               int top);
+
+    TPage& P;
+};
+
+// The page settings of a 3D page (z up, no grid) and of a 2D page (grid shown).
+void Space(TPage& page);
+void Plane(TPage& page);
+
+constexpr double kPi = 3.14159265358979;
+constexpr TColor kFaceBlue = 0xE0B070;
+constexpr TColor kFaceGreen = 0x90D0A0;
+constexpr TColor kFaceSand = 0x80C8F0;
+
+struct TPageRecipe {
+    const char* Tab;
+    const char* Name;
+    std::function<void(TBuilder&)> Build;
+};
+
+// The tab captions in window order.
+const std::vector<const char*>& ExampleTabCaptions();
+
+// Every page in the order of its tab's list.
+const std::vector<TPageRecipe>& Recipes();
+
+// Builds the page of the recipe on a scratch page (property and draw pass included) and
+// answers its packed page text; the scratch page is freed again.
+QByteArray BuildExamplePage(const TPageRecipe& recipe);

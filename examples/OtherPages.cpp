@@ -1,0 +1,78 @@
+#include "examples/OtherPages.h"
+
+#include "examples/ExampleRecipes.h"
+#include "model/Page.h"
+#include "objects/animation/AminateCtrl.h"
+#include "objects/calculus/Integrals.h"
+#include "objects/constructions/ConstructedPoints.h"
+#include "objects/constructions/SpacePoints.h"
+#include "objects/curves/Circle.h"
+#include "objects/curves/Curve.h"
+#include "objects/points/Line2P.h"
+#include "objects/points/Point.h"
+
+void BuildIntegralRegion(TBuilder& b)
+{
+    Plane(b.P);
+    b.Axes();
+    TD2Curve* line =
+        b.Graph(QStringLiteral("x"), QStringLiteral("-1"), QStringLiteral("2"), 0xC00000);
+    TD2Curve* square =
+        b.Graph(QStringLiteral("x^2"), QStringLiteral("-1"), QStringLiteral("2"), 0x008000);
+    TDPoint* o = b.Point(0, 0, 0, "O");
+    TDPoint* a = b.Point(1, 1, 0, "A");
+    auto* region = new TDPlaneJiFen(&b.P);
+    region->CurveTop.Reset(line);
+    region->CurveBottom.Reset(square);
+    region->PointL.Reset(o);
+    region->PointR.Reset(a);
+    region->n = 20;
+    region->UpDown = true;
+    b.Add(region);
+    b.Text(20, 120, {"积分区域", "S=∫(x-x²)dx (0到1) =1/6"});
+}
+
+void BuildPiston(TBuilder& b)
+{
+    Plane(b.P);
+    TDAminateCtrl* ctrl = b.Controller();
+    ctrl->LoopMode = TDAminateCtrl::Forward;
+    b.Var(ctrl, QStringLiteral("a"), 0, 2 * kPi);
+    TDPoint* o = b.Point(0, 0, 0, "O");
+    b.Add(new TDCircle1P(&b.P, o, 1));
+    TDPoint* a = b.Moving(QStringLiteral("cos(a)"), QStringLiteral("sin(a)"), QStringLiteral("A"));
+    TDPoint* pin = b.Moving(QStringLiteral("cos(a)+sqrt(9-sin(a)^2)"), QStringLiteral("0"),
+                            QStringLiteral("B"));
+    b.Segment(o, a);
+    b.Segment(a, pin);
+    // The piston: a block that the connecting rod pushes along the cylinder.
+    std::vector<TDPoint*> block;
+    for (auto [dx, dy] : {std::pair{0.0, 0.6}, {1.5, 0.6}, {1.5, -0.6}, {0.0, -0.6}})
+        block.push_back(b.Add(new TDPointTranslate(&b.P, pin, dx, dy, 0)));
+    for (TDPoint* corner : block)
+        corner->SetShowText(false);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        b.Segment(block[i], block[(i + 1) % block.size()]);
+    b.Polygon(block, kFaceSand);
+    b.Text(20, 120, {"活塞运动", "曲柄 OA 转动，连杆 AB 推动活塞往复运动"});
+}
+
+void BuildPendulum(TBuilder& b)
+{
+    Plane(b.P);
+    TDAminateCtrl* ctrl = b.Controller();
+    ctrl->LoopMode = TDAminateCtrl::Forward;
+    b.Var(ctrl, QStringLiteral("t"), 0, 2 * kPi);
+    TDPoint* l = b.Point(-2, 4, 0, "L");
+    TDPoint* r = b.Point(2, 4, 0, "R");
+    TDLine2P* beam = b.Segment(l, r);
+    TDPoint* o = b.Add(new TDPointMiddle(&b.P, beam, 0.5));
+    o->SetText(QStringLiteral("O"));
+    // The swing angle 0.5·cos t: the bob on its arc of radius 3 under O.
+    TDPoint* bob = b.Moving(QStringLiteral("3*sin(0.5*cos(t))"),
+                            QStringLiteral("4-3*cos(0.5*cos(t))"), QStringLiteral("B"));
+    b.Segment(o, bob);
+    b.Graph(QStringLiteral("4-sqrt(9-x^2)"), QStringLiteral("-1.44"), QStringLiteral("1.44"),
+            0x808080);
+    b.Text(20, 120, {"单摆", "摆球在平衡位置两侧作往复摆动"});
+}
