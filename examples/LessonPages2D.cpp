@@ -191,15 +191,17 @@ void BuildSquareOfSum(TBuilder& b)
     Plane(b.P);
     b.P.GridMode = QStringLiteral("Hide");
     const double a = 3, bb = 2;
-    const double x0 = -1, y0 = -3; // the lower left corner of the whole square
-    const double apart = 0.8;      // how far each piece moves away from the centre
+    const double x0 = 0, y0 = -3; // the lower left corner of the whole square
+    const double apart = 0.8;     // how far each piece moves away from the centre
     TDAminateCtrl* ctrl = ControllerAt(b, 20, 140, TDAminateCtrl::RunOnce, 3);
     // The outline of the whole square stays where it was.
     std::vector<TDPoint*> frame{b.Point(x0, y0, 0, "A"), b.Point(x0 + a + bb, y0, 0, "B"),
                                 b.Point(x0 + a + bb, y0 + a + bb, 0, "C"),
                                 b.Point(x0, y0 + a + bb, 0, "D")};
-    for (std::size_t i = 0; i < frame.size(); ++i)
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        frame[i]->SetShowText(false);
         Dashed(b.Segment(frame[i], frame[(i + 1) % frame.size()]), 0x808080);
+    }
     const struct {
         double X, Y, W, H, Dx, Dy;
         const char* Name;
@@ -250,7 +252,7 @@ void BuildRollingRectangle(TBuilder& b)
                             b.Point(start, ground + h, 0, "D")};
     for (std::size_t i = 0; i < v.size(); ++i)
         b.Segment(v[i], v[(i + 1) % v.size()]);
-    b.Polygon(v, kFaceSand);
+    b.Polygon(v, kFaceBlue);
     // Each turn goes a quarter clockwise about the corner on the line at its right; the
     // turning points stay on the line. The windows leave small gaps so that one turn has
     // ended before the next begins, whichever way the controller runs.
@@ -273,7 +275,7 @@ void BuildIntervals(TBuilder& b)
     const struct {
         const char* Name;
         double Min, Max;
-    } vars[] = {{"a", -7, -5}, {"b", -2.5, -0.5}, {"c", 2.5, 4}};
+    } vars[] = {{"a", -6.2, -4.8}, {"b", -2.5, -0.5}, {"c", 2, 3.5}};
     for (int i = 0; i < 3; ++i) {
         const int left = 20 + 220 * i;
         TDAminateCtrl* ctrl = ControllerAt(b, left, 20, TDAminateCtrl::BackAndForth, 4);
@@ -290,7 +292,7 @@ void BuildIntervals(TBuilder& b)
         TColor Colour;
     } marks[] = {
         {"", "a", "", "<", true, false, false, 0.8, 0x0000C0},
-        {"b-2.5", "b", "≤", "≤", false, false, true, 1.2, 0xC00000},
+        {"b-2", "b", "≤", "≤", false, false, true, 1.2, 0xC00000},
         {"b+1", "c", "<", "≤", false, false, false, 0.8, 0x008000},
         {"c+1", "", "≤", "", false, true, true, 1.2, 0x8000A0},
     };
@@ -328,7 +330,7 @@ void BuildAxisSymmetry(TBuilder& b)
         b.Graph(QStringLiteral("2^x"), QStringLiteral("-2"), QStringLiteral("2.3"), 0x0000C0);
     b.Graph(QStringLiteral("ln(x)/ln(2)"), QStringLiteral("0.25"), QStringLiteral("4.92"),
             0xC00000);
-    TDPoint* m1 = b.Point(-3, -3, 0, "M");
+    TDPoint* m1 = b.Point(-2.5, -2.5, 0, "M");
     TDPoint* m2 = b.Point(5, 5, 0, "N");
     TDLine2P* mirror = Dashed(b.Segment(m1, m2), 0x008000);
     TDAminateCtrl* ctrl = ControllerAt(b, 20, 100, TDAminateCtrl::BackAndForth, 10);
@@ -355,8 +357,11 @@ void BuildAxisSymmetry(TBuilder& b)
 void BuildSpringOscillator(TBuilder& b)
 {
     Plane(b.P);
+    b.P.GridMode = QStringLiteral("Hide");
     const double r = 1.5, springX = -3, top = 4, t0 = -1;
     TDAminateCtrl* ctrl = ControllerAt(b, 20, 20, TDAminateCtrl::Forward, 4);
+    // Stored an eighth of a turn on, so that the page opens with the levels apart.
+    ctrl->value = 0.125;
     PanelAt(b.Var(ctrl, QStringLiteral("s"), 0, 2 * kPi), 20, 80);
     // The reference circle with the point going round it counter-clockwise from its right.
     TDPoint* c = b.Point(-6.5, 0, 0, "O");

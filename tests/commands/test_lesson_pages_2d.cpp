@@ -111,10 +111,10 @@ TEST_F(LessonPagesTest, TheSquareOfASumFallsApartIntoFourPiecesAndComesTogether)
     const struct {
         const char* Name;
         double X, Y, Dx, Dy;
-    } pieces[] = {{"P1", -1, -3, -0.8, -0.8},
-                  {"P2", -1, 0, -0.8, 0.8},
-                  {"P3", 2, -3, 0.8, -0.8},
-                  {"P4", 2, 0, 0.8, 0.8}};
+    } pieces[] = {{"P1", 0, -3, -0.8, -0.8},
+                  {"P2", 0, 0, -0.8, 0.8},
+                  {"P3", 3, -3, 0.8, -0.8},
+                  {"P4", 3, 0, 0.8, 0.8}};
     for (const auto& p : pieces)
         ExpectAt(Named<TDPoint>(p.Name), p.X, p.Y);
     PlayToStop(*ctrls[0]);
@@ -127,7 +127,7 @@ TEST_F(LessonPagesTest, TheSquareOfASumFallsApartIntoFourPiecesAndComesTogether)
             square = face;
     ASSERT_NE(square, nullptr);
     ASSERT_EQ(square->PointD.size(), 4u);
-    ExpectAt(square->PointD[2].Get(), 2 + 2 + 0.8, 0 + 2 + 0.8);
+    ExpectAt(square->PointD[2].Get(), 3 + 2 + 0.8, 0 + 2 + 0.8);
     PlayToStop(*ctrls[0]);
     for (const auto& p : pieces)
         ExpectAt(Named<TDPoint>(p.Name), p.X, p.Y);
@@ -197,10 +197,10 @@ TEST_F(LessonPagesTest, TheIntervalMarksFollowTheirVariables)
         }
         return list;
     };
-    EXPECT_EQ(texts(), (QStringList{"x<-6", "[-4,-1.5]", "-0.5<x≤3.25", "[4.25,∞)"}));
+    EXPECT_EQ(texts(), (QStringList{"x<-5.5", "[-3.5,-1.5]", "-0.5<x≤2.75", "[3.75,∞)"}));
     for (TDAminateCtrl* ctrl : ctrls)
         Show(*ctrl, 0);
-    EXPECT_EQ(texts(), (QStringList{"x<-7", "[-5,-2.5]", "-1.5<x≤2.5", "[3.5,∞)"}));
+    EXPECT_EQ(texts(), (QStringList{"x<-6.2", "[-4.5,-2.5]", "-1.5<x≤2", "[3,∞)"}));
 }
 
 TEST_F(LessonPagesTest, TheIntegralRegionEndsWhereTheLineMeetsTheParabola)
