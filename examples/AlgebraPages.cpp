@@ -82,7 +82,7 @@ void BuildSine(TBuilder& b)
     TDAminateCtrl* ctrl = b.Controller();
     b.Var(ctrl, QStringLiteral("a"), -6.28, 6.28);
     b.Moving(QStringLiteral("a"), QStringLiteral("sin(a)"), QStringLiteral("P"));
-    b.Text(20, 170, {"正弦函数 y=sin x", "周期 2π，值域 [-1,1]"});
+    b.Text(20, 160, {"正弦函数 y=sin x，周期 2π，值域 [-1,1]"});
     // The sine as the vertical leg in the unit circle.
     Picture(b, SineDiagram(), 20, 390);
 }
