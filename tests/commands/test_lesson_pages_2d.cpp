@@ -2,7 +2,8 @@
 // animations play the lesson they show. The rolled rectangle comes back to where it
 // started, the pieces of the square of a sum move apart, the ball of the spring stays at
 // the height of the point on the circle and of the point on the curve, the mirror image
-// of a point on y=2^x lies on y=log₂x, and the interval marks follow their variables.
+// of a point on y=2^x lies on y=log₂x, the interval marks follow their variables and the
+// integral region ends where its line meets the parabola.
 
 #include "commands/ExampleWindow.h"
 #include "objects/animation/Aminate.h"
