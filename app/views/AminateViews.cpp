@@ -316,7 +316,7 @@ void TAminateColorDialogView::FromState()
     const TAminateColorState& s = FDialog.State;
     SetText(FMin, s.EditMin);
     SetText(FMax, s.EditMax);
-    SetText(FCtrl, FDialog.CtrlText);
+    SetText(FCtrl, FDialog.CtrlText());
     SetText(FObj, s.ObjText);
     FLine->setChecked(s.LineColor);
     FBrush->setChecked(s.BrushColor);
@@ -464,7 +464,7 @@ void TAminateMoveDialogView::FromState()
     FButtonLine->setText(s.ButtonLine);
     SetText(FMin, s.EditMin);
     SetText(FMax, s.EditMax);
-    SetText(FCtrl, FDialog.CtrlText);
+    SetText(FCtrl, FDialog.CtrlText());
     SetText(FObj, s.ObjText);
     FPointOnly->setChecked(s.PointOnly);
     FClear->setChecked(s.ClearBeforeBind);
@@ -539,7 +539,7 @@ void TAminateVisibleDialogView::FromState()
     SetText(FMax, s.EditActiveMax);
     FShow->setChecked(s.Show);
     FHide->setChecked(!s.Show);
-    SetText(FCtrl, FDialog.CtrlText);
+    SetText(FCtrl, FDialog.CtrlText());
     SetText(FObj, s.ObjText);
 }
 
