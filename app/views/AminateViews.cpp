@@ -499,7 +499,7 @@ void TAminateGlobalView::ToState()
 void TAminateGlobalView::FromState()
 {
     const TAminateGlobalState& s = FDialog.State;
-    SetText(FCtrl, s.CtrlText);
+    SetText(FCtrl, FDialog.CtrlText());
     SetText(FMin, s.EditMin);
     SetText(FMax, s.EditMax);
     SetText(FAng, s.EditAng);
