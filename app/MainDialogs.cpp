@@ -326,8 +326,6 @@ void TMainForm::CloseDialogViews()
         delete view;
     for (TMoveDialogView* view : findChildren<TMoveDialogView*>())
         delete view;
-    for (TAnimationDialogView* view : findChildren<TAnimationDialogView*>())
-        delete view;
     for (TSpringDialogView* view : findChildren<TSpringDialogView*>())
         delete view;
     for (TColorGridView* view : findChildren<TColorGridView*>())

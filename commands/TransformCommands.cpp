@@ -1,7 +1,6 @@
 #include "commands/TransformCommands.h"
 
 #include "commands/ConstructionDialogCommands.h"
-#include "dialogs/TransformDialogs.h"
 
 #include "document/History.h"
 #include "interaction/MouseInteraction.h"
@@ -9,7 +8,6 @@
 #include "model/SceneViewContext.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/SpaceLines.h"
-#include "objects/constructions/SpacePoints.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 
@@ -164,28 +162,7 @@ void ID_TRANSLATE_CENTERClick(TCommandContext& context)
     ReflectSelection(context, false);
 }
 
-// --- rotated images
-
-int AddRotatedCopies(TPage& page, TShapeObj* centre, float ang, float k, int count)
-{
-    if (!page.HasObj(centre))
-        return 0;
-    auto* axis = dynamic_cast<TDLine*>(centre);
-    const int before = page.Count();
-    page.ClearCloneObjRefer();
-    const std::vector<TShapeObj*> selected = page.SelectList;
-    for (TShapeObj* obj : selected) {
-        if (obj == centre || !page.HasObj(obj))
-            continue;
-        auto* point = dynamic_cast<TDPoint*>(obj);
-        // A point on the axis, by the axis's ends or by its own construction, stays put.
-        if (axis && point && (axis->PointOnLine(point) || point->PointOnLine(axis)))
-            continue;
-        for (int j = 1; j <= count; ++j)
-            AddD2RotateObj(page, obj, centre, double(float(j) * ang), double(k));
-    }
-    return page.Count() - before;
-}
+// --- rotation
 
 TShapeObj* RotationMark(TCommandContext& context, bool axis)
 {
@@ -203,35 +180,6 @@ TShapeObj* RotationMark(TCommandContext& context, bool axis)
         return nullptr;
     }
     return mark;
-}
-
-// --- translated copies
-
-int AddTranslatedCopies(TPage& page, const std::vector<TShapeObj*>& objects, double dx, double dy,
-                        double dz, bool connect, TShapeObj* vectorA, TShapeObj* vectorB)
-{
-    const int before = page.Count();
-    page.ClearCloneObjRefer();
-    for (TShapeObj* obj : objects)
-        if (page.HasObj(obj))
-            page.AddTranslateObj(obj, dx, dy, dz, connect, page.HasObj(vectorA),
-                                 page.HasObj(vectorB));
-    return page.Count() - before;
-}
-
-int AddFreeCopies(TPage& page, double dx, double dy, double dz, bool connect)
-{
-    const int before = page.Count();
-    page.ClearCloneObjRefer();
-    std::vector<TShapeObj*> selected;
-    for (TShapeObj* obj : page.Objects())
-        if (obj->Selected())
-            selected.push_back(obj);
-    for (TShapeObj* obj : selected) {
-        obj->CloneObj.Reset();
-        page.AddCloneObj(obj, dx, dy, dz, connect);
-    }
-    return page.Count() - before;
 }
 
 // --- the rows

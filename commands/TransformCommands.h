@@ -1,17 +1,14 @@
 #pragma once
 // The transformation commands of the menu "变换" and of the point and line popups: marking
 // the page's centre (a point) and axis (a line), the mirror images of the selection in the
-// axis or in the centre, and the operations the move and rotation dialogs copy with:
-// rotated and scaled images about the centre or the axis, translated copies that follow
-// their sources and free ones.
+// axis or in the centre, and the marks the rotation dialog turns about. The rotated and
+// translated copies are made by the dialogs (dialogs/TransformCopies.h).
 //
 // The marks are weak handles on the page: once the marked object is deleted, or the page
 // is read again (undo, another page), the mark is gone and the commands that need it say
 // that nothing is marked and build nothing.
 
 #include "commands/CommandRow.h"
-
-#include <vector>
 
 class TPage;
 class TShapeObj;
@@ -43,21 +40,7 @@ TShapeObj* AddPointReflectObj(TPage& page, TShapeObj* source);
 void ID_TRANSLATE_AXEClick(TCommandContext& context);
 void ID_TRANSLATE_CENTERClick(TCommandContext& context);
 
-// --- rotated images (the rotation dialog; one image is made by AddD2RotateObj)
-// Copies 1 .. count of every selected object (in selection order) at the angles j × ang:
-// about a centre point the centre itself is skipped, about an axis the points on the axis.
-// Answers how many objects were added.
-int AddRotatedCopies(TPage& page, TShapeObj* centre, float ang, float k, int count);
+// --- rotation
 // The mark "轴旋转(缩放)" (axis) or "中心旋转(缩放)" (centre) rotates about, before its dialog
 // opens: null, with the command's message, when it is not marked or nothing is selected.
 TShapeObj* RotationMark(TCommandContext& context, bool axis);
-
-// --- translated copies (the move dialog)
-// Copies that follow the objects (points, segments, polygons), moved by (dx, dy, dz) or by
-// the vector from vectorA to vectorB when vectorA is set; with connect a point's copy is
-// joined to it. Answers how many objects were added.
-int AddTranslatedCopies(TPage& page, const std::vector<TShapeObj*>& objects, double dx, double dy,
-                        double dz, bool connect, TShapeObj* vectorA, TShapeObj* vectorB);
-// Free copies of every selected object (in page order) moved by (dx, dy, dz). Answers how
-// many objects were added.
-int AddFreeCopies(TPage& page, double dx, double dy, double dz, bool connect);

@@ -376,7 +376,6 @@ bool TAminateListDialog::Refresh()
 // --- TAminateGlobalDialog
 
 const QString TAminateGlobalDialog::Caption = QStringLiteral("全局动画");
-const QString TAminateGlobalDialog::CtrlPrompt = QStringLiteral("在画板中选择或新增动画控制器");
 
 const QStringList& TAminateGlobalDialog::Directions()
 {
@@ -391,22 +390,16 @@ TDAminateGlobal* TAminateGlobalDialog::AminateGlobal() const
     return Resolve(FAminateGlobal);
 }
 
-TDAminateCtrl* TAminateGlobalDialog::AminateCtrl() const
+TShapeObj* TAminateGlobalDialog::Edited() const
 {
-    return Resolve(FAminateCtrl);
-}
-
-void TAminateGlobalDialog::BindCtrl(TDAminateCtrl* ctrl)
-{
-    FAminateCtrl.Reset(ctrl);
-    State.CtrlText = ctrl ? ctrl->Text() : CtrlPrompt;
+    return AminateGlobal();
 }
 
 void TAminateGlobalDialog::Show(TDAminateGlobal* animation)
 {
     FAminateGlobal.Reset(animation);
     FEditing = animation != nullptr;
-    State.CtrlText = CtrlPrompt;
+    FAminateCtrl.Reset();
     if (!animation || !Page())
         return;
     State.EditMin = FloatToText(RoundTo(animation->MinValue, 2));
@@ -415,39 +408,6 @@ void TAminateGlobalDialog::Show(TDAminateGlobal* animation)
     if (const int i = Directions().indexOf(animation->RotateType); i >= 0)
         State.Direction = i;
     State.EditAng = FloatToText(animation->MaxAng);
-}
-
-void TAminateGlobalDialog::NewCtrl()
-{
-    TPage* page = Page();
-    if (Closed() || !page)
-        return;
-    auto* ctrl = new TDAminateCtrl(page);
-    page->Add(ctrl);
-    ctrl->UpdateProperty();
-    ctrl->Draw();
-    BindCtrl(ctrl);
-}
-
-void TAminateGlobalDialog::SetSelectObj(TShapeObj* Obj)
-{
-    if (Closed() || !Page() || !Page()->HasObj(Obj))
-        return;
-    if (auto* ctrl = dynamic_cast<TDAminateCtrl*>(Obj))
-        BindCtrl(ctrl);
-}
-
-bool TAminateGlobalDialog::Refresh()
-{
-    if (Closed())
-        return false;
-    if (!Page() || (FEditing && !AminateGlobal())) {
-        Close();
-        return false;
-    }
-    if (!AminateCtrl())
-        State.CtrlText = CtrlPrompt;
-    return true;
 }
 
 bool TAminateGlobalDialog::Commit()
@@ -470,13 +430,9 @@ bool TAminateGlobalDialog::Commit()
     std::optional<double> numbers[3];
     const QString* texts[] = {&State.EditMin, &State.EditMax, &State.EditAng};
     for (int i = 0; i < 3; ++i) {
-        numbers[i] = ParseFloat(*texts[i]);
+        numbers[i] = Number(*texts[i]);
         if (!numbers[i])
             return false;
-        if (!std::isfinite(*numbers[i])) {
-            Message(QStringLiteral("'%1' is not a valid floating point value").arg(*texts[i]));
-            return false;
-        }
     }
     const int direction = std::clamp(State.Direction, 0, int(Directions().size()) - 1);
 

@@ -17,6 +17,7 @@
 // The view-animation window creates or edits a whole-view animation (TDAminateGlobal):
 // its controller, interval, direction and amount.
 
+#include "dialogs/AminateDialog.h"
 #include "dialogs/Dialog.h"
 #include "dialogs/PickRouter.h"
 
@@ -106,7 +107,6 @@ private:
 // --- the view-animation window
 
 struct TAminateGlobalState {
-    QString CtrlText;
     QString EditMin = QStringLiteral("0");
     QString EditMax = QStringLiteral("1");
     // "左", "右", "上", "下", "放大", "缩小".
@@ -114,34 +114,24 @@ struct TAminateGlobalState {
     QString EditAng = QStringLiteral("30");
 };
 
-class TAminateGlobalDialog : public TDialogPresenter, public TPickListener {
+class TAminateGlobalDialog : public TAminateDialog {
 public:
-    using TDialogPresenter::TDialogPresenter;
+    using TAminateDialog::TAminateDialog;
 
     static const QString Caption;
-    static const QString CtrlPrompt;
     static const QStringList& Directions();
 
     // Edits animation, or creates one when it is null.
     void Show(TDAminateGlobal* animation);
     TDAminateGlobal* AminateGlobal() const;
-    TDAminateCtrl* AminateCtrl() const;
-    // "新增".
-    void NewCtrl();
-    bool ListensNow() const override { return Visible && !Closed(); }
-    void SetSelectObj(TShapeObj* Obj) override;
     // "确定": false when a check refused (nothing changed, the window stays open).
     bool Commit();
-    void Cancel() { Close(); }
-    bool Refresh();
 
-    bool Visible = false;
     TAminateGlobalState State;
 
-private:
-    void BindCtrl(TDAminateCtrl* ctrl);
+protected:
+    TShapeObj* Edited() const override;
 
+private:
     TShapeRef<TDAminateGlobal> FAminateGlobal;
-    TShapeRef<TDAminateCtrl> FAminateCtrl;
-    bool FEditing = false;
 };

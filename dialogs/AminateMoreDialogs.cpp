@@ -74,89 +74,6 @@ std::vector<TShapeObj*> MovedObjects(const TBoundObjects& bound)
 
 } // namespace
 
-// --- TAminateDialogBase
-
-TDAminateCtrl* TAminateDialogBase::AminateCtrl() const
-{
-    return Resolve(FAminateCtrl);
-}
-
-void TAminateDialogBase::BindCtrl(TDAminateCtrl* ctrl)
-{
-    FAminateCtrl.Reset(ctrl);
-    CtrlText = ctrl ? ctrl->Text() : CtrlPrompt();
-    if (ctrl)
-        CtrlBound();
-}
-
-void TAminateDialogBase::NewCtrl()
-{
-    TPage* page = Page();
-    if (Closed() || !page)
-        return;
-    auto* ctrl = new TDAminateCtrl(page);
-    if (const QString mode = NewCtrlLoopMode(); !mode.isEmpty())
-        ctrl->LoopMode = mode;
-    page->Add(ctrl);
-    ctrl->UpdateProperty();
-    ctrl->Draw();
-    BindCtrl(ctrl);
-}
-
-void TAminateDialogBase::SetSelectObj(TShapeObj* Obj)
-{
-    if (Closed() || !Page() || !Page()->HasObj(Obj))
-        return;
-    if (auto* ctrl = dynamic_cast<TDAminateCtrl*>(Obj))
-        BindCtrl(ctrl);
-}
-
-bool TAminateDialogBase::Refresh()
-{
-    if (Closed())
-        return false;
-    if (!Page() || (FEditing && !Edited())) {
-        Close();
-        return false;
-    }
-    if (!AminateCtrl())
-        CtrlText = CtrlPrompt();
-    RefreshLists();
-    return true;
-}
-
-QString TAminateDialogBase::ListText(TBoundObjects& list, const QString& sep) const
-{
-    if (TPage* page = Page())
-        page->DeleteUnValidFromList(list);
-    else
-        list.clear();
-    QStringList names;
-    for (const TShapeRef<TShapeObj>& r : list)
-        names << r->Text();
-    return names.join(sep);
-}
-
-std::optional<double> TAminateDialogBase::Number(const QString& text) const
-{
-    const std::optional<double> value = ParseFloat(text);
-    if (value && !std::isfinite(*value)) {
-        Message(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-        return std::nullopt;
-    }
-    return value;
-}
-
-void TAminateDialogBase::Finish(const QString& note)
-{
-    TPage& page = *Page();
-    page.UpdateProperty();
-    page.Draw();
-    page.MarkModified();
-    Services().History().Backup(note, true);
-    Close();
-}
-
 // --- TAminateColorDialog
 
 const QString TAminateColorDialog::Caption = QStringLiteral("添加颜色动画");
@@ -167,11 +84,6 @@ const QStringList& TAminateColorDialog::Transparencies()
     static const QStringList list = {"0%",  "5%",  "10%", "20%", "30%", "40%", "50%",
                                      "60%", "70%", "80%", "90%", "95%", "100%"};
     return list;
-}
-
-QString TAminateColorDialog::CtrlPrompt() const
-{
-    return QStringLiteral("在画板中选择或新增动画控制器");
 }
 
 TDAminateColor* TAminateColorDialog::AminateColor() const
@@ -188,7 +100,7 @@ void TAminateColorDialog::Show(TDAminateColor* animation)
 {
     FAminateColor.Reset(animation);
     FEditing = animation != nullptr;
-    CtrlText = CtrlPrompt();
+    FAminateCtrl.Reset();
     State.ObjText = ObjPrompt;
     TPage* page = Page();
     if (!page)
@@ -393,7 +305,7 @@ void TAminateMoveDialog::EditAminateMove(TDAminateMove* animation)
 {
     FAminateMove.Reset(animation);
     FEditing = animation != nullptr;
-    CtrlText = CtrlPrompt();
+    FAminateCtrl.Reset();
     State.ObjText = ObjPrompt;
     if (!animation || !Page())
         return;
@@ -644,11 +556,6 @@ bool TAminateMoveDialog::Commit()
 const QString TAminateVisibleDialog::Caption = QStringLiteral("显隐动画");
 const QString TAminateVisibleDialog::ObjPrompt = QStringLiteral("在画板选择对象后绑定");
 
-QString TAminateVisibleDialog::CtrlPrompt() const
-{
-    return QStringLiteral("在画板中选择或新增动画控制器");
-}
-
 QString TAminateVisibleDialog::NewCtrlLoopMode() const
 {
     return TDAminateCtrl::Forward;
@@ -684,7 +591,7 @@ void TAminateVisibleDialog::Show(TDAminateVisible* animation)
 {
     FAminateVisible.Reset(animation);
     FEditing = animation != nullptr;
-    CtrlText = CtrlPrompt();
+    FAminateCtrl.Reset();
     State.ObjText = ObjPrompt;
     TPage* page = Page();
     if (!page)
@@ -696,10 +603,7 @@ void TAminateVisibleDialog::Show(TDAminateVisible* animation)
     }
     State.EditActiveMin = Shown(animation->MinValue);
     State.EditActiveMax = Shown(animation->MaxValue);
-    if (TDAminateCtrl* ctrl = Resolve(animation->AminateCtrl)) {
-        FAminateCtrl.Reset(ctrl);
-        CtrlText = ctrl->Text();
-    }
+    FAminateCtrl.Reset(Resolve(animation->AminateCtrl));
     AminateObj = Copy(animation->AminateObj);
     const QString names = ListText(AminateObj, QString());
     State.ObjText = names.isEmpty() ? ObjPrompt : names;

@@ -9,67 +9,15 @@
 // commit leaves the page as it was and never leaves a half-made animation behind. The
 // commit runs with snapshots suspended and ends with one forced snapshot.
 
-#include "dialogs/Dialog.h"
-#include "dialogs/PickRouter.h"
+#include "dialogs/AminateDialog.h"
 #include "model/Types.h"
 
 #include <vector>
 
 class TDAminateColor;
-class TDAminateCtrl;
 class TDAminateMove;
 class TDAminateVisible;
 class TDPoint;
-
-using TBoundObjects = std::vector<TShapeRef<TShapeObj>>;
-
-// What the three dialogs share: the controller field with its "新增", the interval and
-// the edited animation's fate.
-class TAminateDialogBase : public TDialogPresenter, public TPickListener {
-public:
-    using TDialogPresenter::TDialogPresenter;
-
-    // The controller while it is on the live page.
-    TDAminateCtrl* AminateCtrl() const;
-    // "新增": a new controller is added to the page and bound.
-    void NewCtrl();
-    // A picked controller is bound; other objects are left to the other dialogs.
-    void SetSelectObj(TShapeObj* Obj) override;
-    bool ListensNow() const override { return Visible && !Closed(); }
-    // Closes an edit dialog whose animation has gone and shows the controller's prompt
-    // again when the controller has gone; true while the dialog is open.
-    bool Refresh();
-    void Cancel() { Close(); }
-
-    // The names of the listed objects on the page joined by sep; the others leave the
-    // list.
-    QString ListText(TBoundObjects& list, const QString& sep) const;
-
-    // Shown on the screen (the view keeps it): only then does it take picks.
-    bool Visible = false;
-    // The controller field: its prompt or the bound controller's name.
-    QString CtrlText;
-
-protected:
-    virtual QString CtrlPrompt() const = 0;
-    // The loop mode a controller made with "新增" gets; empty: its default.
-    virtual QString NewCtrlLoopMode() const { return {}; }
-    // A controller was bound.
-    virtual void CtrlBound() {}
-    // Drops bound objects that have left the page and shows what is left.
-    virtual void RefreshLists() {}
-    // The edited animation while it is on the live page; null when creating.
-    virtual TShapeObj* Edited() const = 0;
-    void BindCtrl(TDAminateCtrl* ctrl);
-    // A number of a field, finite; the conversion error's message otherwise.
-    std::optional<double> Number(const QString& text) const;
-    // Ends a commit: the page's passes, then one forced snapshot under the note, and the
-    // dialog closes.
-    void Finish(const QString& note);
-
-    TShapeRef<TDAminateCtrl> FAminateCtrl;
-    bool FEditing = false;
-};
 
 // --- the colour dialog
 
@@ -89,9 +37,9 @@ struct TAminateColorState {
     QString Alpha2 = QStringLiteral("80%");
 };
 
-class TAminateColorDialog : public TAminateDialogBase {
+class TAminateColorDialog : public TAminateDialog {
 public:
-    using TAminateDialogBase::TAminateDialogBase;
+    using TAminateDialog::TAminateDialog;
 
     static const QString Caption;
     static const QString ObjPrompt;
@@ -114,7 +62,6 @@ public:
     TBoundObjects SelectList;
 
 protected:
-    QString CtrlPrompt() const override;
     TShapeObj* Edited() const override;
     void RefreshLists() override;
 
@@ -150,9 +97,9 @@ struct TAminateMoveState {
     bool ClearBeforeBind = true;
 };
 
-class TAminateMoveDialog : public TAminateDialogBase {
+class TAminateMoveDialog : public TAminateDialog {
 public:
-    using TAminateDialogBase::TAminateDialogBase;
+    using TAminateDialog::TAminateDialog;
 
     static const QString Caption;
     static const QString ObjPrompt;
@@ -197,9 +144,9 @@ struct TAminateVisibleState {
     QString ObjText;
 };
 
-class TAminateVisibleDialog : public TAminateDialogBase {
+class TAminateVisibleDialog : public TAminateDialog {
 public:
-    using TAminateDialogBase::TAminateDialogBase;
+    using TAminateDialog::TAminateDialog;
 
     static const QString Caption;
     static const QString ObjPrompt;
@@ -220,7 +167,6 @@ public:
     TBoundObjects AminateObj;
 
 protected:
-    QString CtrlPrompt() const override;
     QString NewCtrlLoopMode() const override;
     void CtrlBound() override;
     TShapeObj* Edited() const override;

@@ -10,15 +10,10 @@
 #include "objects/points/Trace.h"
 #include "objects/solids/Revolution.h"
 
-#include <QLocale>
-
 #include <algorithm>
-#include <cmath>
 #include <typeinfo>
 
 namespace {
-
-constexpr int kWindowDecimals = 2;
 
 const QString kNoMax = QStringLiteral("请输入最大值");
 const QString kNoMin = QStringLiteral("请输入起始值");
@@ -31,56 +26,6 @@ bool IsFreePoint(const TShapeObj* obj)
 }
 
 } // namespace
-
-// --- TAminateDialog
-
-const QString TAminateDialog::CtrlPrompt = QStringLiteral("在画板中选择或新增动画控制器");
-
-QString TAminateDialog::CtrlText() const
-{
-    const TDAminateCtrl* ctrl = AminateCtrl();
-    return ctrl ? ctrl->Text() : CtrlPrompt;
-}
-
-TDAminateCtrl* TAminateDialog::NewCtrl(const QString& loopMode)
-{
-    TPage* page = Page();
-    if (Closed() || !page)
-        return nullptr;
-    auto* ctrl = new TDAminateCtrl(page);
-    if (!loopMode.isEmpty())
-        ctrl->LoopMode = loopMode;
-    page->Add(ctrl);
-    ctrl->UpdateProperty();
-    ctrl->Draw();
-    BindCtrl(ctrl);
-    return ctrl;
-}
-
-bool TAminateDialog::TakeCtrl(TShapeObj* obj)
-{
-    auto* ctrl = dynamic_cast<TDAminateCtrl*>(obj);
-    if (!ctrl)
-        return false;
-    BindCtrl(ctrl);
-    return true;
-}
-
-std::optional<double> TAminateDialog::ParseFinite(const QString& text) const
-{
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
-    if (ok && std::isfinite(value))
-        return value;
-    // The same message as any other text that is no number.
-    Message(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-    return std::nullopt;
-}
-
-QString TAminateDialog::Rounded(double v)
-{
-    return FloatToText(RoundTo(v, kWindowDecimals));
-}
 
 // --- TAminateRotateDialog
 
@@ -101,7 +46,7 @@ void TAminateRotateDialog::EditAminate(TDAminateRotate* rotate)
     State = TAminateRotateState();
     FObjects.clear();
     FAxis.Reset();
-    FCtrl.Reset();
+    FAminateCtrl.Reset();
     if (rotate) {
         State.EditMin = Rounded(rotate->MinValue);
         State.EditMax = Rounded(rotate->MaxValue);
@@ -109,7 +54,7 @@ void TAminateRotateDialog::EditAminate(TDAminateRotate* rotate)
         TShapeObj* axis = Resolve(TShapeRef<TShapeObj>(rotate->Axis()));
         FAxis.Reset(axis);
         State.EditAxis = axis ? axis->Text() : rotate->AxisXYZ;
-        FCtrl.Reset(Resolve(rotate->AminateCtrl));
+        FAminateCtrl.Reset(Resolve(rotate->AminateCtrl));
         for (const TShapeRef<TShapeObj>& r : rotate->AminateObj)
             if (TShapeObj* obj = Resolve(r))
                 FObjects.emplace_back(obj);
@@ -134,9 +79,14 @@ void TAminateRotateDialog::SetSelectObj(TShapeObj* obj)
         State.EditAminateCtrl = CtrlText();
 }
 
+QString TAminateRotateDialog::NewCtrlLoopMode() const
+{
+    return TDAminateCtrl::Forward;
+}
+
 void TAminateRotateDialog::AddCtrl()
 {
-    NewCtrl(TDAminateCtrl::Forward);
+    NewCtrl();
     State.EditAminateCtrl = CtrlText();
 }
 
@@ -243,15 +193,6 @@ void TAminateRotateDialog::BindCopies()
     BindSelection(1);
 }
 
-bool TAminateRotateDialog::Refresh()
-{
-    if (Closed())
-        return false;
-    if (FEditing && !Edited())
-        Close();
-    return !Closed();
-}
-
 bool TAminateRotateDialog::Commit()
 {
     if (Closed() || !Page() || !Refresh())
@@ -275,13 +216,13 @@ bool TAminateRotateDialog::Commit()
         Message(QStringLiteral("请在画板中选择旋转对象"));
         return false;
     }
-    const std::optional<double> min = ParseFinite(State.EditMin);
+    const std::optional<double> min = Number(State.EditMin);
     if (!min)
         return false;
-    const std::optional<double> max = ParseFinite(State.EditMax);
+    const std::optional<double> max = Number(State.EditMax);
     if (!max)
         return false;
-    const std::optional<double> ang = ParseFinite(State.EditAng);
+    const std::optional<double> ang = Number(State.EditAng);
     if (!ang)
         return false;
 
@@ -323,11 +264,11 @@ void TAminateRotateCubeDialog::Show(TDAminateRotateCube* cube)
     FEditing = cube != nullptr;
     State = TAminateRotateCubeState();
     FObject.Reset();
-    FCtrl.Reset();
+    FAminateCtrl.Reset();
     if (cube) {
         State.EditMin = Rounded(cube->MinValue);
         State.EditMax = Rounded(cube->MaxValue);
-        FCtrl.Reset(Resolve(cube->AminateCtrl));
+        FAminateCtrl.Reset(Resolve(cube->AminateCtrl));
         if (TShapeObj* obj = Resolve(TShapeRef<TShapeObj>(cube->Target()))) {
             FObject.Reset(obj);
             State.EditAminateObj = obj->Text();
@@ -360,15 +301,6 @@ void TAminateRotateCubeDialog::SetGrow(bool grow)
     State.SpinEnabled = !grow;
 }
 
-bool TAminateRotateCubeDialog::Refresh()
-{
-    if (Closed())
-        return false;
-    if (FEditing && !Edited())
-        Close();
-    return !Closed();
-}
-
 bool TAminateRotateCubeDialog::Commit()
 {
     if (Closed() || !Page() || !Refresh())
@@ -392,10 +324,10 @@ bool TAminateRotateCubeDialog::Commit()
         Message(QStringLiteral("请在画板中选择旋转体"));
         return false;
     }
-    const std::optional<double> min = ParseFinite(State.EditMin);
+    const std::optional<double> min = Number(State.EditMin);
     if (!min)
         return false;
-    const std::optional<double> max = ParseFinite(State.EditMax);
+    const std::optional<double> max = Number(State.EditMax);
     if (!max)
         return false;
 
@@ -439,7 +371,7 @@ void TAminateTraceDialog::Show(TDAminateTrace* trace)
     State = TAminateTraceState();
     FPath.Reset();
     FPoint.Reset();
-    FCtrl.Reset();
+    FAminateCtrl.Reset();
     if (trace) {
         State.EditMin = Rounded(trace->MinValue);
         State.EditMax = Rounded(trace->MaxValue);
@@ -447,7 +379,7 @@ void TAminateTraceDialog::Show(TDAminateTrace* trace)
             FPath.Reset(path);
             State.EditTrace = path->Text();
         }
-        FCtrl.Reset(Resolve(trace->AminateCtrl));
+        FAminateCtrl.Reset(Resolve(trace->AminateCtrl));
         if (TDPoint* point = Resolve(TShapeRef<TDPoint>(trace->Point()))) {
             FPoint.Reset(point);
             State.EditAminateObj = point->Text();
@@ -473,15 +405,6 @@ void TAminateTraceDialog::SetSelectObj(TShapeObj* obj)
             State.HintLabel = point->Text() + QStringLiteral("是构造点不可作为运动点");
         }
     }
-}
-
-bool TAminateTraceDialog::Refresh()
-{
-    if (Closed())
-        return false;
-    if (FEditing && !Edited())
-        Close();
-    return !Closed();
 }
 
 bool TAminateTraceDialog::Commit()
@@ -512,10 +435,10 @@ bool TAminateTraceDialog::Commit()
         Message(QStringLiteral("请在画板中选择运动对象"));
         return false;
     }
-    const std::optional<double> min = ParseFinite(State.EditMin);
+    const std::optional<double> min = Number(State.EditMin);
     if (!min)
         return false;
-    const std::optional<double> max = ParseFinite(State.EditMax);
+    const std::optional<double> max = Number(State.EditMax);
     if (!max)
         return false;
 

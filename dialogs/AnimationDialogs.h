@@ -5,49 +5,21 @@
 //
 // Each animation belongs to a controller; the first three dialogs show the animation's
 // time window (two fields "0" and "1" at first) and the bound controller, which the user
-// picks on the view or makes with "新增". Read-only fields show their prompt until an
-// object is bound, then its name. Interval ends and angles are shown rounded to 2
-// decimals; the loop interval unrounded.
+// picks on the view or makes with "新增" (TAminateDialog). Read-only fields show their
+// prompt until an object is bound, then its name. Interval ends and angles are shown
+// rounded to 2 decimals; the loop interval unrounded.
 //
 // "确定" checks every field in the dialog's order and converts every number before it
 // changes anything: a refused commit leaves the page as it was and the dialog open. A
 // number that is not finite is refused like text that is no number.
 
+#include "dialogs/AminateDialog.h"
 #include "dialogs/Dialog.h"
 #include "objects/animation/Aminate.h"
 #include "objects/points/Point.h"
 #include "objects/points/Trace.h"
 
 #include <vector>
-
-// --- the common part of the animation dialogs
-
-class TAminateDialog : public TDialogPresenter {
-public:
-    static const QString CtrlPrompt; // "在画板中选择或新增动画控制器"
-
-    explicit TAminateDialog(TDialogServices& services) : TDialogPresenter(services) {}
-
-    // The bound controller while it is on the page.
-    TDAminateCtrl* AminateCtrl() const { return Resolve(FCtrl); }
-    // The controller field: its name, or the prompt.
-    QString CtrlText() const;
-    // "新增": a new controller on the page, bound. With a loop mode, the controller gets it.
-    TDAminateCtrl* NewCtrl(const QString& loopMode = QString());
-    void Cancel() { Close(); }
-
-protected:
-    // Binds a picked controller; false for another object.
-    bool TakeCtrl(TShapeObj* obj);
-    void BindCtrl(TDAminateCtrl* ctrl) { FCtrl.Reset(ctrl); }
-    // The window fields as numbers; nothing (after the conversion message) when one is
-    // not a finite number.
-    std::optional<double> ParseFinite(const QString& text) const;
-    // v rounded to 2 decimals, as text.
-    static QString Rounded(double v);
-
-    TShapeRef<TDAminateCtrl> FCtrl;
-};
 
 // --- rotation
 
@@ -70,12 +42,12 @@ public:
     // The items of "绑定坐标轴", in menu order.
     static const QStringList& AxisItems();
 
-    explicit TAminateRotateDialog(TDialogServices& services) : TAminateDialog(services) {}
+    using TAminateDialog::TAminateDialog;
 
     // Edits rotate, or creates a rotation when it is null.
     void EditAminate(TDAminateRotate* rotate);
     // A pick on the view: a controller is bound.
-    void SetSelectObj(TShapeObj* obj);
+    void SetSelectObj(TShapeObj* obj) override;
     // "新增": a controller that runs forwards.
     void AddCtrl();
     // Axis "绑定": the first selected line, else the first selected point.
@@ -90,22 +62,22 @@ public:
     void BindCopies();
 
     bool Commit();
-    // Closes an edit dialog whose animation has gone; true when it is still open.
-    bool Refresh();
 
-    TDAminateRotate* Edited() const { return Resolve(FRotate); }
+    TDAminateRotate* Edited() const override { return Resolve(FRotate); }
     TShapeObj* AminateAxis() const { return Resolve(FAxis); }
     // The bound objects still on the page.
     std::vector<TShapeObj*> AminateObj() const;
 
     TAminateRotateState State;
 
+protected:
+    QString NewCtrlLoopMode() const override;
+
 private:
     void BindSelection(int addOrRemove);
     void ShowObjects();
 
     TShapeRef<TDAminateRotate> FRotate;
-    bool FEditing = false;
     TShapeRef<TShapeObj> FAxis;
     std::vector<TShapeRef<TShapeObj>> FObjects;
 };
@@ -129,25 +101,23 @@ struct TAminateRotateCubeState {
 
 class TAminateRotateCubeDialog : public TAminateDialog {
 public:
-    explicit TAminateRotateCubeDialog(TDialogServices& services) : TAminateDialog(services) {}
+    using TAminateDialog::TAminateDialog;
 
     // Edits cube, or creates a growth animation when it is null.
     void Show(TDAminateRotateCube* cube);
     // A controller, or the object to grow: a solid of revolution or a line or curve.
-    void SetSelectObj(TShapeObj* obj);
+    void SetSelectObj(TShapeObj* obj) override;
     void SetGrow(bool grow);
 
     bool Commit();
-    bool Refresh();
 
-    TDAminateRotateCube* Edited() const { return Resolve(FCube); }
+    TDAminateRotateCube* Edited() const override { return Resolve(FCube); }
     TShapeObj* AminateObj() const { return Resolve(FObject); }
 
     TAminateRotateCubeState State;
 
 private:
     TShapeRef<TDAminateRotateCube> FCube;
-    bool FEditing = false;
     TShapeRef<TShapeObj> FObject;
 };
 
@@ -170,19 +140,18 @@ struct TAminateTraceState {
 
 class TAminateTraceDialog : public TAminateDialog {
 public:
-    explicit TAminateTraceDialog(TDialogServices& services) : TAminateDialog(services) {}
+    using TAminateDialog::TAminateDialog;
 
     // Edits trace, or creates a trace animation when it is null.
     void Show(TDAminateTrace* trace);
     // A controller; a line or curve as the path; a free point as the moving point (other
     // points are refused, with a hint).
-    void SetSelectObj(TShapeObj* obj);
+    void SetSelectObj(TShapeObj* obj) override;
     void AddCtrl() { NewCtrl(); }
 
     bool Commit();
-    bool Refresh();
 
-    TDAminateTrace* Edited() const { return Resolve(FTrace); }
+    TDAminateTrace* Edited() const override { return Resolve(FTrace); }
     TDTrace* Trace() const { return Resolve(FPath); }
     TDPoint* Point() const { return Resolve(FPoint); }
 
@@ -190,7 +159,6 @@ public:
 
 private:
     TShapeRef<TDAminateTrace> FTrace;
-    bool FEditing = false;
     TShapeRef<TDTrace> FPath;
     TShapeRef<TDPoint> FPoint;
 };

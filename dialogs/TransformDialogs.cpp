@@ -1,12 +1,12 @@
 #include "dialogs/TransformDialogs.h"
 
+#include "dialogs/TransformCopies.h"
+
 #include "codec/ValueText.h"
 #include "document/History.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/SpacePoints.h"
-#include "objects/curves/Circle.h"
 #include "objects/points/Line2P.h"
-#include "objects/solids/Planes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,48 +43,7 @@ std::vector<TShapeObj*> Sources(TShapeObj* obj)
     return {};
 }
 
-// The rotated point of source by (Ang, k) about centre already on the page.
-TDPointRotate* RotatedImage(const TPage& page, const TDPoint& source, const TShapeObj* centre,
-                            double Ang, double k)
-{
-    for (TShapeObj* obj : page.Objects())
-        if (auto* r = dynamic_cast<TDPointRotate*>(obj);
-            r && typeid(*obj) == typeid(TDPointRotate) && r->IsRotatedImageOf(source, Ang, k) &&
-            r->Center.Get() == centre)
-            return r;
-    return nullptr;
-}
-
 } // namespace
-
-TShapeObj* AddD2RotateObj(TPage& page, TShapeObj* Sourse, TShapeObj* ACenter, double Ang, double k)
-{
-    if (auto* point = dynamic_cast<TDPoint*>(Sourse)) {
-        if (Sourse == ACenter)
-            return ACenter;
-        // An image about another centre is another point.
-        if (TDPointRotate* image = RotatedImage(page, *point, ACenter, Ang, k))
-            return image;
-        auto* rotated = new TDPointRotate(&page, point, ACenter, Ang, k);
-        point->CloneObj.Reset(rotated);
-        page.Add(rotated);
-        return rotated;
-    }
-    if (Sourse && typeid(*Sourse) == typeid(TDLine2P)) {
-        auto* line = static_cast<TDLine2P*>(Sourse);
-        const auto image = [&](TDPoint* end) {
-            return dynamic_cast<TDPoint*>(AddD2RotateObj(page, end, ACenter, Ang, k));
-        };
-        TDPoint* start = image(line->StarPoint());
-        TDPoint* end = image(line->EndPoint());
-        if (!start || !end)
-            return nullptr;
-        auto* copy = new TDLine2P(&page, start, end);
-        page.Add(copy);
-        return copy;
-    }
-    return nullptr;
-}
 
 // --- move dialog
 
@@ -371,21 +330,17 @@ bool TMoveDialog::DoAddRotateTranslateDynamic()
         vectorA = VectorA();
         vectorB = State.Vector == TMoveVector::TwoPoints ? VectorB() : nullptr;
     }
-    const int before = page.Count();
     THistory& history = Services().History();
+    int added = 0;
     {
         THistory::TSuspend suspend(history);
-        page.ClearCloneObjRefer();
-        for (TShapeObj* obj : sources)
-            if (dynamic_cast<TDPoint*>(obj) || dynamic_cast<TDCircle2P*>(obj) ||
-                dynamic_cast<TDLine2P*>(obj) || dynamic_cast<TDPlaneNPoint*>(obj))
-                page.AddTranslateObj(obj, offset[0], offset[1], offset[2], State.CheckBox1, vectorA,
-                                     vectorB);
+        added = AddTranslatedCopies(page, sources, offset[0], offset[1], offset[2], State.CheckBox1,
+                                    vectorA, vectorB);
         page.UpdateProperty();
         page.Draw();
     }
     // Nothing copied is nothing to undo.
-    if (page.Count() != before)
+    if (added > 0)
         history.Backup(QStringLiteral("添加") + FAddMode, true);
     return true;
 }
@@ -405,23 +360,15 @@ bool TMoveDialog::DoAddRotateTranslateFree()
             return false;
         offset = {polar->first, polar->second, 0};
     }
-    std::vector<TShapeObj*> selected;
-    for (TShapeObj* obj : page.Objects())
-        if (obj->Selected())
-            selected.push_back(obj);
-    const int before = page.Count();
     THistory& history = Services().History();
+    int added = 0;
     {
         THistory::TSuspend suspend(history);
-        page.ClearCloneObjRefer();
-        for (TShapeObj* obj : selected) {
-            obj->CloneObj.Reset(nullptr);
-            page.AddCloneObj(obj, offset[0], offset[1], offset[2], State.CheckBox1);
-        }
+        added = AddFreeCopies(page, offset[0], offset[1], offset[2], State.CheckBox1);
         page.UpdateProperty();
         page.Draw();
     }
-    if (page.Count() != before)
+    if (added > 0)
         history.Backup(QStringLiteral("添加") + FAddMode, true);
     return true;
 }
@@ -556,32 +503,15 @@ bool TRotateDialog::Commit()
             State.Caption))
         return false;
 
-    auto* axis = FAxis ? dynamic_cast<TDLine*>(centre) : nullptr;
-    const std::vector<TShapeObj*> selected = page.SelectList;
-    const int before = page.Count();
     THistory& history = Services().History();
+    int added = 0;
     {
         THistory::TSuspend suspend(history);
-        page.ClearCloneObjRefer();
-        for (TShapeObj* obj : selected) {
-            if (!page.HasObj(obj))
-                continue;
-            auto* point = dynamic_cast<TDPoint*>(obj);
-            const bool segment = dynamic_cast<TDLine2P*>(obj) != nullptr;
-            if (axis) {
-                if (!(point || segment) || (point && point->PointOnLine(axis)))
-                    continue;
-            } else if (obj == page.Center.Get() || obj == centre ||
-                       !(point || segment || dynamic_cast<TDCircle1P*>(obj))) {
-                continue;
-            }
-            for (int j = 1; j <= n; ++j)
-                AddD2RotateObj(page, obj, centre, float(j * double(a)), k);
-        }
+        added = AddRotatedCopies(page, centre, a, k, n);
         page.UpdateProperty();
         page.Draw();
     }
-    if (page.Count() != before)
+    if (added > 0)
         history.Backup(QStringLiteral("添加旋转（缩放）对象"), true);
     return true;
 }

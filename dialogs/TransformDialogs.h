@@ -13,7 +13,8 @@
 // and factor of a rotated point. It stays open until "关闭".
 //
 // Both check and parse every field before they change anything: a refused commit leaves
-// the page as it was and the dialog open.
+// the page as it was and the dialog open. The copies themselves are made by the
+// operations of dialogs/TransformCopies.h.
 
 #include "dialogs/Dialog.h"
 
@@ -23,12 +24,6 @@
 class TDPoint;
 class TDPointRotate;
 class TDPointTranslate;
-
-// The rotated and scaled image of a point or a two-point segment about a centre point or
-// an axis line, added to the page: a point that already has such an image (same angle
-// and factor) is not copied again, the centre is its own image, and a segment is made
-// between the images of its ends. Null for anything else.
-TShapeObj* AddD2RotateObj(TPage& page, TShapeObj* Sourse, TShapeObj* ACenter, double Ang, double k);
 
 // --- move dialog
 

@@ -26,11 +26,6 @@
 
 namespace {
 
-// How often a window looks whether the page still holds what it shows.
-constexpr int kCheckMs = 300;
-// The designed place of the colour, move and show/hide dialogs.
-constexpr int kDesignedLeft = 20;
-constexpr int kDesignedTop = 350;
 // The animation list.
 constexpr int kListWidth = 572;
 constexpr int kListHeight = 606;
@@ -93,110 +88,6 @@ private:
 };
 
 } // namespace
-
-// --- TAminateViewBase
-
-TAminateViewBase::TAminateViewBase(QWidget* parent, TPickRouter& router, TPickSlot slot,
-                                   std::function<void()> afterChange)
-    : QDialog(parent), FRouter(router), FSlot(slot), FAfterChange(std::move(afterChange))
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setFont(QFont(QStringLiteral("微软雅黑")));
-    auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, &TAminateViewBase::Check);
-    timer->start(kCheckMs);
-}
-
-TAminateViewBase::~TAminateViewBase()
-{
-    if (FListener)
-        FRouter.Unregister(FSlot, this);
-}
-
-bool TAminateViewBase::ListensNow() const
-{
-    return FListener && isVisible() && FListener->ListensNow();
-}
-
-void TAminateViewBase::SetSelectObj(TShapeObj* Obj)
-{
-    if (FListener)
-        Act([&] { FListener->SetSelectObj(Obj); });
-}
-
-void TAminateViewBase::Open(bool designedPlace)
-{
-    FromState();
-    if (Presenter().Closed()) {
-        close();
-        return;
-    }
-    FListener = Listener();
-    if (FListener)
-        FRouter.Register(FSlot, this);
-    if (designedPlace)
-        move(kDesignedLeft, kDesignedTop);
-    show();
-}
-
-void TAminateViewBase::showEvent(QShowEvent* event)
-{
-    SetVisibleFlag(true);
-    QDialog::showEvent(event);
-}
-
-void TAminateViewBase::hideEvent(QHideEvent* event)
-{
-    SetVisibleFlag(false);
-    QDialog::hideEvent(event);
-}
-
-void TAminateViewBase::Check()
-{
-    ToState();
-    const bool open = PresenterRefresh();
-    FromState();
-    if (!open)
-        close();
-}
-
-QLineEdit* TAminateViewBase::AddEdit(QBoxLayout* layout, const char* name, int width)
-{
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(name));
-    if (width > 0)
-        edit->setFixedWidth(width);
-    layout->addWidget(edit);
-    return edit;
-}
-
-QPushButton* TAminateViewBase::AddButton(QBoxLayout* layout, const QString& text, const char* name)
-{
-    auto* button = new QPushButton(text, this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    layout->addWidget(button);
-    return button;
-}
-
-void TAminateViewBase::SetText(QLineEdit* edit, const QString& text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
-QLineEdit* TAminateViewBase::AddCtrlRow(QBoxLayout* layout, const QString& label,
-                                        std::function<void()> add)
-{
-    layout->addWidget(new QLabel(label, this));
-    QLineEdit* edit = AddEdit(layout, "EditAminateCtrl", 0);
-    edit->setReadOnly(true);
-    edit->setEnabled(false);
-    QPushButton* button = AddButton(layout, QStringLiteral("新增"), "AddAminateCtrl");
-    connect(button, &QPushButton::clicked, this, [this, add] { Act(add, true); });
-    return edit;
-}
 
 // --- TAminateColorDialogView
 
@@ -316,7 +207,7 @@ void TAminateColorDialogView::FromState()
     const TAminateColorState& s = FDialog.State;
     SetText(FMin, s.EditMin);
     SetText(FMax, s.EditMax);
-    SetText(FCtrl, FDialog.CtrlText);
+    SetText(FCtrl, FDialog.CtrlText());
     SetText(FObj, s.ObjText);
     FLine->setChecked(s.LineColor);
     FBrush->setChecked(s.BrushColor);
@@ -464,7 +355,7 @@ void TAminateMoveDialogView::FromState()
     FButtonLine->setText(s.ButtonLine);
     SetText(FMin, s.EditMin);
     SetText(FMax, s.EditMax);
-    SetText(FCtrl, FDialog.CtrlText);
+    SetText(FCtrl, FDialog.CtrlText());
     SetText(FObj, s.ObjText);
     FPointOnly->setChecked(s.PointOnly);
     FClear->setChecked(s.ClearBeforeBind);
@@ -539,7 +430,7 @@ void TAminateVisibleDialogView::FromState()
     SetText(FMax, s.EditActiveMax);
     FShow->setChecked(s.Show);
     FHide->setChecked(!s.Show);
-    SetText(FCtrl, FDialog.CtrlText);
+    SetText(FCtrl, FDialog.CtrlText());
     SetText(FObj, s.ObjText);
 }
 
@@ -608,7 +499,7 @@ void TAminateGlobalView::ToState()
 void TAminateGlobalView::FromState()
 {
     const TAminateGlobalState& s = FDialog.State;
-    SetText(FCtrl, s.CtrlText);
+    SetText(FCtrl, FDialog.CtrlText());
     SetText(FMin, s.EditMin);
     SetText(FMax, s.EditMax);
     SetText(FAng, s.EditAng);

@@ -1,13 +1,9 @@
 #pragma once
 // The windows of the animation dialogs: colour ("添加颜色动画"), move ("编辑平移（旋转）点"),
 // show/hide ("显隐动画"), the view animation ("全局动画") and the animation list
-// ("动画管理"). Each is modeless, on top of the main window and released when it closes.
-// It copies its widgets into its presenter's state before every action and back after it,
-// and looks a few times a second whether the page still holds what it shows (undo, redo,
-// a page switch, an open or a deletion may have taken it): the presenter then refreshes
-// the window or closes it. The dialogs that take controllers picked on the view sit in
-// their pick slot while they are open.
+// ("动画管理"), on the base all animation windows share (TAminateViewBase).
 
+#include "app/views/AminateViewBase.h"
 #include "dialogs/AminateListDialog.h"
 #include "dialogs/AminateMoreDialogs.h"
 
@@ -25,70 +21,6 @@ class QTabWidget;
 class QTableWidget;
 class QBoxLayout;
 class TPickRouter;
-
-// What the windows share: the pick slot, the look-again timer, the acting pattern.
-class TAminateViewBase : public QDialog, public TPickListener {
-    Q_OBJECT
-public:
-    // afterChange runs once an action changed the page (the window redraws and refreshes).
-    TAminateViewBase(QWidget* parent, TPickRouter& router, TPickSlot slot,
-                     std::function<void()> afterChange);
-    ~TAminateViewBase() override;
-
-    bool ListensNow() const override;
-    void SetSelectObj(TShapeObj* Obj) override;
-    // Shows the window at its place and takes its pick slot.
-    void Open(bool designedPlace);
-
-protected:
-    virtual TDialogPresenter& Presenter() = 0;
-    // The presenter as a pick listener; null when it takes no picks.
-    virtual TPickListener* Listener() { return nullptr; }
-    virtual bool PresenterRefresh() = 0;
-    virtual void ToState() = 0;
-    virtual void FromState() = 0;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    virtual void SetVisibleFlag(bool visible) { (void)visible; }
-
-    template <class F>
-    void Act(F action, bool changesPage = false)
-    {
-        ToState();
-        action();
-        FromState();
-        if (changesPage && FAfterChange)
-            FAfterChange();
-        if (Presenter().Closed())
-            close();
-    }
-    // An OK button: the commit, then the window closes when the presenter did.
-    template <class F>
-    void Commit(F commit)
-    {
-        ToState();
-        const bool done = commit();
-        FromState();
-        if (done && FAfterChange)
-            FAfterChange();
-        if (Presenter().Closed())
-            close();
-    }
-    QLineEdit* AddEdit(QBoxLayout* layout, const char* name, int width = 60);
-    QPushButton* AddButton(QBoxLayout* layout, const QString& text, const char* name);
-    static void SetText(QLineEdit* edit, const QString& text);
-    // The controller row: the read-only field and "新增".
-    QLineEdit* AddCtrlRow(QBoxLayout* layout, const QString& label, std::function<void()> add);
-
-private:
-    void Check();
-
-    TPickRouter& FRouter;
-    TPickSlot FSlot;
-    // The presenter that takes picks, once the window is open; null for the list.
-    TPickListener* FListener = nullptr;
-    std::function<void()> FAfterChange;
-};
 
 // --- colour
 

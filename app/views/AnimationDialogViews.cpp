@@ -8,17 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <climits>
 
 namespace {
-
-// How often a dialog looks whether what it edits is still there.
-constexpr int kCheckMs = 300;
-// Where the rotation dialog opens.
-const QPoint kRotatePosition(20, 350);
 
 QHBoxLayout* Row(QVBoxLayout* layout)
 {
@@ -35,105 +29,13 @@ QPushButton* Button(QWidget* parent, const QString& text, const char* name)
     return button;
 }
 
-void SetText(QLineEdit* edit, const QString& text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
 } // namespace
-
-// --- TAnimationDialogView
-
-TAnimationDialogView::TAnimationDialogView(QWidget* parent, TDialogPresenter& presenter,
-                                           TPickRouter& router, std::optional<TPickSlot> slot,
-                                           std::function<void()> afterCommit)
-    : QDialog(parent), FPresenter(presenter), FRouter(router), FSlot(slot),
-      FAfterCommit(std::move(afterCommit))
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, &TAnimationDialogView::CheckObject);
-    timer->start(kCheckMs);
-}
-
-TAnimationDialogView::~TAnimationDialogView()
-{
-    if (FSlot)
-        FRouter.Unregister(*FSlot, this);
-}
-
-void TAnimationDialogView::showEvent(QShowEvent* event)
-{
-    if (FSlot)
-        FRouter.Register(*FSlot, this);
-    QDialog::showEvent(event);
-}
-
-void TAnimationDialogView::SetSelectObj(TShapeObj* obj)
-{
-    Act([&] { Pick(obj); });
-}
-
-void TAnimationDialogView::Ok()
-{
-    ToState();
-    const bool committed = Commit();
-    FromState();
-    if (committed && FAfterCommit)
-        FAfterCommit();
-    if (FPresenter.Closed())
-        close();
-}
-
-void TAnimationDialogView::CheckObject()
-{
-    if (!Refresh()) {
-        close();
-        return;
-    }
-    // A bound controller may have gone meanwhile; what the user typed stays.
-    Act([] {});
-}
-
-QLineEdit* TAnimationDialogView::Edit(const char* name, bool readOnly)
-{
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(readOnly);
-    if (readOnly)
-        edit->setMinimumWidth(220);
-    return edit;
-}
-
-QLabel* TAnimationDialogView::NewCtrlLink(const std::function<void()>& action)
-{
-    auto* link = new QLabel(QStringLiteral("<a href=\"new\">新增</a>"), this);
-    link->setObjectName(QStringLiteral("NewCtrlLink"));
-    connect(link, &QLabel::linkActivated, this, [this, action] { Act(action); });
-    return link;
-}
-
-void TAnimationDialogView::AddOkCancel(QVBoxLayout* layout)
-{
-    QHBoxLayout* row = Row(layout);
-    row->addStretch();
-    auto* ok = Button(this, QStringLiteral("确定"), "BitBtnOk");
-    ok->setDefault(true);
-    auto* cancel = Button(this, QStringLiteral("取消"), "BitBtnCancel");
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    connect(ok, &QPushButton::clicked, this, &TAnimationDialogView::Ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
-}
 
 // --- TAminateRotateView
 
 TAminateRotateView::TAminateRotateView(QWidget* parent, TDialogServices& services,
                                        TPickRouter& router, std::function<void()> afterCommit)
-    : TAnimationDialogView(parent, FDialog, router, TPickSlot::RotateAnimation,
-                           std::move(afterCommit)),
+    : TAminateViewBase(parent, router, TPickSlot::RotateAnimation, std::move(afterCommit)),
       FDialog(services)
 {
     setObjectName(QStringLiteral("AminateRotateForm"));
@@ -192,15 +94,13 @@ TAminateRotateView::TAminateRotateView(QWidget* parent, TDialogServices& service
     FClear->setObjectName(QStringLiteral("CheckBoxClear"));
     row->addWidget(FPointOnly);
     row->addWidget(FClear);
-    AddOkCancel(layout);
+    AddOkCancel(layout, [this] { return FDialog.Commit(); });
 }
 
 void TAminateRotateView::EditAminate(TDAminateRotate* rotate)
 {
     FDialog.EditAminate(rotate);
-    FromState();
-    move(kRotatePosition);
-    show();
+    Open(true);
 }
 
 void TAminateRotateView::ToState()
@@ -232,8 +132,7 @@ void TAminateRotateView::FromState()
 TAminateRotateCubeView::TAminateRotateCubeView(QWidget* parent, TDialogServices& services,
                                                TPickRouter& router,
                                                std::function<void()> afterCommit)
-    : TAnimationDialogView(parent, FDialog, router, TPickSlot::RotateCubeAnimation,
-                           std::move(afterCommit)),
+    : TAminateViewBase(parent, router, TPickSlot::RotateCubeAnimation, std::move(afterCommit)),
       FDialog(services)
 {
     setObjectName(QStringLiteral("AminateRotateCubeForm"));
@@ -275,14 +174,13 @@ TAminateRotateCubeView::TAminateRotateCubeView(QWidget* parent, TDialogServices&
     FReverse = new QCheckBox(QStringLiteral("反向"), this);
     FReverse->setObjectName(QStringLiteral("CheckBoxRotateReverse"));
     row->addWidget(FReverse);
-    AddOkCancel(layout);
+    AddOkCancel(layout, [this] { return FDialog.Commit(); });
 }
 
 void TAminateRotateCubeView::Show(TDAminateRotateCube* cube)
 {
     FDialog.Show(cube);
-    FromState();
-    show();
+    Open(false);
 }
 
 void TAminateRotateCubeView::ToState()
@@ -314,8 +212,7 @@ void TAminateRotateCubeView::FromState()
 
 TAminateTraceView::TAminateTraceView(QWidget* parent, TDialogServices& services,
                                      TPickRouter& router, std::function<void()> afterCommit)
-    : TAnimationDialogView(parent, FDialog, router, TPickSlot::TraceAnimation,
-                           std::move(afterCommit)),
+    : TAminateViewBase(parent, router, TPickSlot::TraceAnimation, std::move(afterCommit)),
       FDialog(services)
 {
     setObjectName(QStringLiteral("AminateTraceform"));
@@ -349,14 +246,13 @@ TAminateTraceView::TAminateTraceView(QWidget* parent, TDialogServices& services,
     FReverse = new QCheckBox(QStringLiteral("反向"), this);
     FReverse->setObjectName(QStringLiteral("CheckBoxReverse"));
     layout->addWidget(FReverse);
-    AddOkCancel(layout);
+    AddOkCancel(layout, [this] { return FDialog.Commit(); });
 }
 
 void TAminateTraceView::Show(TDAminateTrace* trace)
 {
     FDialog.Show(trace);
-    FromState();
-    show();
+    Open(false);
 }
 
 void TAminateTraceView::ToState()
@@ -385,8 +281,7 @@ void TAminateTraceView::FromState()
 
 TEditAminateView::TEditAminateView(QWidget* parent, TDialogServices& services, TPickRouter& router,
                                    std::function<void()> afterCommit)
-    : TAnimationDialogView(parent, FDialog, router, std::nullopt, std::move(afterCommit)),
-      FDialog(services)
+    : TAminateViewBase(parent, router, std::nullopt, std::move(afterCommit)), FDialog(services)
 {
     setObjectName(QStringLiteral("EditAminateForm"));
     setWindowTitle(QStringLiteral("设定循环区间"));
@@ -397,14 +292,13 @@ TEditAminateView::TEditAminateView(QWidget* parent, TDialogServices& services, T
     row->addWidget(FEdit1 = Edit("Edit1"));
     row->addWidget(new QLabel(QStringLiteral("至"), this));
     row->addWidget(FEdit2 = Edit("Edit2"));
-    AddOkCancel(layout);
+    AddOkCancel(layout, [this] { return FDialog.Commit(); });
 }
 
 void TEditAminateView::EditAminateCtrl(TDAminateCtrl* ctrl)
 {
     FDialog.EditAminateCtrl(ctrl);
-    FromState();
-    show();
+    Open(false);
 }
 
 void TEditAminateView::ToState()

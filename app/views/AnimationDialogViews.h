@@ -1,18 +1,12 @@
 #pragma once
 // The windows of the animation dialogs: rotation, growth, trace and the loop interval of
-// a controller. Modeless, on top of the main window, released when they close. Each
-// copies its widgets into its presenter's state before every action and back after it;
-// the dialogs that take objects from the view sit in their pick slot while they are
-// open. A dialog whose animation or controller has gone (undo, page switch, deletion)
-// closes itself.
+// a controller, on the base all animation windows share (TAminateViewBase). A dialog
+// whose animation or controller has gone (undo, page switch, deletion) closes itself.
 
+#include "app/views/AminateViewBase.h"
 #include "dialogs/AnimationDialogs.h"
-#include "dialogs/PickRouter.h"
-
-#include <QDialog>
 
 #include <functional>
-#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -22,64 +16,20 @@ class QRadioButton;
 class QSpinBox;
 class QVBoxLayout;
 
-// What the four windows share: the pick slot, the OK and Cancel buttons, the check for
-// a vanished object.
-class TAnimationDialogView : public QDialog, public TPickListener {
-    Q_OBJECT
-public:
-    // afterCommit runs once a commit changed the page (the window redraws and refreshes).
-    TAnimationDialogView(QWidget* parent, TDialogPresenter& presenter, TPickRouter& router,
-                         std::optional<TPickSlot> slot, std::function<void()> afterCommit);
-    ~TAnimationDialogView() override;
-
-    bool ListensNow() const override { return isVisible(); }
-    void SetSelectObj(TShapeObj* obj) override;
-    // "确定".
-    void Ok();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    virtual void ToState() = 0;
-    virtual void FromState() = 0;
-    virtual void Pick(TShapeObj*) {}
-    virtual bool Commit() = 0;
-    virtual bool Refresh() = 0;
-    template <class F>
-    void Act(F action)
-    {
-        ToState();
-        action();
-        FromState();
-    }
-    // A line edit named name; read-only ones show prompts and names.
-    QLineEdit* Edit(const char* name, bool readOnly = false);
-    // The "新增" link of the controller row.
-    QLabel* NewCtrlLink(const std::function<void()>& action);
-    void AddOkCancel(QVBoxLayout* layout);
-
-private:
-    void CheckObject();
-
-    TDialogPresenter& FPresenter;
-    TPickRouter& FRouter;
-    std::optional<TPickSlot> FSlot;
-    std::function<void()> FAfterCommit;
-};
-
-class TAminateRotateView : public TAnimationDialogView {
+class TAminateRotateView : public TAminateViewBase {
     Q_OBJECT
 public:
     TAminateRotateView(QWidget* parent, TDialogServices& services, TPickRouter& router,
                        std::function<void()> afterCommit);
     void EditAminate(TDAminateRotate* rotate);
-    TAminateRotateDialog& Presenter() { return FDialog; }
+    TAminateRotateDialog& Presenter() override { return FDialog; }
 
 protected:
+    TPickListener* Listener() override { return &FDialog; }
+    void SetVisibleFlag(bool visible) override { FDialog.Visible = visible; }
+    bool PresenterRefresh() override { return FDialog.Refresh(); }
     void ToState() override;
     void FromState() override;
-    void Pick(TShapeObj* obj) override { FDialog.SetSelectObj(obj); }
-    bool Commit() override { return FDialog.Commit(); }
-    bool Refresh() override { return FDialog.Refresh(); }
 
 private:
     TAminateRotateDialog FDialog;
@@ -87,20 +37,20 @@ private:
     QCheckBox *FPointOnly, *FClear;
 };
 
-class TAminateRotateCubeView : public TAnimationDialogView {
+class TAminateRotateCubeView : public TAminateViewBase {
     Q_OBJECT
 public:
     TAminateRotateCubeView(QWidget* parent, TDialogServices& services, TPickRouter& router,
                            std::function<void()> afterCommit);
     void Show(TDAminateRotateCube* cube);
-    TAminateRotateCubeDialog& Presenter() { return FDialog; }
+    TAminateRotateCubeDialog& Presenter() override { return FDialog; }
 
 protected:
+    TPickListener* Listener() override { return &FDialog; }
+    void SetVisibleFlag(bool visible) override { FDialog.Visible = visible; }
+    bool PresenterRefresh() override { return FDialog.Refresh(); }
     void ToState() override;
     void FromState() override;
-    void Pick(TShapeObj* obj) override { FDialog.SetSelectObj(obj); }
-    bool Commit() override { return FDialog.Commit(); }
-    bool Refresh() override { return FDialog.Refresh(); }
 
 private:
     TAminateRotateCubeDialog FDialog;
@@ -110,20 +60,20 @@ private:
     QSpinBox* FSpin;
 };
 
-class TAminateTraceView : public TAnimationDialogView {
+class TAminateTraceView : public TAminateViewBase {
     Q_OBJECT
 public:
     TAminateTraceView(QWidget* parent, TDialogServices& services, TPickRouter& router,
                       std::function<void()> afterCommit);
     void Show(TDAminateTrace* trace);
-    TAminateTraceDialog& Presenter() { return FDialog; }
+    TAminateTraceDialog& Presenter() override { return FDialog; }
 
 protected:
+    TPickListener* Listener() override { return &FDialog; }
+    void SetVisibleFlag(bool visible) override { FDialog.Visible = visible; }
+    bool PresenterRefresh() override { return FDialog.Refresh(); }
     void ToState() override;
     void FromState() override;
-    void Pick(TShapeObj* obj) override { FDialog.SetSelectObj(obj); }
-    bool Commit() override { return FDialog.Commit(); }
-    bool Refresh() override { return FDialog.Refresh(); }
 
 private:
     TAminateTraceDialog FDialog;
@@ -132,19 +82,18 @@ private:
     QCheckBox* FReverse;
 };
 
-class TEditAminateView : public TAnimationDialogView {
+class TEditAminateView : public TAminateViewBase {
     Q_OBJECT
 public:
     TEditAminateView(QWidget* parent, TDialogServices& services, TPickRouter& router,
                      std::function<void()> afterCommit);
     void EditAminateCtrl(TDAminateCtrl* ctrl);
-    TEditAminateDialog& Presenter() { return FDialog; }
+    TEditAminateDialog& Presenter() override { return FDialog; }
 
 protected:
+    bool PresenterRefresh() override { return FDialog.Refresh(); }
     void ToState() override;
     void FromState() override;
-    bool Commit() override { return FDialog.Commit(); }
-    bool Refresh() override { return FDialog.Refresh(); }
 
 private:
     TEditAminateDialog FDialog;

@@ -3,7 +3,7 @@
 // rotated and translated copies the rotation and move dialogs make.
 
 #include "commands/TransformCommands.h"
-#include "dialogs/TransformDialogs.h"
+#include "dialogs/TransformCopies.h"
 #include "document/History.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/SpaceLines.h"
@@ -264,6 +264,32 @@ TEST(TransformCommands, RotatedCopies)
     page.DeleteSelected();
     f.Select({"C"});
     EXPECT_EQ(AddRotatedCopies(page, nullptr, 90, 1, 2), 0);
+}
+
+// What a rotation copies: about a point, the page's marked centre and what is no point,
+// centre-radius circle or two-point segment stay; about a line, the line's own end points
+// and the points built on it stay, as does anything but points and segments.
+TEST(TransformCommands, RotatedCopiesTakeWhatTheCentreAllows)
+{
+    TFigure f;
+    TPage& page = f.Page();
+    f.MarkCenter();
+    struct TCase {
+        const char* Centre;
+        std::vector<const char*> Selected;
+        QStringList Added;
+    };
+    const TCase cases[] = {
+        {"A", {"O", "B", "circle", "d"}, {kRotate}},
+        {"axis", {"Y1", "Q", "A", "BC", "circle", "axis"}, {kRotate, kRotate, kRotate, kLine}},
+    };
+    for (const TCase& c : cases) {
+        f.Select(c.Selected);
+        const int count = page.Count();
+        EXPECT_EQ(AddRotatedCopies(page, f.Objects[c.Centre], 60, 1, 1), c.Added.size())
+            << c.Centre;
+        EXPECT_EQ(f.ClassesFrom(count), c.Added) << c.Centre;
+    }
 }
 
 TEST(TransformCommands, RotationMarks)

@@ -294,11 +294,11 @@ TEST(AminateGlobal, ChecksPicksAndCommit)
     f.W.Page.Add(point);
     TAminateGlobalDialog d(f.Services);
     d.Show(nullptr);
-    EXPECT_EQ(d.State.CtrlText, "在画板中选择或新增动画控制器");
+    EXPECT_EQ(d.CtrlText(), "在画板中选择或新增动画控制器");
     EXPECT_EQ(d.State.EditMin, "0");
     EXPECT_EQ(d.State.EditMax, "1");
     d.SetSelectObj(point);
-    EXPECT_EQ(d.State.CtrlText, "在画板中选择或新增动画控制器");
+    EXPECT_EQ(d.CtrlText(), "在画板中选择或新增动画控制器");
     const struct {
         const char* min;
         const char* max;
@@ -325,7 +325,7 @@ TEST(AminateGlobal, ChecksPicksAndCommit)
         EXPECT_EQ(f.W.Page.Count(), count);
     }
     d.SetSelectObj(f.Ctrl);
-    EXPECT_EQ(d.State.CtrlText, f.Ctrl->Text());
+    EXPECT_EQ(d.CtrlText(), f.Ctrl->Text());
     d.State.Direction = 4;
     d.State.EditAng = "50";
     d.State.EditMin = "0.2";
@@ -346,7 +346,7 @@ TEST(AminateGlobal, ChecksPicksAndCommit)
     EXPECT_EQ(edit.State.Direction, 4);
     EXPECT_EQ(edit.State.EditAng, "50");
     EXPECT_EQ(edit.State.EditMin, "0.2");
-    EXPECT_EQ(edit.State.CtrlText, f.Ctrl->Text());
+    EXPECT_EQ(edit.CtrlText(), f.Ctrl->Text());
     edit.State.Direction = 1;
     ASSERT_TRUE(edit.Commit());
     EXPECT_EQ(global->RotateType, "右");

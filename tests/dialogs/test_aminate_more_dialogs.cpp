@@ -68,12 +68,12 @@ TEST(AminateColorDialog, TransparencyTwentyPercentIsOpacityPointEightAndBack)
     TDPoint* a = f.Point(1, 1, "A");
     TAminateColorDialog d(f.Services);
     d.Show(nullptr);
-    EXPECT_EQ(d.CtrlText, "在画板中选择或新增动画控制器");
+    EXPECT_EQ(d.CtrlText(), "在画板中选择或新增动画控制器");
     EXPECT_EQ(d.State.ObjText, "在画板中选择对象后绑定");
     d.SetSelectObj(a); // not a controller
-    EXPECT_EQ(d.CtrlText, "在画板中选择或新增动画控制器");
+    EXPECT_EQ(d.CtrlText(), "在画板中选择或新增动画控制器");
     d.SetSelectObj(ctrl);
-    EXPECT_EQ(d.CtrlText, ctrl->Text());
+    EXPECT_EQ(d.CtrlText(), ctrl->Text());
     f.Select({a});
     d.Bind();
     d.AddBind();
@@ -111,7 +111,7 @@ TEST(AminateColorDialog, TransparencyTwentyPercentIsOpacityPointEightAndBack)
     EXPECT_EQ(edit.State.Alpha2, "80%");
     EXPECT_EQ(edit.State.EditMin, "0.25");
     EXPECT_EQ(edit.State.ObjText, "A,A");
-    EXPECT_EQ(edit.CtrlText, anim->AminateCtrl->Text());
+    EXPECT_EQ(edit.CtrlText(), anim->AminateCtrl->Text());
     // Undone away, the edit dialog closes.
     f.W.History.Restore(-1);
     EXPECT_FALSE(edit.Refresh());
@@ -225,7 +225,7 @@ TEST(AminateMoveDialog, PolarFormAndItsReadingBack)
     EXPECT_EQ(edit.State.yEdit, "4");
     EXPECT_TRUE(edit.State.PolarVisible);
     EXPECT_EQ(edit.State.ObjText, "A");
-    EXPECT_EQ(edit.CtrlText, ctrl->Text());
+    EXPECT_EQ(edit.CtrlText(), ctrl->Text());
 }
 
 TEST(AminateMoveDialog, BoundFiguresAreMovedThroughTheirFreePoints)
@@ -350,13 +350,13 @@ TEST(AminateVisibleDialog, TheFirstControllerIsBoundWithAProposedInterval)
     TAnimFixture f;
     TAminateVisibleDialog empty(f.Services);
     empty.Show(nullptr);
-    EXPECT_EQ(empty.CtrlText, "在画板中选择或新增动画控制器");
+    EXPECT_EQ(empty.CtrlText(), "在画板中选择或新增动画控制器");
 
     auto* first = f.Add<TDAminateCtrl>();
     auto* second = f.Add<TDAminateCtrl>();
     TAminateVisibleDialog d(f.Services);
     d.Show(nullptr);
-    EXPECT_EQ(d.CtrlText, first->Text());
+    EXPECT_EQ(d.CtrlText(), first->Text());
     EXPECT_EQ(d.State.EditActiveMin, "0");
     EXPECT_EQ(d.State.EditActiveMax, "1");
 
@@ -365,7 +365,7 @@ TEST(AminateVisibleDialog, TheFirstControllerIsBoundWithAProposedInterval)
     colour->MaxValue = 0.33333333;
     f.W.Page.Add(colour);
     d.SetSelectObj(second);
-    EXPECT_EQ(d.CtrlText, second->Text());
+    EXPECT_EQ(d.CtrlText(), second->Text());
     EXPECT_EQ(d.State.EditActiveMin, "0.3333");
     EXPECT_EQ(d.State.EditActiveMax, "1");
 
