@@ -9,16 +9,19 @@
 #include "document/History.h"
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
+#include "objects/animation/AminateMore.h"
 #include "objects/animation/Button.h"
 #include "objects/calculus/Integrals.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/Intersections.h"
+#include "objects/constructions/SpaceLines.h"
 #include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Axes.h"
 #include "objects/curves/Circle.h"
 #include "objects/curves/Conics.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
+#include "objects/measures/AngleMeasures.h"
 #include "objects/measures/Measurements.h"
 #include "objects/panels/Panel.h"
 #include "objects/points/Line2P.h"
@@ -40,6 +43,8 @@ struct TCounts {
     int Revolutions = 0, Circles = 0, Controllers = 0, Vars = 0, Growths = 0;
     int Computed = 0, Buttons = 0, Regions = 0, Translated = 0, Middles = 0, Circles1P = 0;
     int Ellipses = 0, Lengths = 0, TraceRuns = 0, Tangents = 0;
+    int Turns = 0, Moves = 0, Blends = 0, ShowHides = 0, PlanesOn2Lines = 0, Parallels = 0;
+    int AngleMarks = 0, Angles = 0, Rotated = 0, Feet = 0, Coordinates = 0, OnLines = 0;
     int D2D3 = 2;
     bool operator==(const TCounts&) const = default;
 };
@@ -54,7 +59,12 @@ std::ostream& operator<<(std::ostream& os, const TCounts& c)
               << c.Buttons << ", regions " << c.Regions << ", translated points " << c.Translated
               << ", midpoints " << c.Middles << ", circles on a centre " << c.Circles1P
               << ", ellipses " << c.Ellipses << ", lengths " << c.Lengths << ", trace runs "
-              << c.TraceRuns << ", tangent points " << c.Tangents << ", " << c.D2D3 << "D";
+              << c.TraceRuns << ", tangent points " << c.Tangents << ", rotations " << c.Turns
+              << ", moves " << c.Moves << ", colour runs " << c.Blends << ", show/hide buttons "
+              << c.ShowHides << ", planes on two lines " << c.PlanesOn2Lines << ", parallels "
+              << c.Parallels << ", angle marks " << c.AngleMarks << ", angles " << c.Angles
+              << ", rotated points " << c.Rotated << ", feet " << c.Feet << ", coordinates "
+              << c.Coordinates << ", points on lines " << c.OnLines << ", " << c.D2D3 << "D";
 }
 
 TCounts Count(const TPage& page)
@@ -84,6 +94,18 @@ TCounts Count(const TPage& page)
         c.Lengths += t == typeid(TDMeasureLine);
         c.TraceRuns += t == typeid(TDAminateTrace);
         c.Tangents += t == typeid(TDPointCircleQie);
+        c.Turns += t == typeid(TDAminateRotate);
+        c.Moves += t == typeid(TDAminateMove);
+        c.Blends += t == typeid(TDAminateColor);
+        c.ShowHides += t == typeid(TDButtonVisible);
+        c.PlanesOn2Lines += t == typeid(TDPlaneLineLine);
+        c.Parallels += t == typeid(TDLinePingXing);
+        c.AngleMarks += t == typeid(TDAngLab);
+        c.Angles += t == typeid(TDAng);
+        c.Rotated += t == typeid(TDPointRotate);
+        c.Feet += t == typeid(TDPointChuiZuToLine);
+        c.Coordinates += t == typeid(TDxyz);
+        c.OnLines += t == typeid(TDPointOnLine);
     }
     c.D2D3 = page.D2D3;
     return c;
@@ -260,6 +282,7 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
           .Circles = 2,
           .Controllers = 1,
           .Growths = 1,
+          .Turns = 1,
           .D2D3 = 3}},
         {"高中几何",
          "圆锥的形成",
@@ -270,6 +293,7 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
           .Circles = 1,
           .Controllers = 1,
           .Growths = 1,
+          .Turns = 1,
           .D2D3 = 3}},
         {"高中几何",
          "圆台的形成",
@@ -302,6 +326,78 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
           .Revolutions = 1,
           .Controllers = 1,
           .Growths = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "正方体侧面展开",
+         {.Points = 14,
+          .Segments = 19,
+          .Polygons = 6,
+          .Texts = 1,
+          .Controllers = 1,
+          .Turns = 5,
+          .D2D3 = 3}},
+        {"高中几何",
+         "正方体侧面展开(分时动画)",
+         {.Points = 14,
+          .Segments = 19,
+          .Polygons = 6,
+          .Texts = 1,
+          .Controllers = 1,
+          .Turns = 5,
+          .D2D3 = 3}},
+        {"高中几何",
+         "棱锥与棱台的关系",
+         {.Points = 13,
+          .Segments = 23,
+          .Polygons = 10,
+          .Texts = 1,
+          .Controllers = 2,
+          .Translated = 5,
+          .Middles = 1,
+          .TraceRuns = 6,
+          .Moves = 2,
+          .ShowHides = 1,
+          .PlanesOn2Lines = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "半球的体积",
+         {.Points = 5,
+          .Segments = 13,
+          .Texts = 1,
+          .Revolutions = 2,
+          .Circles = 3,
+          .Computed = 1,
+          .Translated = 7,
+          .Circles1P = 2,
+          .Rotated = 3,
+          .Feet = 1,
+          .Coordinates = 1,
+          .OnLines = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "三垂线线定理",
+         {.Points = 8,
+          .Segments = 9,
+          .Polygons = 1,
+          .Texts = 1,
+          .Controllers = 2,
+          .Translated = 1,
+          .TraceRuns = 1,
+          .Blends = 1,
+          .ShowHides = 2,
+          .PlanesOn2Lines = 2,
+          .Parallels = 1,
+          .AngleMarks = 3,
+          .Angles = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "斜棱柱的体积(平移动画)",
+         {.Points = 14,
+          .Segments = 21,
+          .Polygons = 11,
+          .Texts = 1,
+          .Controllers = 1,
+          .Moves = 3,
           .D2D3 = 3}},
         {"其它",
          "积分区域",
