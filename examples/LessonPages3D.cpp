@@ -352,9 +352,11 @@ void BuildHemisphereVolume(TBuilder& b)
     e->SetText(QStringLiteral("E"));
     auto* height = b.Add(new TDxyz(&b.P, h2, QStringLiteral("z")));
     height->VarName = QStringLiteral("h");
-    TDPoint* h = Translated(b, h2, -apart, 0, 0, "H");
+    // P on the hemisphere at height h, and the centre H of its section below it.
     TDPoint* onDome = b.Moving3(QStringLiteral("-3+sqrt(4-h^2)"), QStringLiteral("0"),
                                 QStringLiteral("h"), QStringLiteral("P"));
+    auto* h = b.Add(new TDPointChuiZuToLine(&b.P, onDome, axis));
+    h->SetText(QStringLiteral("H"));
     b.Segment(h, onDome);
     b.Segment(o, onDome);
     b.Segment(h2, k);
