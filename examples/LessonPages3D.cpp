@@ -33,7 +33,7 @@ constexpr int kControllerHeight = 24;
 constexpr int kPanelGap = 10;
 // The opacity of solids that show the sections inside them.
 constexpr double kSolidAlpha = 0.45;
-// The sections: well visible inside them.
+// The sections, strong enough to show through the solids.
 constexpr TColor kSectionColour = 0x4040E0;
 constexpr double kSectionAlpha = 0.7;
 // The show/hide buttons: below the pyramid's two controllers and the move lines; below
@@ -54,8 +54,8 @@ void TakeTurns(const std::vector<TDAminate*>& runs)
     }
 }
 
-// A free point whose name is not shown (a second copy of a vertex, a helper point).
-TDPoint* Unnamed(TBuilder& b, double x, double y, double z, const QString& name)
+// A free point whose label is hidden (a second copy of a vertex, a helper point).
+TDPoint* Unlabelled(TBuilder& b, double x, double y, double z, const QString& name)
 {
     TDPoint* p = b.Point(x, y, z, name);
     p->SetShowText(false);
@@ -122,6 +122,7 @@ TDText* Note(TBuilder& b, const QStringList& lines)
     return text;
 }
 
+// The source moved by (dx, dy, dz), with its name.
 TDPointTranslate* Translated(TBuilder& b, TDPoint* source, double dx, double dy, double dz,
                              const QString& name)
 {
@@ -133,7 +134,8 @@ TDPointTranslate* Translated(TBuilder& b, TDPoint* source, double dx, double dy,
 // The cube of edge 2 on the square ABCD cut open along its vertical edges and unfolded
 // about the edges of the base; the top face hangs on the face over CD and unfolds about
 // its upper edge. Each side face has its own copies of the upper corners, so the faces
-// part when they turn; only one copy of each upper corner is named.
+// part when they turn; every copy carries its corner's name (the animations name them so), and only
+// one copy of each upper corner shows it.
 void CubeNet(TBuilder& b, bool inTurns)
 {
     Space(b.P);
@@ -163,12 +165,12 @@ void CubeNet(TBuilder& b, bool inTurns)
         return TSide{up, uq, top};
     };
     const TSide front = side(a, bb, b.Point(-s, -s, h, "A1"), b.Point(s, -s, h, "B1"));
-    const TSide right = side(bb, c, Unnamed(b, s, -s, h, "B2"), b.Point(s, s, h, "C1"));
-    const TSide back = side(c, d, Unnamed(b, s, s, h, "C3"), b.Point(-s, s, h, "D1"));
-    const TSide left = side(d, a, Unnamed(b, -s, s, h, "D4"), Unnamed(b, -s, -s, h, "A4"));
+    const TSide right = side(bb, c, Unlabelled(b, s, -s, h, "B1"), b.Point(s, s, h, "C1"));
+    const TSide back = side(c, d, Unlabelled(b, s, s, h, "C1"), b.Point(-s, s, h, "D1"));
+    const TSide left = side(d, a, Unlabelled(b, -s, s, h, "D1"), Unlabelled(b, -s, -s, h, "A1"));
     // The top face on the upper edge of the back face.
-    TDPoint* ta = Unnamed(b, -s, -s, h, "A5");
-    TDPoint* tb = Unnamed(b, s, -s, h, "B5");
+    TDPoint* ta = Unlabelled(b, -s, -s, h, "A1");
+    TDPoint* tb = Unlabelled(b, s, -s, h, "B1");
     b.Segment(back.Uq, ta);
     b.Segment(ta, tb);
     b.Segment(tb, back.Up);
@@ -259,13 +261,12 @@ void BuildPyramidAndFrustum(TBuilder& b)
         const std::size_t j = (i + 1) % base.size();
         b.Polygon({base[i], base[j], section[j], section[i]}, kFaceBlue);
     }
-    // The cutting plane through two sides of the section.
-    // Through two opposite sides, so that the plane is centred on the section.
+    // The cutting plane through two opposite sides of the section, centred on it.
     TDPlaneLineLine* plane = b.Add(new TDPlaneLineLine(&b.P, rim[0], rim[2]));
     plane->SetBrushColor(kFaceGrey);
 
     // The small pyramid's copy, carried by the vector from O to the hidden point Q.
-    TDPoint* q = Unnamed(b, 0, 0, 0, "Q");
+    TDPoint* q = Unlabelled(b, 0, 0, 0, "Q");
     q->SetVisible(false);
     const auto carried = [&](TDPoint* source, const QString& name) {
         auto* t = b.Add(new TDPointTranslate(&b.P, source));
@@ -301,15 +302,17 @@ void BuildPyramidAndFrustum(TBuilder& b)
 void BuildHemisphereVolume(TBuilder& b)
 {
     Space(b.P);
-    const double r = 2, apart = 6;
-    TDPoint* o = b.Point(-3, 0, 0, "O");
-    TDPoint* a = b.Point(-3 + r, 0, 0, "A");
-    TDPoint* n = b.Point(-3, 0, r, "N");
+    // The radius, the hemisphere's centre on the x axis and how far the other solid stands
+    // from it.
+    const double r = 2, x0 = -3, apart = 6;
+    TDPoint* o = b.Point(x0, 0, 0, "O");
+    TDPoint* a = b.Point(x0 + r, 0, 0, "A");
+    TDPoint* n = b.Point(x0, 0, r, "N");
     TDLine2P* axis = b.Segment(o, n);
     b.Segment(o, a);
     // The base diameter across the profile's plane, the line the arc's points turn about.
-    TDPoint* f1 = Unnamed(b, -3, -r, 0, "F1");
-    TDPoint* f2 = Unnamed(b, -3, r, 0, "F2");
+    TDPoint* f1 = Unlabelled(b, x0, -r, 0, "F1");
+    TDPoint* f2 = Unlabelled(b, x0, r, 0, "F2");
     TDLine2P* across = b.Segment(f1, f2);
     std::vector<TDPoint*> arc{o, a};
     for (double ang : {-30.0, -60.0}) {
@@ -353,7 +356,8 @@ void BuildHemisphereVolume(TBuilder& b)
     auto* height = b.Add(new TDxyz(&b.P, h2, QStringLiteral("z")));
     height->VarName = QStringLiteral("h");
     // P on the hemisphere at height h, and the centre H of its section below it.
-    TDPoint* onDome = b.Moving3(QStringLiteral("-3+sqrt(4-h^2)"), QStringLiteral("0"),
+    const QString sectionRadius = QStringLiteral("sqrt(%1-h^2)").arg(r * r);
+    TDPoint* onDome = b.Moving3(QString::number(x0) + u'+' + sectionRadius, QStringLiteral("0"),
                                 QStringLiteral("h"), QStringLiteral("P"));
     auto* h = b.Add(new TDPointChuiZuToLine(&b.P, onDome, axis));
     h->SetText(QStringLiteral("H"));
@@ -373,8 +377,8 @@ void BuildHemisphereVolume(TBuilder& b)
         disk->Draw();
         return disk;
     };
-    section(h, QStringLiteral("sqrt(4-h^2)"), QStringLiteral("0"));
-    section(h2, QStringLiteral("2"), QStringLiteral("h"));
+    section(h, sectionRadius, QStringLiteral("0"));
+    section(h2, QString::number(r), QStringLiteral("h"));
     Note(b, {"半球的体积", "拖动点K，两个截面的面积总相等：", "π(R²-h²)=πR²-πh²",
              "V半球=V圆柱-V圆锥=πR³-πR³/3=2πR³/3"});
 }
@@ -394,10 +398,10 @@ void BuildThreePerpendiculars(TBuilder& b)
     mark->duration = 1.5;
 
     // The plane's corners lie off centre, so that its name stands clear of O and A.
-    TDPoint* e = Unnamed(b, -2, -5, 0, "E");
-    TDPoint* f = Unnamed(b, 5, -5, 0, "F");
-    TDPoint* g = Unnamed(b, 5, 2, 0, "G");
-    TDPoint* hh = Unnamed(b, -2, 2, 0, "H");
+    TDPoint* e = Unlabelled(b, -2, -5, 0, "E");
+    TDPoint* f = Unlabelled(b, 5, -5, 0, "F");
+    TDPoint* g = Unlabelled(b, 5, 2, 0, "G");
+    TDPoint* hh = Unlabelled(b, -2, 2, 0, "H");
     b.Segment(e, f);
     TDLine2P* fg = b.Segment(f, g);
     b.Segment(g, hh);
@@ -406,7 +410,7 @@ void BuildThreePerpendiculars(TBuilder& b)
 
     TDPoint* o = b.Point(0, 0, 0, "O");
     TDPoint* p = b.Point(0, 0, 3, "P");
-    TDPoint* end = Unnamed(b, 3.5, 0, 0, "R");
+    TDPoint* end = Unlabelled(b, 3.5, 0, 0, "R");
     TDLine2P* ray = b.Segment(o, end);
     ray->SetPenStyle(TPenStyle::psDash);
     TDPoint* a = b.Point(2, 0, 0, "A");
@@ -487,11 +491,11 @@ void BuildObliquePrismVolume(TBuilder& b)
             kFaceBlue);
     // The piece that moves, on copies of the cut's corners.
     std::vector<TDPoint*> piece{b.Point(x0, -w, 0, "A"),
-                                Unnamed(b, x0 + lean, -w, 0, "E'"),
-                                Unnamed(b, x0 + lean, -w, h, "A1'"),
+                                Unlabelled(b, x0 + lean, -w, 0, "E'"),
+                                Unlabelled(b, x0 + lean, -w, h, "A1'"),
                                 b.Point(x0, w, 0, "D"),
-                                Unnamed(b, x0 + lean, w, 0, "F'"),
-                                Unnamed(b, x0 + lean, w, h, "D1'")};
+                                Unlabelled(b, x0 + lean, w, 0, "F'"),
+                                Unlabelled(b, x0 + lean, w, h, "D1'")};
     b.Solid(piece, {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {0, 3}, {1, 4}, {2, 5}},
             {{0, 1, 2}, {3, 4, 5}, {0, 1, 4, 3}, {0, 2, 5, 3}, {1, 2, 5, 4}}, kFaceRose);
     const double out = 2 * w + 1;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -68,12 +69,13 @@ protected:
         TDPoint* p = Named(name);
         return p ? p->Position() : TVector4f();
     }
-    std::map<QString, TVector4f> AllPoints()
+    // The positions of the page's points in page order.
+    std::vector<TVector4f> Corners()
     {
-        std::map<QString, TVector4f> all;
+        std::vector<TVector4f> all;
         for (TShapeObj* obj : Page().Objects())
             if (auto* p = dynamic_cast<TDPoint*>(obj))
-                all[p->Text()] = p->Position();
+                all.push_back(p->Position());
         return all;
     }
 
@@ -90,37 +92,42 @@ void ExpectNear(const TVector4f& a, const TVector4f& b, const char* what)
 
 TEST_F(LessonPages3DTest, TheCubeUnfoldsIntoItsNetAndFoldsBack)
 {
-    // Where the upper corners of each face are at the end: flat round the base square
-    // -1..1, the top face beyond the back face.
-    const std::map<QString, TVector4f> flat{
-        {"A1", {-1, -3, 0, 1}}, {"B1", {1, -3, 0, 1}}, {"C1", {3, 1, 0, 1}}, {"D1", {-1, 3, 0, 1}},
-        {"A4", {-3, -1, 0, 1}}, {"A5", {-1, 5, 0, 1}}, {"B5", {1, 5, 0, 1}},
-    };
+    // The corners of the net: the base square -1..1, a face on each of its sides, the top
+    // face beyond the back face.
+    std::vector<std::pair<int, int>> net{{-1, -1}, {1, -1},  {1, 1},  {-1, 1}, {-1, -3},
+                                         {1, -3},  {3, -1},  {3, 1},  {1, 3},  {-1, 3},
+                                         {-3, 1},  {-3, -1}, {-1, 5}, {1, 5}};
+    std::sort(net.begin(), net.end());
     for (const char* name : {"正方体侧面展开", "正方体侧面展开(分时动画)"}) {
         SCOPED_TRACE(name);
         Load(name);
         ASSERT_EQ(Controllers().size(), 1u);
         TDAminateCtrl* ctrl = Controllers()[0];
-        const std::map<QString, TVector4f> cube = AllPoints();
+        const std::vector<TVector4f> cube = Corners();
         ASSERT_EQ(cube.size(), 14u);
         PlayTo(ctrl, 1);
-        for (const auto& [point, position] : AllPoints())
-            EXPECT_NEAR(position.z(), 0, kTol) << point.toStdString();
-        for (const auto& [point, position] : flat)
-            ExpectNear(At(point.toUtf8().constData()), position, point.toUtf8().constData());
+        std::vector<std::pair<int, int>> flat;
+        for (const TVector4f& p : Corners()) {
+            EXPECT_NEAR(p.z(), 0, kTol);
+            EXPECT_NEAR(p.x(), std::round(p.x()), kTol);
+            EXPECT_NEAR(p.y(), std::round(p.y()), kTol);
+            flat.emplace_back(int(std::round(p.x())), int(std::round(p.y())));
+        }
+        std::sort(flat.begin(), flat.end());
+        EXPECT_EQ(flat, net);
         PlayTo(ctrl, 0);
-        for (const auto& [point, position] : AllPoints())
-            ExpectNear(position, cube.at(point), point.toUtf8().constData());
+        const std::vector<TVector4f> back = Corners();
+        for (std::size_t i = 0; i < cube.size(); ++i)
+            ExpectNear(back[i], cube[i], "folded back");
     }
-    // Face by face: halfway the front and right faces lie flat, the left one is turning
-    // and the back face with the top still stands.
+    // Face by face: halfway the front and right faces lie flat, the left one has turned
+    // half way and the back face with the top still stands.
     Load("正方体侧面展开(分时动画)");
     PlayTo(Controllers()[0], 0.5);
-    EXPECT_NEAR(At("B1").z(), 0, kTol);
-    EXPECT_NEAR(At("C1").z(), 0, kTol);
-    EXPECT_NEAR(At("A4").z(), 2 * std::cos(std::numbers::pi / 4), kTol);
-    EXPECT_NEAR(At("D1").z(), 2, kTol);
-    EXPECT_NEAR(At("A5").z(), 2, kTol);
+    std::map<int, int> heights; // hundredths of a unit -> corners at that height
+    for (const TVector4f& p : Corners())
+        ++heights[int(std::round(p.z() * 100))];
+    EXPECT_EQ(heights, (std::map<int, int>{{0, 8}, {141, 2}, {200, 4}}));
 }
 
 TEST_F(LessonPages3DTest, TheSectionStaysParallelAndTheSmallPyramidFollowsIt)
