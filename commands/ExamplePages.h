@@ -1,8 +1,8 @@
 #pragma once
-// The ready-made lesson pages of the example window ("课件库"), in their tabs. Each page
-// is built through the object model on a scratch page the first time it is asked for,
-// and kept as its packed page text (the form a page file stores), which the window
-// reads into the live page.
+// The ready-made lesson pages of the example window ("课件库"), in their tabs. The pages
+// are built through the object model at build time (the recipes and their generator in
+// examples/) and shipped as a resource of packed page texts (the form a page file
+// stores), which the window reads into the live page.
 
 #include <QByteArray>
 #include <QString>

@@ -150,9 +150,10 @@ void Space(TPage& page)
 {
     page.D2D3 = 3;
     page.YUp = false;
-    page.GridMode = QStringLiteral("Hide");
-    // The camera the page is stored with: the 3D view, z up.
+    // The camera the page is stored with: the 3D view, z up. The switch shows the grid,
+    // which the solid lessons leave out.
     page.View().D2D3Switch(TD2D3ViewMode::vD3zUp);
+    page.GridMode = QStringLiteral("Hide");
 }
 
 void Plane(TPage& page)

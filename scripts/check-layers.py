@@ -5,6 +5,10 @@ The layers, lowest first; a folder may include its own layer and those below:
   scene < codec < formula < model < document < objects < interaction, commands, dialogs < app
 Tests and benchmarks may include anything.
 
+examples/ (the recipes of the example pages and their generator) may include the model,
+the document and the objects; no other folder includes it: the program reads the pages
+the generator wrote at build time.
+
 Within objects/ the families are layered too: the base families (points, panels) may
 include each other but no later family (curves, constructions, measures, animation,
 solids, and any family folder added later); the later families may include each other
@@ -28,6 +32,8 @@ RANK = {
     "dialogs": 6,
     "app": 7,
 }
+# Folders that no other folder includes.
+PRIVATE_TOPS = {"examples"}
 # Within the control layer the mouse comes first: commands and dialogs may use it,
 # not the other way round.
 ORDER_IN_LAYER = {"interaction": 0, "commands": 1, "dialogs": 1}
@@ -38,6 +44,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def allowed(src: str, dst: str) -> bool:
+    if dst in PRIVATE_TOPS and dst != src:
+        return False
     if RANK[dst] != RANK[src]:
         return RANK[dst] < RANK[src]
     if src in ORDER_IN_LAYER and dst in ORDER_IN_LAYER:

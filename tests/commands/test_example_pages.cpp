@@ -441,6 +441,25 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
     }
 }
 
+TEST(ExamplePageResourceTest, ListsTheSixTabsInWindowOrderWithTheirTitles)
+{
+    const struct {
+        const char* caption;
+        const char* title;
+    } expected[] = {{"初中代数", "例子"}, {"初中几何", "例子"}, {"高中代数三角", "例子"},
+                    {"高中几何", "例子"}, {"其它", "例子"},     {"组件", "组件"}};
+    const std::vector<TExampleTab>& tabs = ExampleTabs();
+    ASSERT_EQ(tabs.size(), std::size(expected));
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        EXPECT_EQ(tabs[i].Caption, QString::fromUtf8(expected[i].caption));
+        EXPECT_EQ(tabs[i].NameTitle, QString::fromUtf8(expected[i].title));
+        EXPECT_FALSE(tabs[i].Pages.isEmpty()) << expected[i].caption;
+    }
+    // A page is found in its own tab only: the same name in two tabs gives two pages.
+    EXPECT_TRUE(ExamplePageText("组件", "正方体").isEmpty());
+    EXPECT_NE(ExamplePageText("初中代数", "抛物线"), ExamplePageText("高中代数三角", "抛物线"));
+}
+
 TEST_F(ExamplePagesTest, SelectionReplacesThePageAndClosingRecordsOneStep)
 {
     C.W.Page.Add(new TDPoint(&C.W.Page, 1, 1, 0));

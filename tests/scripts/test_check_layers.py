@@ -53,6 +53,11 @@ class IncludeCheckTest(unittest.TestCase):
         ("objects/curves/Axes.cpp", "objects/ClassTable.h", True),
         ("objects/ClassTable.cpp", "objects/solids/Solid.h", False),
         ("tests/model/test_page.cpp", "app/MainForm.h", False),
+        ("examples/SolidPages.cpp", "objects/solids/Revolution.h", False),
+        ("examples/ExampleGenerator.cpp", "examples/ExampleRecipes.h", False),
+        ("examples/ExampleRecipes.cpp", "commands/CommandRow.h", True),
+        ("commands/ExamplePages.cpp", "examples/ExampleRecipes.h", True),
+        ("objects/ClassTable.cpp", "examples/ExampleRecipes.h", True),
     ]
 
     def test_each_include(self):
