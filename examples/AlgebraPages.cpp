@@ -1,6 +1,7 @@
 #include "examples/AlgebraPages.h"
 
 #include "examples/ExampleRecipes.h"
+#include "examples/LessonPages2D.h"
 #include "model/Page.h"
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
@@ -10,6 +11,7 @@
 #include "objects/curves/Conics.h"
 #include "objects/curves/Curve.h"
 #include "objects/measures/Measurements.h"
+#include "objects/panels/Caculate.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 
@@ -80,7 +82,9 @@ void BuildSine(TBuilder& b)
     TDAminateCtrl* ctrl = b.Controller();
     b.Var(ctrl, QStringLiteral("a"), -6.28, 6.28);
     b.Moving(QStringLiteral("a"), QStringLiteral("sin(a)"), QStringLiteral("P"));
-    b.Text(20, 120, {"正弦函数 y=sin x", "周期 2π，值域 [-1,1]"});
+    b.Text(20, 160, {"正弦函数 y=sin x，周期 2π，值域 [-1,1]"});
+    // The sine as the vertical leg in the unit circle.
+    Picture(b, SineDiagram(), 20, 390);
 }
 
 void BuildSinusoid(TBuilder& b)
@@ -154,7 +158,12 @@ void BuildEllipse(TBuilder& b)
     run->AminateCtrl.Reset(ctrl);
     run->SetPoint(p);
     b.Add(run);
-    b.Text(20, 380, {"椭圆 x²/16+y²/9=1", "|PF1|+|PF2|=2a=8"});
+    auto* sum = b.Add(new TDCaculate(&b.P, QStringLiteral("s"), QStringLiteral("PF1+PF2"), 2));
+    sum->SetLeft(20);
+    sum->SetTop(220);
+    // How the ellipse is drawn: a loop of string round the two pins.
+    Picture(b, EllipseDiagram(), 20, 300);
+    b.Text(20, 450, {"椭圆 x²/16+y²/9=1", "|PF1|+|PF2|=2a=8"});
 }
 
 void BuildPositiveAngle(TBuilder& b)

@@ -2,6 +2,7 @@
 
 #include "examples/AlgebraPages.h"
 #include "examples/GeometryPages.h"
+#include "examples/LessonPages2D.h"
 #include "examples/LessonPages3D.h"
 #include "examples/OtherPages.h"
 #include "examples/SolidPages.h"
@@ -175,8 +176,10 @@ const std::vector<TPageRecipe>& Recipes()
 {
     static const std::vector<TPageRecipe> recipes{
         {"初中代数", "抛物线", BuildParabola},
+        {"初中代数", "完全平方公式", BuildSquareOfSum},
 
         {"初中几何", "圆的切线", BuildCircleTangents},
+        {"初中几何", "长方形翻转", BuildRollingRectangle},
         {"初中几何", "线动成面", BuildLineSweepsPlane},
         {"初中几何", "面动成体", BuildPlaneSweepsSolid},
 
@@ -188,7 +191,9 @@ const std::vector<TPageRecipe>& Recipes()
         {"高中代数三角", "余切曲线", BuildCotangent},
         {"高中代数三角", "反正弦曲线", BuildArcsine},
         {"高中代数三角", "反余弦曲线", BuildArccosine},
+        {"高中代数三角", "区间，不等式", BuildIntervals},
         {"高中代数三角", "椭圆", BuildEllipse},
+        {"高中代数三角", "轴对称", BuildAxisSymmetry},
         {"高中代数三角", "角概念推广(正角)", BuildPositiveAngle},
         {"高中代数三角", "角概念推广(负角)", BuildNegativeAngle},
 
@@ -208,6 +213,7 @@ const std::vector<TPageRecipe>& Recipes()
 
         {"其它", "积分区域", BuildIntegralRegion},
         {"其它", "活塞运动", BuildPiston},
+        {"其它", "弹簧振子", BuildSpringOscillator},
         {"其它", "单摆", BuildPendulum},
 
         {"组件", "圆锥", BuildCone},

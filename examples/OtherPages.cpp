@@ -15,12 +15,20 @@ void BuildIntegralRegion(TBuilder& b)
 {
     Plane(b.P);
     b.Axes();
+    // The line y=ax turns with a; the region between it and y=x² follows.
+    TDAminateCtrl* ctrl = b.Controller();
+    ctrl->value = 0.5;
+    b.Var(ctrl, QStringLiteral("a"), 1, 2);
     TD2Curve* line =
-        b.Graph(QStringLiteral("x"), QStringLiteral("-1"), QStringLiteral("2"), 0xC00000);
+        b.Graph(QStringLiteral("a*x"), QStringLiteral("-0.7"), QStringLiteral("2.3"), 0xC00000);
+    // Sampled half a step apart from the line, so that no crossing falls on a sample of both
+    // curves (it would be counted more than once).
     TD2Curve* square =
-        b.Graph(QStringLiteral("x^2"), QStringLiteral("-1"), QStringLiteral("2"), 0x008000);
-    TDPoint* o = b.Point(0, 0, 0, "O");
-    TDPoint* a = b.Point(1, 1, 0, "A");
+        b.Graph(QStringLiteral("x^2"), QStringLiteral("-0.695"), QStringLiteral("2.305"), 0x008000);
+    TDPoint* o = b.Add(new TDPoint2Trace(&b.P, line, square, 1));
+    o->SetText(QStringLiteral("O"));
+    TDPoint* a = b.Add(new TDPoint2Trace(&b.P, line, square, 2));
+    a->SetText(QStringLiteral("A"));
     auto* region = new TDPlaneJiFen(&b.P);
     region->CurveTop.Reset(line);
     region->CurveBottom.Reset(square);
@@ -29,7 +37,7 @@ void BuildIntegralRegion(TBuilder& b)
     region->n = 20;
     region->UpDown = true;
     b.Add(region);
-    b.Text(20, 120, {"积分区域", "S=∫(x-x²)dx (0到1) =1/6"});
+    b.Text(20, 200, {"积分区域", "S=∫(ax-x²)dx (0到a) =a³/6"});
 }
 
 void BuildPiston(TBuilder& b)

@@ -10,6 +10,7 @@
 #include "objects/points/Trace.h"
 #include "objects/solids/Planes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,6 +24,9 @@ constexpr double kStartDistance = 2;
 constexpr double kInPlane = 1e-4;
 // A line whose direction makes a smaller sine than this with the plane runs parallel.
 constexpr double kParallelSine = 1e-9;
+// Crossings of two curves closer than this (relative to their distance from the origin)
+// are one crossing met by neighbouring pairs of segments.
+constexpr double kSameCrossing = 1e-5;
 
 const QString kLine = QStringLiteral("Line");
 const QString kPoint = QStringLiteral("Point");
@@ -491,8 +495,16 @@ std::vector<TVector4f> TDPoint2Trace::Crossings(const std::vector<TVector4f>& s1
         for (std::size_t j = 1; j < s2.size(); ++j) {
             if (s2[j].w() == 1)
                 continue;
-            if (TDPointLineLine::HasInnerIntersectPoint(s1[i - 1], s1[i], s2[j - 1], s2[j]))
-                found.push_back(ClosestPoint(s1[i - 1], s1[i], s2[j - 1], s2[j]));
+            if (!TDPointLineLine::HasInnerIntersectPoint(s1[i - 1], s1[i], s2[j - 1], s2[j]))
+                continue;
+            // A crossing on a sample both curves share is met by up to four pairs of
+            // segments; it is one crossing, numbered where it is first met.
+            const TVector4f p = ClosestPoint(s1[i - 1], s1[i], s2[j - 1], s2[j]);
+            const auto same = [&](const TVector4f& q) {
+                return (TVec3d(q) - TVec3d(p)).Length() <= kSameCrossing * (1 + TVec3d(p).Length());
+            };
+            if (std::none_of(found.begin(), found.end(), same))
+                found.push_back(p);
         }
     }
     return found;

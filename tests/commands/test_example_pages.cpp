@@ -12,6 +12,8 @@
 #include "objects/animation/AminateMore.h"
 #include "objects/animation/Button.h"
 #include "objects/calculus/Integrals.h"
+#include "objects/calculus/Intervals.h"
+#include "objects/constructions/ConstructedLines.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/Intersections.h"
 #include "objects/constructions/SpaceLines.h"
@@ -23,7 +25,9 @@
 #include "objects/curves/FormulaPanel.h"
 #include "objects/measures/AngleMeasures.h"
 #include "objects/measures/Measurements.h"
+#include "objects/panels/Caculate.h"
 #include "objects/panels/Panel.h"
+#include "objects/pictures/Picture.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/solids/Planes.h"
@@ -43,8 +47,10 @@ struct TCounts {
     int Revolutions = 0, Circles = 0, Controllers = 0, Vars = 0, Growths = 0;
     int Computed = 0, Buttons = 0, Regions = 0, Translated = 0, Middles = 0, Circles1P = 0;
     int Ellipses = 0, Lengths = 0, TraceRuns = 0, Tangents = 0;
-    int Turns = 0, Moves = 0, Blends = 0, ShowHides = 0, PlanesOn2Lines = 0, Parallels = 0;
-    int AngleMarks = 0, Angles = 0, Rotated = 0, Feet = 0, Coordinates = 0, OnLines = 0;
+    int Turns = 0, Crossings = 0, Marks = 0, MarkPanels = 0, Springs = 0, Feet = 0;
+    int Reflections = 0, AngleMarks = 0, Coordinates = 0, Pictures = 0, Calculated = 0;
+    int Moves = 0, Blends = 0, ShowHides = 0, PlanesOn2Lines = 0, Parallels = 0, Angles = 0;
+    int Rotated = 0, OnLines = 0;
     int D2D3 = 2;
     bool operator==(const TCounts&) const = default;
 };
@@ -60,11 +66,15 @@ std::ostream& operator<<(std::ostream& os, const TCounts& c)
               << ", midpoints " << c.Middles << ", circles on a centre " << c.Circles1P
               << ", ellipses " << c.Ellipses << ", lengths " << c.Lengths << ", trace runs "
               << c.TraceRuns << ", tangent points " << c.Tangents << ", rotations " << c.Turns
-              << ", moves " << c.Moves << ", colour runs " << c.Blends << ", show/hide buttons "
-              << c.ShowHides << ", planes on two lines " << c.PlanesOn2Lines << ", parallels "
-              << c.Parallels << ", angle marks " << c.AngleMarks << ", angles " << c.Angles
-              << ", rotated points " << c.Rotated << ", feet " << c.Feet << ", coordinates "
-              << c.Coordinates << ", points on lines " << c.OnLines << ", " << c.D2D3 << "D";
+              << ", curve crossings " << c.Crossings << ", interval marks " << c.Marks
+              << ", their panels " << c.MarkPanels << ", springs " << c.Springs
+              << ", perpendicular feet " << c.Feet << ", reflected points " << c.Reflections
+              << ", angle marks " << c.AngleMarks << ", coordinates " << c.Coordinates
+              << ", pictures " << c.Pictures << ", calculated values " << c.Calculated << ", moves "
+              << c.Moves << ", colour runs " << c.Blends << ", show/hide buttons " << c.ShowHides
+              << ", planes on two lines " << c.PlanesOn2Lines << ", parallels " << c.Parallels
+              << ", angles " << c.Angles << ", rotated points " << c.Rotated << ", points on lines "
+              << c.OnLines << ", " << c.D2D3 << "D";
 }
 
 TCounts Count(const TPage& page)
@@ -95,16 +105,23 @@ TCounts Count(const TPage& page)
         c.TraceRuns += t == typeid(TDAminateTrace);
         c.Tangents += t == typeid(TDPointCircleQie);
         c.Turns += t == typeid(TDAminateRotate);
+        c.Crossings += t == typeid(TDPoint2Trace);
+        c.Marks += t == typeid(TDInEqu);
+        c.MarkPanels += t == typeid(TDPanel);
+        c.Springs += t == typeid(TDSpring);
+        c.Feet += t == typeid(TDPointChuiZuToLine);
+        c.Reflections += t == typeid(TDPointReflect);
+        c.AngleMarks += t == typeid(TDAngLab);
+        c.Coordinates += t == typeid(TDxyz);
+        c.Pictures += t == typeid(TDImg);
+        c.Calculated += t == typeid(TDCaculate);
         c.Moves += t == typeid(TDAminateMove);
         c.Blends += t == typeid(TDAminateColor);
         c.ShowHides += t == typeid(TDButtonVisible);
         c.PlanesOn2Lines += t == typeid(TDPlaneLineLine);
         c.Parallels += t == typeid(TDLinePingXing);
-        c.AngleMarks += t == typeid(TDAngLab);
         c.Angles += t == typeid(TDAng);
         c.Rotated += t == typeid(TDPointRotate);
-        c.Feet += t == typeid(TDPointChuiZuToLine);
-        c.Coordinates += t == typeid(TDxyz);
         c.OnLines += t == typeid(TDPointOnLine);
     }
     c.D2D3 = page.D2D3;
@@ -162,7 +179,8 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
           .Texts = 1,
           .Controllers = 1,
           .Vars = 1,
-          .Computed = 1}},
+          .Computed = 1,
+          .Pictures = 1}},
         {"高中代数三角",
          "正弦型函数",
          {.Graphs = 1,
@@ -227,7 +245,9 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
           .Controllers = 1,
           .Ellipses = 1,
           .Lengths = 2,
-          .TraceRuns = 1}},
+          .TraceRuns = 1,
+          .Pictures = 1,
+          .Calculated = 1}},
         {"初中几何",
          "圆的切线",
          {.Points = 1,
@@ -369,9 +389,9 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
           .Computed = 1,
           .Translated = 6,
           .Circles1P = 2,
-          .Rotated = 3,
           .Feet = 2,
           .Coordinates = 1,
+          .Rotated = 3,
           .OnLines = 1,
           .D2D3 = 3}},
         {"高中几何",
@@ -383,11 +403,11 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
           .Controllers = 2,
           .Translated = 1,
           .TraceRuns = 1,
+          .AngleMarks = 3,
           .Blends = 1,
           .ShowHides = 2,
           .PlanesOn2Lines = 2,
           .Parallels = 1,
-          .AngleMarks = 3,
           .Angles = 1,
           .D2D3 = 3}},
         {"高中几何",
@@ -401,7 +421,60 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
           .D2D3 = 3}},
         {"其它",
          "积分区域",
-         {.Points = 2, .Graphs = 2, .Panels = 2, .Axes = 1, .Texts = 1, .Regions = 1}},
+         {.Graphs = 2,
+          .Panels = 2,
+          .Axes = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Regions = 1,
+          .Crossings = 2}},
+        {"初中代数",
+         "完全平方公式",
+         {.Points = 16,
+          .Segments = 8,
+          .Polygons = 4,
+          .Texts = 2,
+          .Controllers = 1,
+          .Translated = 12,
+          .TraceRuns = 4}},
+        {"初中几何",
+         "长方形翻转",
+         {.Points = 10, .Segments = 5, .Polygons = 1, .Texts = 2, .Controllers = 1, .Turns = 4}},
+        {"高中代数三角",
+         "区间，不等式",
+         {.Axes = 1, .Texts = 1, .Controllers = 3, .Vars = 3, .Marks = 4, .MarkPanels = 4}},
+        {"高中代数三角",
+         "轴对称",
+         {.Points = 3,
+          .Segments = 3,
+          .Graphs = 2,
+          .Panels = 2,
+          .Axes = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Lengths = 2,
+          .TraceRuns = 1,
+          .Turns = 1,
+          .Feet = 1,
+          .Reflections = 1,
+          .AngleMarks = 1}},
+        {"其它",
+         "弹簧振子",
+         {.Points = 8,
+          .Segments = 6,
+          .Graphs = 1,
+          .Panels = 1,
+          .Texts = 1,
+          .Controllers = 1,
+          .Vars = 1,
+          .Computed = 1,
+          .Circles1P = 1,
+          .TraceRuns = 1,
+          .Springs = 1,
+          .Feet = 2,
+          .Coordinates = 1,
+          .Pictures = 1}},
         {"组件", "圆锥", {.Points = 3, .Segments = 3, .Revolutions = 1, .Circles = 1, .D2D3 = 3}},
         {"组件", "圆柱", {.Points = 4, .Segments = 4, .Revolutions = 1, .Circles = 2, .D2D3 = 3}},
         {"组件", "圆台", {.Points = 4, .Segments = 4, .Revolutions = 1, .Circles = 2, .D2D3 = 3}},

@@ -257,6 +257,13 @@ TEST(PointTraceCrossings, NumberedInWalkingOrderMissingOnesDoNotExist)
     auto* fourth = s.t.Add<TDPoint2Trace>(zigzag, axis, 4);
     EXPECT_FALSE(fourth->Exists());
     EXPECT_EQ(fourth->PointIndex, 4);
+    // A crossing on a sample both curves share is one crossing, not one per pair of
+    // segments that meet there: the numbering goes on with the next real one.
+    auto* diagonal = Curve(s.t, {P(-1, -1), P(0, 0), P(1, 1), P(2, 2)});
+    auto* roof = Curve(s.t, {P(-1, 1), P(0, 0), P(0.5f, 1), P(1, 1), P(2, 0)});
+    ASSERT_EQ(TDPoint2Trace::IntersectPointCount(diagonal, roof), 2);
+    ExpectAt(s.t.Add<TDPoint2Trace>(diagonal, roof, 1), {0, 0, 0});
+    ExpectAt(s.t.Add<TDPoint2Trace>(diagonal, roof, 2), {1, 1, 0});
     // A piece break (w = 1) leaves out the segment it ends.
     zigzag->pv[2].setW(1);
     EXPECT_EQ(TDPoint2Trace::IntersectPointCount(zigzag, axis), 2);
