@@ -3,6 +3,7 @@
 #include "examples/AlgebraPages.h"
 #include "examples/GeometryPages.h"
 #include "examples/LessonPages2D.h"
+#include "examples/LessonPages3D.h"
 #include "examples/OtherPages.h"
 #include "examples/SolidPages.h"
 #include "model/Page.h"
@@ -203,6 +204,12 @@ const std::vector<TPageRecipe>& Recipes()
         {"高中几何", "圆锥的形成", BuildConeLesson},
         {"高中几何", "圆台的形成", BuildConeFrustumLesson},
         {"高中几何", "曲线旋转", BuildCurveRevolutionLesson},
+        {"高中几何", "正方体侧面展开", BuildCubeNet},
+        {"高中几何", "正方体侧面展开(分时动画)", BuildCubeNetInTurns},
+        {"高中几何", "棱锥与棱台的关系", BuildPyramidAndFrustum},
+        {"高中几何", "半球的体积", BuildHemisphereVolume},
+        {"高中几何", "三垂线线定理", BuildThreePerpendiculars},
+        {"高中几何", "斜棱柱的体积(平移动画)", BuildObliquePrismVolume},
 
         {"其它", "积分区域", BuildIntegralRegion},
         {"其它", "活塞运动", BuildPiston},

@@ -18,6 +18,8 @@ struct TRevolutionParts {
     TDPoint* O1;
     TDLine2P* Axis;
     TDRotateCubeByPoints* Solid;
+    // The profile points off the axis.
+    std::vector<TDPoint*> Rims;
 };
 
 // rims: (radius, height) of the profile points between O and O1, in their order; top is
@@ -41,6 +43,7 @@ TRevolutionParts RevolutionOnAxis(TBuilder& b, const std::vector<std::pair<doubl
     b.Segment(profile.back(), r.O1);
     profile.push_back(r.O1);
     r.Solid = b.Revolution(profile, r.Axis, circled, colour);
+    r.Rims = circled;
     return r;
 }
 
@@ -52,14 +55,30 @@ void RevolutionComponent(TBuilder& b, const std::vector<std::pair<double, double
     RevolutionOnAxis(b, rims, top, topName, kFaceGreen);
 }
 
-// The same solid grown by a controller, with the lesson's title.
+// The turn of a profile while its solid of revolution grows. The sweep starts at the
+// profile wherever it stands, so the solid sweeps the other way round (RotateAng < 0) and
+// the surface trails behind the turning profile.
+constexpr double kSweepTurn = 360;
+
+// The same solid grown by a controller, with the lesson's title; with turning, the profile
+// turns about the axis at the edge of the growing sweep.
 void RevolutionLesson(TBuilder& b, const std::vector<std::pair<double, double>>& rims, double top,
-                      const QString& topName, const QStringList& note)
+                      const QString& topName, const QStringList& note, bool turning = false)
 {
     Space(b.P);
     TDAminateCtrl* ctrl = b.Controller();
     TRevolutionParts r = RevolutionOnAxis(b, rims, top, topName, kFaceGreen);
     b.Add(new TDAminateRotateCube(&b.P, r.Solid, ctrl));
+    if (turning) {
+        auto* turn = new TDAminateRotate(&b.P);
+        turn->AminateCtrl.Reset(ctrl);
+        for (TDPoint* p : r.Rims)
+            turn->AminateObj.emplace_back(p);
+        turn->SetAxis(r.Axis);
+        turn->MaxAng = kSweepTurn;
+        b.Add(turn);
+        r.Solid->RotateAng = -kSweepTurn;
+    }
     b.Text(20, 150, note);
 }
 
@@ -135,12 +154,13 @@ void BuildSphereLesson(TBuilder& b)
 
 void BuildCylinderLesson(TBuilder& b)
 {
-    RevolutionLesson(b, {{2, 0}, {2, 4}}, 4, "O1", {"圆柱的形成", "矩形绕一边所在直线旋转一周"});
+    RevolutionLesson(b, {{2, 0}, {2, 4}}, 4, "O1", {"圆柱的形成", "矩形绕一边所在直线旋转一周"},
+                     true);
 }
 
 void BuildConeLesson(TBuilder& b)
 {
-    RevolutionLesson(b, {{2, 0}}, 4, "P", {"圆锥的形成", "直角三角形绕一条直角边旋转一周"});
+    RevolutionLesson(b, {{2, 0}}, 4, "P", {"圆锥的形成", "直角三角形绕一条直角边旋转一周"}, true);
 }
 
 void BuildConeFrustumLesson(TBuilder& b)

@@ -9,12 +9,14 @@
 #include "document/History.h"
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
+#include "objects/animation/AminateMore.h"
 #include "objects/animation/Button.h"
 #include "objects/calculus/Integrals.h"
 #include "objects/calculus/Intervals.h"
 #include "objects/constructions/ConstructedLines.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/Intersections.h"
+#include "objects/constructions/SpaceLines.h"
 #include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Axes.h"
 #include "objects/curves/Circle.h"
@@ -47,6 +49,8 @@ struct TCounts {
     int Ellipses = 0, Lengths = 0, TraceRuns = 0, Tangents = 0;
     int Turns = 0, Crossings = 0, Marks = 0, MarkPanels = 0, Springs = 0, Feet = 0;
     int Reflections = 0, AngleMarks = 0, Coordinates = 0, Pictures = 0, Calculated = 0;
+    int Moves = 0, Blends = 0, ShowHides = 0, PlanesOn2Lines = 0, Parallels = 0, Angles = 0;
+    int Rotated = 0, OnLines = 0;
     int D2D3 = 2;
     bool operator==(const TCounts&) const = default;
 };
@@ -66,8 +70,11 @@ std::ostream& operator<<(std::ostream& os, const TCounts& c)
               << ", their panels " << c.MarkPanels << ", springs " << c.Springs
               << ", perpendicular feet " << c.Feet << ", reflected points " << c.Reflections
               << ", angle marks " << c.AngleMarks << ", coordinates " << c.Coordinates
-              << ", pictures " << c.Pictures << ", calculated values " << c.Calculated << ", "
-              << c.D2D3 << "D";
+              << ", pictures " << c.Pictures << ", calculated values " << c.Calculated << ", moves "
+              << c.Moves << ", colour runs " << c.Blends << ", show/hide buttons " << c.ShowHides
+              << ", planes on two lines " << c.PlanesOn2Lines << ", parallels " << c.Parallels
+              << ", angles " << c.Angles << ", rotated points " << c.Rotated << ", points on lines "
+              << c.OnLines << ", " << c.D2D3 << "D";
 }
 
 TCounts Count(const TPage& page)
@@ -108,6 +115,14 @@ TCounts Count(const TPage& page)
         c.Coordinates += t == typeid(TDxyz);
         c.Pictures += t == typeid(TDImg);
         c.Calculated += t == typeid(TDCaculate);
+        c.Moves += t == typeid(TDAminateMove);
+        c.Blends += t == typeid(TDAminateColor);
+        c.ShowHides += t == typeid(TDButtonVisible);
+        c.PlanesOn2Lines += t == typeid(TDPlaneLineLine);
+        c.Parallels += t == typeid(TDLinePingXing);
+        c.Angles += t == typeid(TDAng);
+        c.Rotated += t == typeid(TDPointRotate);
+        c.OnLines += t == typeid(TDPointOnLine);
     }
     c.D2D3 = page.D2D3;
     return c;
@@ -287,6 +302,7 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
           .Circles = 2,
           .Controllers = 1,
           .Growths = 1,
+          .Turns = 1,
           .D2D3 = 3}},
         {"高中几何",
          "圆锥的形成",
@@ -297,6 +313,7 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
           .Circles = 1,
           .Controllers = 1,
           .Growths = 1,
+          .Turns = 1,
           .D2D3 = 3}},
         {"高中几何",
          "圆台的形成",
@@ -329,6 +346,78 @@ TEST_F(ExamplePagesTest, EveryPageLoadsHoldsItsLessonAndReadsBackUnchanged)
           .Revolutions = 1,
           .Controllers = 1,
           .Growths = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "正方体侧面展开",
+         {.Points = 14,
+          .Segments = 19,
+          .Polygons = 6,
+          .Texts = 1,
+          .Controllers = 1,
+          .Turns = 5,
+          .D2D3 = 3}},
+        {"高中几何",
+         "正方体侧面展开(分时动画)",
+         {.Points = 14,
+          .Segments = 19,
+          .Polygons = 6,
+          .Texts = 1,
+          .Controllers = 1,
+          .Turns = 5,
+          .D2D3 = 3}},
+        {"高中几何",
+         "棱锥与棱台的关系",
+         {.Points = 13,
+          .Segments = 23,
+          .Polygons = 10,
+          .Texts = 1,
+          .Controllers = 2,
+          .Translated = 5,
+          .Middles = 1,
+          .TraceRuns = 6,
+          .Moves = 2,
+          .ShowHides = 1,
+          .PlanesOn2Lines = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "半球的体积",
+         {.Points = 5,
+          .Segments = 13,
+          .Texts = 1,
+          .Revolutions = 2,
+          .Circles = 3,
+          .Computed = 1,
+          .Translated = 6,
+          .Circles1P = 2,
+          .Feet = 2,
+          .Coordinates = 1,
+          .Rotated = 3,
+          .OnLines = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "三垂线线定理",
+         {.Points = 8,
+          .Segments = 9,
+          .Polygons = 1,
+          .Texts = 1,
+          .Controllers = 2,
+          .Translated = 1,
+          .TraceRuns = 1,
+          .AngleMarks = 3,
+          .Blends = 1,
+          .ShowHides = 2,
+          .PlanesOn2Lines = 2,
+          .Parallels = 1,
+          .Angles = 1,
+          .D2D3 = 3}},
+        {"高中几何",
+         "斜棱柱的体积(平移动画)",
+         {.Points = 14,
+          .Segments = 21,
+          .Polygons = 11,
+          .Texts = 1,
+          .Controllers = 1,
+          .Moves = 3,
           .D2D3 = 3}},
         {"其它",
          "积分区域",
