@@ -271,7 +271,11 @@ TEST_F(ProgramLookTest, ReadmeScreenshot)
     examples->close();
     QCoreApplication::processEvents();
     View();
-    QImage image = Form.grab().toImage();
+    // From the screen, as it is shown (a widget grab composes the view differently).
+    const QRect frame = Form.frameGeometry();
+    const QImage image = QApplication::primaryScreen()
+                             ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                             .toImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(QString::fromLocal8Bit(file)));
 }
