@@ -23,8 +23,9 @@ QFont SplashFont(int pixelSize, bool bold)
 } // namespace
 
 TPreloadForm::TPreloadForm(QWidget* parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
+    setToolTip(QStringLiteral("双击关闭"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Korvex"));
     setFixedSize(kWidth, kHeight);
