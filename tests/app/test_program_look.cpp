@@ -245,12 +245,12 @@ TEST_F(ProgramLookTest, DialogsExampleWindowAndObjectListTakeTheLook)
     Form.ShowPointDialog(a);
 
     // A menu open over the window.
-    Form.AxeN->popup(Form.menuBar()->mapToGlobal(
-        Form.menuBar()->actionGeometry(Form.AxeN->menuAction()).bottomLeft()));
+    Form.View->popup(Form.menuBar()->mapToGlobal(
+        Form.menuBar()->actionGeometry(Form.View->menuAction()).bottomLeft()));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(Form.AxeN->isVisible());
+    EXPECT_TRUE(Form.View->isVisible());
     ScreenShot(QStringLiteral("look-menu"));
-    Form.AxeN->close();
+    Form.View->close();
 }
 
 // The picture in the README: the example page "正方体" in the main window.
