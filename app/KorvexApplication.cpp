@@ -1,10 +1,15 @@
 #include "app/KorvexApplication.h"
 
+#include "app/ProgramStyle.h"
+
 #include "objects/ClassTable.h"
 
 TKorvexApplication::TKorvexApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     InstallObjectClasses();
+    setApplicationName(QStringLiteral("Korvex"));
+    setApplicationVersion(QStringLiteral(KORVEX_VERSION));
+    ApplyProgramStyle(*this);
 }
 
 bool TKorvexApplication::notify(QObject* receiver, QEvent* event)

@@ -1,6 +1,8 @@
 #pragma once
-// The application object: an exception that escapes an event handler (a widget's
-// event, a timer's slot) is caught here, its text is reported, and the program goes on.
+// The application object: it sets the program's name and version (the project's) and
+// applies the program's look (ProgramStyle.h). An exception that escapes an event
+// handler (a widget's event, a timer's slot) is caught here, its text is reported, and
+// the program goes on.
 
 #include "model/Messages.h"
 

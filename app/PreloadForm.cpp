@@ -23,8 +23,9 @@ QFont SplashFont(int pixelSize, bool bold)
 } // namespace
 
 TPreloadForm::TPreloadForm(QWidget* parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
+    setToolTip(QStringLiteral("双击关闭"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Korvex"));
     setFixedSize(kWidth, kHeight);
@@ -40,8 +41,8 @@ void TPreloadForm::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, kHeight);
-    sky.setColorAt(0, QColor(40, 90, 160));
-    sky.setColorAt(1, QColor(20, 40, 80));
+    sky.setColorAt(0, QColor(52, 108, 128));
+    sky.setColorAt(1, QColor(26, 46, 60));
     p.fillRect(rect(), sky);
 
     // A parabola over a small grid: what the program is for.

@@ -14,8 +14,6 @@ int main(int argc, char** argv)
     // before the application object exists.
     QSurfaceFormat::setDefaultFormat(TGLSceneViewer::SurfaceFormat());
     TKorvexApplication app(argc, argv);
-    TKorvexApplication::setApplicationName(QStringLiteral("Korvex"));
-    TKorvexApplication::setApplicationVersion(QStringLiteral(KORVEX_VERSION));
 
     // The splash is up, and painted, before anything slow happens.
     PreloadForm = new TPreloadForm;

@@ -131,6 +131,14 @@ TEST_F(ConicsWindowTest, EllipseAndHyperbolaDocumentShowsFociAndEquations)
     EXPECT_TRUE(Drawn(reader, image, 0, 3, Qt::red)) << "the ellipse's co-vertex";
     EXPECT_TRUE(Drawn(reader, image, 0, 1, Qt::blue)) << "the hyperbola's vertex";
     EXPECT_TRUE(Drawn(reader, image, 0, -1, Qt::blue));
+    // The equation panels draw their texts where they were placed.
+    for (const TDFunFx* text : {page.HasObj<TDFunFx>(1, false), page.HasObj<TDFunFx>(2, false)}) {
+        int ink = 0;
+        for (int y = text->Top(); y < text->Top() + 24; ++y)
+            for (int x = text->Left(); x < text->Left() + 160; ++x)
+                ink += image.pixelColor(x, y).lightness() < 90;
+        EXPECT_GT(ink, 40) << text->DisplayText().toStdString();
+    }
     const QColor focus = ToQColor(foci[0]->BrushColor());
     for (const QPointF& f : expected)
         EXPECT_TRUE(Drawn(reader, image, f.x(), f.y(), focus)) << f.x() << " " << f.y();
