@@ -1,62 +1,74 @@
 #include "model/DefaultTable.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
+const QString WhiteBrushColor = QStringLiteral("16777215");
+
 struct TDefault {
-    QStringView key;
-    QStringView text;
+    QString key;
+    QString text;
+    // The text for panels, axes and lines, when it differs.
+    const QString* whiteBrushText = nullptr;
 };
 
-constexpr TDefault Defaults[] = {
-    {u"D2D3", u"2"},
-    {u"AutoSize", u"是"},
-    {u"PointSize", u"2"},
-    {u"PenColor", u"0"},
-    {u"BrushColor", u"8421504"},
-    {u"BrushStyle", u"充满"},
-    {u"FontColor", u"0"},
-    {u"Font.Size", u"24"},
-    {u"PenStyle", u"psSolid"},
-    {u"PenWidth", u"2"},
-    {u"FontName", u"Times New Roman"},
-    {u"Visible", u"是"},
-    {u"ShowText", u"是"},
-    {u"ShowTrace", u"是"},
-    {u"LineType", u"线段"},
-    {u"ImageIndex", u"-1"},
-    {u"DrawCross", u"无"},
-    {u"CenterAng", u"360"},
-    {u"Shape", u"弓形"},
-    {u"StarAng", u"0"},
-    {u"ShowPic", u"否"},
-    {u"ShowSelectedMark", u"是"},
-    {u"JiaoDianPosition", u"在x轴"},
-    {u"GridXY", u"是"},
-    {u"GridXZ", u"否"},
-    {u"GridYZ", u"否"},
+const TDefault Defaults[] = {
+    {QStringLiteral("D2D3"), QStringLiteral("2")},
+    {QStringLiteral("AutoSize"), QStringLiteral("是")},
+    {QStringLiteral("PointSize"), QStringLiteral("2")},
+    {QStringLiteral("PenColor"), QStringLiteral("0")},
+    {QStringLiteral("BrushColor"), QStringLiteral("8421504"), &WhiteBrushColor},
+    {QStringLiteral("BrushStyle"), QStringLiteral("充满")},
+    {QStringLiteral("FontColor"), QStringLiteral("0")},
+    {QStringLiteral("Font.Size"), QStringLiteral("24")},
+    {QStringLiteral("PenStyle"), QStringLiteral("psSolid")},
+    {QStringLiteral("PenWidth"), QStringLiteral("2")},
+    {QStringLiteral("FontName"), QStringLiteral("Times New Roman")},
+    {QStringLiteral("Visible"), QStringLiteral("是")},
+    {QStringLiteral("ShowText"), QStringLiteral("是")},
+    {QStringLiteral("ShowTrace"), QStringLiteral("是")},
+    {QStringLiteral("LineType"), QStringLiteral("线段")},
+    {QStringLiteral("ImageIndex"), QStringLiteral("-1")},
+    {QStringLiteral("DrawCross"), QStringLiteral("无")},
+    {QStringLiteral("CenterAng"), QStringLiteral("360")},
+    {QStringLiteral("Shape"), QStringLiteral("弓形")},
+    {QStringLiteral("StarAng"), QStringLiteral("0")},
+    {QStringLiteral("ShowPic"), QStringLiteral("否")},
+    {QStringLiteral("ShowSelectedMark"), QStringLiteral("是")},
+    {QStringLiteral("JiaoDianPosition"), QStringLiteral("在x轴")},
+    {QStringLiteral("GridXY"), QStringLiteral("是")},
+    {QStringLiteral("GridXZ"), QStringLiteral("否")},
+    {QStringLiteral("GridYZ"), QStringLiteral("否")},
 };
 
-const TDefault* Find(const QString& key)
+// Keys are compared exactly; the length first, which tells most keys apart.
+template <class View>
+const QString* Find(View key, bool whiteBrushObject)
 {
-    const auto it = std::find_if(std::begin(Defaults), std::end(Defaults),
-                                 [&](const TDefault& d) { return key == d.key; });
-    return it == std::end(Defaults) ? nullptr : it;
+    for (const TDefault& d : Defaults)
+        if (d.key.size() == key.size() && d.key == key)
+            return whiteBrushObject && d.whiteBrushText ? d.whiteBrushText : &d.text;
+    return nullptr;
 }
 
 } // namespace
 
+const QString* FindDefaultValue(QStringView key, bool whiteBrushObject)
+{
+    return Find(key, whiteBrushObject);
+}
+
+const QString* FindDefaultValue(QLatin1StringView key, bool whiteBrushObject)
+{
+    return Find(key, whiteBrushObject);
+}
+
 QString GetDefaultValue(const QString& key, bool whiteBrushObject)
 {
-    if (whiteBrushObject && key == u"BrushColor")
-        return QStringLiteral("16777215");
-    const TDefault* d = Find(key);
-    return d ? d->text.toString() : QString();
+    const QString* text = Find(QStringView(key), whiteBrushObject);
+    return text ? *text : QString();
 }
 
 bool HasDefault(const QString& key)
 {
-    return Find(key) != nullptr;
+    return Find(QStringView(key), false) != nullptr;
 }

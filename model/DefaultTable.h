@@ -8,3 +8,7 @@
 // whose brush colour defaults to white rather than grey. Unlisted keys give "".
 QString GetDefaultValue(const QString& key, bool whiteBrushObject);
 bool HasDefault(const QString& key);
+// The table's text for key, null for an unlisted key; the texts live as long as the
+// program, so reading a default copies nothing.
+const QString* FindDefaultValue(QStringView key, bool whiteBrushObject);
+const QString* FindDefaultValue(QLatin1StringView key, bool whiteBrushObject);
