@@ -162,7 +162,7 @@ constexpr std::size_t kShortNumber = 64;
 double TextToFloat(const QString& text)
 {
     QString t = text.trimmed();
-    if (!IsFloatText(t))
+    if (!IsFloatText(QStringView(t)))
         return 0;
     t.replace(u',', u'.');
     if (t.startsWith(u'+'))
@@ -199,7 +199,7 @@ int TextToInt(const QString& text)
 {
     QString t = text.trimmed();
     int value = 0;
-    if (IsIntegerText(t)) {
+    if (IsIntegerText(QStringView(t))) {
         if (t.startsWith(u'+'))
             t.remove(0, 1);
         const QByteArray bytes = t.toLatin1();

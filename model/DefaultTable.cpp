@@ -2,70 +2,90 @@
 
 namespace {
 
-const QString WhiteBrushColor = QStringLiteral("16777215");
+TDefaultText Text(std::string_view utf8)
+{
+    return {QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), utf8};
+}
+
+const TDefaultText WhiteBrushColor = Text("16777215");
 
 struct TDefault {
-    QString key;
-    QString text;
+    std::string_view key;
+    TDefaultText text;
     // The text for panels, axes and lines, when it differs.
-    const QString* whiteBrushText = nullptr;
+    const TDefaultText* whiteBrushText = nullptr;
 };
 
 const TDefault Defaults[] = {
-    {QStringLiteral("D2D3"), QStringLiteral("2")},
-    {QStringLiteral("AutoSize"), QStringLiteral("是")},
-    {QStringLiteral("PointSize"), QStringLiteral("2")},
-    {QStringLiteral("PenColor"), QStringLiteral("0")},
-    {QStringLiteral("BrushColor"), QStringLiteral("8421504"), &WhiteBrushColor},
-    {QStringLiteral("BrushStyle"), QStringLiteral("充满")},
-    {QStringLiteral("FontColor"), QStringLiteral("0")},
-    {QStringLiteral("Font.Size"), QStringLiteral("24")},
-    {QStringLiteral("PenStyle"), QStringLiteral("psSolid")},
-    {QStringLiteral("PenWidth"), QStringLiteral("2")},
-    {QStringLiteral("FontName"), QStringLiteral("Times New Roman")},
-    {QStringLiteral("Visible"), QStringLiteral("是")},
-    {QStringLiteral("ShowText"), QStringLiteral("是")},
-    {QStringLiteral("ShowTrace"), QStringLiteral("是")},
-    {QStringLiteral("LineType"), QStringLiteral("线段")},
-    {QStringLiteral("ImageIndex"), QStringLiteral("-1")},
-    {QStringLiteral("DrawCross"), QStringLiteral("无")},
-    {QStringLiteral("CenterAng"), QStringLiteral("360")},
-    {QStringLiteral("Shape"), QStringLiteral("弓形")},
-    {QStringLiteral("StarAng"), QStringLiteral("0")},
-    {QStringLiteral("ShowPic"), QStringLiteral("否")},
-    {QStringLiteral("ShowSelectedMark"), QStringLiteral("是")},
-    {QStringLiteral("JiaoDianPosition"), QStringLiteral("在x轴")},
-    {QStringLiteral("GridXY"), QStringLiteral("是")},
-    {QStringLiteral("GridXZ"), QStringLiteral("否")},
-    {QStringLiteral("GridYZ"), QStringLiteral("否")},
+    {"D2D3", Text("2")},
+    {"AutoSize", Text("是")},
+    {"PointSize", Text("2")},
+    {"PenColor", Text("0")},
+    {"BrushColor", Text("8421504"), &WhiteBrushColor},
+    {"BrushStyle", Text("充满")},
+    {"FontColor", Text("0")},
+    {"Font.Size", Text("24")},
+    {"PenStyle", Text("psSolid")},
+    {"PenWidth", Text("2")},
+    {"FontName", Text("Times New Roman")},
+    {"Visible", Text("是")},
+    {"ShowText", Text("是")},
+    {"ShowTrace", Text("是")},
+    {"LineType", Text("线段")},
+    {"ImageIndex", Text("-1")},
+    {"DrawCross", Text("无")},
+    {"CenterAng", Text("360")},
+    {"Shape", Text("弓形")},
+    {"StarAng", Text("0")},
+    {"ShowPic", Text("否")},
+    {"ShowSelectedMark", Text("是")},
+    {"JiaoDianPosition", Text("在x轴")},
+    {"GridXY", Text("是")},
+    {"GridXZ", Text("否")},
+    {"GridYZ", Text("否")},
 };
 
 // Keys are compared exactly; the length first, which tells most keys apart.
-template <class View>
-const QString* Find(View key, bool whiteBrushObject)
+const TDefaultText* Find(std::string_view key, bool whiteBrushObject)
 {
     for (const TDefault& d : Defaults)
-        if (d.key.size() == key.size() && d.key == key)
+        if (d.key.size() == key.size() && d.key.front() == key.front() && d.key == key)
             return whiteBrushObject && d.whiteBrushText ? d.whiteBrushText : &d.text;
     return nullptr;
 }
 
+// Keys with characters outside ASCII, or too long, are in no row.
+constexpr qsizetype MaxKeyLength = 32;
+
+const TDefaultText* Find(QStringView key, bool whiteBrushObject)
+{
+    if (key.size() > MaxKeyLength)
+        return nullptr;
+    char ascii[MaxKeyLength];
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (key[i].unicode() >= 0x80)
+            return nullptr;
+        ascii[i] = char(key[i].unicode());
+    }
+    return Find(std::string_view(ascii, std::size_t(key.size())), whiteBrushObject);
+}
+
 } // namespace
 
-const QString* FindDefaultValue(QStringView key, bool whiteBrushObject)
+const TDefaultText* FindDefaultValue(QStringView key, bool whiteBrushObject)
 {
     return Find(key, whiteBrushObject);
 }
 
-const QString* FindDefaultValue(QLatin1StringView key, bool whiteBrushObject)
+const TDefaultText* FindDefaultValue(std::string_view key, bool whiteBrushObject)
 {
     return Find(key, whiteBrushObject);
 }
 
 QString GetDefaultValue(const QString& key, bool whiteBrushObject)
 {
-    const QString* text = Find(QStringView(key), whiteBrushObject);
-    return text ? *text : QString();
+    const TDefaultText* text = Find(QStringView(key), whiteBrushObject);
+    return text ? text->Text : QString();
 }
 
 bool HasDefault(const QString& key)

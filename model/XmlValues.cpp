@@ -105,16 +105,16 @@ char Lower(char c)
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// FNV-1a over the lower-case bytes.
-constexpr std::uint32_t HashStart = 2166136261u;
-constexpr std::uint32_t HashPrime = 16777619u;
-
+// The length and three characters of a name, regardless of (ASCII) case: bit 5 set
+// makes both cases of a letter alike; names that still hash alike are told apart by
+// comparing them. Keys of one element mostly differ in length or in their last letter.
 std::uint32_t HashName(std::string_view name)
 {
-    std::uint32_t h = HashStart;
-    for (char c : name)
-        h = (h ^ std::uint8_t(Lower(c))) * HashPrime;
-    return h;
+    if (name.empty())
+        return 0;
+    const auto at = [&](std::size_t i) { return std::uint32_t(std::uint8_t(name[i]) | 0x20u); };
+    return std::uint32_t(name.size()) << 24 ^ at(0) << 16 ^ at(name.size() / 2) << 8 ^
+           at(name.size() - 1);
 }
 
 } // namespace
@@ -141,24 +141,22 @@ void TAttributeIndex::Reset(pugi::xml_node node)
         }
 }
 
-const char* TAttributeIndex::Find(const std::vector<TEntry>& entries, std::string_view key)
+const char* TAttributeIndex::Find(const std::vector<TEntry>& entries, std::uint32_t hash,
+                                  std::string_view key)
 {
-    const std::uint32_t h = HashName(key);
     for (const TEntry& e : entries)
-        if (e.Hash == h && e.Name.size() == key.size() &&
-            std::ranges::equal(e.Name, key, {}, Lower, Lower))
+        if (e.Hash == hash && std::ranges::equal(e.Name, key, {}, Lower, Lower))
             return e.Value;
     return nullptr;
 }
 
-const char* TAttributeIndex::Attribute(std::string_view key) const
+const char* TAttributeIndex::Value(std::string_view key) const
 {
-    return Find(FAttributes, key);
-}
-
-const char* TAttributeIndex::Child(std::string_view key) const
-{
-    return Find(FChildren, key);
+    const std::uint32_t hash = HashName(key);
+    if (const char* a = Find(FAttributes, hash, key); a && *a)
+        return a;
+    const char* c = Find(FChildren, hash, key);
+    return c && *c ? c : nullptr;
 }
 
 std::vector<int> ParseIndexList(const QString& text)
@@ -191,9 +189,7 @@ TXmlValues::TFound TXmlValues::Find(std::string_view key) const
 {
     TFound found;
     if (Index && !Index->Stale && Index->Node() == Node) {
-        found.Stored = Index->Attribute(key);
-        if (!found.Stored || !*found.Stored)
-            found.Stored = Index->Child(key);
+        found.Stored = Index->Value(key);
     } else if (const auto a = FindAttribute(Node, key); a && *a.value()) {
         found.Stored = a.value();
     } else if (const auto c = FindChild(Node, key)) {
@@ -202,8 +198,7 @@ TXmlValues::TFound TXmlValues::Find(std::string_view key) const
     if (found.Stored && !*found.Stored)
         found.Stored = nullptr;
     if (!found.Stored)
-        found.Default =
-            FindDefaultValue(QLatin1StringView(key.data(), qsizetype(key.size())), WhiteBrush);
+        found.Default = FindDefaultValue(key, WhiteBrush);
     return found;
 }
 
@@ -228,7 +223,7 @@ QString TXmlValues::ReadKey(const QString& key) const
     const TFound found = Find(key);
     if (found.Stored)
         return QString::fromUtf8(found.Stored);
-    return found.Default ? *found.Default : QString();
+    return found.Default ? found.Default->Text : QString();
 }
 
 bool TXmlValues::ReadBool(const QString& key, bool fallback) const
@@ -236,7 +231,7 @@ bool TXmlValues::ReadBool(const QString& key, bool fallback) const
     const TFound found = Find(key);
     if (found.Stored)
         return std::strcmp(found.Stored, "false") != 0 && std::strcmp(found.Stored, kNoUtf8) != 0;
-    return found.Default ? TextToBool(*found.Default, fallback) : fallback;
+    return found.Default ? TextToBool(found.Default->Text, fallback) : fallback;
 }
 
 int TXmlValues::ReadInteger(const QString& key, int fallback) const
@@ -244,7 +239,8 @@ int TXmlValues::ReadInteger(const QString& key, int fallback) const
     const TFound found = Find(key);
     if (found.Stored)
         return TextToInt(std::string_view(found.Stored));
-    return found.Default && !found.Default->isEmpty() ? TextToInt(*found.Default) : fallback;
+    return found.Default && !found.Default->Utf8.empty() ? TextToInt(found.Default->Utf8)
+                                                         : fallback;
 }
 
 TColor TXmlValues::ReadColor(const QString& key, TColor fallback) const
@@ -256,7 +252,8 @@ double TXmlValues::FloatOf(const TFound& found, double fallback) const
 {
     if (found.Stored)
         return TextToFloat(std::string_view(found.Stored));
-    return found.Default && !found.Default->isEmpty() ? TextToFloat(*found.Default) : fallback;
+    return found.Default && !found.Default->Utf8.empty() ? TextToFloat(found.Default->Utf8)
+                                                         : fallback;
 }
 
 double TXmlValues::ReadFloat(const QString& key, double fallback) const
@@ -271,7 +268,7 @@ V TXmlValues::ReadVector(const QString& key, const V& fallback) const
     if (const TAsciiKey stem(key); stem.Valid()) {
         const auto has = [&](const char* suffix) {
             const TFound found = Find(stem.With(suffix).View());
-            return found.Stored || (found.Default && !found.Default->isEmpty());
+            return found.Stored || (found.Default && !found.Default->Text.isEmpty());
         };
         const bool underscore =
             std::any_of(std::begin(UnderscoreSuffixes), std::begin(UnderscoreSuffixes) + 3, has);
@@ -308,7 +305,7 @@ std::optional<int> TXmlValues::ReadReference(const QString& key) const
         if (stored >= 0)
             index = stored;
     } else if (found.Default) {
-        index = ReferenceIndex(*found.Default);
+        index = ReferenceIndex(found.Default->Text);
     }
     return index ? Shifted(*index, BaseIndex) : std::nullopt;
 }

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+struct TDefaultText;
+
 // The stored indexes of a reference list "0-3-7-": every entry closed by "-" that is a
 // decimal number within int; empty, non-digit and too large entries are skipped.
 std::vector<int> ParseIndexList(const QString& text);
@@ -41,10 +43,10 @@ public:
     pugi::xml_node Node() const { return FNode; }
     bool Stale = false;
 
-    // The value of the first attribute, or the text of the first child element, whose
-    // name is the ASCII key regardless of case; null when there is none.
-    const char* Attribute(std::string_view key) const;
-    const char* Child(std::string_view key) const;
+    // The value of the first attribute whose name is the ASCII key regardless of case
+    // when it is not empty, else the text of the first such child element when that is
+    // not empty; null otherwise.
+    const char* Value(std::string_view key) const;
 
 private:
     struct TEntry {
@@ -52,7 +54,8 @@ private:
         std::string_view Name;
         const char* Value;
     };
-    static const char* Find(const std::vector<TEntry>& entries, std::string_view key);
+    static const char* Find(const std::vector<TEntry>& entries, std::uint32_t hash,
+                            std::string_view key);
 
     pugi::xml_node FNode;
     std::vector<TEntry> FAttributes;
@@ -100,7 +103,7 @@ private:
     // both are null. The first form takes an ASCII key.
     struct TFound {
         const char* Stored = nullptr;
-        const QString* Default = nullptr;
+        const TDefaultText* Default = nullptr;
     };
     TFound Find(std::string_view key) const;
     TFound Find(const QString& key) const;
