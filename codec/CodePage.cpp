@@ -83,15 +83,36 @@ QString FromCodePage936(const QByteArray& bytes)
 
 QByteArray CodePage936ToUtf8(const QByteArray& bytes)
 {
+    // ASCII bytes stand for themselves in both encodings and are never part of a
+    // two-byte character unless they follow a lead byte (>= 0x80), so only the stretches
+    // from a byte >= 0x80 up to the next pair of ASCII bytes go through the converter.
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    while (at < size && data[at] < 0x80)
+        ++at;
+    if (at == size)
+        return bytes;
     TConverter converter("UTF-8", "CP936");
-    const char* in = bytes.constData();
-    size_t left = size_t(bytes.size());
     QByteArray utf8;
-    utf8.reserve(bytes.size() * 3 / 2);
-    while (converter.Convert(in, left, utf8) != 0) {
-        utf8.append("\xEF\xBF\xBD"); // U+FFFD for the byte that starts no character
-        ++in;
-        --left;
+    utf8.reserve(size + size / 2);
+    utf8.append(bytes.constData(), at);
+    while (at < size) {
+        qsizetype end = at + 1;
+        while (end < size && !(data[end] < 0x80 && data[end - 1] < 0x80))
+            ++end;
+        const char* in = bytes.constData() + at;
+        size_t left = size_t(end - at);
+        while (converter.Convert(in, left, utf8) != 0) {
+            utf8.append("\xEF\xBF\xBD"); // U+FFFD for the byte that starts no character
+            ++in;
+            --left;
+        }
+        at = end;
+        while (end < size && data[end] < 0x80)
+            ++end;
+        utf8.append(bytes.constData() + at, end - at);
+        at = end;
     }
     return utf8;
 }

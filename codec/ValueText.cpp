@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -77,62 +78,91 @@ QString FloatToText(double value)
 
 namespace {
 
-bool IsDigit(QChar c)
+template <class C>
+bool IsDigit(C c)
 {
     return c >= u'0' && c <= u'9';
 }
 
 // Steps over the digits at at; answers how many there were.
-qsizetype SkipDigits(QStringView t, qsizetype& at)
+template <class View>
+qsizetype SkipDigits(View t, qsizetype& at)
 {
     const qsizetype from = at;
-    while (at < t.size() && IsDigit(t[at]))
+    while (at < qsizetype(t.size()) && IsDigit(t[at]))
         ++at;
     return at - from;
 }
 
-void SkipSign(QStringView t, qsizetype& at)
+template <class View>
+void SkipSign(View t, qsizetype& at)
 {
-    if (at < t.size() && (t[at] == u'+' || t[at] == u'-'))
+    if (at < qsizetype(t.size()) && (t[at] == u'+' || t[at] == u'-'))
         ++at;
 }
 
 // [+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)([eE][+-]?[0-9]+)? and nothing else.
-bool IsFloatText(QStringView t)
+template <class View>
+bool IsFloatText(View t)
 {
+    const auto size = qsizetype(t.size());
     qsizetype at = 0;
     SkipSign(t, at);
     const qsizetype whole = SkipDigits(t, at);
-    if (at < t.size() && (t[at] == u'.' || t[at] == u',')) {
+    if (at < size && (t[at] == u'.' || t[at] == u',')) {
         ++at;
         if (SkipDigits(t, at) == 0 && whole == 0)
             return false;
     } else if (whole == 0) {
         return false;
     }
-    if (at < t.size() && (t[at] == u'e' || t[at] == u'E')) {
+    if (at < size && (t[at] == u'e' || t[at] == u'E')) {
         ++at;
         SkipSign(t, at);
         if (SkipDigits(t, at) == 0)
             return false;
     }
-    return at == t.size();
+    return at == size;
 }
 
 // [+-]?[0-9]+ and nothing else.
-bool IsIntegerText(QStringView t)
+template <class View>
+bool IsIntegerText(View t)
 {
     qsizetype at = 0;
     SkipSign(t, at);
-    return SkipDigits(t, at) > 0 && at == t.size();
+    return SkipDigits(t, at) > 0 && at == qsizetype(t.size());
 }
+
+// The blanks QString::trimmed removes, as far as they are ASCII.
+bool IsAsciiBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// utf8 without surrounding blanks when it is ASCII; nullopt when it holds other
+// characters (they take the QString path, which knows every blank).
+std::optional<std::string_view> TrimmedAscii(std::string_view utf8)
+{
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+    while (!utf8.empty() && IsAsciiBlank(utf8.front()))
+        utf8.remove_prefix(1);
+    while (!utf8.empty() && IsAsciiBlank(utf8.back()))
+        utf8.remove_suffix(1);
+    return utf8;
+}
+
+// Longer number texts take the QString path.
+constexpr std::size_t kShortNumber = 64;
 
 } // namespace
 
 double TextToFloat(const QString& text)
 {
     QString t = text.trimmed();
-    if (!IsFloatText(t))
+    if (!IsFloatText(QStringView(t)))
         return 0;
     t.replace(u',', u'.');
     if (t.startsWith(u'+'))
@@ -140,6 +170,23 @@ double TextToFloat(const QString& text)
     const QByteArray bytes = t.toLatin1();
     double value = 0;
     const auto res = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
+    return res.ec == std::errc() ? value : 0;
+}
+
+double TextToFloat(std::string_view utf8)
+{
+    const auto t = TrimmedAscii(utf8);
+    if (!t || t->size() > kShortNumber)
+        return TextToFloat(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    if (!IsFloatText(*t))
+        return 0;
+    char bytes[kShortNumber];
+    std::size_t size = 0;
+    for (char c : *t)
+        if (size > 0 || c != '+')
+            bytes[size++] = c == ',' ? '.' : c;
+    double value = 0;
+    const auto res = std::from_chars(bytes, bytes + size, value);
     return res.ec == std::errc() ? value : 0;
 }
 
@@ -152,7 +199,7 @@ int TextToInt(const QString& text)
 {
     QString t = text.trimmed();
     int value = 0;
-    if (IsIntegerText(t)) {
+    if (IsIntegerText(QStringView(t))) {
         if (t.startsWith(u'+'))
             t.remove(0, 1);
         const QByteArray bytes = t.toLatin1();
@@ -162,6 +209,19 @@ int TextToInt(const QString& text)
             return value;
     }
     throw EConvertError("'" + text.toStdString() + "' is not a valid integer value");
+}
+
+int TextToInt(std::string_view utf8)
+{
+    if (const auto t = TrimmedAscii(utf8); t && IsIntegerText(*t)) {
+        const char* first = t->data() + (t->front() == '+' ? 1 : 0);
+        int value = 0;
+        const auto res = std::from_chars(first, t->data() + t->size(), value);
+        if (res.ec == std::errc())
+            return value;
+    }
+    // The error names the text as the QString form does.
+    return TextToInt(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
 bool TextToBool(const QString& text, bool fallback)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <string_view>
 
 // A stored or typed text that should be an integer and is none.
 struct EConvertError : std::runtime_error {
@@ -18,10 +19,13 @@ QString FloatToText(double value);
 // Accepts surrounding blanks, "." or "," as separator and an exponent; every other text
 // (empty, "nan", "inf", hexadecimal, trailing garbage, out of range) reads as 0.
 double TextToFloat(const QString& text);
+// The same for UTF-8 text as documents hold it (without converting ASCII text).
+double TextToFloat(std::string_view utf8);
 
 QString IntToText(int value);
 // A signed decimal 32-bit integer, surrounding blanks allowed; else EConvertError.
 int TextToInt(const QString& text);
+int TextToInt(std::string_view utf8);
 
 // Empty gives fallback; exactly "false" or "否" give false; any other text true.
 bool TextToBool(const QString& text, bool fallback);

@@ -150,7 +150,7 @@ bool TOldZet::isUnzipXmlVer(const QString& fileText)
 void TOldZet::LoadFromFile(const QString& pFileName, pugi::xml_document& doc)
 {
     const QString text = FileText(ReadFileBytes(pFileName));
-    if (text.trimmed().isEmpty())
+    if (QStringView(text).trimmed().isEmpty())
         throw EReadError(QStringLiteral("文件是空的"));
     if (isOldVersion(text))
         LoadFromOldZetFile(text, doc);

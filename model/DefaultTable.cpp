@@ -1,62 +1,94 @@
 #include "model/DefaultTable.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
-struct TDefault {
-    QStringView key;
-    QStringView text;
-};
-
-constexpr TDefault Defaults[] = {
-    {u"D2D3", u"2"},
-    {u"AutoSize", u"是"},
-    {u"PointSize", u"2"},
-    {u"PenColor", u"0"},
-    {u"BrushColor", u"8421504"},
-    {u"BrushStyle", u"充满"},
-    {u"FontColor", u"0"},
-    {u"Font.Size", u"24"},
-    {u"PenStyle", u"psSolid"},
-    {u"PenWidth", u"2"},
-    {u"FontName", u"Times New Roman"},
-    {u"Visible", u"是"},
-    {u"ShowText", u"是"},
-    {u"ShowTrace", u"是"},
-    {u"LineType", u"线段"},
-    {u"ImageIndex", u"-1"},
-    {u"DrawCross", u"无"},
-    {u"CenterAng", u"360"},
-    {u"Shape", u"弓形"},
-    {u"StarAng", u"0"},
-    {u"ShowPic", u"否"},
-    {u"ShowSelectedMark", u"是"},
-    {u"JiaoDianPosition", u"在x轴"},
-    {u"GridXY", u"是"},
-    {u"GridXZ", u"否"},
-    {u"GridYZ", u"否"},
-};
-
-const TDefault* Find(const QString& key)
+TDefaultText Text(std::string_view utf8)
 {
-    const auto it = std::find_if(std::begin(Defaults), std::end(Defaults),
-                                 [&](const TDefault& d) { return key == d.key; });
-    return it == std::end(Defaults) ? nullptr : it;
+    return {QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), utf8};
+}
+
+const TDefaultText WhiteBrushColor = Text("16777215");
+
+struct TDefault {
+    std::string_view key;
+    TDefaultText text;
+    // The text for panels, axes and lines, when it differs.
+    const TDefaultText* whiteBrushText = nullptr;
+};
+
+const TDefault Defaults[] = {
+    {"D2D3", Text("2")},
+    {"AutoSize", Text("是")},
+    {"PointSize", Text("2")},
+    {"PenColor", Text("0")},
+    {"BrushColor", Text("8421504"), &WhiteBrushColor},
+    {"BrushStyle", Text("充满")},
+    {"FontColor", Text("0")},
+    {"Font.Size", Text("24")},
+    {"PenStyle", Text("psSolid")},
+    {"PenWidth", Text("2")},
+    {"FontName", Text("Times New Roman")},
+    {"Visible", Text("是")},
+    {"ShowText", Text("是")},
+    {"ShowTrace", Text("是")},
+    {"LineType", Text("线段")},
+    {"ImageIndex", Text("-1")},
+    {"DrawCross", Text("无")},
+    {"CenterAng", Text("360")},
+    {"Shape", Text("弓形")},
+    {"StarAng", Text("0")},
+    {"ShowPic", Text("否")},
+    {"ShowSelectedMark", Text("是")},
+    {"JiaoDianPosition", Text("在x轴")},
+    {"GridXY", Text("是")},
+    {"GridXZ", Text("否")},
+    {"GridYZ", Text("否")},
+};
+
+// Keys are compared exactly; the length first, which tells most keys apart.
+const TDefaultText* Find(std::string_view key, bool whiteBrushObject)
+{
+    for (const TDefault& d : Defaults)
+        if (d.key.size() == key.size() && d.key.front() == key.front() && d.key == key)
+            return whiteBrushObject && d.whiteBrushText ? d.whiteBrushText : &d.text;
+    return nullptr;
+}
+
+// Keys with characters outside ASCII, or too long, are in no row.
+constexpr qsizetype MaxKeyLength = 32;
+
+const TDefaultText* Find(QStringView key, bool whiteBrushObject)
+{
+    if (key.size() > MaxKeyLength)
+        return nullptr;
+    char ascii[MaxKeyLength];
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (key[i].unicode() >= 0x80)
+            return nullptr;
+        ascii[i] = char(key[i].unicode());
+    }
+    return Find(std::string_view(ascii, std::size_t(key.size())), whiteBrushObject);
 }
 
 } // namespace
 
+const TDefaultText* FindDefaultValue(QStringView key, bool whiteBrushObject)
+{
+    return Find(key, whiteBrushObject);
+}
+
+const TDefaultText* FindDefaultValue(std::string_view key, bool whiteBrushObject)
+{
+    return Find(key, whiteBrushObject);
+}
+
 QString GetDefaultValue(const QString& key, bool whiteBrushObject)
 {
-    if (whiteBrushObject && key == u"BrushColor")
-        return QStringLiteral("16777215");
-    const TDefault* d = Find(key);
-    return d ? d->text.toString() : QString();
+    const TDefaultText* text = Find(QStringView(key), whiteBrushObject);
+    return text ? text->Text : QString();
 }
 
 bool HasDefault(const QString& key)
 {
-    return Find(key) != nullptr;
+    return Find(QStringView(key), false) != nullptr;
 }

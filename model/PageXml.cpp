@@ -346,9 +346,10 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
             if (element.type() == pugi::node_element)
                 elements.push_back(CreateObject(*this, element, unknown));
         FElementObjects = &elements;
+        TAttributeIndex index{pugi::xml_node()};
         for (TShapeObj* obj : elements)
             if (obj) {
-                TAttributeIndex index(obj->Node);
+                index.Reset(obj->Node);
                 ReadIndex = &index;
                 TScopeExit forget([&] { ReadIndex = nullptr; });
                 obj->XMLRead();

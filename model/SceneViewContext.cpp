@@ -245,10 +245,11 @@ void TSceneViewContext::D2D3Switch(TD2D3ViewMode mode)
     FParts.GLLinesXYZ->SetNode(4, TVector3f(0, 0, z));
     FParts.GLLinesXYZ->SetNode(5, TVector3f(0, 0, -z));
     ViewerSet(is2D ? 2 : 3, true);
-    if (FPage) {
+    if (FPage && !FPage->Loading) {
+        // A page being read runs its passes itself, once, after the whole view is set.
         FPage->UpdateProperty();
         FPage->Draw();
-        if (FPage->Count() == 0 && !FPage->Loading) {
+        if (FPage->Count() == 0) {
             FPage->GridMode = QStringLiteral("ShowAndAlign");
             FParts.GLXYZGrid1->Visible = true;
         }

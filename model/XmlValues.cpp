@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -32,21 +33,59 @@ std::string_view View(const QByteArray& bytes)
     return {bytes.constData(), size_t(bytes.size())};
 }
 
-pugi::xml_attribute FindAttribute(pugi::xml_node node, const QByteArray& name)
+pugi::xml_attribute FindAttribute(pugi::xml_node node, std::string_view name)
 {
     for (pugi::xml_attribute a : node.attributes())
-        if (SameName(a.name(), View(name)))
+        if (SameName(a.name(), name))
             return a;
     return {};
 }
 
-pugi::xml_node FindChild(pugi::xml_node node, const QByteArray& name)
+pugi::xml_node FindChild(pugi::xml_node node, std::string_view name)
 {
     for (pugi::xml_node c : node.children())
-        if (c.type() == pugi::node_element && SameName(c.name(), View(name)))
+        if (c.type() == pugi::node_element && SameName(c.name(), name))
             return c;
     return {};
 }
+
+// "否" in UTF-8.
+constexpr const char* kNoUtf8 = "\xE5\x90\xA6";
+
+// A key made of ASCII characters, copied into a buffer of its own so that suffixes can
+// be added without building strings. Longer keys and keys with other characters are
+// not valid and take the path over the QString.
+class TAsciiKey {
+public:
+    explicit TAsciiKey(const QString& key)
+    {
+        if (key.size() > qsizetype(MaxLength))
+            return;
+        for (QChar c : key) {
+            if (c.unicode() >= 0x80)
+                return;
+            FText[FSize++] = char(c.unicode());
+        }
+        FValid = true;
+    }
+    bool Valid() const { return FValid; }
+    std::string_view View() const { return {FText, FSize}; }
+    // This key followed by a short ASCII suffix.
+    TAsciiKey With(const char* suffix) const
+    {
+        TAsciiKey key = *this;
+        while (*suffix)
+            key.FText[key.FSize++] = *suffix++;
+        return key;
+    }
+
+private:
+    static constexpr std::size_t MaxLength = 60;
+    static constexpr std::size_t SuffixRoom = 4;
+    char FText[MaxLength + SuffixRoom];
+    std::size_t FSize = 0;
+    bool FValid = false;
+};
 
 std::optional<int> Shifted(int index, int base)
 {
@@ -66,22 +105,31 @@ char Lower(char c)
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// FNV-1a over the lower-case bytes.
-constexpr std::uint32_t HashStart = 2166136261u;
-constexpr std::uint32_t HashPrime = 16777619u;
-
+// The length and three characters of a name, regardless of (ASCII) case: bit 5 set
+// makes both cases of a letter alike; names that still hash alike are told apart by
+// comparing them. Keys of one element mostly differ in length or in their last letter.
 std::uint32_t HashName(std::string_view name)
 {
-    std::uint32_t h = HashStart;
-    for (char c : name)
-        h = (h ^ std::uint8_t(Lower(c))) * HashPrime;
-    return h;
+    if (name.empty())
+        return 0;
+    const auto at = [&](std::size_t i) { return std::uint32_t(std::uint8_t(name[i]) | 0x20u); };
+    return std::uint32_t(name.size()) << 24 ^ at(0) << 16 ^ at(name.size() / 2) << 8 ^
+           at(name.size() - 1);
 }
 
 } // namespace
 
-TAttributeIndex::TAttributeIndex(pugi::xml_node node) : FNode(node)
+TAttributeIndex::TAttributeIndex(pugi::xml_node node)
 {
+    Reset(node);
+}
+
+void TAttributeIndex::Reset(pugi::xml_node node)
+{
+    FNode = node;
+    Stale = false;
+    FAttributes.clear();
+    FChildren.clear();
     for (pugi::xml_attribute a : node.attributes()) {
         const std::string_view name = a.name();
         FAttributes.push_back({HashName(name), name, a.value()});
@@ -93,35 +141,22 @@ TAttributeIndex::TAttributeIndex(pugi::xml_node node) : FNode(node)
         }
 }
 
-std::optional<const char*> TAttributeIndex::Find(const std::vector<TEntry>& entries,
-                                                 const QString& key)
+const char* TAttributeIndex::Find(const std::vector<TEntry>& entries, std::uint32_t hash,
+                                  std::string_view key)
 {
-    std::uint32_t h = HashStart;
-    for (QChar c : key) {
-        if (c.unicode() >= 0x80)
-            return std::nullopt;
-        h = (h ^ std::uint8_t(Lower(char(c.unicode())))) * HashPrime;
-    }
-    for (const TEntry& e : entries) {
-        if (e.Hash != h || e.Name.size() != std::size_t(key.size()))
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; same && i < e.Name.size(); ++i)
-            same = Lower(e.Name[i]) == Lower(char(key[qsizetype(i)].unicode()));
-        if (same)
+    for (const TEntry& e : entries)
+        if (e.Hash == hash && std::ranges::equal(e.Name, key, {}, Lower, Lower))
             return e.Value;
-    }
     return nullptr;
 }
 
-std::optional<const char*> TAttributeIndex::Attribute(const QString& key) const
+const char* TAttributeIndex::Value(std::string_view key) const
 {
-    return Find(FAttributes, key);
-}
-
-std::optional<const char*> TAttributeIndex::Child(const QString& key) const
-{
-    return Find(FChildren, key);
+    const std::uint32_t hash = HashName(key);
+    if (const char* a = Find(FAttributes, hash, key); a && *a)
+        return a;
+    const char* c = Find(FChildren, hash, key);
+    return c && *c ? c : nullptr;
 }
 
 std::vector<int> ParseIndexList(const QString& text)
@@ -150,35 +185,62 @@ std::optional<int> ReferenceIndex(const QString& text)
     return index;
 }
 
+TXmlValues::TFound TXmlValues::Find(std::string_view key) const
+{
+    TFound found;
+    if (Index && !Index->Stale && Index->Node() == Node) {
+        found.Stored = Index->Value(key);
+    } else if (const auto a = FindAttribute(Node, key); a && *a.value()) {
+        found.Stored = a.value();
+    } else if (const auto c = FindChild(Node, key)) {
+        found.Stored = c.text().get();
+    }
+    if (found.Stored && !*found.Stored)
+        found.Stored = nullptr;
+    if (!found.Stored)
+        found.Default = FindDefaultValue(key, WhiteBrush);
+    return found;
+}
+
+TXmlValues::TFound TXmlValues::Find(const QString& key) const
+{
+    if (const TAsciiKey ascii(key); ascii.Valid())
+        return Find(ascii.View());
+    // Keys outside ASCII are not indexed: the element itself is searched.
+    TFound found;
+    const QByteArray name = key.toUtf8();
+    if (const auto a = FindAttribute(Node, View(name)); a && *a.value())
+        found.Stored = a.value();
+    else if (const auto c = FindChild(Node, View(name)); c && *c.text().get())
+        found.Stored = c.text().get();
+    else
+        found.Default = FindDefaultValue(QStringView(key), WhiteBrush);
+    return found;
+}
+
 QString TXmlValues::ReadKey(const QString& key) const
 {
-    if (Index && !Index->Stale && Index->Node() == Node) {
-        const auto attribute = Index->Attribute(key);
-        if (attribute) {
-            if (*attribute && **attribute)
-                return QString::fromUtf8(*attribute);
-            if (const char* child = *Index->Child(key); child && *child)
-                return QString::fromUtf8(child);
-            return GetDefaultValue(key, WhiteBrush);
-        }
-    }
-    const QByteArray name = key.toUtf8();
-    if (const auto a = FindAttribute(Node, name); a && *a.value())
-        return QString::fromUtf8(a.value());
-    if (const auto c = FindChild(Node, name); c && *c.text().get())
-        return QString::fromUtf8(c.text().get());
-    return GetDefaultValue(key, WhiteBrush);
+    const TFound found = Find(key);
+    if (found.Stored)
+        return QString::fromUtf8(found.Stored);
+    return found.Default ? found.Default->Text : QString();
 }
 
 bool TXmlValues::ReadBool(const QString& key, bool fallback) const
 {
-    return TextToBool(ReadKey(key), fallback);
+    const TFound found = Find(key);
+    if (found.Stored)
+        return std::strcmp(found.Stored, "false") != 0 && std::strcmp(found.Stored, kNoUtf8) != 0;
+    return found.Default ? TextToBool(found.Default->Text, fallback) : fallback;
 }
 
 int TXmlValues::ReadInteger(const QString& key, int fallback) const
 {
-    const QString text = ReadKey(key);
-    return text.isEmpty() ? fallback : TextToInt(text);
+    const TFound found = Find(key);
+    if (found.Stored)
+        return TextToInt(std::string_view(found.Stored));
+    return found.Default && !found.Default->Utf8.empty() ? TextToInt(found.Default->Utf8)
+                                                         : fallback;
 }
 
 TColor TXmlValues::ReadColor(const QString& key, TColor fallback) const
@@ -186,20 +248,39 @@ TColor TXmlValues::ReadColor(const QString& key, TColor fallback) const
     return ReadInteger(key, fallback);
 }
 
+double TXmlValues::FloatOf(const TFound& found, double fallback) const
+{
+    if (found.Stored)
+        return TextToFloat(std::string_view(found.Stored));
+    return found.Default && !found.Default->Utf8.empty() ? TextToFloat(found.Default->Utf8)
+                                                         : fallback;
+}
+
 double TXmlValues::ReadFloat(const QString& key, double fallback) const
 {
-    const QString text = ReadKey(key);
-    return text.isEmpty() ? fallback : TextToFloat(text);
+    return FloatOf(Find(key), fallback);
 }
 
 template <class V, int N>
 V TXmlValues::ReadVector(const QString& key, const V& fallback) const
 {
+    V v;
+    if (const TAsciiKey stem(key); stem.Valid()) {
+        const auto has = [&](const char* suffix) {
+            const TFound found = Find(stem.With(suffix).View());
+            return found.Stored || (found.Default && !found.Default->Text.isEmpty());
+        };
+        const bool underscore =
+            std::any_of(std::begin(UnderscoreSuffixes), std::begin(UnderscoreSuffixes) + 3, has);
+        const auto& suffixes = underscore ? UnderscoreSuffixes : PlainSuffixes;
+        for (int i = 0; i < N; ++i)
+            v[i] = float(FloatOf(Find(stem.With(suffixes[i]).View()), fallback[i]));
+        return v;
+    }
     const bool underscore =
         std::any_of(std::begin(UnderscoreSuffixes), std::begin(UnderscoreSuffixes) + 3,
                     [&](const char* s) { return !ReadKey(key + QLatin1String(s)).isEmpty(); });
     const auto& suffixes = underscore ? UnderscoreSuffixes : PlainSuffixes;
-    V v;
     for (int i = 0; i < N; ++i)
         v[i] = float(ReadFloat(key + QLatin1String(suffixes[i]), fallback[i]));
     return v;
@@ -217,7 +298,15 @@ QVector4D TXmlValues::ReadVector4f(const QString& key, const QVector4D& fallback
 
 std::optional<int> TXmlValues::ReadReference(const QString& key) const
 {
-    const auto index = ReferenceIndex(ReadKey(key));
+    const TFound found = Find(key);
+    std::optional<int> index;
+    if (found.Stored) {
+        const int stored = TextToInt(std::string_view(found.Stored));
+        if (stored >= 0)
+            index = stored;
+    } else if (found.Default) {
+        index = ReferenceIndex(found.Default->Text);
+    }
     return index ? Shifted(*index, BaseIndex) : std::nullopt;
 }
 
@@ -241,9 +330,9 @@ void TXmlValues::Remove(const QByteArray& name)
 {
     if (Index)
         Index->Stale = true;
-    while (const auto a = FindAttribute(Node, name))
+    while (const auto a = FindAttribute(Node, View(name)))
         Node.remove_attribute(a);
-    while (const auto c = FindChild(Node, name))
+    while (const auto c = FindChild(Node, View(name)))
         Node.remove_child(c);
 }
 

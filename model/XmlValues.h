@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+struct TDefaultText;
+
 // The stored indexes of a reference list "0-3-7-": every entry closed by "-" that is a
 // decimal number within int; empty, non-digit and too large entries are skipped.
 std::vector<int> ParseIndexList(const QString& text);
@@ -32,18 +34,19 @@ std::optional<int> ReferenceIndex(const QString& text);
 // The keys of one element, found in one pass over its attributes and children, for the
 // many reads of one object (a name is looked up by a hash of its lower-case form instead
 // of comparing it with every attribute). Writing to the element through TXmlValues marks
-// the index stale; a stale index is not used.
+// the index stale; a stale index is not used. One index serves the objects of a page in
+// turn (Reset keeps its room).
 class TAttributeIndex {
 public:
     explicit TAttributeIndex(pugi::xml_node node);
+    void Reset(pugi::xml_node node);
     pugi::xml_node Node() const { return FNode; }
     bool Stale = false;
 
-    // The value of the first attribute, or the text of the first child element, whose
-    // name is key regardless of (ASCII) case; null when there is none. Keys outside
-    // ASCII are not indexed: nullopt, the caller searches the element itself.
-    std::optional<const char*> Attribute(const QString& key) const;
-    std::optional<const char*> Child(const QString& key) const;
+    // The value of the first attribute whose name is the ASCII key regardless of case
+    // when it is not empty, else the text of the first such child element when that is
+    // not empty; null otherwise.
+    const char* Value(std::string_view key) const;
 
 private:
     struct TEntry {
@@ -51,7 +54,8 @@ private:
         std::string_view Name;
         const char* Value;
     };
-    static std::optional<const char*> Find(const std::vector<TEntry>& entries, const QString& key);
+    static const char* Find(const std::vector<TEntry>& entries, std::uint32_t hash,
+                            std::string_view key);
 
     pugi::xml_node FNode;
     std::vector<TEntry> FAttributes;
@@ -94,6 +98,16 @@ public:
     void WriteVector4f(const QString& name, const QVector4D& value, const QVector4D& fallback);
 
 private:
+    // Where the text of a key comes from: the element (UTF-8: the attribute, else the
+    // child element's text, never empty) or else the table of defaults; neither when
+    // both are null. The first form takes an ASCII key.
+    struct TFound {
+        const char* Stored = nullptr;
+        const TDefaultText* Default = nullptr;
+    };
+    TFound Find(std::string_view key) const;
+    TFound Find(const QString& key) const;
+    double FloatOf(const TFound& found, double fallback) const;
     std::optional<QString> TableDefault(const QString& name) const;
     void Put(const QString& name, const QString& text, bool omit);
     void Remove(const QByteArray& name);

@@ -49,9 +49,14 @@ TGLBaseSceneObject* TGLBaseSceneObject::FindBySerial(std::uint64_t serial)
 
 void TGLBaseSceneObject::Attach(TGLBaseSceneObject* parent)
 {
+    FrameChanged();
     FParent = parent;
     if (!parent)
         return;
+    // Many siblings freed and others made in their place (a page read again) would let
+    // the holes pile up until someone lists the children: close them once they are half.
+    if (parent->FHoles > 0 && parent->FHoles * 2 >= parent->FChildren.size())
+        parent->Children();
     FSlot = parent->FChildren.size();
     parent->FChildren.push_back(this);
 }
@@ -63,6 +68,7 @@ void TGLBaseSceneObject::Detach()
     FParent->FChildren[FSlot] = nullptr;
     ++FParent->FHoles;
     FParent = nullptr;
+    FrameChanged();
 }
 
 const std::vector<TGLBaseSceneObject*>& TGLBaseSceneObject::Children() const
@@ -103,6 +109,7 @@ TGLScene* TGLBaseSceneObject::Scene() const
 void TGLBaseSceneObject::SetPosition(const TVector4f& p)
 {
     FPosition = TVector4f(p.x(), p.y(), p.z(), 1.0f);
+    FrameChanged();
 }
 
 void TGLBaseSceneObject::SetDirection(const TVector4f& d)
@@ -111,6 +118,7 @@ void TGLBaseSceneObject::SetDirection(const TVector4f& d)
     if (v.isNull())
         return;
     FDirection = AsDirection(TVector4f(v.normalized(), 0.0f));
+    FrameChanged();
 }
 
 void TGLBaseSceneObject::SetUp(const TVector4f& u)
@@ -119,11 +127,13 @@ void TGLBaseSceneObject::SetUp(const TVector4f& u)
     if (v.isNull())
         return;
     FUp = AsDirection(TVector4f(v.normalized(), 0.0f));
+    FrameChanged();
 }
 
 void TGLBaseSceneObject::SetScale(const TVector3f& s)
 {
     FScale = s;
+    FrameChanged();
 }
 
 void TGLBaseSceneObject::Rotate(const TVector3f& axis, float degrees)
@@ -133,6 +143,7 @@ void TGLBaseSceneObject::Rotate(const TVector3f& axis, float degrees)
     const QQuaternion q = QQuaternion::fromAxisAndAngle(axis.normalized(), degrees);
     FDirection = TVector4f(q.rotatedVector(FDirection.toVector3D()), 0.0f);
     FUp = TVector4f(q.rotatedVector(FUp.toVector3D()), 0.0f);
+    FrameChanged();
 }
 
 void TGLBaseSceneObject::RotateAboutLocalAxis(const TVector3f& axis, float degrees)
@@ -176,7 +187,23 @@ TMatrix4f TGLBaseSceneObject::LocalMatrix() const
 
 TMatrix4f TGLBaseSceneObject::AbsoluteMatrix() const
 {
-    return FParent ? FParent->AbsoluteMatrix() * LocalMatrix() : LocalMatrix();
+    if (!FAbsoluteValid) {
+        FAbsolute = FParent ? FParent->AbsoluteMatrix() * LocalMatrix() : LocalMatrix();
+        FAbsoluteValid = true;
+    }
+    return FAbsolute;
+}
+
+void TGLBaseSceneObject::FrameChanged()
+{
+    // A node whose matrix is stale has only stale descendants: computing a matrix
+    // computes those of all ancestors first.
+    if (!FAbsoluteValid)
+        return;
+    FAbsoluteValid = false;
+    for (TGLBaseSceneObject* child : FChildren)
+        if (child)
+            child->FrameChanged();
 }
 
 TVector4f TGLBaseSceneObject::AbsolutePosition() const

@@ -104,6 +104,8 @@ protected:
 private:
     void Attach(TGLBaseSceneObject* parent);
     void Detach();
+    // The frame of this node changed: the absolute matrices of it and its subtree are stale.
+    void FrameChanged();
 
     TGLBaseSceneObject* FParent = nullptr;
     // A detached child leaves a hole (null) in its slot, so freeing many siblings
@@ -115,6 +117,9 @@ private:
     TVector4f FDirection{0, 0, 1, 0};
     TVector4f FUp{0, 1, 0, 0};
     TVector3f FScale{1, 1, 1};
+    // The absolute matrix, kept until this node's frame or an ancestor's changes.
+    mutable TMatrix4f FAbsolute;
+    mutable bool FAbsoluteValid = false;
     TGLProgressEvent FOnProgress;
     std::uint64_t FSerial;
     mutable TGLGeometry FGeometry;

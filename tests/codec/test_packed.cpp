@@ -195,6 +195,14 @@ TEST(CodePage936, InvalidBytesBecomeReplacementCharacters)
         {"a\x81", QStringLiteral("a\uFFFD")},         // lead byte cut off at the end
         {"\x81 b", QStringLiteral("\uFFFD b")},       // lead byte without a trail byte
         {"\xFF\xB5\xE3", QStringLiteral("\uFFFD点")}, // resumes after the bad byte
+        // ASCII between characters, and an ASCII byte that is a trail byte.
+        {"x\xB5\xDA"
+         "1\xD2\xB3yz\xB5\xE3",
+         QStringLiteral("x第1页yz点")},
+        {"ab\x81"
+         "AB\xFF"
+         "C",
+         QStringLiteral("ab\u4E04B\uFFFDC")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FromCodePage936(c.bytes), c.text) << c.bytes.toHex().toStdString();

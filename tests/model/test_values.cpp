@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -86,6 +87,56 @@ TEST(ValueText, TextToIntAcceptsSigned32BitDecimals)
 
     for (const char* text : {"", "abc", "1.5", "2147483648", "-2147483649", "0x10", "1 2", "--1"})
         EXPECT_THROW(TextToInt(QString::fromLatin1(text)), EConvertError) << '"' << text << '"';
+}
+
+// Documents hand their texts over as UTF-8: every text reads as its QString does, also
+// with blanks that are not ASCII, a comma, a sign, and texts too long for a number.
+TEST(ValueText, Utf8TextsReadAsTheirStrings)
+{
+    const std::string longNumber = "1." + std::string(80, '5');
+    const std::string longBlanks = std::string(70, ' ') + "7";
+    for (const std::string text : {"1.5",
+                                   " \t2,5\r\n",
+                                   "+3",
+                                   "-0",
+                                   "1E-7",
+                                   "",
+                                   "\x1f"
+                                   "1",
+                                   "1\x1f",
+                                   "\xE3\x80\x80"
+                                   "4",
+                                   "4\xC2\xA0",
+                                   "\xC2\x85"
+                                   "6",
+                                   "\xE7\xBA\xA2",
+                                   "\xFF"
+                                   "1",
+                                   "+-1",
+                                   "2147483648",
+                                   "12a",
+                                   "-2147483648",
+                                   "\v9\f",
+                                   longNumber.c_str(),
+                                   longBlanks.c_str()}) {
+        SCOPED_TRACE(text);
+        const QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        EXPECT_EQ(TextToFloat(std::string_view(text)), TextToFloat(string));
+        std::string utf8Error, stringError;
+        int utf8Value = 0, stringValue = 0;
+        try {
+            utf8Value = TextToInt(std::string_view(text));
+        } catch (const EConvertError& e) {
+            utf8Error = e.what();
+        }
+        try {
+            stringValue = TextToInt(string);
+        } catch (const EConvertError& e) {
+            stringError = e.what();
+        }
+        EXPECT_EQ(utf8Value, stringValue);
+        EXPECT_EQ(utf8Error, stringError);
+    }
 }
 
 TEST(ValueText, ConversionErrorNamesTheText)
@@ -292,13 +343,20 @@ TEST_F(XmlValuesTest, TheIndexOfAnElementReadsAsTheElementItself)
     values.Node.append_child("FORMULA").text() = "x^2";
     values.Node.append_attribute("名字") = "甲";
     values.Node.append_attribute("Textx") = "1";
+    values.Node.append_attribute("POS_Y") = " 2,5 ";
+    values.Node.append_attribute("Posz") = "3";
     TAttributeIndex index(values.Node);
     TXmlValues indexed = values;
     indexed.Index = &index;
     for (const char* key : {"Width", "WIDTH", "Formula", "formula", "名字", "Text", "Textx",
-                            "Missing", "FontName", "W"}) {
+                            "Missing", "FontName", "W", "Pos", "pos", "PointSize"}) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(indexed.ReadKey(QString::fromUtf8(key)), values.ReadKey(QString::fromUtf8(key)));
+        const QString k = QString::fromUtf8(key);
+        EXPECT_EQ(indexed.ReadKey(k), values.ReadKey(k));
+        EXPECT_EQ(indexed.ReadFloat(k, 9), values.ReadFloat(k, 9));
+        EXPECT_EQ(indexed.ReadBool(k, false), values.ReadBool(k, false));
+        EXPECT_EQ(indexed.ReadVector4f(k, QVector4D(1, 2, 3, 4)),
+                  values.ReadVector4f(k, QVector4D(1, 2, 3, 4)));
     }
     indexed.WriteString(QStringLiteral("Width"), QStringLiteral("7"));
     EXPECT_TRUE(index.Stale);

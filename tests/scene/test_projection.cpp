@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -206,6 +208,37 @@ TEST_F(FrameTest, LocalAndAbsoluteRoundTripThroughMirroredTree)
     const QVector4D p = Leaf->LocalToAbsolute({0, 0, 0, 1});
     ExpectNear(p.toVector3D(), Leaf->AbsolutePosition().toVector3D());
     ExpectNear(Leaf->LocalToAbsolute({0, 0, 0, 0}).toVector3D(), {0, 0, 0});
+}
+
+// The matrix computed from scratch: the product of the local frames from the root down.
+QMatrix4x4 Recomputed(const TGLBaseSceneObject& node)
+{
+    return node.Parent() ? Recomputed(*node.Parent()) * node.LocalMatrix() : node.LocalMatrix();
+}
+
+// A matrix read once follows every later change of the node's frame, of an ancestor's
+// frame, and of its place in the tree.
+TEST_F(FrameTest, AbsoluteMatricesFollowEveryChangeAbove)
+{
+    TGLDummyCube* other = new TGLDummyCube(Scene.Objects());
+    other->SetPosition(5, 0, 0);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"position of the root", [&] { Wei->SetPosition(1, 2, 3); }},
+        {"direction", [&] { Jin->SetDirection(QVector4D(1, 0, 0, 0)); }},
+        {"up", [&] { Jin->SetUp(QVector4D(0, 0, 1, 0)); }},
+        {"scale", [&] { Base->SetScale(QVector3D(2, 2, 2)); }},
+        {"turn", [&] { Wei->Turn(30); }},
+        {"own position", [&] { Leaf->SetPosition(0, 1, 0); }},
+        {"moved to another parent", [&] { Base->MoveTo(other); }},
+        {"the new parent moves", [&] { other->Roll(45); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Leaf->AbsoluteMatrix(), Recomputed(*Leaf)); // read before the change
+        change();
+        EXPECT_EQ(Leaf->AbsoluteMatrix(), Recomputed(*Leaf));
+        EXPECT_EQ(Base->AbsoluteMatrix(), Recomputed(*Base));
+    }
 }
 
 TEST_F(FrameTest, MirrorNodeFlipsZOnly)
