@@ -365,6 +365,9 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
     if (ResetViewMode)
         ApplyStoredView(*this, view);
     UpdateProperty();
+    // An object listed before one it follows (an animation before the path it moves a
+    // point along) finds that one drawn only on a second pass.
+    Draw();
     Draw();
     if (unknown > 0)
         View().ShowMessage(kUnknownElements + QStringLiteral("（共%1个）").arg(unknown));
