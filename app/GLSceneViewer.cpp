@@ -7,6 +7,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
+#include <QQuaternion>
 #include <QTransform>
 #include <QWheelEvent>
 
@@ -550,6 +551,18 @@ void DrawMesh(QOpenGLFunctions& gl, TStateCache& state, const TGpuMesh& mesh, GL
 
 // --- spheres by their size on the screen
 
+// A sphere's mesh is built ring by ring from its -y pole to its +y pole, and the faces of a
+// ring all face the same way for an eye on that axis. A translucent sphere turned so that
+// its +y pole faces the eye draws its far faces before its near ones in a single draw,
+// which two culled draws (far faces, then near ones) would otherwise do. Being round, the
+// sphere looks the same turned; a frame that stretches it keeps the two draws.
+
+// How far a frame's axes may differ in length or direction (relative) and still count
+// as keeping a sphere round.
+constexpr float kRoundFrameTolerance = 1e-3f;
+// The eye must stand this far outside the sphere (in radii) to turn it towards the eye.
+constexpr float kEyeClearance = 1.01f;
+
 // A sphere's outline may leave its true circle by this many pixels.
 constexpr float kSphereTolerance = 0.25f;
 // Fewer rings than these shade visibly coarser, however small the sphere.
@@ -998,11 +1011,96 @@ void DrawSpriteQuads(const std::vector<TSpriteVertex>& quads, GLuint atlas, QSiz
     glPopMatrix();
 }
 
+// --- where the lines waiting to be drawn lie on the window
+
+// A node's lines with more segments than this are known by their bounding box only, so
+// testing a body against them stays cheap.
+constexpr std::size_t kMaxTestedSegments = 64;
+
+// The window area the waiting lines may touch: a box per line node, and for a node with
+// few segments the segments themselves, each widened by its margin. A body whose
+// window disc stays clear of all of them cannot share a pixel with any of them.
+class TLineCover {
+public:
+    bool Empty() const { return !FAnywhere && FNodes.empty(); }
+    void Clear()
+    {
+        FAnywhere = false;
+        FNodes.clear();
+        FSegments.clear();
+        FAll = QRectF();
+    }
+    // Lines of unknown place (behind the eye) may touch anything.
+    void AddAnywhere() { FAnywhere = true; }
+    // A node's segments (pairs of window points), each reaching margin beyond its line.
+    void AddNode(const std::vector<QPointF>& pairs, qreal margin)
+    {
+        if (pairs.empty())
+            return;
+        QRectF box(pairs.front(), QSizeF());
+        for (const QPointF& p : pairs)
+            box = box.united(QRectF(p, QSizeF()));
+        box.adjust(-margin, -margin, margin, margin);
+        FAll = FNodes.empty() ? box : FAll.united(box);
+        const std::size_t segments = pairs.size() / 2;
+        const bool exact = segments <= kMaxTestedSegments;
+        FNodes.push_back({box, FSegments.size(), exact ? segments : 0, exact});
+        if (exact)
+            for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+                FSegments.push_back({pairs[i], pairs[i + 1], margin});
+    }
+    bool Touches(const QPointF& centre, qreal radius) const
+    {
+        if (FAnywhere)
+            return true;
+        const QRectF around(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+        if (FNodes.empty() || !FAll.intersects(around))
+            return false;
+        for (const TNode& node : FNodes) {
+            if (!node.Box.intersects(around))
+                continue;
+            if (!node.Exact)
+                return true;
+            for (std::size_t i = node.First; i < node.First + node.Count; ++i)
+                if (Near(FSegments[i], centre, radius))
+                    return true;
+        }
+        return false;
+    }
+
+private:
+    struct TSegment {
+        QPointF A, B;
+        qreal Margin;
+    };
+    struct TNode {
+        QRectF Box;
+        std::size_t First, Count;
+        bool Exact;
+    };
+    static bool Near(const TSegment& s, const QPointF& p, qreal radius)
+    {
+        const QPointF d = s.B - s.A;
+        const qreal length2 = QPointF::dotProduct(d, d);
+        const qreal t =
+            length2 > 0 ? std::clamp(QPointF::dotProduct(p - s.A, d) / length2, 0.0, 1.0) : 0.0;
+        const QPointF off = p - (s.A + t * d);
+        const qreal reach = radius + s.Margin;
+        return QPointF::dotProduct(off, off) < reach * reach;
+    }
+
+    bool FAnywhere = false;
+    QRectF FAll; // the union of the nodes' boxes
+    std::vector<TNode> FNodes;
+    std::vector<TSegment> FSegments;
+};
+
 } // namespace
 
 // --- the renderer
 
-const QRectF kAnywhere(-1e9, -1e9, 2e9, 2e9);
+// Pixels a body's edge may reach beyond its bounding ball (smoothing, multisampling).
+constexpr qreal kBodyMargin = 2;
 
 // Draws the scene in tree order, except that lines wait and are drawn together, one call
 // per line style: before the next translucent body that may cover them on the screen
@@ -1039,10 +1137,14 @@ private:
                   const TGLMaterial& material, const TGLGeometry& g);
     void DrawBody(const TItem& body);
     void FlushLines();
-    // The window rectangle a body may cover (null when unknown: anywhere).
-    std::optional<QRectF> ScreenBounds(const TItem& body) const;
+    // The window disc a body may cover, as its centre and radius (null when unknown:
+    // anywhere).
+    std::optional<std::pair<QPointF, qreal>> ScreenBounds(const TItem& body) const;
     std::optional<QPointF> ToWindow(const QVector3D& world) const;
     const TGpuMesh& SphereMesh(const TGLSphere& sphere, const QMatrix4x4& modelView);
+    // The sphere's model-view matrix (of the unit sphere) turned so that its +y pole faces
+    // the eye; null when the frame does not keep it round or the eye is (nearly) inside.
+    std::optional<QMatrix4x4> FacingEye(const QMatrix4x4& modelView) const;
     const TGpuMesh& NodeMesh(const TGLBaseSceneObject& node, const TGLGeometry& g);
     GLuint TextureFor(const TGLBaseSceneObject& node, const TGLMaterial& material);
     void DropGone();
@@ -1056,9 +1158,9 @@ private:
     TStateCache FState;
     std::vector<TItem> FItems;
     std::vector<TLineBatch> FLines;
-    // Where the waiting lines lie on the window; null when nothing waits, and the whole
-    // window when unknown.
-    std::optional<QRectF> FWaiting;
+    // Where the waiting lines lie on the window.
+    TLineCover FWaiting;
+    std::vector<QPointF> FWindowPairs; // scratch of AddLines
     std::unordered_map<std::uint64_t, TGpuMesh> FMeshes;
     std::map<std::pair<int, int>, TGpuMesh> FSpheres;
     TNodeTextureCache<GLuint> FTextures;
@@ -1079,7 +1181,7 @@ TNodeList TGLSceneViewer::TRenderer::RenderScene()
     SetupFrame();
     FItems.clear();
     FLines.clear();
-    FWaiting.reset();
+    FWaiting.Clear();
     Collect(*FScene.GLScene1.Objects(), QMatrix4x4(), screenNodes);
     for (const TItem& item : FItems) {
         switch (item.Kind) {
@@ -1090,9 +1192,9 @@ TNodeList TGLSceneViewer::TRenderer::RenderScene()
             AddLines(*item.Node, item.Model, *item.Material, item.Node->Geometry());
             break;
         case TKind::Translucent:
-            if (FWaiting) {
-                const std::optional<QRectF> bounds = ScreenBounds(item);
-                if (!bounds || FWaiting->intersects(*bounds))
+            if (!FWaiting.Empty()) {
+                const auto bounds = ScreenBounds(item);
+                if (!bounds || FWaiting.Touches(bounds->first, bounds->second))
                     FlushLines();
             }
             DrawBody(item);
@@ -1159,28 +1261,32 @@ void TGLSceneViewer::TRenderer::AddLines(const TGLBaseSceneObject& node, const Q
     const std::size_t first = batch->Points.size();
     for (const TGLPolyline& line : g.Lines)
         AddPolyline(*batch, line, colour, model, identity);
-    // Wide and smoothed lines reach a little beyond their points.
-    const qreal margin = style.Width / 2 + 2;
-    bool waiting = FWaiting.has_value();
-    QRectF covered = FWaiting.value_or(QRectF());
-    for (std::size_t i = first; i < batch->Points.size(); ++i) {
+    // The segments on the window: pairs as they stand, strips (dashed) along their runs.
+    FWindowPairs.clear();
+    auto window = [&](std::size_t i) {
         const std::optional<QPointF> p = ToWindow(batch->Points[i]);
-        if (!p) { // behind the eye
-            covered = kAnywhere;
-            waiting = true;
-            break;
-        }
-        const QRectF around(p->x() - margin, p->y() - margin, 2 * margin, 2 * margin);
-        covered = waiting ? covered.united(around) : around;
-        waiting = true;
+        if (!p) // behind the eye
+            FWaiting.AddAnywhere();
+        return p.value_or(QPointF());
+    };
+    if (style.Pattern == kSolidPattern) {
+        for (std::size_t i = first; i < batch->Points.size(); ++i)
+            FWindowPairs.push_back(window(i));
+    } else {
+        for (auto run = batch->Runs.rbegin();
+             run != batch->Runs.rend() && std::size_t(run->first) >= first; ++run)
+            for (GLsizei k = 1; k < run->second; ++k) {
+                FWindowPairs.push_back(window(std::size_t(run->first + k - 1)));
+                FWindowPairs.push_back(window(std::size_t(run->first + k)));
+            }
     }
-    if (waiting)
-        FWaiting = covered;
+    // Wide and smoothed lines reach a little beyond their points.
+    FWaiting.AddNode(FWindowPairs, style.Width / 2 + 2);
 }
 
 void TGLSceneViewer::TRenderer::FlushLines()
 {
-    if (!FWaiting)
+    if (FWaiting.Empty())
         return;
     FState.ModelView(FView);
     for (TLineBatch& batch : FLines) {
@@ -1190,7 +1296,7 @@ void TGLSceneViewer::TRenderer::FlushLines()
         batch.Runs.clear();
     }
     glDisableClientState(GL_VERTEX_ARRAY);
-    FWaiting.reset();
+    FWaiting.Clear();
 }
 
 std::optional<QPointF> TGLSceneViewer::TRenderer::ToWindow(const QVector3D& world) const
@@ -1203,7 +1309,8 @@ std::optional<QPointF> TGLSceneViewer::TRenderer::ToWindow(const QVector3D& worl
                    (1.0f - clip.y() / clip.w()) / 2.0f * h);
 }
 
-std::optional<QRectF> TGLSceneViewer::TRenderer::ScreenBounds(const TItem& body) const
+std::optional<std::pair<QPointF, qreal>>
+TGLSceneViewer::TRenderer::ScreenBounds(const TItem& body) const
 {
     QVector3D centre;
     float radius = 0.0f;
@@ -1220,17 +1327,22 @@ std::optional<QRectF> TGLSceneViewer::TRenderer::ScreenBounds(const TItem& body)
                                        modelView.mapVector(QVector3D(0, 1, 0)).length(),
                                        modelView.mapVector(QVector3D(0, 0, 1)).length()});
     const bool perspective = FProjection(3, 2) != 0.0f;
-    const float nearest = perspective ? -eye.z() - r : 1.0f;
+    const float depth = perspective ? -eye.z() : 1.0f;
+    const float nearest = perspective ? depth - r : 1.0f;
     if (!(nearest > 1e-3f) || !std::isfinite(r))
         return std::nullopt;
     const std::optional<QPointF> at = ToWindow(body.Model.map(centre));
     if (!at)
         return std::nullopt;
+    // Seen off the axis of the view, a ball's picture reaches further from its centre's
+    // picture on the far side: by at most r (depth + off) / (depth (depth - r)).
+    const float offX = perspective ? std::abs(eye.x()) : 0.0f;
+    const float offY = perspective ? std::abs(eye.y()) : 0.0f;
     const float halfHeight = float(FScene.Buffer.Height) / 2.0f;
     const float halfWidth = float(FScene.Buffer.Width) / 2.0f;
-    const qreal ry = r * FProjection(1, 1) * halfHeight / nearest + 2;
-    const qreal rx = r * FProjection(0, 0) * halfWidth / nearest + 2;
-    return QRectF(at->x() - rx, at->y() - ry, 2 * rx, 2 * ry);
+    const qreal ry = r * FProjection(1, 1) * halfHeight * (depth + offY) / (depth * nearest);
+    const qreal rx = r * FProjection(0, 0) * halfWidth * (depth + offX) / (depth * nearest);
+    return std::pair(*at, std::max(rx, ry) + kBodyMargin);
 }
 
 void TGLSceneViewer::TRenderer::DrawBody(const TItem& body)
@@ -1251,8 +1363,19 @@ void TGLSceneViewer::TRenderer::DrawBody(const TItem& body)
     FState.ModelView(modelView);
     const GLuint texture = TextureFor(*body.Node, material);
     const TGLTextureMode mode = material.Texture.TextureMode;
-    if (material.BlendingMode == TGLBlendingMode::Transparency &&
-        material.FaceCulling == TGLFaceCulling::NoCull) {
+    const bool seenFromAllSides = material.BlendingMode == TGLBlendingMode::Transparency &&
+                                  material.FaceCulling == TGLFaceCulling::NoCull;
+    if (seenFromAllSides && body.Sphere) {
+        if (const std::optional<QMatrix4x4> facing = FacingEye(modelView)) {
+            // Its triangles run from the far pole to the near one: its far faces come
+            // first, then its near ones, in one draw.
+            FState.FrontFace(GL_CCW);
+            FState.ModelView(*facing);
+            DrawMesh(*FGL, FState, *mesh, texture, mode);
+            return;
+        }
+    }
+    if (seenFromAllSides) {
         // A translucent body seen from all sides: its far faces first, then its near
         // ones over them, whatever the order of its triangles.
         FState.Set(GL_CULL_FACE, true);
@@ -1265,6 +1388,37 @@ void TGLSceneViewer::TRenderer::DrawBody(const TItem& body)
         FState.CullFace(GL_BACK);
         DrawMesh(*FGL, FState, *mesh, texture, mode);
     }
+}
+
+std::optional<QMatrix4x4> TGLSceneViewer::TRenderer::FacingEye(const QMatrix4x4& modelView) const
+{
+    // Only a frame that keeps the sphere round may turn it.
+    const QVector3D x = modelView.mapVector(QVector3D(1, 0, 0));
+    const QVector3D y = modelView.mapVector(QVector3D(0, 1, 0));
+    const QVector3D z = modelView.mapVector(QVector3D(0, 0, 1));
+    const float scale = x.length();
+    const float slack = kRoundFrameTolerance * scale * scale;
+    if (!(scale > 0.0f) || !std::isfinite(scale) ||
+        std::abs(y.lengthSquared() - scale * scale) > slack ||
+        std::abs(z.lengthSquared() - scale * scale) > slack ||
+        std::abs(QVector3D::dotProduct(x, y)) > slack ||
+        std::abs(QVector3D::dotProduct(y, z)) > slack ||
+        std::abs(QVector3D::dotProduct(z, x)) > slack)
+        return std::nullopt;
+    const QVector3D centre = modelView.map(QVector3D());
+    const bool perspective = FProjection(3, 2) != 0.0f;
+    QVector3D toEye(0, 0, 1);
+    if (perspective) {
+        // An eye within the sphere sees every face from behind; left as it is.
+        if (!(centre.length() > scale * kEyeClearance))
+            return std::nullopt;
+        toEye = (-centre).normalized();
+    }
+    QMatrix4x4 facing;
+    facing.translate(centre);
+    facing.rotate(QQuaternion::rotationTo(QVector3D(0, 1, 0), toEye));
+    facing.scale(scale);
+    return facing;
 }
 
 const TGpuMesh& TGLSceneViewer::TRenderer::SphereMesh(const TGLSphere& sphere,

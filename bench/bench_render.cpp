@@ -1,5 +1,7 @@
 // One frame of a turning 3D view of 1,000 objects (points and segments), drawn by the
 // OpenGL renderer: the navigation step, the page's draw pass and the rendering.
+// The empty page (Arg 0) gives the floor of a frame: clearing, the axes and grid, and
+// reading the picture back.
 // Needs a display with OpenGL (test.sh runs the benchmarks under Xvfb with Mesa).
 
 #include "app/GLSceneViewer.h"
@@ -60,6 +62,6 @@ void BM_TurningFrame(benchmark::State& state)
         benchmark::DoNotOptimize(viewer.grabFramebuffer());
     }
 }
-BENCHMARK(BM_TurningFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurningFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
