@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+class TPageWriter;
+
 // The stored indexes of a reference list "0-3-7-": every entry closed by "-" that is a
 // decimal number within int; empty, non-digit and too large entries are skipped.
 std::vector<int> ParseIndexList(const QString& text);
@@ -67,6 +69,8 @@ public:
     int BaseIndex = 0;
     // The index of Node while its object is read, if any.
     TAttributeIndex* Index = nullptr;
+    // While the page writes its text in one pass: where the keys go instead of Node.
+    TPageWriter* Writer = nullptr;
 
     QString ReadKey(const QString& key) const;
     bool ReadBool(const QString& key, bool fallback) const;
@@ -96,6 +100,7 @@ public:
 private:
     std::optional<QString> TableDefault(const QString& name) const;
     void Put(const QString& name, const QString& text, bool omit);
+    void Remove(const QString& name);
     void Remove(const QByteArray& name);
     template <class V, int N>
     V ReadVector(const QString& key, const V& fallback) const;
