@@ -154,13 +154,13 @@ void BM_TwentySnapshotsOfTenPages(benchmark::State& state)
         w.History.Clear();
         for (int i = 0; i < THistory::MaxSnapshots; ++i)
             w.Page.Add(new TDPoint(&w.Page, i, -1, 0));
-        std::set<const char*> distinct;
+        std::set<const void*> distinct;
         held = stored = 0;
         for (int s = 0; s < w.History.Count(); ++s)
             for (const TPageTab& page : w.History.Snapshots(s).Pages) {
-                held += double(page.PageXMLString.size());
-                if (distinct.insert(page.PageXMLString.constData()).second)
-                    stored += double(page.PageXMLString.size());
+                held += double(page.PageXMLString.HeldBytes());
+                if (distinct.insert(page.PageXMLString.Storage()).second)
+                    stored += double(page.PageXMLString.HeldBytes());
             }
     }
     state.counters["held_kB"] = held / 1024;

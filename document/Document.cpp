@@ -44,10 +44,10 @@ QByteArray PackTree(const pugi::xml_document& tree)
 // when the page is shown.
 void CheckPageText(const TPageTab& page, qsizetype& budget)
 {
-    if (page.PageXMLString.isEmpty())
+    if (page.PageXMLString.IsEmpty())
         return;
     try {
-        budget -= InflatedSize(page.PageXMLString, budget);
+        budget -= InflatedSize(page.PageXMLString.Packed(), budget);
     } catch (...) {
         throw EReadError(QStringLiteral("页面“%1”：%2")
                              .arg(page.PageName, ReadErrorOf(std::current_exception()).Text()));
@@ -71,6 +71,16 @@ void MakeNamesUnique(std::vector<TPageTab>& pages)
         }
         seen.insert(page.PageName);
     }
+}
+
+// An unchanged text keeps the one stored, so it stays shared with the snapshots (and its
+// packed form is made once). Only texts in the same form are compared: the plain form
+// of the live page is not packed just to find out.
+bool SameStoredText(const TPageText& stored, const TPageText& text)
+{
+    if (stored.HasXml() != text.HasXml())
+        return false;
+    return stored == text;
 }
 
 int ReadActivePage(pugi::xml_node root)
@@ -103,7 +113,7 @@ TDocumentState ReadState(const pugi::xml_document& tree)
     if (std::strcmp(root.name(), "KorvexDocument") == 0)
         return ReadDocument(root);
     if (std::strcmp(root.name(), "Korvex") == 0)
-        return {{{FirstPageName(), PackTree(tree)}}, 0};
+        return {{{FirstPageName(), TPageText::FromXml(TPage::XmlBytes(tree))}}, 0};
     throw EReadError(QStringLiteral("不是Korvex文件"));
 }
 
@@ -145,7 +155,7 @@ void TPageTab::XMLWrite(pugi::xml_node root) const
 {
     pugi::xml_node node = root.append_child("TPageTab");
     PutKey(node, "PageName", PageName);
-    PutKey(node, "PageXMLString", QString::fromLatin1(PageXMLString));
+    PutKey(node, "PageXMLString", QString::fromLatin1(PageXMLString.Packed()));
 }
 
 void TPageTab::XMLRead(pugi::xml_node node)
@@ -153,7 +163,7 @@ void TPageTab::XMLRead(pugi::xml_node node)
     TXmlValues values;
     values.Node = node;
     PageName = values.ReadKey(QStringLiteral("PageName"));
-    PageXMLString = values.ReadKey(QStringLiteral("PageXMLString")).toUtf8();
+    PageXMLString = TPageText::FromPacked(values.ReadKey(QStringLiteral("PageXMLString")).toUtf8());
 }
 
 // --- what a failed open puts back
@@ -208,10 +218,15 @@ TPageTab* TDocument::Find(const QString& PageName)
     return index < 0 ? nullptr : &FPages[std::size_t(index)];
 }
 
-void TDocument::AppendPage(const QString& PageName, const QByteArray& PageXMLString)
+void TDocument::AppendPage(const QString& PageName, const TPageText& PageXMLString)
 {
     FPages.push_back({PageName, PageXMLString});
     CurrentID = PageCount() - 1;
+}
+
+void TDocument::AppendPage(const QString& PageName, const QByteArray& PageXMLString)
+{
+    AppendPage(PageName, TPageText::FromPacked(PageXMLString));
 }
 
 int TDocument::IndexOfPage(const QString& PageName) const
@@ -220,19 +235,24 @@ int TDocument::IndexOfPage(const QString& PageName) const
     return it == FPages.end() ? -1 : int(it - FPages.begin());
 }
 
-void TDocument::updatePage(const QString& PageName, const QByteArray& PageString)
+void TDocument::updatePage(const QString& PageName, const TPageText& PageString)
 {
     TPageTab* page = Find(PageName);
     if (!page)
         AppendPage(PageName, PageString);
-    else if (page->PageXMLString != PageString)
-        page->PageXMLString = PageString; // an unchanged text stays shared with snapshots
+    else if (!SameStoredText(page->PageXMLString, PageString))
+        page->PageXMLString = PageString;
+}
+
+void TDocument::updatePage(const QString& PageName, const QByteArray& PageString)
+{
+    updatePage(PageName, TPageText::FromPacked(PageString));
 }
 
 void TDocument::updatePage()
 {
     if (FOrder.ActiveIndex() >= 0)
-        updatePage(FOrder.ActiveName(), FPage.SavePageToString());
+        updatePage(FOrder.ActiveName(), TPageText::FromXml(FPage.SavePageToXmlBytes()));
 }
 
 void TDocument::LoadPage(int APageIndex)
@@ -240,8 +260,11 @@ void TDocument::LoadPage(int APageIndex)
     FPage.DeleteALL();
     if (APageIndex < 0 || APageIndex >= PageCount())
         return;
-    if (const QByteArray& text = Pages(APageIndex).PageXMLString; !text.isEmpty())
-        FPage.LoadPagefromString(text, true, true);
+    const TPageText& text = Pages(APageIndex).PageXMLString;
+    if (text.HasXml())
+        FPage.LoadPageFromXmlBytes(text.Xml(), true);
+    else if (!text.IsEmpty())
+        FPage.LoadPagefromString(text.Packed(), true, true);
 }
 
 void TDocument::LoadPage(const QString& PageName)
@@ -252,7 +275,7 @@ void TDocument::LoadPage(const QString& PageName)
 void TDocument::CopyAsNewPage(const QString& fromPageName, const QString& toPageName)
 {
     if (const TPageTab* from = Find(fromPageName))
-        AppendPage(toPageName, QByteArray(from->PageXMLString));
+        AppendPage(toPageName, TPageText(from->PageXMLString));
 }
 
 void TDocument::DeletePage(const QString& PageName)

@@ -14,6 +14,7 @@
 // names the file and what was wrong. Messages go through the live page's view context.
 
 #include "document/PageOrder.h"
+#include "document/PageText.h"
 #include "model/UiServices.h"
 
 #include <QByteArray>
@@ -27,11 +28,11 @@
 class TPage;
 class THistory;
 
-// One page of the document: its name and its packed text, empty for a page that was never
-// stored.
+// One page of the document: its name and its text, empty for a page that was never stored.
+// Files hold the packed form; the live page is stored in the plain form.
 struct TPageTab {
     QString PageName;
-    QByteArray PageXMLString;
+    TPageText PageXMLString;
 
     // Each key is an attribute when its value has at most 100 characters, else a child
     // element holding it as text; both are always written.
@@ -41,7 +42,7 @@ struct TPageTab {
 };
 
 // The pages in page order and the active page's index: what a document file and an undo
-// snapshot hold. Copies share the texts (QByteArray is implicitly shared).
+// snapshot hold. Copies share the texts (TPageText is shared).
 struct TDocumentState {
     std::vector<TPageTab> Pages;
     int ActivePage = 0;
@@ -59,13 +60,16 @@ public:
     // --- the page store
     int PageCount() const { return int(FPages.size()); }
     const TPageTab& Pages(int index) const { return FPages[std::size_t(index)]; }
-    // Appends a record; CurrentID becomes its index.
+    // Appends a record; CurrentID becomes its index. The QByteArray form takes a packed text.
+    void AppendPage(const QString& PageName, const TPageText& PageXMLString);
     void AppendPage(const QString& PageName, const QByteArray& PageXMLString);
     // Index of the first record with the name; -1 when none.
     int IndexOfPage(const QString& PageName) const;
-    // Stores the text into the first record with the name, or appends a record.
+    // Stores the text into the first record with the name, or appends a record; the
+    // QByteArray form takes a packed text.
+    void updatePage(const QString& PageName, const TPageText& PageString);
     void updatePage(const QString& PageName, const QByteArray& PageString);
-    // Stores the live page under the active page's name.
+    // Stores the live page (in the plain form) under the active page's name.
     void updatePage();
     // Empties the live page and reads the record's text into it (with its view
     // attributes); an index outside the records or an empty text leaves it empty.

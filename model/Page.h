@@ -21,6 +21,7 @@
 #include <vector>
 
 class TAttributeIndex;
+class TPageWriter;
 class TDLabel;
 class TGLMesh;
 class TViewContext;
@@ -225,6 +226,12 @@ public:
     void LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewMode);
     // The page's XML text in code page 936, packed.
     QByteArray SavePageToString();
+    // The page's XML text as UTF-8 bytes, written in one pass: the bytes XmlBytes gives
+    // for the tree SaveToNativeXml writes, without building the tree.
+    QByteArray SavePageToXmlBytes();
+    // Reads a page's UTF-8 XML text (as SavePageToXmlBytes writes it) like LoadPagefromString.
+    // Throws EReadError.
+    void LoadPageFromXmlBytes(const QByteArray& utf8, bool ResetViewMode);
     // Reads a page text (code page 936, packed when Zipped) with LoadFromNativeXml.
     // Throws EReadError.
     void LoadPagefromString(const QByteArray& AText, bool ResetViewMode, bool Zipped);
@@ -311,6 +318,9 @@ public:
     bool Loading = false;
     // The keys of the element whose object is being read, indexed once (null otherwise).
     TAttributeIndex* ReadIndex = nullptr;
+    // While the page writes its text in one pass, the writer the objects' elements go to
+    // instead of a tree (null otherwise).
+    TPageWriter* Writer = nullptr;
     bool Modified = false;
     // Measurements and variables, in the order they were added.
     std::vector<TShapeObj*> Param;
@@ -327,7 +337,6 @@ public:
     void MarkModified();
 
 private:
-
     TShapeObj* ObjectAtIndex(int index) const;
     // Frees the objects from list index first to the end (a read that failed).
     void DropFrom(int first);
@@ -340,6 +349,8 @@ private:
     int RemoveWhere(const std::function<bool(TShapeObj&)>& doomed);
     // Takes an object (already out of the list) out of the selection and Param, and frees it.
     void Free(TShapeObj* obj);
+    // Reads a parsed page text behind the objects on the page; the objects keep no element.
+    void LoadParsedPage(const pugi::xml_document& doc, bool ResetViewMode);
     void Renumber() const;
     // Lets the view switch the frame clock off when nothing left on the page plays.
     void StopClockWhenIdle();

@@ -10,11 +10,13 @@
 #include "codec/ReadError.h"
 #include "codec/ValueText.h"
 #include "model/ClassFactory.h"
+#include "model/PageWriter.h"
 #include "model/ViewContext.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,18 +72,23 @@ std::string Utf8(const QString& text)
     return text.toStdString();
 }
 
-void Put(pugi::xml_node root, const std::string& name, const QString& value)
+// Where the root attributes go: the root of a tree, or the one-pass writer.
+using TPutAttribute = std::function<void(const std::string& name, const QString& value)>;
+
+TPutAttribute TreeRoot(pugi::xml_node root)
 {
-    root.append_attribute(name.c_str()).set_value(Utf8(value).c_str());
+    return [root](const std::string& name, const QString& value) mutable {
+        root.append_attribute(name.c_str()).set_value(Utf8(value).c_str());
+    };
 }
 
 // The four components of a vector attribute: the first `always` of them always, the
 // others when they are not 0.
-void PutVector(pugi::xml_node root, const std::string& stem, const TVector4f& v, int always)
+void PutVector(const TPutAttribute& Put, const std::string& stem, const TVector4f& v, int always)
 {
     for (int i = 0; i < 4; ++i)
         if (i < always || v[i] != 0.0f)
-            Put(root, stem + kComponents[i], FloatToText(v[i]));
+            Put(stem + kComponents[i], FloatToText(v[i]));
 }
 
 QString BoolText(bool value)
@@ -153,26 +160,26 @@ struct TStoredView {
     QString GridMode = QStringLiteral("Hide");
 };
 
-void WriteStoredView(pugi::xml_node root, const TPage& page)
+void WriteStoredView(const TPutAttribute& Put, const TPage& page)
 {
     const TViewScene& parts = page.View().Parts();
     if (page.D2D3 != 3)
-        Put(root, "D2D3", IntToText(page.D2D3));
+        Put("D2D3", IntToText(page.D2D3));
     if (parts.GLCamera1->FocalLength != float(kDefaultFocalLength))
-        Put(root, "FocalLength", FloatToText(parts.GLCamera1->FocalLength));
+        Put("FocalLength", FloatToText(parts.GLCamera1->FocalLength));
     for (const TRotationVector& r : kRotation) {
         const TGLDummyCube& node = *(parts.*r.Node);
-        PutVector(root, r.Stem, r.IsUp ? node.Up() : node.Direction(), 0);
+        PutVector(Put, r.Stem, r.IsUp ? node.Up() : node.Direction(), 0);
     }
     // The planes are written also at 0: an absent plane reads as its non-zero default.
-    PutVector(root, "xyzView", page.xyzView, 3);
-    Put(root, "isLeftAxe", BoolText(page.isLeftAxe));
-    Put(root, "YUp", BoolText(page.YUp));
-    Put(root, "BackGroundColor", IntToText(page.BackGroundColor()));
+    PutVector(Put, "xyzView", page.xyzView, 3);
+    Put("isLeftAxe", BoolText(page.isLeftAxe));
+    Put("YUp", BoolText(page.YUp));
+    Put("BackGroundColor", IntToText(page.BackGroundColor()));
     if (parts.GLDummyXYZ->Visible)
-        Put(root, "AxisVisible", QStringLiteral("1"));
+        Put("AxisVisible", QStringLiteral("1"));
     if (!page.GridMode.isEmpty() && page.GridMode != QLatin1String("Hide"))
-        Put(root, "GridMode", page.GridMode);
+        Put("GridMode", page.GridMode);
 }
 
 TStoredView ReadStoredView(pugi::xml_node root)
@@ -313,7 +320,7 @@ void TPage::SaveToNativeXml(pugi::xml_document& AXmlDoc)
 {
     AXmlDoc.reset();
     pugi::xml_node root = AXmlDoc.append_child(kRootName);
-    WriteStoredView(root, *this);
+    WriteStoredView(TreeRoot(root), *this);
     for (TShapeObj* obj : FItems)
         obj->XMLWrite(root);
 }
@@ -375,13 +382,26 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
 
 QByteArray TPage::SavePageToString()
 {
-    pugi::xml_document doc;
-    SaveToNativeXml(doc);
-    const QByteArray text = XmlBytes(doc);
-    // The tree goes with this call: no object may keep an element of it.
+    return CompressString(Utf8ToCodePage936(SavePageToXmlBytes()));
+}
+
+QByteArray TPage::SavePageToXmlBytes()
+{
+    TPageWriter writer;
+    writer.Root(kRootName);
+    WriteStoredView([&writer](const std::string& name,
+                              const QString& value) { writer.RootAttribute(name, value); },
+                    *this);
+    Writer = &writer;
+    TScopeExit done([this] {
+        Writer = nullptr;
+        // No object keeps an element: there is no tree.
+        for (TShapeObj* obj : FItems)
+            obj->Node = pugi::xml_node();
+    });
     for (TShapeObj* obj : FItems)
-        obj->Node = pugi::xml_node();
-    return CompressString(Utf8ToCodePage936(text));
+        obj->XMLWrite(pugi::xml_node());
+    return writer.Finish();
 }
 
 void TPage::LoadPagefromString(const QByteArray& AText, bool ResetViewMode, bool Zipped)
@@ -391,6 +411,18 @@ void TPage::LoadPagefromString(const QByteArray& AText, bool ResetViewMode, bool
         const QByteArray bytes = Zipped ? DecompressString(AText) : AText;
         ParseXml(CodePage936ToUtf8(bytes), doc);
     });
+    LoadParsedPage(doc, ResetViewMode);
+}
+
+void TPage::LoadPageFromXmlBytes(const QByteArray& utf8, bool ResetViewMode)
+{
+    pugi::xml_document doc;
+    Reading([&] { ParseXml(utf8, doc); });
+    LoadParsedPage(doc, ResetViewMode);
+}
+
+void TPage::LoadParsedPage(const pugi::xml_document& doc, bool ResetViewMode)
+{
     const int first = Count();
     LoadFromNativeXml(doc, ResetViewMode);
     for (int i = first; i < Count(); ++i)

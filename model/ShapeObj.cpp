@@ -3,6 +3,7 @@
 #include "codec/ValueText.h"
 #include "model/DType.h"
 #include "model/Page.h"
+#include "model/PageWriter.h"
 #include "model/ViewContext.h"
 #include "model/XmlValues.h"
 #include "scene/GLHUD.h"
@@ -219,7 +220,12 @@ void TShapeObj::ReadFont()
 
 void TShapeObj::XMLWrite(pugi::xml_node root)
 {
-    Node = root.append_child(ClassName());
+    if (FOwner->Writer) {
+        FOwner->Writer->Begin(this, ClassName());
+        Node = pugi::xml_node();
+    } else {
+        Node = root.append_child(ClassName());
+    }
     WriteString(QStringLiteral("Text"), Text());
     WriteBool(QStringLiteral("Visible"), Visible(), true);
     WriteBool(QStringLiteral("ShowText"), ShowText(), true);
@@ -289,7 +295,9 @@ bool TShapeObj::ToggleLabelAt(int, int)
 
 TXmlValues TShapeObj::Values() const
 {
-    return TXmlValues{Node, DefaultBrushIsWhite(), FOwner->BaseIndex, FOwner->ReadIndex};
+    TPageWriter* writer = FOwner->Writer;
+    return TXmlValues{Node, DefaultBrushIsWhite(), FOwner->BaseIndex, FOwner->ReadIndex,
+                      writer && writer->Writes(this) ? writer : nullptr};
 }
 
 QString TShapeObj::ReadKey(const QString& key) const

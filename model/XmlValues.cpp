@@ -3,6 +3,7 @@
 #include "codec/ValueText.h"
 #include "model/DType.h"
 #include "model/DefaultTable.h"
+#include "model/PageWriter.h"
 
 #include <algorithm>
 #include <climits>
@@ -326,6 +327,15 @@ std::optional<QString> TXmlValues::TableDefault(const QString& name) const
     return GetDefaultValue(name, WhiteBrush);
 }
 
+void TXmlValues::Remove(const QString& name)
+{
+    if (Writer) {
+        Writer->Remove(name);
+        return;
+    }
+    Remove(name.toUtf8());
+}
+
 void TXmlValues::Remove(const QByteArray& name)
 {
     if (Index)
@@ -338,6 +348,10 @@ void TXmlValues::Remove(const QByteArray& name)
 
 void TXmlValues::Put(const QString& name, const QString& text, bool omit)
 {
+    if (Writer) {
+        Writer->Put(name, text, omit, text.size() > LongStringLength);
+        return;
+    }
     const QByteArray key = name.toUtf8();
     Remove(key);
     if (omit)
@@ -387,7 +401,7 @@ void TXmlValues::WriteVector(const QString& name, const V& value, const V& fallb
 {
     // A leftover underscore form would win over the plain keys on reading.
     for (const char* s : UnderscoreSuffixes)
-        Remove((name + QLatin1String(s)).toUtf8());
+        Remove(name + QLatin1String(s));
     for (int i = 0; i < N; ++i)
         WriteFloat(name + QLatin1String(PlainSuffixes[i]), value[i], fallback[i]);
 }

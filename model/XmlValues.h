@@ -23,6 +23,7 @@
 #include <vector>
 
 struct TDefaultText;
+class TPageWriter;
 
 // The stored indexes of a reference list "0-3-7-": every entry closed by "-" that is a
 // decimal number within int; empty, non-digit and too large entries are skipped.
@@ -71,6 +72,8 @@ public:
     int BaseIndex = 0;
     // The index of Node while its object is read, if any.
     TAttributeIndex* Index = nullptr;
+    // While the page writes its text in one pass: where the keys go instead of Node.
+    TPageWriter* Writer = nullptr;
 
     QString ReadKey(const QString& key) const;
     bool ReadBool(const QString& key, bool fallback) const;
@@ -110,6 +113,7 @@ private:
     double FloatOf(const TFound& found, double fallback) const;
     std::optional<QString> TableDefault(const QString& name) const;
     void Put(const QString& name, const QString& text, bool omit);
+    void Remove(const QString& name);
     void Remove(const QByteArray& name);
     template <class V, int N>
     V ReadVector(const QString& key, const V& fallback) const;

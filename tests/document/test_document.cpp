@@ -68,7 +68,7 @@ TContent Content(THeadlessWindow& w)
     const TDocumentState state = w.Doc.State();
     for (const TPageTab& page : state.Pages) {
         content.Names << page.PageName;
-        content.Pages << Unpacked(page.PageXMLString);
+        content.Pages << Unpacked(page.PageXMLString.Packed());
     }
     content.Active = state.ActivePage;
     return content;
@@ -92,7 +92,8 @@ QStringList Records(const TDocument& doc)
 {
     QStringList records;
     for (int i = 0; i < doc.PageCount(); ++i)
-        records << doc.Pages(i).PageName + '=' + QString::fromLatin1(doc.Pages(i).PageXMLString);
+        records << doc.Pages(i).PageName + '=' +
+                       QString::fromLatin1(doc.Pages(i).PageXMLString.Packed());
     return records;
 }
 
@@ -323,7 +324,8 @@ TEST_F(DocumentTest, ActivePageThatDoesNotConvertIsTakenBack)
     pugi::xml_document tree;
     other.Page.SaveToNativeXml(tree);
     tree.document_element().last_child().append_attribute("ImageIndex") = "zwei";
-    const TPageTab bad{QStringLiteral("坏"), CompressString(ToCodePage936(TPage::XmlText(tree)))};
+    const TPageTab bad{QStringLiteral("坏"),
+                       TPageText::FromPacked(CompressString(ToCodePage936(TPage::XmlText(tree))))};
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("KorvexDocument");
     bad.XMLWrite(root);

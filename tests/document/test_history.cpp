@@ -189,10 +189,10 @@ TEST_F(HistoryTest, SnapshotsShareTheTextsOfUnchangedPages)
         AddPoint(W, 10 + i);
     W.History.Backup(QStringLiteral("不变"), false);
     const int last = W.History.Count() - 1;
-    std::set<const char*> texts;
+    std::set<const void*> texts;
     for (int s = last - 6; s <= last; ++s)
         for (const TPageTab& page : W.History.Snapshots(s).Pages)
-            texts.insert(page.PageXMLString.constData());
+            texts.insert(page.PageXMLString.Storage());
     // Four unchanged pages, and six states of the active page (the last backup changed
     // nothing and shares its text).
     EXPECT_EQ(texts.size(), 4u + 6u);

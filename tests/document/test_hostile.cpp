@@ -39,7 +39,7 @@ TKept Kept(THeadlessWindow& w)
     TKept kept;
     for (int i = 0; i < w.Doc.PageCount(); ++i)
         kept.Records << w.Doc.Pages(i).PageName + '=' +
-                            QString::fromLatin1(w.Doc.Pages(i).PageXMLString);
+                            QString::fromLatin1(w.Doc.Pages(i).PageXMLString.Packed());
     kept.Tabs = w.Doc.PageOrder().Names();
     kept.LivePage = w.Page.SavePageToString();
     kept.FileName = w.Doc.FileName;
@@ -59,7 +59,8 @@ QByteArray DocumentOf(const QList<QByteArray>& pageTexts)
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("KorvexDocument");
     for (qsizetype i = 0; i < pageTexts.size(); ++i)
-        TPageTab{QString::number(i + 1), CompressString(pageTexts[i])}.XMLWrite(root);
+        TPageTab{QString::number(i + 1), TPageText::FromPacked(CompressString(pageTexts[i]))}
+            .XMLWrite(root);
     return ToCodePage936(TPage::XmlText(doc));
 }
 

@@ -211,7 +211,8 @@ TEST_F(DocumentPageOrderTest, PageThatDoesNotReadLeavesThePageLeftActive)
     EXPECT_TRUE(Observer.Seen.isEmpty());
     EXPECT_EQ(PageXml(), first);
     W.Doc.updatePage();
-    EXPECT_EQ(FromCodePage936(DecompressString(W.Doc.Pages(W.Doc.IndexOfPage("坏")).PageXMLString)),
+    EXPECT_EQ(FromCodePage936(
+                  DecompressString(W.Doc.Pages(W.Doc.IndexOfPage("坏")).PageXMLString.Packed())),
               broken);
 }
 

@@ -628,14 +628,14 @@ TEST(StoredPages, PagesOfEveryClassAreWrittenAsBefore)
         WriteFile(GoldenDir + "all.kvx", saved);
         for (int i = 0; i < w.Doc.PageCount(); ++i)
             WriteFile(GoldenDir + w.Doc.Pages(i).PageName + ".xml",
-                      DecompressString(w.Doc.Pages(i).PageXMLString));
+                      DecompressString(w.Doc.Pages(i).PageXMLString.Packed()));
     }
     // Each page text, readable on its own, then the document file.
     for (const TPageCase& c : Pages) {
         SCOPED_TRACE(c.Name.toStdString());
         const int index = w.Doc.IndexOfPage(c.Name);
         ASSERT_GE(index, 0);
-        EXPECT_EQ(DecompressString(w.Doc.Pages(index).PageXMLString),
+        EXPECT_EQ(DecompressString(w.Doc.Pages(index).PageXMLString.Packed()),
                   ReadFile(GoldenDir + c.Name + ".xml"));
     }
     EXPECT_EQ(saved, ReadFile(GoldenDir + "all.kvx"));
@@ -698,7 +698,7 @@ TEST(StoredPages, EveryClassOfTheClassTableIsOnAPage)
     BuildDocument(w);
     QByteArray written;
     for (int i = 0; i < w.Doc.PageCount(); ++i)
-        written += DecompressString(w.Doc.Pages(i).PageXMLString);
+        written += DecompressString(w.Doc.Pages(i).PageXMLString.Packed());
     for (const QString& name : names) {
         const TObjCreator create = FindObjCreator(name.toStdString());
         ASSERT_NE(create, nullptr) << name.toStdString();

@@ -1,0 +1,48 @@
+#pragma once
+// A page's stored text, in either or both of its two forms:
+// - the packed form of files: the page's XML text in code page 936, compressed and written
+//   as Base64 lines (what TPage::SavePageToString gives and document files hold);
+// - the plain form: the page's XML text as UTF-8 bytes (what TPage::SavePageToXmlBytes
+//   gives). The document keeps the live page in this form whenever it stores it, so a
+//   snapshot costs one writing of the page and nothing else.
+// Each form is made from the other the first time it is asked for and then kept. Copies
+// share both forms, so a text that the document and many snapshots hold is packed at most
+// once, and only when a file is written.
+
+#include <QByteArray>
+
+#include <memory>
+
+class TPageText {
+public:
+    // No text: a page that was never stored.
+    TPageText() = default;
+    // A packed text as files hold it (not checked here).
+    static TPageText FromPacked(const QByteArray& packed);
+    // A plain UTF-8 XML text as the page writes it.
+    static TPageText FromXml(const QByteArray& utf8);
+
+    bool IsEmpty() const;
+    // Whether the plain form is at hand (the page reads it without unpacking).
+    bool HasXml() const { return FData && !FData->Xml.isEmpty(); }
+    // The plain form; empty when there is only a packed form.
+    const QByteArray& Xml() const;
+    // The packed form, made from the plain form (and kept) when there is none yet.
+    const QByteArray& Packed() const;
+
+    // The same page text: the plain forms are compared when both have one, else the packed
+    // forms (made as needed).
+    friend bool operator==(const TPageText& a, const TPageText& b);
+
+    // The bytes this text holds in the forms it has, and the storage they share with every
+    // copy of the text (null when empty): two texts with the same Storage are one.
+    qsizetype HeldBytes() const;
+    const void* Storage() const { return FData.get(); }
+
+private:
+    struct TData {
+        QByteArray Xml;
+        mutable QByteArray Packed;
+    };
+    std::shared_ptr<const TData> FData;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The page's XML text written in one pass, without building a tree: the declaration, the
+// root "Korvex" with the view attributes, then one element per object as its XMLWrite
+// produces it. The bytes are exactly those of the tree written by TPage::SaveToNativeXml
+// and TPage::XmlBytes (one tab per level, CR LF line ends, the same escaping), so either
+// way of writing gives the same page text.
+//
+// An object's keys are kept until its element is complete (when the next element begins,
+// or at the end), because a key written again replaces the earlier one and a value left
+// out removes it, names compared without regard to (ASCII) case, just as in a tree; a
+// small mask of the names written so far makes the search rare. Values longer than 100
+// characters are child elements holding the text, written after the attributes.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TShapeObj;
+
+class TPageWriter {
+public:
+    TPageWriter();
+    TPageWriter(const TPageWriter&) = delete;
+    TPageWriter& operator=(const TPageWriter&) = delete;
+
+    // The root element with its attributes: call Root, then RootAttribute for each, in order.
+    void Root(const char* name);
+    void RootAttribute(std::string_view name, const QString& value);
+
+    // Begins the element of obj (named by its class) as the next child of the root.
+    void Begin(const TShapeObj* obj, const char* name);
+    // Whether keys obj writes now go into the element being written.
+    bool Writes(const TShapeObj* obj) const { return FOwner && FOwner == obj; }
+    // Removes the keys named name (attributes and child elements), then, unless omit,
+    // appends the value: as a child element when child, else as an attribute.
+    void Put(const QString& name, const QString& value, bool omit, bool child);
+    void Remove(const QString& name);
+
+    // Ends the last element and the root; answers the UTF-8 text.
+    QByteArray Finish();
+
+private:
+    struct TKey {
+        std::uint32_t Hash;
+        std::size_t NameAt, NameSize;
+        std::size_t ValueAt, ValueSize;
+        bool Child;
+        bool Removed;
+    };
+    void EndElement();
+    // Marks every kept key named name (hash: its lower-case hash) removed.
+    void RemoveKeys(std::string_view name, std::uint32_t hash);
+
+    std::string FText;
+    std::string FRootName;
+    bool FRootOpen = false;
+    bool FHasElements = false;
+
+    // The element being written: its owner, name, keys (names and raw values in FKeyText).
+    const TShapeObj* FOwner = nullptr;
+    std::string FElementName;
+    bool FInElement = false;
+    std::vector<TKey> FKeys;
+    std::string FKeyText;
+    std::uint64_t FNameMask = 0;
+};
