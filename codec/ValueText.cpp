@@ -235,7 +235,11 @@ double RoundTo(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
-    const long double scale = std::pow(10.0L, std::clamp(decimals, 0, 20));
+    // The powers of ten up to 1e20 are exact in long double.
+    static constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                                   1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                                   1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L};
+    const long double scale = kPowersOfTen[std::clamp(decimals, 0, 20)];
     // nearbyint rounds halves to even under the default rounding mode.
     const long double rounded = std::nearbyint(value * scale) / scale;
     return std::isfinite(rounded) ? double(rounded) : value;

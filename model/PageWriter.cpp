@@ -40,18 +40,26 @@ bool SameName(std::string_view a, std::string_view b)
 // Appends text as UTF-8 up to its first NUL (a tree keeps names and values as C strings).
 void AppendUtf8(std::string& out, const QString& text)
 {
+    // Most stored texts are ASCII: copied in one sweep; the first other character sends the
+    // whole text through the UTF-8 encoder instead.
     const std::size_t start = out.size();
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == 0)
+    const auto size = std::size_t(text.size());
+    out.resize(start + size);
+    char* to = out.data() + start;
+    const QChar* from = text.constData();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t u = from[i].unicode();
+        if (u == 0) {
+            out.resize(start + i);
             return;
+        }
         if (u >= 0x80) {
             out.resize(start);
             const QByteArray utf8 = text.toUtf8();
             out.append(utf8.constData(), std::strlen(utf8.constData()));
             return;
         }
-        out.push_back(char(u));
+        to[i] = char(u);
     }
 }
 

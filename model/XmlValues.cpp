@@ -393,7 +393,9 @@ void TXmlValues::WriteColor(const QString& name, TColor value, TColor fallback)
 void TXmlValues::WriteFloat(const QString& name, double value, double fallback)
 {
     const auto table = TableDefault(name);
-    Put(name, FloatToText(value), table ? value == TextToFloat(*table) : value == fallback);
+    // A value left out needs no text: only the old keys of its name go.
+    const bool omit = table ? value == TextToFloat(*table) : value == fallback;
+    Put(name, omit ? QString() : FloatToText(value), omit);
 }
 
 template <class V, int N>
