@@ -5,6 +5,7 @@
 #include "scene/GLBitmapFont.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -90,7 +91,20 @@ public:
         : FFont(ToQFont(font)), FMetrics(FFont), FSymbol(IsSymbolFont(font))
     {
     }
-    int Width(const QString& text) const { return FMetrics.horizontalAdvance(Shown(text)); }
+    // Names repeat (the letter of A1, A2, ...), so the widths measured last are kept;
+    // shaping a text costs far more than looking it up.
+    int Width(const QString& text) const
+    {
+        if (text.isEmpty())
+            return 0;
+        if (const auto it = FWidths.constFind(text); it != FWidths.cend())
+            return *it;
+        if (FWidths.size() >= WidthCacheSize)
+            FWidths.clear();
+        const int width = FMetrics.horizontalAdvance(Shown(text));
+        FWidths.insert(text, width);
+        return width;
+    }
     int Height() const { return FMetrics.height(); }
     // Draws text with the top of its line at (x, y).
     void Draw(QPainter& painter, int x, int y, const QString& text) const
@@ -102,9 +116,12 @@ public:
 private:
     QString Shown(const QString& text) const { return FSymbol ? SymbolToGreek(text) : text; }
 
+    static constexpr qsizetype WidthCacheSize = 256;
+
     QFont FFont;
     QFontMetrics FMetrics;
     bool FSymbol;
+    mutable QHash<QString, int> FWidths;
 };
 
 // The fonts labels paint with, made once each: building a font and its metrics costs
