@@ -231,6 +231,14 @@ bool TextToBool(const QString& text, bool fallback)
     return text != QStringLiteral("false") && text != QStringLiteral("否");
 }
 
+bool TextToBool(std::string_view utf8, bool fallback)
+{
+    if (utf8.empty())
+        return fallback;
+    // "否" in UTF-8.
+    return utf8 != "false" && utf8 != "\xE5\x90\xA6";
+}
+
 double RoundTo(double value, int decimals)
 {
     if (!std::isfinite(value))

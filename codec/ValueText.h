@@ -29,6 +29,8 @@ int TextToInt(std::string_view utf8);
 
 // Empty gives fallback; exactly "false" or "否" give false; any other text true.
 bool TextToBool(const QString& text, bool fallback);
+// The same rule on UTF-8 text.
+bool TextToBool(std::string_view utf8, bool fallback);
 
 // value rounded to decimals places (0 to 20), halves to even; non-finite values pass.
 double RoundTo(double value, int decimals);

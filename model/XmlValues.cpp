@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -49,9 +48,6 @@ pugi::xml_node FindChild(pugi::xml_node node, std::string_view name)
             return c;
     return {};
 }
-
-// "否" in UTF-8.
-constexpr const char* kNoUtf8 = "\xE5\x90\xA6";
 
 // A key made of ASCII characters, copied into a buffer of its own so that suffixes can
 // be added without building strings. Longer keys and keys with other characters are
@@ -231,7 +227,7 @@ bool TXmlValues::ReadBool(const QString& key, bool fallback) const
 {
     const TFound found = Find(key);
     if (found.Stored)
-        return std::strcmp(found.Stored, "false") != 0 && std::strcmp(found.Stored, kNoUtf8) != 0;
+        return TextToBool(std::string_view(found.Stored), fallback);
     return found.Default ? TextToBool(found.Default->Text, fallback) : fallback;
 }
 
