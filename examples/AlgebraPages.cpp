@@ -154,10 +154,7 @@ void BuildEllipse(TBuilder& b)
     b.Add(new TDMeasureLine(&b.P, pf2, QStringLiteral("长度")));
     TDAminateCtrl* ctrl = b.Controller();
     ctrl->LoopMode = TDAminateCtrl::Forward;
-    auto* run = new TDAminateTrace(&b.P, ellipse);
-    run->AminateCtrl.Reset(ctrl);
-    run->SetPoint(p);
-    b.Add(run);
+    b.TraceRun(ctrl, p, ellipse);
     auto* sum = b.Add(new TDCaculate(&b.P, QStringLiteral("s"), QStringLiteral("PF1+PF2"), 2));
     sum->SetLeft(20);
     sum->SetTop(220);

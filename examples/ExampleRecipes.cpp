@@ -96,6 +96,25 @@ TDAminateCtrl* TBuilder::Controller()
     return ctrl;
 }
 
+TDAminateRotate* TBuilder::Rotation(TDAminateCtrl* ctrl, const std::vector<TShapeObj*>& objects,
+                                    TShapeObj* axis, double angle)
+{
+    auto* run = new TDAminateRotate(&P);
+    run->AminateCtrl.Reset(ctrl);
+    run->AminateObj.assign(objects.begin(), objects.end());
+    run->SetAxis(axis);
+    run->MaxAng = angle;
+    return Add(run);
+}
+
+TDAminateTrace* TBuilder::TraceRun(TDAminateCtrl* ctrl, TDPoint* point, TDTrace* path)
+{
+    auto* run = new TDAminateTrace(&P, path);
+    run->AminateCtrl.Reset(ctrl);
+    run->SetPoint(point);
+    return Add(run);
+}
+
 TDVar* TBuilder::Var(TDAminateCtrl* ctrl, const QString& name, double min, double max)
 {
     auto* var = new TDVar(&P, ctrl, name);

@@ -19,6 +19,9 @@
 
 class TShapeObj;
 class TDAminateCtrl;
+class TDAminateRotate;
+class TDAminateTrace;
+class TDTrace;
 class TD2Curve;
 class TDButtonValue;
 class TDLine2P;
@@ -57,6 +60,12 @@ public:
                const std::vector<std::vector<int>>& faces, TColor colour);
     // A controller that plays back and forth over its whole range.
     TDAminateCtrl* Controller();
+    // The objects turning by angle degrees (counter-clockwise about the axis's direction)
+    // about axis over the animation's window of ctrl (the whole range until set).
+    TDAminateRotate* Rotation(TDAminateCtrl* ctrl, const std::vector<TShapeObj*>& objects,
+                              TShapeObj* axis, double angle);
+    // The point running along path over the animation's window of ctrl.
+    TDAminateTrace* TraceRun(TDAminateCtrl* ctrl, TDPoint* point, TDTrace* path);
     // The variable name of ctrl running from min to max over the controller's range.
     TDVar* Var(TDAminateCtrl* ctrl, const QString& name, double min, double max);
     // The surface the profile sweeps about axis, with the circles the given profile points

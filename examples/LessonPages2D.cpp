@@ -44,12 +44,10 @@ TDLine2P* Dashed(TDLine2P* line, TColor colour)
 TDAminateTrace* TraceRun(TBuilder& b, TDAminateCtrl* ctrl, TDTrace* trace, TDPoint* point,
                          double min, double max)
 {
-    auto* run = new TDAminateTrace(&b.P, trace);
-    run->AminateCtrl.Reset(ctrl);
-    run->SetPoint(point);
+    TDAminateTrace* run = b.TraceRun(ctrl, point, trace);
     run->MinValue = min;
     run->MaxValue = max;
-    return b.Add(run);
+    return run;
 }
 
 // Turns objects by angle degrees (counter-clockwise for a positive angle) about axis while
@@ -57,14 +55,10 @@ TDAminateTrace* TraceRun(TBuilder& b, TDAminateCtrl* ctrl, TDTrace* trace, TDPoi
 TDAminateRotate* Turn(TBuilder& b, TDAminateCtrl* ctrl, const std::vector<TShapeObj*>& objects,
                       TShapeObj* axis, double angle, double min, double max)
 {
-    auto* turn = new TDAminateRotate(&b.P);
-    turn->AminateCtrl.Reset(ctrl);
-    turn->SetAxis(axis);
-    turn->MaxAng = angle;
+    TDAminateRotate* turn = b.Rotation(ctrl, objects, axis, angle);
     turn->MinValue = min;
     turn->MaxValue = max;
-    turn->AminateObj.assign(objects.begin(), objects.end());
-    return b.Add(turn);
+    return turn;
 }
 
 TDAminateCtrl* ControllerAt(TBuilder& b, int left, int top, const QString& loopMode, double seconds)

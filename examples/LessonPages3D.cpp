@@ -62,29 +62,6 @@ TDPoint* Unlabelled(TBuilder& b, double x, double y, double z, const QString& na
     return p;
 }
 
-// The points turn about the segment axis by angle degrees (counter-clockwise about its
-// direction) over the animation's window.
-TDAminateRotate* Turn(TBuilder& b, TDAminateCtrl* ctrl, const std::vector<TDPoint*>& points,
-                      TDLine2P* axis, double angle)
-{
-    auto* run = new TDAminateRotate(&b.P);
-    run->AminateCtrl.Reset(ctrl);
-    for (TDPoint* p : points)
-        run->AminateObj.emplace_back(p);
-    run->SetAxis(axis);
-    run->MaxAng = angle;
-    return b.Add(run);
-}
-
-// The point runs along the segment from its start to its end over the window.
-TDAminateTrace* RunAlong(TBuilder& b, TDAminateCtrl* ctrl, TDPoint* point, TDLine2P* path)
-{
-    auto* run = new TDAminateTrace(&b.P, path);
-    run->AminateCtrl.Reset(ctrl);
-    run->SetPoint(point);
-    return b.Add(run);
-}
-
 // The free points move by (dx, dy, dz) over the window.
 TDAminateMove* Shift(TBuilder& b, TDAminateCtrl* ctrl, const std::vector<TDPoint*>& points,
                      double dx, double dy, double dz)
@@ -177,11 +154,11 @@ void CubeNet(TBuilder& b, bool inTurns)
     b.Polygon({back.Up, back.Uq, ta, tb}, kFaceGreen);
 
     std::vector<TDAminate*> runs{
-        Turn(b, ctrl, {front.Up, front.Uq}, ab, 90),
-        Turn(b, ctrl, {right.Up, right.Uq}, bc, 90),
-        Turn(b, ctrl, {left.Up, left.Uq}, da, 90),
-        Turn(b, ctrl, {back.Up, back.Uq, ta, tb}, cd, 90),
-        Turn(b, ctrl, {ta, tb}, back.Top, 90),
+        b.Rotation(ctrl, {front.Up, front.Uq}, ab, 90),
+        b.Rotation(ctrl, {right.Up, right.Uq}, bc, 90),
+        b.Rotation(ctrl, {left.Up, left.Uq}, da, 90),
+        b.Rotation(ctrl, {back.Up, back.Uq, ta, tb}, cd, 90),
+        b.Rotation(ctrl, {ta, tb}, back.Top, 90),
     };
     if (inTurns)
         TakeTurns(runs);
@@ -248,7 +225,7 @@ void BuildPyramidAndFrustum(TBuilder& b)
     runs.emplace_back(m1, b.Segment(p, m));
     // Six lines of text under the controller would crowd the corner: the runs keep quiet.
     for (auto [point, path] : runs)
-        RunAlong(b, cut, point, path)->SetVisible(false);
+        b.TraceRun(cut, point, path)->SetVisible(false);
     std::vector<TDLine2P*> rim;
     for (std::size_t i = 0; i < section.size(); ++i)
         rim.push_back(b.Segment(section[i], section[(i + 1) % section.size()]));
@@ -414,7 +391,7 @@ void BuildThreePerpendiculars(TBuilder& b)
     TDLine2P* ray = b.Segment(o, end);
     ray->SetPenStyle(TPenStyle::psDash);
     TDPoint* a = b.Point(2, 0, 0, "A");
-    RunAlong(b, run, a, ray);
+    b.TraceRun(run, a, ray);
     auto* line = b.Add(new TDLinePingXing(&b.P, a, fg));
     line->SetText(QStringLiteral("a"));
     line->SetDisplayText(QStringLiteral("a"));

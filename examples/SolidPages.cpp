@@ -70,13 +70,7 @@ void RevolutionLesson(TBuilder& b, const std::vector<std::pair<double, double>>&
     TRevolutionParts r = RevolutionOnAxis(b, rims, top, topName, kFaceGreen);
     b.Add(new TDAminateRotateCube(&b.P, r.Solid, ctrl));
     if (turning) {
-        auto* turn = new TDAminateRotate(&b.P);
-        turn->AminateCtrl.Reset(ctrl);
-        for (TDPoint* p : r.Rims)
-            turn->AminateObj.emplace_back(p);
-        turn->SetAxis(r.Axis);
-        turn->MaxAng = kSweepTurn;
-        b.Add(turn);
+        b.Rotation(ctrl, {r.Rims.begin(), r.Rims.end()}, r.Axis, kSweepTurn);
         r.Solid->RotateAng = -kSweepTurn;
     }
     b.Text(20, 150, note);
