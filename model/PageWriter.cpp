@@ -1,5 +1,7 @@
 #include "model/PageWriter.h"
 
+#include "model/XmlValues.h"
+
 #include <cstring>
 
 namespace {
@@ -25,16 +27,6 @@ std::uint32_t HashName(std::string_view name)
 std::uint64_t MaskBit(std::uint32_t hash)
 {
     return std::uint64_t(1) << (hash & 63u);
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
 }
 
 // Appends text as UTF-8 up to its first NUL (a tree keeps names and values as C strings).
@@ -170,7 +162,7 @@ void TPageWriter::RemoveKeys(std::string_view name, std::uint32_t hash)
         return;
     for (TKey& key : FKeys)
         if (!key.Removed && key.Hash == hash &&
-            SameName({FKeyText.data() + key.NameAt, key.NameSize}, name))
+            SameKeyName({FKeyText.data() + key.NameAt, key.NameSize}, name))
             key.Removed = true;
 }
 

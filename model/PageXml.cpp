@@ -96,12 +96,6 @@ QString BoolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return std::ranges::equal(a, b, {}, lower, lower);
-}
-
 // The root attributes as read: names found without regard to case, an empty value
 // counting as absent.
 class TRootAttributes {
@@ -111,7 +105,7 @@ public:
     QString Text(std::string_view name) const
     {
         for (pugi::xml_attribute a : FRoot.attributes())
-            if (SameName(a.name(), name))
+            if (SameKeyName(a.name(), name))
                 return QString::fromUtf8(a.value());
         return {};
     }

@@ -15,13 +15,17 @@ constexpr int LongStringLength = 100;
 constexpr const char* PlainSuffixes[] = {"x", "y", "z", "a"};
 constexpr const char* UnderscoreSuffixes[] = {"_x", "_y", "_z", "_a"};
 
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 // Whether the NUL-terminated name equals key regardless of (ASCII) case; stops at the
 // first differing character (most names differ in their first).
 bool SameName(const char* name, std::string_view key)
 {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     for (char k : key) {
-        if (*name == '\0' || lower(*name) != lower(k))
+        if (*name == '\0' || Lower(*name) != Lower(k))
             return false;
         ++name;
     }
@@ -97,11 +101,6 @@ bool AllDigits(const QString& text)
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 // The length and three characters of a name, regardless of (ASCII) case: bit 5 set
 // makes both cases of a letter alike; names that still hash alike are told apart by
 // comparing them. Keys of one element mostly differ in length or in their last letter.
@@ -142,7 +141,7 @@ const char* TAttributeIndex::Find(const std::vector<TEntry>& entries, std::uint3
                                   std::string_view key)
 {
     for (const TEntry& e : entries)
-        if (e.Hash == hash && std::ranges::equal(e.Name, key, {}, Lower, Lower))
+        if (e.Hash == hash && SameKeyName(e.Name, key))
             return e.Value;
     return nullptr;
 }
@@ -154,6 +153,11 @@ const char* TAttributeIndex::Value(std::string_view key) const
         return a;
     const char* c = Find(FChildren, hash, key);
     return c && *c ? c : nullptr;
+}
+
+bool SameKeyName(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, {}, Lower, Lower);
 }
 
 std::vector<int> ParseIndexList(const QString& text)

@@ -27,6 +27,10 @@ class TPageWriter;
 
 // The stored indexes of a reference list "0-3-7-": every entry closed by "-" that is a
 // decimal number within int; empty, non-digit and too large entries are skipped.
+// Whether two stored key names are the same: keys are found without regard to (ASCII)
+// case.
+bool SameKeyName(std::string_view a, std::string_view b);
+
 std::vector<int> ParseIndexList(const QString& text);
 // A stored reference: none when empty or negative (-1 stands for no reference);
 // EConvertError when the text is no integer.
