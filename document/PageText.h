@@ -5,9 +5,10 @@
 // - the plain form: the page's XML text as UTF-8 bytes (what TPage::SavePageToXmlBytes
 //   gives). The document keeps the live page in this form whenever it stores it, so a
 //   snapshot costs one writing of the page and nothing else.
-// Each form is made from the other the first time it is asked for and then kept. Copies
-// share both forms, so a text that the document and many snapshots hold is packed at most
-// once, and only when a file is written.
+// The packed form is made from the plain form the first time it is asked for and then
+// kept; a text read from a file stays packed only (the page reads that form itself).
+// Copies share both forms, so a text that the document and many snapshots hold is packed
+// at most once, and only when a file is written.
 
 #include <QByteArray>
 
