@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -52,6 +55,56 @@ size_t Utf8Length(unsigned char lead)
     return lead >= 0xC0 ? 2 : 1;
 }
 
+// The two-byte characters of code page 936 (lead 0x81..0xFE, trail 0x40..0xFE) as UTF-8,
+// converted once: a page holds many short stretches of Chinese text, and one converter
+// call per stretch costs far more than a lookup. A pair the converter does not take as
+// one character has length 0 and goes through the converter with its stretch.
+class TPairTable {
+public:
+    static constexpr unsigned char FirstLead = 0x81, LastLead = 0xFE;
+    static constexpr unsigned char FirstTrail = 0x40, LastTrail = 0xFE;
+
+    TPairTable()
+    {
+        TConverter converter("UTF-8", "CP936");
+        for (unsigned lead = FirstLead; lead <= LastLead; ++lead)
+            for (unsigned trail = FirstTrail; trail <= LastTrail; ++trail) {
+                const char pair[] = {char(lead), char(trail)};
+                const char* in = pair;
+                size_t left = sizeof pair;
+                QByteArray out;
+                if (converter.Convert(in, left, out) == 0 && out.size() <= 3 &&
+                    Utf8Length(static_cast<unsigned char>(out.front())) == size_t(out.size())) {
+                    TEntry& e = FEntries[Slot(lead, trail)];
+                    e.Size = std::uint8_t(out.size());
+                    std::copy(out.cbegin(), out.cend(), e.Bytes);
+                }
+            }
+    }
+    // Writes the character of the pair at data to out and answers its length in bytes,
+    // or answers 0.
+    int Put(const unsigned char* data, char* out) const
+    {
+        if (data[0] < FirstLead || data[0] > LastLead || data[1] < FirstTrail ||
+            data[1] > LastTrail)
+            return 0;
+        const TEntry& e = FEntries[Slot(data[0], data[1])];
+        std::memcpy(out, e.Bytes, sizeof e.Bytes);
+        return e.Size;
+    }
+
+private:
+    struct TEntry {
+        char Bytes[3] = {};
+        std::uint8_t Size = 0;
+    };
+    static std::size_t Slot(unsigned lead, unsigned trail)
+    {
+        return (lead - FirstLead) * (LastTrail - FirstTrail + 1) + (trail - FirstTrail);
+    }
+    TEntry FEntries[(LastLead - FirstLead + 1) * (LastTrail - FirstTrail + 1)];
+};
+
 } // namespace
 
 QByteArray ToCodePage936(const QString& text)
@@ -93,26 +146,57 @@ QByteArray CodePage936ToUtf8(const QByteArray& bytes)
         ++at;
     if (at == size)
         return bytes;
-    TConverter converter("UTF-8", "CP936");
+    static const TPairTable pairs;
+    std::optional<TConverter> converter;
+    // Written through a pointer: an ASCII byte gives one byte and a pair at most three,
+    // so what is left of the input never needs more than half as much again. Only the
+    // converter, which appends, may need more.
     QByteArray utf8;
-    utf8.reserve(size + size / 2);
-    utf8.append(bytes.constData(), at);
+    qsizetype written = at;
+    const auto makeRoom = [&] {
+        utf8.resize(written + (size - at) + (size - at) / 2 + 1);
+        return utf8.data();
+    };
+    char* out = makeRoom();
+    std::memcpy(out, bytes.constData(), size_t(at));
     while (at < size) {
         qsizetype end = at + 1;
         while (end < size && !(data[end] < 0x80 && data[end - 1] < 0x80))
             ++end;
-        const char* in = bytes.constData() + at;
-        size_t left = size_t(end - at);
-        while (converter.Convert(in, left, utf8) != 0) {
-            utf8.append("\xEF\xBF\xBD"); // U+FFFD for the byte that starts no character
-            ++in;
-            --left;
+        // The stretch's leading two-byte characters from the table; the converter takes
+        // the rest of the stretch from the first byte the table does not know. The code
+        // page keeps no state between characters, so this gives the same text.
+        while (at < end) {
+            if (data[at] < 0x80) {
+                out[written++] = char(data[at++]);
+            } else if (const int n = at + 1 < end ? pairs.Put(data + at, out + written) : 0) {
+                written += n;
+                at += 2;
+            } else {
+                break;
+            }
         }
-        at = end;
+        if (at < end) {
+            if (!converter)
+                converter.emplace("UTF-8", "CP936");
+            utf8.resize(written);
+            const char* in = bytes.constData() + at;
+            size_t left = size_t(end - at);
+            while (converter->Convert(in, left, utf8) != 0) {
+                utf8.append("\xEF\xBF\xBD"); // U+FFFD for the byte that starts no character
+                ++in;
+                --left;
+            }
+            written = utf8.size();
+            at = end;
+            out = makeRoom();
+        }
         while (end < size && data[end] < 0x80)
             ++end;
-        utf8.append(bytes.constData() + at, end - at);
+        std::memcpy(out + written, bytes.constData() + at, size_t(end - at));
+        written += end - at;
         at = end;
     }
+    utf8.resize(written);
     return utf8;
 }

@@ -1,5 +1,9 @@
 #include "model/DefaultTable.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
 namespace {
 
 TDefaultText Text(std::string_view utf8)
@@ -45,12 +49,40 @@ const TDefault Defaults[] = {
     {"GridYZ", Text("否")},
 };
 
-// Keys are compared exactly; the length first, which tells most keys apart.
+// The rows by a hash of the key's length and its first and last characters, in a table
+// with room to spare (open addressing): most keys looked up are in no row, and an empty
+// slot tells so at once. Keys are compared exactly.
+constexpr std::size_t SlotCount = 128;
+
+std::size_t SlotOf(std::string_view key)
+{
+    return (key.size() * 31 + std::uint8_t(key.front()) * 7 + std::uint8_t(key.back())) % SlotCount;
+}
+
+static_assert(sizeof Defaults / sizeof Defaults[0] * 2 <= SlotCount);
+
+struct TSlots {
+    const TDefault* Rows[SlotCount] = {};
+    TSlots()
+    {
+        for (const TDefault& d : Defaults) {
+            std::size_t slot = SlotOf(d.key);
+            while (Rows[slot])
+                slot = (slot + 1) % SlotCount;
+            Rows[slot] = &d;
+        }
+    }
+};
+
 const TDefaultText* Find(std::string_view key, bool whiteBrushObject)
 {
-    for (const TDefault& d : Defaults)
-        if (d.key.size() == key.size() && d.key.front() == key.front() && d.key == key)
-            return whiteBrushObject && d.whiteBrushText ? d.whiteBrushText : &d.text;
+    static const TSlots table;
+    if (key.empty())
+        return nullptr;
+    for (std::size_t slot = SlotOf(key); const TDefault* d = table.Rows[slot];
+         slot = (slot + 1) % SlotCount)
+        if (d->key == key)
+            return whiteBrushObject && d->whiteBrushText ? d->whiteBrushText : &d->text;
     return nullptr;
 }
 
@@ -91,4 +123,10 @@ QString GetDefaultValue(const QString& key, bool whiteBrushObject)
 bool HasDefault(const QString& key)
 {
     return Find(QStringView(key), false) != nullptr;
+}
+
+bool AnyDefaultKeyHas(char c)
+{
+    return std::any_of(std::begin(Defaults), std::end(Defaults),
+                       [c](const TDefault& d) { return d.key.find(c) != d.key.npos; });
 }

@@ -19,3 +19,5 @@ struct TDefaultText {
 // The table's text for key, null for an unlisted key.
 const TDefaultText* FindDefaultValue(QStringView key, bool whiteBrushObject);
 const TDefaultText* FindDefaultValue(std::string_view key, bool whiteBrushObject);
+// Whether a key of the table holds the character c.
+bool AnyDefaultKeyHas(char c);

@@ -92,7 +92,8 @@ public:
     {
     }
     // Names repeat (the letter of A1, A2, ...), so the widths measured last are kept;
-    // shaping a text costs far more than looking it up.
+    // shaping a text costs far more than looking it up. There is room for the distinct
+    // names and subscripts of a large page, so reading one does not measure each again.
     int Width(const QString& text) const
     {
         if (text.isEmpty())
@@ -116,7 +117,7 @@ public:
 private:
     QString Shown(const QString& text) const { return FSymbol ? SymbolToGreek(text) : text; }
 
-    static constexpr qsizetype WidthCacheSize = 256;
+    static constexpr qsizetype WidthCacheSize = 4096;
 
     QFont FFont;
     QFontMetrics FMetrics;

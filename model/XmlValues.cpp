@@ -62,12 +62,16 @@ public:
     {
         if (key.size() > qsizetype(MaxLength))
             return;
-        for (QChar c : key) {
-            if (c.unicode() >= 0x80)
-                return;
-            FText[FSize++] = char(c.unicode());
+        // Copied first and checked once (a loop without an exit that the compiler can
+        // widen): keys are short and nearly always ASCII.
+        const char16_t* from = reinterpret_cast<const char16_t*>(key.constData());
+        char16_t all = 0;
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            all |= from[i];
+            FText[i] = char(from[i]);
         }
-        FValid = true;
+        FSize = std::size_t(key.size());
+        FValid = all < 0x80;
     }
     bool Valid() const { return FValid; }
     std::string_view View() const { return {FText, FSize}; }
@@ -113,6 +117,15 @@ std::uint32_t HashName(std::string_view name)
            at(name.size() - 1);
 }
 
+constexpr unsigned MinSlotBits = 4;
+
+// A slot of a table of 2^bits slots for a name's hash (Fibonacci hashing: the hash's
+// bits mixed into the top ones).
+std::size_t SlotOf(std::uint32_t hash, unsigned bits)
+{
+    return std::size_t((hash * 0x9E3779B1u) >> (32 - bits));
+}
+
 } // namespace
 
 TAttributeIndex::TAttributeIndex(pugi::xml_node node)
@@ -126,14 +139,30 @@ void TAttributeIndex::Reset(pugi::xml_node node)
     Stale = false;
     FAttributes.clear();
     FChildren.clear();
+    FUnderscore = false;
     for (pugi::xml_attribute a : node.attributes()) {
         const std::string_view name = a.name();
         FAttributes.push_back({HashName(name), name, a.value()});
+        FUnderscore = FUnderscore || name.find('_') != name.npos;
+    }
+    // At most half the slots taken, so a name that is absent (most lookups) meets an
+    // empty slot soon.
+    FSlotBits = MinSlotBits;
+    while ((std::size_t(1) << FSlotBits) < 2 * FAttributes.size())
+        ++FSlotBits;
+    FSlots.assign(std::size_t(1) << FSlotBits, 0);
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t i = 0; i < FAttributes.size(); ++i) {
+        std::size_t slot = SlotOf(FAttributes[i].Hash, FSlotBits);
+        while (FSlots[slot])
+            slot = (slot + 1) & mask;
+        FSlots[slot] = std::uint32_t(i + 1);
     }
     for (pugi::xml_node c : node.children())
         if (c.type() == pugi::node_element) {
             const std::string_view name = c.name();
             FChildren.push_back({HashName(name), name, c.text().get()});
+            FUnderscore = FUnderscore || name.find('_') != name.npos;
         }
 }
 
@@ -146,10 +175,24 @@ const char* TAttributeIndex::Find(const std::vector<TEntry>& entries, std::uint3
     return nullptr;
 }
 
+const char* TAttributeIndex::FindAttribute(std::uint32_t hash, std::string_view key) const
+{
+    if (FSlots.empty())
+        return nullptr;
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t slot = SlotOf(hash, FSlotBits); const std::uint32_t at = FSlots[slot];
+         slot = (slot + 1) & mask) {
+        const TEntry& e = FAttributes[at - 1];
+        if (e.Hash == hash && SameKeyName(e.Name, key))
+            return e.Value;
+    }
+    return nullptr;
+}
+
 const char* TAttributeIndex::Value(std::string_view key) const
 {
     const std::uint32_t hash = HashName(key);
-    if (const char* a = Find(FAttributes, hash, key); a && *a)
+    if (const char* a = FindAttribute(hash, key); a && *a)
         return a;
     const char* c = Find(FChildren, hash, key);
     return c && *c ? c : nullptr;
@@ -157,7 +200,8 @@ const char* TAttributeIndex::Value(std::string_view key) const
 
 bool SameKeyName(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, {}, Lower, Lower);
+    // Names are mostly written as they are looked up: the exact comparison decides first.
+    return a.size() == b.size() && (a == b || std::ranges::equal(a, b, {}, Lower, Lower));
 }
 
 std::vector<int> ParseIndexList(const QString& text)
@@ -271,8 +315,13 @@ V TXmlValues::ReadVector(const QString& key, const V& fallback) const
             const TFound found = Find(stem.With(suffix).View());
             return found.Stored || (found.Default && !found.Default->Text.isEmpty());
         };
-        const bool underscore =
-            std::any_of(std::begin(UnderscoreSuffixes), std::begin(UnderscoreSuffixes) + 3, has);
+        // An element without an underscore in any key name, and a table of defaults
+        // without one, cannot have the underscore form.
+        static const bool tableHasUnderscore = AnyDefaultKeyHas('_');
+        const bool indexed = Index && !Index->Stale && Index->Node() == Node;
+        const bool possible = !indexed || Index->AnyNameHasUnderscore() || tableHasUnderscore;
+        const bool underscore = possible && std::any_of(std::begin(UnderscoreSuffixes),
+                                                        std::begin(UnderscoreSuffixes) + 3, has);
         const auto& suffixes = underscore ? UnderscoreSuffixes : PlainSuffixes;
         for (int i = 0; i < N; ++i)
             v[i] = float(FloatOf(Find(stem.With(suffixes[i]).View()), fallback[i]));

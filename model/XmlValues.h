@@ -52,6 +52,8 @@ public:
     // when it is not empty, else the text of the first such child element when that is
     // not empty; null otherwise.
     const char* Value(std::string_view key) const;
+    // Whether a key name of the element (attribute or child) holds an underscore.
+    bool AnyNameHasUnderscore() const { return FUnderscore; }
 
 private:
     struct TEntry {
@@ -61,10 +63,16 @@ private:
     };
     static const char* Find(const std::vector<TEntry>& entries, std::uint32_t hash,
                             std::string_view key);
+    const char* FindAttribute(std::uint32_t hash, std::string_view key) const;
 
     pugi::xml_node FNode;
     std::vector<TEntry> FAttributes;
     std::vector<TEntry> FChildren;
+    // The attributes by hash, open addressing: an entry's index + 1, 0 for an empty slot.
+    // Entries of one name lie along its probe path in the order of the element.
+    std::vector<std::uint32_t> FSlots;
+    unsigned FSlotBits = 0;
+    bool FUnderscore = false;
 };
 
 class TXmlValues {

@@ -30,7 +30,6 @@ TVector4f AsDirection(const TVector4f& v)
 
 TGLBaseSceneObject::TGLBaseSceneObject(TGLBaseSceneObject* parent) : FSerial(NextSerial())
 {
-    Registry().emplace(FSerial, this);
     Attach(parent);
 }
 
@@ -38,7 +37,17 @@ TGLBaseSceneObject::~TGLBaseSceneObject()
 {
     DeleteChildren();
     Detach();
-    Registry().erase(FSerial);
+    if (FListed)
+        Registry().erase(FSerial);
+}
+
+std::uint64_t TGLBaseSceneObject::Serial() const
+{
+    if (!FListed) {
+        Registry().emplace(FSerial, const_cast<TGLBaseSceneObject*>(this));
+        FListed = true;
+    }
+    return FSerial;
 }
 
 TGLBaseSceneObject* TGLBaseSceneObject::FindBySerial(std::uint64_t serial)

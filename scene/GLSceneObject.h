@@ -92,8 +92,10 @@ public:
     const TGLProgressEvent& OnProgress() const { return FOnProgress; }
 
     // Unique for the life of the process; never reused. FindBySerial answers the live
-    // node with that serial, or null once it was destroyed.
-    std::uint64_t Serial() const { return FSerial; }
+    // node with that serial, or null once it was destroyed. A node enters the table
+    // FindBySerial looks in when its serial is first asked for, so the many nodes that
+    // nobody looks up (most of a page that is read and never drawn) cost no entry.
+    std::uint64_t Serial() const;
     static TGLBaseSceneObject* FindBySerial(std::uint64_t serial);
 
 protected:
@@ -122,6 +124,7 @@ private:
     mutable bool FAbsoluteValid = false;
     TGLProgressEvent FOnProgress;
     std::uint64_t FSerial;
+    mutable bool FListed = false;
     mutable TGLGeometry FGeometry;
     mutable bool FGeometryValid = false;
     mutable int FGeometryBuilds = 0;

@@ -208,6 +208,24 @@ TEST(CodePage936, InvalidBytesBecomeReplacementCharacters)
         EXPECT_EQ(FromCodePage936(c.bytes), c.text) << c.bytes.toHex().toStdString();
 }
 
+// Two-byte characters are read from a table made once; after a byte that starts no
+// character the converter reads the rest of the stretch itself. Both must agree on every
+// pair, including the pairs that are no character.
+TEST(CodePage936, EveryPairReadsAsTheConverterReadsIt)
+{
+    int differing = 0;
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int trail = 0x30; trail <= 0xFF; ++trail) {
+            const QByteArray pair{char(lead), char(trail)};
+            const QByteArray direct = CodePage936ToUtf8("x" + pair + "y");
+            const QByteArray converted = CodePage936ToUtf8("\xFFx" + pair + "y");
+            ASSERT_TRUE(converted.startsWith("\xEF\xBF\xBD"));
+            if (direct != converted.mid(3) && ++differing < 5)
+                ADD_FAILURE() << pair.toHex().toStdString();
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(PictureText, RoundTripKeepsSizeAndColours)
 {
     const QImage pic = TwoColourPicture(37, 23);
