@@ -88,7 +88,8 @@ QFont ToQFont(const TFont& font)
 class TLabelFont {
 public:
     explicit TLabelFont(const TFont& font)
-        : FFont(ToQFont(font)), FMetrics(FFont), FSymbol(IsSymbolFont(font))
+        : FFont(ToQFont(font)), FMetrics(FFont), FHeight(FMetrics.height()),
+          FSymbol(IsSymbolFont(font))
     {
     }
     // Names repeat (the letter of A1, A2, ...), so the widths measured last are kept;
@@ -106,7 +107,7 @@ public:
         FWidths.insert(text, width);
         return width;
     }
-    int Height() const { return FMetrics.height(); }
+    int Height() const { return FHeight; }
     // Draws text with the top of its line at (x, y).
     void Draw(QPainter& painter, int x, int y, const QString& text) const
     {
@@ -121,6 +122,7 @@ private:
 
     QFont FFont;
     QFontMetrics FMetrics;
+    int FHeight;
     bool FSymbol;
     mutable QHash<QString, int> FWidths;
 };
@@ -218,9 +220,12 @@ TDLabel::TDLabel(TShapeObj* AOwner, bool /*Hud: every label is a screen sprite*/
     FSprite->Material.BlendingMode = TGLBlendingMode::Transparency;
     FSprite->Material.Texture.Enabled = true;
     FSprite->Material.Texture.TextureMode = TGLTextureMode::Replace;
-    // Until the first text arrives the sprite shows nothing.
-    QImage empty(1, 1, QImage::Format_ARGB32_Premultiplied);
-    empty.fill(Qt::transparent);
+    // Until the first text arrives the sprite shows nothing (one image shared by all).
+    static const QImage empty = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }();
     FSprite->Material.Texture.SetImage(empty);
     CentreSprite();
 }

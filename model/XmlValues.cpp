@@ -7,7 +7,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <string_view>
+
+// An ASCII key as a lookup needs it: its name, the index hash and the table's defaults.
+struct TKeyFact {
+    std::string_view Name;
+    std::uint32_t Hash = 0;
+    const TDefaultText* Default[2] = {}; // [the object's brush defaults to white]
+};
 
 namespace {
 
@@ -117,6 +125,73 @@ std::uint32_t HashName(std::string_view name)
            at(name.size() - 1);
 }
 
+// What a lookup works out from a key, once per key: its ASCII text, the index hash and
+// the table's defaults, also for the keys of a vector (the key with x, y, z, a and with
+// _x, _y, _z, _a). Objects read the same few dozen keys, given as string literals, whose
+// characters stay where they are: a small table of the keys last seen, found by where a
+// key's characters lie and checked against its text, saves working them out for every
+// object read.
+struct TKeyFacts {
+    const char16_t* Data = nullptr;
+    std::u16string Text;
+    TKeyFact Plain;
+    TKeyFact Suffixed[4];
+    TKeyFact Underscore[4];
+    std::string Names[9];
+
+    void Fill(const QString& key, const TAsciiKey& ascii)
+    {
+        Data = reinterpret_cast<const char16_t*>(key.constData());
+        Text.assign(Data, std::size_t(key.size()));
+        const auto fill = [](TKeyFact& f, std::string& name, const TAsciiKey& k) {
+            name.assign(k.View());
+            f.Name = name;
+            f.Hash = HashName(f.Name);
+            f.Default[0] = FindDefaultValue(f.Name, false);
+            f.Default[1] = FindDefaultValue(f.Name, true);
+        };
+        fill(Plain, Names[0], ascii);
+        for (int i = 0; i < 4; ++i) {
+            fill(Suffixed[i], Names[1 + i], ascii.With(PlainSuffixes[i]));
+            fill(Underscore[i], Names[5 + i], ascii.With(UnderscoreSuffixes[i]));
+        }
+    }
+};
+
+// The facts of an ASCII key given as a literal (characters that no string owns), or null.
+// Keys are found by where their characters lie, along a short run of slots.
+const TKeyFacts* KnownKey(const QString& key)
+{
+    constexpr std::size_t Slots = 512;
+    constexpr std::size_t Run = 8;
+    thread_local std::vector<TKeyFacts> table(Slots);
+    if (key.data_ptr().isMutable() || !key.constData())
+        return nullptr;
+    const auto* data = reinterpret_cast<const char16_t*>(key.constData());
+    const auto size = std::size_t(key.size());
+    const std::size_t home =
+        std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(data)) * 0x9E3779B97F4A7C15u) >>
+                    55) %
+        Slots;
+    TKeyFacts* free = nullptr;
+    for (std::size_t i = 0; i < Run; ++i) {
+        TKeyFacts& facts = table[(home + i) % Slots];
+        if (!facts.Data) {
+            free = &facts;
+            break;
+        }
+        if (facts.Data == data && facts.Text.size() == size &&
+            std::char_traits<char16_t>::compare(facts.Text.data(), data, size) == 0)
+            return &facts;
+    }
+    const TAsciiKey ascii(key);
+    if (!ascii.Valid())
+        return nullptr;
+    TKeyFacts& facts = free ? *free : table[home];
+    facts.Fill(key, ascii);
+    return &facts;
+}
+
 constexpr unsigned MinSlotBits = 4;
 
 // A slot of a table of 2^bits slots for a name's hash (Fibonacci hashing: the hash's
@@ -189,9 +264,18 @@ const char* TAttributeIndex::FindAttribute(std::uint32_t hash, std::string_view 
     return nullptr;
 }
 
+std::uint32_t TAttributeIndex::KeyHash(std::string_view key)
+{
+    return HashName(key);
+}
+
 const char* TAttributeIndex::Value(std::string_view key) const
 {
-    const std::uint32_t hash = HashName(key);
+    return Value(key, HashName(key));
+}
+
+const char* TAttributeIndex::Value(std::string_view key, std::uint32_t hash) const
+{
     if (const char* a = FindAttribute(hash, key); a && *a)
         return a;
     const char* c = Find(FChildren, hash, key);
@@ -230,25 +314,40 @@ std::optional<int> ReferenceIndex(const QString& text)
     return index;
 }
 
+const char* TXmlValues::FindStored(std::string_view key, std::uint32_t hash) const
+{
+    const char* stored = nullptr;
+    if (Index && !Index->Stale && Index->Node() == Node)
+        stored = Index->Value(key, hash);
+    else if (const auto a = FindAttribute(Node, key); a && *a.value())
+        stored = a.value();
+    else if (const auto c = FindChild(Node, key))
+        stored = c.text().get();
+    return stored && *stored ? stored : nullptr;
+}
+
 TXmlValues::TFound TXmlValues::Find(std::string_view key) const
 {
     TFound found;
-    if (Index && !Index->Stale && Index->Node() == Node) {
-        found.Stored = Index->Value(key);
-    } else if (const auto a = FindAttribute(Node, key); a && *a.value()) {
-        found.Stored = a.value();
-    } else if (const auto c = FindChild(Node, key)) {
-        found.Stored = c.text().get();
-    }
-    if (found.Stored && !*found.Stored)
-        found.Stored = nullptr;
+    found.Stored = FindStored(key, HashName(key));
     if (!found.Stored)
         found.Default = FindDefaultValue(key, WhiteBrush);
     return found;
 }
 
+TXmlValues::TFound TXmlValues::Find(const TKeyFact& key) const
+{
+    TFound found;
+    found.Stored = FindStored(key.Name, key.Hash);
+    if (!found.Stored)
+        found.Default = key.Default[WhiteBrush];
+    return found;
+}
+
 TXmlValues::TFound TXmlValues::Find(const QString& key) const
 {
+    if (const TKeyFacts* facts = KnownKey(key))
+        return Find(facts->Plain);
     if (const TAsciiKey ascii(key); ascii.Valid())
         return Find(ascii.View());
     // Keys outside ASCII are not indexed: the element itself is searched.
@@ -310,9 +409,16 @@ template <class V, int N>
 V TXmlValues::ReadVector(const QString& key, const V& fallback) const
 {
     V v;
-    if (const TAsciiKey stem(key); stem.Valid()) {
-        const auto has = [&](const char* suffix) {
-            const TFound found = Find(stem.With(suffix).View());
+    // Keys that are no literal have their facts worked out here.
+    TKeyFacts own;
+    const TKeyFacts* facts = KnownKey(key);
+    if (const TAsciiKey ascii(key); !facts && ascii.Valid()) {
+        own.Fill(key, ascii);
+        facts = &own;
+    }
+    if (facts) {
+        const auto has = [&](const TKeyFact& f) {
+            const TFound found = Find(f);
             return found.Stored || (found.Default && !found.Default->Text.isEmpty());
         };
         // An element without an underscore in any key name, and a table of defaults
@@ -320,11 +426,11 @@ V TXmlValues::ReadVector(const QString& key, const V& fallback) const
         static const bool tableHasUnderscore = AnyDefaultKeyHas('_');
         const bool indexed = Index && !Index->Stale && Index->Node() == Node;
         const bool possible = !indexed || Index->AnyNameHasUnderscore() || tableHasUnderscore;
-        const bool underscore = possible && std::any_of(std::begin(UnderscoreSuffixes),
-                                                        std::begin(UnderscoreSuffixes) + 3, has);
-        const auto& suffixes = underscore ? UnderscoreSuffixes : PlainSuffixes;
+        const bool underscore =
+            possible && std::any_of(facts->Underscore, facts->Underscore + 3, has);
+        const TKeyFact* parts = underscore ? facts->Underscore : facts->Suffixed;
         for (int i = 0; i < N; ++i)
-            v[i] = float(FloatOf(Find(stem.With(suffixes[i]).View()), fallback[i]));
+            v[i] = float(FloatOf(Find(parts[i]), fallback[i]));
         return v;
     }
     const bool underscore =

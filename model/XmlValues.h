@@ -23,6 +23,7 @@
 #include <vector>
 
 struct TDefaultText;
+struct TKeyFact;
 class TPageWriter;
 
 // The stored indexes of a reference list "0-3-7-": every entry closed by "-" that is a
@@ -52,6 +53,10 @@ public:
     // when it is not empty, else the text of the first such child element when that is
     // not empty; null otherwise.
     const char* Value(std::string_view key) const;
+    // The same for a key whose hash (KeyHash) is known.
+    const char* Value(std::string_view key, std::uint32_t hash) const;
+    // The hash an index finds an ASCII key by.
+    static std::uint32_t KeyHash(std::string_view key);
     // Whether a key name of the element (attribute or child) holds an underscore.
     bool AnyNameHasUnderscore() const { return FUnderscore; }
 
@@ -122,6 +127,9 @@ private:
     };
     TFound Find(std::string_view key) const;
     TFound Find(const QString& key) const;
+    TFound Find(const TKeyFact& key) const;
+    // The stored text of an ASCII key with its index hash; null when absent or empty.
+    const char* FindStored(std::string_view key, std::uint32_t hash) const;
     double FloatOf(const TFound& found, double fallback) const;
     std::optional<QString> TableDefault(const QString& name) const;
     void Put(const QString& name, const QString& text, bool omit);

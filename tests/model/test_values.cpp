@@ -3,6 +3,8 @@
 #include "model/DefaultTable.h"
 #include "model/XmlValues.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -361,6 +363,32 @@ TEST_F(XmlValuesTest, TheIndexOfAnElementReadsAsTheElementItself)
     indexed.WriteString(QStringLiteral("Width"), QStringLiteral("7"));
     EXPECT_TRUE(index.Stale);
     EXPECT_EQ(indexed.ReadKey(QStringLiteral("width")), QStringLiteral("7"));
+}
+
+// What a lookup works out from a key is kept by where the key's characters lie (string
+// literals); characters that change in place must still be read as what they now say.
+TEST_F(XmlValuesTest, KeysWhoseCharactersChangeInPlaceReadAsTheirNewText)
+{
+    values.Node.append_attribute("Width") = "3.5";
+    values.Node.append_attribute("Posx") = "1";
+    values.Node.append_attribute("Pos_z") = "2";
+    TAttributeIndex index(values.Node);
+    TXmlValues indexed = values;
+    indexed.Index = &index;
+    char16_t buffer[16] = {};
+    for (const char* key : {"Width", "Pos", "Posx", "Widt", "Pos", "FontName", "Width"}) {
+        SCOPED_TRACE(key);
+        const QString text = QString::fromUtf8(key);
+        std::copy(text.utf16(), text.utf16() + text.size(), buffer);
+        const QString raw =
+            QString::fromRawData(reinterpret_cast<const QChar*>(buffer), text.size());
+        for (const TXmlValues* v : {&values, &indexed}) {
+            EXPECT_EQ(v->ReadKey(raw), values.ReadKey(text));
+            EXPECT_EQ(v->ReadFloat(raw, 9), values.ReadFloat(text, 9));
+            EXPECT_EQ(v->ReadVector3f(raw, QVector3D(7, 8, 9)),
+                      values.ReadVector3f(text, QVector3D(7, 8, 9)));
+        }
+    }
 }
 
 TEST_F(XmlValuesTest, StoredTextsThatAreNoValues)
