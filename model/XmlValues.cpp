@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -181,7 +182,7 @@ const TKeyFacts* KnownKey(const QString& key)
             break;
         }
         if (facts.Data == data && facts.Text.size() == size &&
-            std::char_traits<char16_t>::compare(facts.Text.data(), data, size) == 0)
+            std::memcmp(facts.Text.data(), data, size * sizeof(char16_t)) == 0)
             return &facts;
     }
     const TAsciiKey ascii(key);
