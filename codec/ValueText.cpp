@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -157,6 +158,41 @@ std::optional<std::string_view> TrimmedAscii(std::string_view utf8)
 // Longer number texts take the QString path.
 constexpr std::size_t kShortNumber = 64;
 
+// A number text of at most 15 digits without an exponent (nearly every stored number),
+// worked out directly: the digits as an integer are exact in a double, and so is a power
+// of ten up to 1E22, so one division gives the correctly rounded value, as parsing does.
+// t has passed IsFloatText.
+std::optional<double> ShortDecimal(std::string_view t)
+{
+    constexpr int MaxDigits = 15;
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    bool negative = false;
+    std::size_t at = 0;
+    if (t[0] == '+' || t[0] == '-') {
+        negative = t[0] == '-';
+        at = 1;
+    }
+    std::int64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; at < t.size(); ++at) {
+        const char c = t[at];
+        if (c == '.' || c == ',') {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            if (++count > MaxDigits)
+                return std::nullopt;
+            digits = digits * 10 + (c - '0');
+            decimals += point ? 1 : 0;
+        } else {
+            return std::nullopt; // an exponent
+        }
+    }
+    const double value = double(digits) / PowersOfTen[decimals];
+    return negative ? -value : value;
+}
+
 } // namespace
 
 double TextToFloat(const QString& text)
@@ -180,6 +216,8 @@ double TextToFloat(std::string_view utf8)
         return TextToFloat(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
     if (!IsFloatText(*t))
         return 0;
+    if (const auto exact = ShortDecimal(*t))
+        return *exact;
     char bytes[kShortNumber];
     std::size_t size = 0;
     for (char c : *t)

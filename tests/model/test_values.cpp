@@ -10,7 +10,9 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -138,6 +140,27 @@ TEST(ValueText, Utf8TextsReadAsTheirStrings)
         }
         EXPECT_EQ(utf8Value, stringValue);
         EXPECT_EQ(utf8Error, stringError);
+    }
+}
+
+// Short decimals are worked out without the general parser: every one must give the
+// same double, bit for bit (the general parser is what the QString form uses).
+TEST(ValueText, ShortDecimalsReadExactlyAsTheGeneralParserReadsThem)
+{
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + int(random() % 15);
+        std::string text = std::to_string(random() % 1000000000000000ull);
+        text.resize(std::min<std::size_t>(text.size(), std::size_t(digits)));
+        const std::size_t point = random() % (text.size() + 1);
+        if (point < text.size())
+            text.insert(point, 1, random() % 2 ? '.' : ',');
+        if (random() % 3 == 0)
+            text.insert(0, 1, random() % 2 ? '-' : '+');
+        SCOPED_TRACE(text);
+        const double fast = TextToFloat(std::string_view(text));
+        const double general = TextToFloat(QString::fromStdString(text));
+        ASSERT_EQ(std::memcmp(&fast, &general, sizeof fast), 0) << fast << " " << general;
     }
 }
 
