@@ -368,4 +368,8 @@ private:
     // While a page is read: the object made for each element of the root, null for a
     // skipped element.
     const std::vector<TShapeObj*>* FElementObjects = nullptr;
+    // The element position being read, and whether an object read so far named one that
+    // comes after it in the list.
+    std::size_t FReadingAt = 0;
+    mutable bool FReferencedAhead = false;
 };

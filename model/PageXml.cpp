@@ -347,9 +347,10 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
             if (element.type() == pugi::node_element)
                 elements.push_back(CreateObject(*this, element, unknown));
         FElementObjects = &elements;
+        FReferencedAhead = false;
         TAttributeIndex index{pugi::xml_node()};
-        for (TShapeObj* obj : elements)
-            if (obj) {
+        for (FReadingAt = 0; FReadingAt < elements.size(); ++FReadingAt)
+            if (TShapeObj* obj = elements[FReadingAt]) {
                 index.Reset(obj->Node);
                 ReadIndex = &index;
                 TScopeExit forget([&] { ReadIndex = nullptr; });
@@ -367,9 +368,11 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
         ApplyStoredView(*this, view);
     UpdateProperty();
     // An object listed before one it follows (an animation before the path it moves a
-    // point along) finds that one drawn only on a second pass.
+    // point along) finds that one drawn only on a second pass; so does one whose formula
+    // uses a variable or measure that is drawn after it.
     Draw();
-    Draw();
+    if (FReferencedAhead || !Param.empty())
+        Draw();
     if (unknown > 0)
         View().ShowMessage(kUnknownElements + QStringLiteral("（共%1个）").arg(unknown));
 }
@@ -461,7 +464,10 @@ TShapeObj* TPage::ObjectAtIndex(int index) const
 {
     if (FElementObjects && index >= BaseIndex) {
         const std::size_t position = std::size_t(index - BaseIndex);
-        return position < FElementObjects->size() ? (*FElementObjects)[position] : nullptr;
+        if (position >= FElementObjects->size())
+            return nullptr;
+        FReferencedAhead = FReferencedAhead || position > FReadingAt;
+        return (*FElementObjects)[position];
     }
     return index >= 0 && index < Count() ? Items(index) : nullptr;
 }
