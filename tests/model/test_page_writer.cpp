@@ -42,6 +42,14 @@ public:
         WriteVector4f(QStringLiteral("V"), TVector4f(1, 2, 0, 4), TVector4f(0, 0, 0, 0));
         WriteVector4f(QStringLiteral("v"), TVector4f(0, 5, 0, 0), TVector4f(0, 0, 0, 0));
         WriteInteger(QStringLiteral("Short"), 7);
+        // Names alike in length and in their first, middle and last letters.
+        WriteString(QStringLiteral("Axyb"), QStringLiteral("1"));
+        WriteString(QStringLiteral("AzYB"), QStringLiteral("2"));
+        WriteFloat(QStringLiteral("AXyb"), 2.5, 0);
+        WriteBool(QStringLiteral("azyb"), true, false);
+        // A name holding a NUL ends there, as in a tree.
+        WriteString(QString::fromUtf16(u"Nul\0x", 5), QStringLiteral("cut"));
+        WriteColor(QString::fromUtf16(u"Color\0x", 7), 5, 0);
     }
 };
 
