@@ -48,6 +48,11 @@ QString TDType::BooleanToStr(bool value)
     return value ? QStringLiteral("是") : QStringLiteral("否");
 }
 
+std::string_view TDType::BooleanToUtf8(bool value)
+{
+    return value ? "是" : "否";
+}
+
 QString TDType::BrushStyleToStr(TBrushStyle style)
 {
     return TextOf(BrushTexts, style, u"充满");

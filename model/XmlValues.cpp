@@ -54,8 +54,8 @@ pugi::xml_node FindChild(pugi::xml_node node, std::string_view name)
 }
 
 // A key made of ASCII characters, copied into a buffer of its own so that suffixes can
-// be added without building strings. Longer keys and keys with other characters are
-// not valid and take the path over the QString.
+// be added without building strings. Longer keys and keys with other characters (or a
+// NUL, which no stored name holds) are not valid and take the path over the QString.
 class TAsciiKey {
 public:
     explicit TAsciiKey(const QString& key)
@@ -63,7 +63,7 @@ public:
         if (key.size() > qsizetype(MaxLength))
             return;
         for (QChar c : key) {
-            if (c.unicode() >= 0x80)
+            if (c.unicode() == 0 || c.unicode() >= 0x80)
                 return;
             FText[FSize++] = char(c.unicode());
         }
@@ -365,12 +365,20 @@ void TXmlValues::Put(const QString& name, const QString& text, bool omit)
 
 void TXmlValues::WriteString(const QString& name, const QString& value)
 {
+    if (Writer)
+        if (const TAsciiKey key(name); key.Valid())
+            return WriteAsciiString(key.View(), value);
     const auto table = TableDefault(name);
     Put(name, value, table ? value == *table : value.isEmpty());
 }
 
 void TXmlValues::WriteInteger(const QString& name, int value)
 {
+    if (Writer)
+        if (const TAsciiKey key(name); key.Valid()) {
+            char text[NumberTextRoom];
+            return WriteAsciiNumber(key.View(), {text, IntToChars(text, value)}, false);
+        }
     const QString text = IntToText(value);
     const auto table = TableDefault(name);
     Put(name, text, table && text == *table);
@@ -378,6 +386,9 @@ void TXmlValues::WriteInteger(const QString& name, int value)
 
 void TXmlValues::WriteBool(const QString& name, bool value, bool fallback)
 {
+    if (Writer)
+        if (const TAsciiKey key(name); key.Valid())
+            return WriteAsciiBool(key.View(), value, fallback);
     const QString text = TDType::BooleanToStr(value);
     const auto table = TableDefault(name);
     Put(name, text, table ? text == *table : value == fallback);
@@ -385,6 +396,11 @@ void TXmlValues::WriteBool(const QString& name, bool value, bool fallback)
 
 void TXmlValues::WriteColor(const QString& name, TColor value, TColor fallback)
 {
+    if (Writer)
+        if (const TAsciiKey key(name); key.Valid()) {
+            char text[NumberTextRoom];
+            return WriteAsciiNumber(key.View(), {text, IntToChars(text, value)}, value == fallback);
+        }
     const QString text = IntToText(value);
     const auto table = TableDefault(name);
     Put(name, text, table ? text == *table : value == fallback);
@@ -392,6 +408,9 @@ void TXmlValues::WriteColor(const QString& name, TColor value, TColor fallback)
 
 void TXmlValues::WriteFloat(const QString& name, double value, double fallback)
 {
+    if (Writer)
+        if (const TAsciiKey key(name); key.Valid())
+            return WriteAsciiFloat(key.View(), value, fallback);
     const auto table = TableDefault(name);
     // A value left out needs no text: only the old keys of its name go.
     const bool omit = table ? value == TextToFloat(*table) : value == fallback;
@@ -401,11 +420,53 @@ void TXmlValues::WriteFloat(const QString& name, double value, double fallback)
 template <class V, int N>
 void TXmlValues::WriteVector(const QString& name, const V& value, const V& fallback)
 {
+    if (Writer)
+        if (const TAsciiKey stem(name); stem.Valid()) {
+            for (const char* s : UnderscoreSuffixes)
+                Writer->Remove(stem.With(s).View());
+            for (int i = 0; i < N; ++i)
+                WriteAsciiFloat(stem.With(PlainSuffixes[i]).View(), value[i], fallback[i]);
+            return;
+        }
     // A leftover underscore form would win over the plain keys on reading.
     for (const char* s : UnderscoreSuffixes)
         Remove(name + QLatin1String(s));
     for (int i = 0; i < N; ++i)
         WriteFloat(name + QLatin1String(PlainSuffixes[i]), value[i], fallback[i]);
+}
+
+void TXmlValues::WriteAsciiString(std::string_view name, const QString& value)
+{
+    const TDefaultText* table = FindDefaultValue(name, WhiteBrush);
+    const bool omit = table ? value == table->Text : value.isEmpty();
+    Writer->Put(name, value, omit, value.size() > LongStringLength);
+}
+
+// omitWithoutTable: whether the value is the class's default, for a key the table does
+// not list.
+void TXmlValues::WriteAsciiNumber(std::string_view name, std::string_view text,
+                                  bool omitWithoutTable)
+{
+    const TDefaultText* table = FindDefaultValue(name, WhiteBrush);
+    Writer->Put(name, text, table ? text == table->Utf8 : omitWithoutTable, false);
+}
+
+void TXmlValues::WriteAsciiBool(std::string_view name, bool value, bool fallback)
+{
+    const TDefaultText* table = FindDefaultValue(name, WhiteBrush);
+    const std::string_view text = TDType::BooleanToUtf8(value);
+    Writer->Put(name, text, table ? text == table->Utf8 : value == fallback, false);
+}
+
+void TXmlValues::WriteAsciiFloat(std::string_view name, double value, double fallback)
+{
+    const TDefaultText* table = FindDefaultValue(name, WhiteBrush);
+    if (table ? value == TextToFloat(table->Utf8) : value == fallback) {
+        Writer->Remove(name);
+        return;
+    }
+    char text[NumberTextRoom];
+    Writer->Put(name, std::string_view(text, FloatToChars(text, value)), false, false);
 }
 
 void TXmlValues::WriteVector3f(const QString& name, const QVector3D& value,
