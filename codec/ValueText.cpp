@@ -268,7 +268,8 @@ double RoundTo(double value, int decimals)
                                                    1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
                                                    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L};
     const long double scale = kPowersOfTen[std::clamp(decimals, 0, 20)];
-    // nearbyint rounds halves to even under the default rounding mode.
-    const long double rounded = std::nearbyint(value * scale) / scale;
+    // rint rounds halves to even under the default rounding mode, as nearbyint does, but
+    // compiles to one instruction (it may raise the inexact flag, which nothing reads).
+    const long double rounded = std::rint(value * scale) / scale;
     return std::isfinite(rounded) ? double(rounded) : value;
 }

@@ -209,6 +209,8 @@ TEST(DType, StyleTexts)
 {
     EXPECT_EQ(TDType::BooleanToStr(true), QStringLiteral("是"));
     EXPECT_EQ(TDType::BooleanToStr(false), QStringLiteral("否"));
+    for (bool b : {true, false})
+        EXPECT_EQ(TDType::BooleanToUtf8(b), TDType::BooleanToStr(b).toStdString());
 
     const std::pair<TBrushStyle, QString> brushes[] = {
         {TBrushStyle::bsSolid, QStringLiteral("充满")},
