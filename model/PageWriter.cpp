@@ -70,17 +70,40 @@ constexpr auto kEscapedInAttribute = [] {
     return escaped;
 }();
 
+// Whether any of the eight bytes of w is one of them: a byte below 32 (the high bit of a
+// byte is set by subtracting 32 only when it was below 32, or at least 128, which ~w
+// excludes), or one that is 0 after an exclusive or with & < or ".
+bool AnyEscapedInAttribute(std::uint64_t w)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const auto below = [&](std::uint64_t x, std::uint64_t n) { return (x - ones * n) & ~x; };
+    return ((below(w, 32) | below(w ^ (ones * '&'), 1) | below(w ^ (ones * '<'), 1) |
+             below(w ^ (ones * '"'), 1)) &
+            highs) != 0;
+}
+
 // An attribute value between double quotes: control characters as references, and
-// & < " as entities; the runs between them copied as they are.
+// & < " as entities; the runs between them copied as they are, eight bytes checked at a
+// time.
 void AppendAttributeValue(std::string& out, std::string_view value)
 {
     std::size_t run = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const auto c = static_cast<unsigned char>(value[i]);
+    std::size_t i = 0;
+    while (i < value.size()) {
+        if (value.size() - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, value.data() + i, 8);
+            if (!AnyEscapedInAttribute(w)) {
+                i += 8;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(value[i++]);
         if (!kEscapedInAttribute[c])
             continue;
-        out.append(value.data() + run, i - run);
-        run = i + 1;
+        out.append(value.data() + run, i - 1 - run);
+        run = i;
         if (c == '&')
             out.append("&amp;");
         else if (c == '<')

@@ -60,6 +60,7 @@ const QString kTexts[] = {
     QStringLiteral("A&B<C>\"D'E"),
     QStringLiteral("tab\tline\nreturn\r\x01\x1f end"),
     QStringLiteral("点甲 ä € 😀"),
+    QStringLiteral("甲乙丙 12345 a&b \"quoted\" <tag>\x07 tail"),
     QString::fromUtf16(u"ab\0cd", 5),
     QString(101, u'长') + QStringLiteral("<&>\"\n\r\t\x02"),
     QString(120, u'z') + QStringLiteral("😀\n"),
