@@ -2,6 +2,7 @@
 
 #include "model/XmlValues.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -10,6 +11,9 @@ namespace {
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kExpectedPageSize = std::size_t(1) << 16;
+// Room for the element of one object: most take less, so that the text of a page seldom
+// moves while it grows.
+constexpr std::size_t kRoomPerObject = 512;
 
 // The length and the first, middle and last bytes of a name, regardless of (ASCII) case
 // (bit 5 set makes both cases of a letter alike), mixed so that the top six bits pick the
@@ -149,9 +153,9 @@ void AppendElementText(std::string& out, std::string_view text)
 
 } // namespace
 
-TPageWriter::TPageWriter()
+TPageWriter::TPageWriter(std::size_t objects)
 {
-    FText.reserve(kExpectedPageSize);
+    FText.reserve(std::max(kExpectedPageSize, objects * kRoomPerObject));
     FText.append(kDeclaration);
 }
 

@@ -23,7 +23,8 @@ class TShapeObj;
 
 class TPageWriter {
 public:
-    TPageWriter();
+    // objects: how many objects the page has, for the room the text is given at once.
+    explicit TPageWriter(std::size_t objects = 0);
     TPageWriter(const TPageWriter&) = delete;
     TPageWriter& operator=(const TPageWriter&) = delete;
 
