@@ -6,75 +6,91 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace {
 
 constexpr int SignificantDigits = 15;
 
-// Digits before the exponent and the decimal exponent of value, rounded to 15
-// significant digits with trailing zeros dropped: 0.1 gives ("1", -1).
-struct TDecimal {
-    bool negative;
-    std::string digits;
-    int exponent;
-};
-
-TDecimal ToDecimal(double value)
+char* Append(char* out, std::string_view text)
 {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                                   SignificantDigits - 1);
-    std::string text(buf, res.ptr);
-    const auto e = text.find('e');
-    const int exponent = std::atoi(text.c_str() + e + 1);
-    text.resize(e);
-    const bool negative = text.front() == '-';
-    if (negative)
-        text.erase(0, 1);
-    text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
-    text.erase(text.find_last_not_of('0') + 1);
-    return {negative, text, exponent};
+    return std::copy(text.begin(), text.end(), out);
 }
 
-std::string FixedForm(const std::string& digits, int exponent)
+char* Repeat(char* out, char c, int count)
 {
-    if (exponent < 0)
-        return "0." + std::string(-exponent - 1, '0') + digits;
-    const auto intLength = size_t(exponent) + 1;
-    if (digits.size() <= intLength)
-        return digits + std::string(intLength - digits.size(), '0');
-    return digits.substr(0, intLength) + "." + digits.substr(intLength);
-}
-
-std::string ExponentForm(const std::string& digits, int exponent)
-{
-    std::string mantissa = digits.substr(0, 1);
-    if (digits.size() > 1)
-        mantissa += "." + digits.substr(1);
-    return mantissa + "E" + std::to_string(exponent);
-}
-
-QString NonFiniteText(double value)
-{
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    return std::fill_n(out, std::max(count, 0), c);
 }
 
 } // namespace
 
+char* FloatToChars(char* out, double value)
+{
+    if (std::isnan(value))
+        return Append(out, "NAN");
+    if (std::isinf(value))
+        return Append(out, value < 0 ? "-INF" : "INF");
+    // Whole numbers of up to 15 digits are exact: their digits as they are. (-0 gives 0.)
+    if (std::abs(value) < 1e15 && std::trunc(value) == value)
+        return std::to_chars(out, out + NumberTextRoom, static_cast<long long>(value)).ptr;
+    // "-d.dddddddddddddde-ddd": the value rounded to 15 significant digits.
+    char scientific[NumberTextRoom];
+    const char* end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                    std::chars_format::scientific, SignificantDigits - 1)
+                          .ptr;
+    const char* at = scientific;
+    if (*at == '-') {
+        *out++ = '-';
+        ++at;
+    }
+    // The digits without the point and without trailing zeros (the first is no zero).
+    char digits[SignificantDigits];
+    int count = 0;
+    for (; *at != 'e'; ++at)
+        if (*at != '.')
+            digits[count++] = *at;
+    while (digits[count - 1] == '0')
+        --count;
+    ++at;
+    const bool negativeExponent = *at == '-';
+    if (*at == '-' || *at == '+')
+        ++at;
+    int exponent = 0;
+    std::from_chars(at, end, exponent);
+    if (negativeExponent)
+        exponent = -exponent;
+
+    const std::string_view all(digits, std::size_t(count));
+    if (exponent < -4 || exponent >= SignificantDigits) {
+        // 1.5E-7, 1E15
+        *out++ = all[0];
+        if (count > 1) {
+            *out++ = '.';
+            out = Append(out, all.substr(1));
+        }
+        *out++ = 'E';
+        return std::to_chars(out, out + 8, exponent).ptr;
+    }
+    if (exponent < 0) {
+        // 0.00015
+        out = Append(out, "0.");
+        out = Repeat(out, '0', -exponent - 1);
+        return Append(out, all);
+    }
+    // 1500, 1.5
+    const auto whole = std::size_t(exponent) + 1;
+    if (all.size() <= whole)
+        return Repeat(Append(out, all), '0', int(whole - all.size()));
+    out = Append(out, all.substr(0, whole));
+    *out++ = '.';
+    return Append(out, all.substr(whole));
+}
+
 QString FloatToText(double value)
 {
-    if (!std::isfinite(value))
-        return NonFiniteText(value);
-    if (value == 0)
-        return QStringLiteral("0");
-    const TDecimal d = ToDecimal(value);
-    const bool fixed = d.exponent >= -4 && d.exponent < SignificantDigits;
-    const std::string body =
-        fixed ? FixedForm(d.digits, d.exponent) : ExponentForm(d.digits, d.exponent);
-    return QString::fromLatin1((d.negative ? "-" : "") + body);
+    char text[NumberTextRoom];
+    const char* end = FloatToChars(text, value);
+    return QString::fromLatin1(text, end - text);
 }
 
 namespace {
@@ -233,6 +249,11 @@ QString IntToText(int value)
     return QString::number(value);
 }
 
+char* IntToChars(char* out, int value)
+{
+    return std::to_chars(out, out + NumberTextRoom, value).ptr;
+}
+
 int TextToInt(const QString& text)
 {
     QString t = text.trimmed();
@@ -286,7 +307,8 @@ double RoundTo(double value, int decimals)
                                                    1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
                                                    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L};
     const long double scale = kPowersOfTen[std::clamp(decimals, 0, 20)];
-    // nearbyint rounds halves to even under the default rounding mode.
-    const long double rounded = std::nearbyint(value * scale) / scale;
+    // rint rounds halves to even under the default rounding mode, as nearbyint does, but
+    // compiles to one instruction (it may raise the inexact flag, which nothing reads).
+    const long double rounded = std::rint(value * scale) / scale;
     return std::isfinite(rounded) ? double(rounded) : value;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string_view>
 
@@ -16,6 +17,11 @@ struct EConvertError : std::runtime_error {
 // Exponents (below 1E-4 and from 1E15 on) take the form "1.5E-7" / "1E15": a capital E,
 // no plus sign, no leading zeros. Non-finite values give "NAN", "INF" and "-INF".
 QString FloatToText(double value);
+// Room for any text of FloatToChars and IntToChars.
+constexpr std::size_t NumberTextRoom = 32;
+// FloatToText's text, written to out (room for NumberTextRoom characters) without
+// allocating; answers the end of the text.
+char* FloatToChars(char* out, double value);
 // Accepts surrounding blanks, "." or "," as separator and an exponent; every other text
 // (empty, "nan", "inf", hexadecimal, trailing garbage, out of range) reads as 0.
 double TextToFloat(const QString& text);
@@ -23,6 +29,8 @@ double TextToFloat(const QString& text);
 double TextToFloat(std::string_view utf8);
 
 QString IntToText(int value);
+// IntToText's text, written to out (room for NumberTextRoom characters); answers its end.
+char* IntToChars(char* out, int value);
 // A signed decimal 32-bit integer, surrounding blanks allowed; else EConvertError.
 int TextToInt(const QString& text);
 int TextToInt(std::string_view utf8);

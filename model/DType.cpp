@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -25,12 +26,15 @@ constexpr TStyleText<TPenStyle> PenTexts[] = {
     {TPenStyle::psDash, u"虚线"},
 };
 
+// The texts are constants: the string refers to them instead of copying them.
 template <class Style, size_t N>
 QString TextOf(const TStyleText<Style> (&table)[N], Style style, const char16_t* fallback)
 {
     const auto it = std::find_if(std::begin(table), std::end(table),
                                  [&](const auto& row) { return row.style == style; });
-    return QString::fromUtf16(it == std::end(table) ? fallback : it->text);
+    const char16_t* text = it == std::end(table) ? fallback : it->text;
+    return QString::fromRawData(reinterpret_cast<const QChar*>(text),
+                                qsizetype(std::char_traits<char16_t>::length(text)));
 }
 
 template <class Style, size_t N>
@@ -46,6 +50,11 @@ Style StyleOf(const TStyleText<Style> (&table)[N], const QString& text, Style fa
 QString TDType::BooleanToStr(bool value)
 {
     return value ? QStringLiteral("是") : QStringLiteral("否");
+}
+
+std::string_view TDType::BooleanToUtf8(bool value)
+{
+    return value ? "是" : "否";
 }
 
 QString TDType::BrushStyleToStr(TBrushStyle style)

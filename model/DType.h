@@ -6,9 +6,13 @@
 
 #include <QString>
 
+#include <string_view>
+
 class TDType {
 public:
     static QString BooleanToStr(bool value);
+    // The same text in UTF-8.
+    static std::string_view BooleanToUtf8(bool value);
     static QString BrushStyleToStr(TBrushStyle style);
     // Unknown texts give the solid brush.
     static TBrushStyle StrToBrushStyle(const QString& text);

@@ -2,6 +2,8 @@
 
 #include "model/XmlValues.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -9,24 +11,26 @@ namespace {
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kExpectedPageSize = std::size_t(1) << 16;
+// Room for the element of one object: most take less, so that the text of a page seldom
+// moves while it grows.
+constexpr std::size_t kRoomPerObject = 512;
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// FNV-1a over the lower-case bytes.
+// The length and the first, middle and last bytes of a name, regardless of (ASCII) case
+// (bit 5 set makes both cases of a letter alike), mixed so that the top six bits pick the
+// name's bit in the mask. Names that hash alike are told apart by comparing them.
 std::uint32_t HashName(std::string_view name)
 {
-    std::uint32_t h = 2166136261u;
-    for (char c : name)
-        h = (h ^ std::uint8_t(Lower(c))) * 16777619u;
-    return h;
+    if (name.empty())
+        return 0;
+    const auto at = [&](std::size_t i) { return std::uint32_t(std::uint8_t(name[i]) | 0x20u); };
+    const std::uint32_t h = std::uint32_t(name.size()) << 24 ^ at(0) << 16 ^
+                            at(name.size() / 2) << 8 ^ at(name.size() - 1);
+    return h * 2654435761u;
 }
 
 std::uint64_t MaskBit(std::uint32_t hash)
 {
-    return std::uint64_t(1) << (hash & 63u);
+    return std::uint64_t(1) << (hash >> 26);
 }
 
 // Appends text as UTF-8 up to its first NUL (a tree keeps names and values as C strings).
@@ -61,28 +65,59 @@ void AppendCharacterReference(std::string& out, unsigned char c)
     out.append(reference, sizeof reference);
 }
 
+// Which bytes an attribute value cannot hold as they are: control characters and & < ".
+constexpr auto kEscapedInAttribute = [] {
+    std::array<bool, 256> escaped{};
+    for (int c = 0; c < 32; ++c)
+        escaped[std::size_t(c)] = true;
+    escaped['&'] = escaped['<'] = escaped['"'] = true;
+    return escaped;
+}();
+
+// Whether any of the eight bytes of w is one of them: a byte below 32 (the high bit of a
+// byte is set by subtracting 32 only when it was below 32, or at least 128, which ~w
+// excludes), or one that is 0 after an exclusive or with & < or ".
+bool AnyEscapedInAttribute(std::uint64_t w)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const auto below = [&](std::uint64_t x, std::uint64_t n) { return (x - ones * n) & ~x; };
+    return ((below(w, 32) | below(w ^ (ones * '&'), 1) | below(w ^ (ones * '<'), 1) |
+             below(w ^ (ones * '"'), 1)) &
+            highs) != 0;
+}
+
 // An attribute value between double quotes: control characters as references, and
-// & < " as entities.
+// & < " as entities; the runs between them copied as they are, eight bytes checked at a
+// time.
 void AppendAttributeValue(std::string& out, std::string_view value)
 {
-    for (const char c : value) {
-        switch (c) {
-        case '&':
-            out.append("&amp;");
-            break;
-        case '<':
-            out.append("&lt;");
-            break;
-        case '"':
-            out.append("&quot;");
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 32)
-                AppendCharacterReference(out, static_cast<unsigned char>(c));
-            else
-                out.push_back(c);
+    std::size_t run = 0;
+    std::size_t i = 0;
+    while (i < value.size()) {
+        if (value.size() - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, value.data() + i, 8);
+            if (!AnyEscapedInAttribute(w)) {
+                i += 8;
+                continue;
+            }
         }
+        const auto c = static_cast<unsigned char>(value[i++]);
+        if (!kEscapedInAttribute[c])
+            continue;
+        out.append(value.data() + run, i - 1 - run);
+        run = i;
+        if (c == '&')
+            out.append("&amp;");
+        else if (c == '<')
+            out.append("&lt;");
+        else if (c == '"')
+            out.append("&quot;");
+        else
+            AppendCharacterReference(out, c);
     }
+    out.append(value.data() + run, value.size() - run);
 }
 
 // Element text: tab and carriage return as they are, a line feed as a line end, other
@@ -118,9 +153,9 @@ void AppendElementText(std::string& out, std::string_view text)
 
 } // namespace
 
-TPageWriter::TPageWriter()
+TPageWriter::TPageWriter(std::size_t objects)
 {
-    FText.reserve(kExpectedPageSize);
+    FText.reserve(std::max(kExpectedPageSize, objects * kRoomPerObject));
     FText.append(kDeclaration);
 }
 
@@ -158,12 +193,24 @@ void TPageWriter::Begin(const TShapeObj* obj, const char* name)
 
 void TPageWriter::RemoveKeys(std::string_view name, std::uint32_t hash)
 {
-    if (!(FNameMask & MaskBit(hash)))
-        return;
     for (TKey& key : FKeys)
         if (!key.Removed && key.Hash == hash &&
             SameKeyName({FKeyText.data() + key.NameAt, key.NameSize}, name))
             key.Removed = true;
+}
+
+void TPageWriter::Remove(std::string_view name, std::uint32_t hash)
+{
+    // Most names are written once: no kept key has their bit.
+    if (FNameMask & MaskBit(hash))
+        RemoveKeys(name, hash);
+}
+
+void TPageWriter::Keep(std::uint32_t hash, std::size_t nameAt, std::size_t valueAt, bool child)
+{
+    FKeys.push_back(
+        {hash, nameAt, valueAt - nameAt, valueAt, FKeyText.size() - valueAt, child, false});
+    FNameMask |= MaskBit(hash);
 }
 
 void TPageWriter::Remove(const QString& name)
@@ -171,25 +218,55 @@ void TPageWriter::Remove(const QString& name)
     const std::size_t at = FKeyText.size();
     AppendUtf8(FKeyText, name);
     const std::string_view key(FKeyText.data() + at, FKeyText.size() - at);
-    RemoveKeys(key, HashName(key));
+    Remove(key, HashName(key));
     FKeyText.resize(at);
+}
+
+void TPageWriter::Remove(std::string_view name)
+{
+    Remove(name, HashName(name));
 }
 
 void TPageWriter::Put(const QString& name, const QString& value, bool omit, bool child)
 {
     const std::size_t nameAt = FKeyText.size();
     AppendUtf8(FKeyText, name);
-    const std::size_t nameSize = FKeyText.size() - nameAt;
-    const std::uint32_t hash = HashName({FKeyText.data() + nameAt, nameSize});
-    RemoveKeys({FKeyText.data() + nameAt, nameSize}, hash);
+    const std::string_view key(FKeyText.data() + nameAt, FKeyText.size() - nameAt);
+    const std::uint32_t hash = HashName(key);
+    Remove(key, hash);
     if (omit) {
         FKeyText.resize(nameAt);
         return;
     }
     const std::size_t valueAt = FKeyText.size();
     AppendUtf8(FKeyText, value);
-    FKeys.push_back({hash, nameAt, nameSize, valueAt, FKeyText.size() - valueAt, child, false});
-    FNameMask |= MaskBit(hash);
+    Keep(hash, nameAt, valueAt, child);
+}
+
+void TPageWriter::Put(std::string_view name, const QString& value, bool omit, bool child)
+{
+    const std::uint32_t hash = HashName(name);
+    Remove(name, hash);
+    if (omit)
+        return;
+    const std::size_t nameAt = FKeyText.size();
+    FKeyText.append(name);
+    const std::size_t valueAt = FKeyText.size();
+    AppendUtf8(FKeyText, value);
+    Keep(hash, nameAt, valueAt, child);
+}
+
+void TPageWriter::Put(std::string_view name, std::string_view value, bool omit, bool child)
+{
+    const std::uint32_t hash = HashName(name);
+    Remove(name, hash);
+    if (omit)
+        return;
+    const std::size_t nameAt = FKeyText.size();
+    FKeyText.append(name);
+    const std::size_t valueAt = FKeyText.size();
+    FKeyText.append(value);
+    Keep(hash, nameAt, valueAt, child);
 }
 
 void TPageWriter::EndElement()

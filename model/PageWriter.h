@@ -23,7 +23,8 @@ class TShapeObj;
 
 class TPageWriter {
 public:
-    TPageWriter();
+    // objects: how many objects the page has, for the room the text is given at once.
+    explicit TPageWriter(std::size_t objects = 0);
     TPageWriter(const TPageWriter&) = delete;
     TPageWriter& operator=(const TPageWriter&) = delete;
 
@@ -36,9 +37,14 @@ public:
     // Whether keys obj writes now go into the element being written.
     bool Writes(const TShapeObj* obj) const { return FOwner && FOwner == obj; }
     // Removes the keys named name (attributes and child elements), then, unless omit,
-    // appends the value: as a child element when child, else as an attribute.
+    // appends the value: as a child element when child, else as an attribute. A QString
+    // name or value ends at its first NUL, as in a tree; the string_view forms take UTF-8
+    // that holds no NUL.
     void Put(const QString& name, const QString& value, bool omit, bool child);
+    void Put(std::string_view name, const QString& value, bool omit, bool child);
+    void Put(std::string_view name, std::string_view value, bool omit, bool child);
     void Remove(const QString& name);
+    void Remove(std::string_view name);
 
     // Ends the last element and the root; answers the UTF-8 text.
     QByteArray Finish();
@@ -52,8 +58,11 @@ private:
         bool Removed;
     };
     void EndElement();
-    // Marks every kept key named name (hash: its lower-case hash) removed.
+    // Marks every kept key named name (hash: HashName of it) removed.
+    void Remove(std::string_view name, std::uint32_t hash);
     void RemoveKeys(std::string_view name, std::uint32_t hash);
+    // Keeps a key whose name FKeyText holds from nameAt and whose value from valueAt on.
+    void Keep(std::uint32_t hash, std::size_t nameAt, std::size_t valueAt, bool child);
 
     std::string FText;
     std::string FRootName;

@@ -384,7 +384,7 @@ QByteArray TPage::SavePageToString()
 
 QByteArray TPage::SavePageToXmlBytes()
 {
-    TPageWriter writer;
+    TPageWriter writer(FItems.size());
     writer.Root(kRootName);
     WriteStoredView([&writer](const std::string& name,
                               const QString& value) { writer.RootAttribute(name, value); },

@@ -63,8 +63,8 @@ pugi::xml_node FindChild(pugi::xml_node node, std::string_view name)
 }
 
 // A key made of ASCII characters, copied into a buffer of its own so that suffixes can
-// be added without building strings. Longer keys and keys with other characters are
-// not valid and take the path over the QString.
+// be added without building strings. Longer keys and keys with other characters (or a
+// NUL, which no stored name holds) are not valid and take the path over the QString.
 class TAsciiKey {
 public:
     explicit TAsciiKey(const QString& key)
@@ -75,12 +75,14 @@ public:
         // widen): keys are short and nearly always ASCII.
         const char16_t* from = reinterpret_cast<const char16_t*>(key.constData());
         char16_t all = 0;
+        bool nul = false;
         for (qsizetype i = 0; i < key.size(); ++i) {
             all |= from[i];
+            nul |= from[i] == 0;
             FText[i] = char(from[i]);
         }
         FSize = std::size_t(key.size());
-        FValid = all < 0x80;
+        FValid = all < 0x80 && !nul;
     }
     bool Valid() const { return FValid; }
     std::string_view View() const { return {FText, FSize}; }
@@ -521,12 +523,20 @@ void TXmlValues::Put(const QString& name, const QString& text, bool omit)
 
 void TXmlValues::WriteString(const QString& name, const QString& value)
 {
+    if (Writer)
+        if (const TAsciiKey key(name); key.Valid())
+            return WriteAsciiString(key.View(), value);
     const auto table = TableDefault(name);
     Put(name, value, table ? value == *table : value.isEmpty());
 }
 
 void TXmlValues::WriteInteger(const QString& name, int value)
 {
+    if (Writer)
+        if (const TAsciiKey key(name); key.Valid()) {
+            char text[NumberTextRoom];
+            return WriteAsciiNumber(key.View(), {text, IntToChars(text, value)}, false);
+        }
     const QString text = IntToText(value);
     const auto table = TableDefault(name);
     Put(name, text, table && text == *table);
@@ -534,6 +544,9 @@ void TXmlValues::WriteInteger(const QString& name, int value)
 
 void TXmlValues::WriteBool(const QString& name, bool value, bool fallback)
 {
+    if (Writer)
+        if (const TAsciiKey key(name); key.Valid())
+            return WriteAsciiBool(key.View(), value, fallback);
     const QString text = TDType::BooleanToStr(value);
     const auto table = TableDefault(name);
     Put(name, text, table ? text == *table : value == fallback);
@@ -541,6 +554,11 @@ void TXmlValues::WriteBool(const QString& name, bool value, bool fallback)
 
 void TXmlValues::WriteColor(const QString& name, TColor value, TColor fallback)
 {
+    if (Writer)
+        if (const TAsciiKey key(name); key.Valid()) {
+            char text[NumberTextRoom];
+            return WriteAsciiNumber(key.View(), {text, IntToChars(text, value)}, value == fallback);
+        }
     const QString text = IntToText(value);
     const auto table = TableDefault(name);
     Put(name, text, table ? text == *table : value == fallback);
@@ -548,6 +566,9 @@ void TXmlValues::WriteColor(const QString& name, TColor value, TColor fallback)
 
 void TXmlValues::WriteFloat(const QString& name, double value, double fallback)
 {
+    if (Writer)
+        if (const TAsciiKey key(name); key.Valid())
+            return WriteAsciiFloat(key.View(), value, fallback);
     const auto table = TableDefault(name);
     // A value left out needs no text: only the old keys of its name go.
     const bool omit = table ? value == TextToFloat(*table) : value == fallback;
@@ -557,11 +578,53 @@ void TXmlValues::WriteFloat(const QString& name, double value, double fallback)
 template <class V, int N>
 void TXmlValues::WriteVector(const QString& name, const V& value, const V& fallback)
 {
+    if (Writer)
+        if (const TAsciiKey stem(name); stem.Valid()) {
+            for (const char* s : UnderscoreSuffixes)
+                Writer->Remove(stem.With(s).View());
+            for (int i = 0; i < N; ++i)
+                WriteAsciiFloat(stem.With(PlainSuffixes[i]).View(), value[i], fallback[i]);
+            return;
+        }
     // A leftover underscore form would win over the plain keys on reading.
     for (const char* s : UnderscoreSuffixes)
         Remove(name + QLatin1String(s));
     for (int i = 0; i < N; ++i)
         WriteFloat(name + QLatin1String(PlainSuffixes[i]), value[i], fallback[i]);
+}
+
+void TXmlValues::WriteAsciiString(std::string_view name, const QString& value)
+{
+    const TDefaultText* table = FindDefaultValue(name, WhiteBrush);
+    const bool omit = table ? value == table->Text : value.isEmpty();
+    Writer->Put(name, value, omit, value.size() > LongStringLength);
+}
+
+// omitWithoutTable: whether the value is the class's default, for a key the table does
+// not list.
+void TXmlValues::WriteAsciiNumber(std::string_view name, std::string_view text,
+                                  bool omitWithoutTable)
+{
+    const TDefaultText* table = FindDefaultValue(name, WhiteBrush);
+    Writer->Put(name, text, table ? text == table->Utf8 : omitWithoutTable, false);
+}
+
+void TXmlValues::WriteAsciiBool(std::string_view name, bool value, bool fallback)
+{
+    const TDefaultText* table = FindDefaultValue(name, WhiteBrush);
+    const std::string_view text = TDType::BooleanToUtf8(value);
+    Writer->Put(name, text, table ? text == table->Utf8 : value == fallback, false);
+}
+
+void TXmlValues::WriteAsciiFloat(std::string_view name, double value, double fallback)
+{
+    const TDefaultText* table = FindDefaultValue(name, WhiteBrush);
+    if (table ? value == TextToFloat(table->Utf8) : value == fallback) {
+        Writer->Remove(name);
+        return;
+    }
+    char text[NumberTextRoom];
+    Writer->Put(name, std::string_view(text, FloatToChars(text, value)), false, false);
 }
 
 void TXmlValues::WriteVector3f(const QString& name, const QVector3D& value,

@@ -139,4 +139,10 @@ private:
     V ReadVector(const QString& key, const V& fallback) const;
     template <class V, int N>
     void WriteVector(const QString& name, const V& value, const V& fallback);
+    // Writing to Writer under an ASCII key: no QString is made for the key or for the
+    // text of a number, and the table of defaults is searched once.
+    void WriteAsciiString(std::string_view name, const QString& value);
+    void WriteAsciiNumber(std::string_view name, std::string_view text, bool omitWithoutTable);
+    void WriteAsciiBool(std::string_view name, bool value, bool fallback);
+    void WriteAsciiFloat(std::string_view name, double value, double fallback);
 };

@@ -42,6 +42,14 @@ public:
         WriteVector4f(QStringLiteral("V"), TVector4f(1, 2, 0, 4), TVector4f(0, 0, 0, 0));
         WriteVector4f(QStringLiteral("v"), TVector4f(0, 5, 0, 0), TVector4f(0, 0, 0, 0));
         WriteInteger(QStringLiteral("Short"), 7);
+        // Names alike in length and in their first, middle and last letters.
+        WriteString(QStringLiteral("Axyb"), QStringLiteral("1"));
+        WriteString(QStringLiteral("AzYB"), QStringLiteral("2"));
+        WriteFloat(QStringLiteral("AXyb"), 2.5, 0);
+        WriteBool(QStringLiteral("azyb"), true, false);
+        // A name holding a NUL ends there, as in a tree.
+        WriteString(QString::fromUtf16(u"Nul\0x", 5), QStringLiteral("cut"));
+        WriteColor(QString::fromUtf16(u"Color\0x", 7), 5, 0);
     }
 };
 
@@ -52,6 +60,7 @@ const QString kTexts[] = {
     QStringLiteral("A&B<C>\"D'E"),
     QStringLiteral("tab\tline\nreturn\r\x01\x1f end"),
     QStringLiteral("点甲 ä € 😀"),
+    QStringLiteral("甲乙丙 12345 a&b \"quoted\" <tag>\x07 tail"),
     QString::fromUtf16(u"ab\0cd", 5),
     QString(101, u'长') + QStringLiteral("<&>\"\n\r\t\x02"),
     QString(120, u'z') + QStringLiteral("😀\n"),

@@ -9,12 +9,14 @@
 
 #include <QLocale>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -46,10 +48,35 @@ TEST(ValueText, FloatToTextIsShortestWithin15Digits)
         {123456789012345678.0, "1.23456789012346E17"},
         {NaN, "NAN"},
         {-Inf, "-INF"},
+        // Rounding to 15 digits moves the exponent: into the fixed range, out of it.
+        {9.999999999999999e-05, "0.0001"},
+        {999999999999999.9, "1E15"},
+        {-123456789012345.0, "-123456789012345"},
+        {12345678901234.5, "12345678901234.5"},
+        {1500, "1500"},
+        {0.00012, "0.00012"},
+        // A single-precision coordinate as it is stored.
+        {double(-0.15f), "-0.150000005960464"},
+        {1e-300, "1E-300"},
+        {1.5e300, "1.5E300"},
+        {-1.23456789012346e-300, "-1.23456789012346E-300"},
+        {1.7976931348623157e308, "1.79769313486232E308"},
+        {5e-324, "4.94065645841247E-324"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(FloatToText(c.value), QString::fromLatin1(c.text)) << c.text;
+        char text[NumberTextRoom];
+        EXPECT_EQ(std::string_view(text, FloatToChars(text, c.value)), c.text);
+    }
     QLocale::setDefault(QLocale::c());
+}
+
+TEST(ValueText, IntToCharsGivesTheTextOfIntToText)
+{
+    for (int v : {0, 7, -12, INT_MAX, INT_MIN}) {
+        char text[NumberTextRoom];
+        EXPECT_EQ(std::string_view(text, IntToChars(text, v)), IntToText(v).toStdString()) << v;
+    }
 }
 
 TEST(ValueText, FloatTextReadsBackWithin15Digits)
@@ -207,6 +234,8 @@ TEST(DType, StyleTexts)
 {
     EXPECT_EQ(TDType::BooleanToStr(true), QStringLiteral("是"));
     EXPECT_EQ(TDType::BooleanToStr(false), QStringLiteral("否"));
+    for (bool b : {true, false})
+        EXPECT_EQ(TDType::BooleanToUtf8(b), TDType::BooleanToStr(b).toStdString());
 
     const std::pair<TBrushStyle, QString> brushes[] = {
         {TBrushStyle::bsSolid, QStringLiteral("充满")},
