@@ -117,7 +117,12 @@ TGLScene* TGLBaseSceneObject::Scene() const
 
 void TGLBaseSceneObject::SetPosition(const TVector4f& p)
 {
-    FPosition = TVector4f(p.x(), p.y(), p.z(), 1.0f);
+    // Nodes are often put where they are (a style pass resets every piece): the matrices
+    // of a subtree stay valid then.
+    const TVector4f position(p.x(), p.y(), p.z(), 1.0f);
+    if (position == FPosition)
+        return;
+    FPosition = position;
     FrameChanged();
 }
 
@@ -141,6 +146,8 @@ void TGLBaseSceneObject::SetUp(const TVector4f& u)
 
 void TGLBaseSceneObject::SetScale(const TVector3f& s)
 {
+    if (s == FScale)
+        return;
     FScale = s;
     FrameChanged();
 }

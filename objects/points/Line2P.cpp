@@ -63,9 +63,14 @@ TShapeObj* TDLine2P::Ownered(TShapeObj* subObj)
 
 void TDLine2P::UpdateProperty()
 {
-    // A point's new name reaches its lines in the next property pass.
-    if (StarPoint() && EndPoint())
-        SetText(StarPoint()->Text() + EndPoint()->Text());
+    // A point's new name reaches its lines in the next property pass (the name is put
+    // together only when it changed).
+    if (StarPoint() && EndPoint()) {
+        const QString &a = StarPoint()->Text(), &b = EndPoint()->Text();
+        const QString& text = Text();
+        if (text.size() != a.size() + b.size() || !text.startsWith(a) || !text.endsWith(b))
+            SetText(a + b);
+    }
     TDLine::UpdateProperty();
 }
 
