@@ -272,11 +272,6 @@ std::uint32_t TAttributeIndex::KeyHash(std::string_view key)
     return HashName(key);
 }
 
-const char* TAttributeIndex::Value(std::string_view key) const
-{
-    return Value(key, HashName(key));
-}
-
 const char* TAttributeIndex::Value(std::string_view key, std::uint32_t hash) const
 {
     if (const char* a = FindAttribute(hash, key); a && *a)

@@ -51,11 +51,9 @@ public:
 
     // The value of the first attribute whose name is the ASCII key regardless of case
     // when it is not empty, else the text of the first such child element when that is
-    // not empty; null otherwise.
-    const char* Value(std::string_view key) const;
-    // The same for a key whose hash (KeyHash) is known.
+    // not empty; null otherwise. hash is KeyHash(key), which a caller may keep for a key
+    // it looks up often.
     const char* Value(std::string_view key, std::uint32_t hash) const;
-    // The hash an index finds an ASCII key by.
     static std::uint32_t KeyHash(std::string_view key);
     // Whether a key name of the element (attribute or child) holds an underscore.
     bool AnyNameHasUnderscore() const { return FUnderscore; }
