@@ -106,6 +106,29 @@ void TGLBaseSceneObject::MoveTo(TGLBaseSceneObject* newParent)
     Attach(newParent);
 }
 
+void TGLBaseSceneObject::PlaceAfter(const TGLBaseSceneObject& sibling)
+{
+    if (!FParent || sibling.FParent != FParent || &sibling == this)
+        return;
+    FParent->Children(); // closes the holes, so the slots are the indices
+    std::vector<TGLBaseSceneObject*>& list = FParent->FChildren;
+    const auto from = std::ptrdiff_t(FSlot);
+    const auto after = std::ptrdiff_t(sibling.FSlot);
+    std::ptrdiff_t first = 0;
+    std::ptrdiff_t last = 0; // the renumbered range [first, last]
+    if (after < from) {
+        first = after + 1;
+        last = from;
+        std::rotate(list.begin() + first, list.begin() + from, list.begin() + from + 1);
+    } else {
+        first = from;
+        last = after;
+        std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + after + 1);
+    }
+    for (std::ptrdiff_t i = first; i <= last; ++i)
+        list[std::size_t(i)]->FSlot = std::size_t(i);
+}
+
 TGLScene* TGLBaseSceneObject::Scene() const
 {
     const TGLBaseSceneObject* node = this;

@@ -44,6 +44,9 @@ public:
     void DeleteChildren();
     // Moves the node under another parent, keeping its local frame.
     void MoveTo(TGLBaseSceneObject* newParent);
+    // Moves the node among its siblings to stand right after sibling (same parent), so a
+    // part made late is drawn and picked where it would have been made early.
+    void PlaceAfter(const TGLBaseSceneObject& sibling);
     // The scene the root of this node's tree belongs to (null when detached).
     TGLScene* Scene() const;
 

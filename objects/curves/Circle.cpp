@@ -73,7 +73,7 @@ TDCircle::TDCircle(TPage* owner, const std::type_info& cls)
     ring->Material.FaceCulling = TGLFaceCulling::NoCull;
     ring->Pickable = false;
     // The ring is the circle's fill; the trace's polygon of the nodes would cover it.
-    Mesh->Visible = false;
+    SetMeshVisible(false);
     ring->SetDirection(FDirection);
     ring->SetUp(FUp);
     UpdateRingVisibility();

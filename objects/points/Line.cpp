@@ -70,26 +70,41 @@ void PointAlong(TGLBaseSceneObject& node, const TVector3f& d)
 
 } // namespace
 
-TDLine::TDLine(TPage* owner, const std::type_info& cls)
-    : TDTrace(owner, cls), Arrow(Own(new TGLCone(CurrentDummy())))
+TDLine::TDLine(TPage* owner, const std::type_info& cls) : TDTrace(owner, cls)
 {
     DefaultPointCount = 100;
     const auto* last = dynamic_cast<const TDLine*>(owner->LastObj(cls));
     FLineType = last ? last->FLineType : kSegment;
     L = CreateNewLine(0);
     DotL = CreateDotLine(0);
-    Pipe = CreatePipeLine(0);
+    CreatePipeLine(0);
     PutEnds(*L, {}, {});
-    PutEnds(*Pipe, {}, {});
-    Arrow->Visible = false;
-    Arrow->Pickable = false;
+    PipeNodesSet();
     UpdateArrowStyle();
 }
 
 TDLine::~TDLine()
 {
     delete LineMask;
-    delete Arrow;
+    delete FArrow;
+}
+
+TGLPipe* TDLine::Pipe()
+{
+    PipeDummy(); // makes the pipes
+    return CreatePipeLine(0);
+}
+
+TGLCone* TDLine::Arrow()
+{
+    if (!FArrow) {
+        FArrow = Own(new TGLCone(DotLDummy->Parent()));
+        FArrow->PlaceAfter(*LastSceneGroup());
+        FArrow->Visible = false;
+        FArrow->Pickable = false;
+        ApplyArrowStyle();
+    }
+    return FArrow;
 }
 
 // --- ends
@@ -230,15 +245,16 @@ void TDLine::DrawMask()
 
 void TDLine::PlaceArrow(TVector3f& a, TVector3f& b)
 {
-    Arrow->Visible = Visible() && Exists() && (b - a).length() > 0.01f &&
-                     View().PixPerUnit() >= kArrowMinPixPerUnit;
+    TGLCone& arrow = *Arrow();
+    arrow.Visible = Visible() && Exists() && (b - a).length() > 0.01f &&
+                    View().PixPerUnit() >= kArrowMinPixPerUnit;
     if (FLineType == kArrowBackward)
         std::swap(a, b);
     const TVector3f d = Unit(b - a);
-    PointAlong(*Arrow, d);
+    PointAlong(arrow, d);
     // The cone's tip lands where b was.
-    b -= d * (Arrow->Height() / 2);
-    Arrow->SetPosition(TVector4f(b, 1));
+    b -= d * (arrow.Height() / 2);
+    arrow.SetPosition(TVector4f(b, 1));
 }
 
 void TDLine::ApplyLineType(TVector3f& a, TVector3f& b)
@@ -247,7 +263,8 @@ void TDLine::ApplyLineType(TVector3f& a, TVector3f& b)
         PlaceArrow(a, b);
         return;
     }
-    Arrow->Visible = false;
+    if (FArrow)
+        FArrow->Visible = false;
     const TVector3f along = Unit(b - a) * kExtension;
     if (FLineType == kRayForward || FLineType == kLine)
         b += along;
@@ -270,7 +287,11 @@ void TDLine::CreateLines(double pk)
     ApplyLineType(a, b);
     PutEnds(*L, a, b);
     PutEnds(*DotL, a, b);
-    PutEnds(*Pipe, a, b);
+    PipeNodesSet();
+    if (PipesMade())
+        PutEnds(*Pipe(), a, b);
+    else
+        MakePipesWhenShown();
     if (ShowText() && (LineChanged || Owner()->LabPositionChange))
         LabObj->Draw();
 }
@@ -302,9 +323,18 @@ void TDLine::Aminating(double pk, int)
 void TDLine::UpdateArrowStyle()
 {
     const float unit = float(PenWidth()) / View().PixPerUnit();
-    Arrow->SetBottomRadius(2.4f * unit);
-    Arrow->SetHeight(9.6f * unit);
-    Arrow->Material.FrontProperties.Diffuse = ToVector(singleColor ? PenColor() : EndPenColor);
+    FArrowRadius = 2.4f * unit;
+    FArrowHeight = 9.6f * unit;
+    FArrowColour = ToVector(singleColor ? PenColor() : EndPenColor);
+    if (FArrow)
+        ApplyArrowStyle();
+}
+
+void TDLine::ApplyArrowStyle()
+{
+    FArrow->SetBottomRadius(FArrowRadius);
+    FArrow->SetHeight(FArrowHeight);
+    FArrow->Material.FrontProperties.Diffuse = FArrowColour;
 }
 
 void TDLine::UpdateProperty()
@@ -313,8 +343,10 @@ void TDLine::UpdateProperty()
     Aminatek = 1.0;
     L->Visible = Visible() && Exists();
     DotL->Visible = L->Visible;
-    Pipe->Visible = Selected() && Visible();
-    Arrow->Visible = Arrow->Visible && L->Visible && Exists();
+    SetPipesShown(Selected() && Visible());
+    MakePipesWhenShown();
+    if (FArrow)
+        FArrow->Visible = FArrow->Visible && L->Visible && Exists();
     UpdateArrowStyle();
 }
 

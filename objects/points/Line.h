@@ -1,6 +1,7 @@
 #pragma once
 // The straight object between two vectors Va and Vb: a segment, a full line, a ray or
-// an arrow. Subclasses set Va and Vb from their sources before they draw.
+// an arrow. Subclasses set Va and Vb from their sources before they draw. The
+// arrowhead is made the first time an arrow line type places it.
 
 #include "objects/points/Trace.h"
 
@@ -65,8 +66,9 @@ public:
     // Piece 0 of the line, hidden-part and pipe groups.
     TGLLines* L = nullptr;
     TGLLines* DotL = nullptr;
-    TGLPipe* Pipe = nullptr;
-    TGLCone* Arrow = nullptr;
+    // The pipe of piece 0 and the arrowhead, made here when not made yet.
+    TGLPipe* Pipe();
+    TGLCone* Arrow();
     TGLLines* LineMask = nullptr;
 
 private:
@@ -75,6 +77,7 @@ private:
     void ApplyLineType(TVector3f& a, TVector3f& b);
     void PlaceArrow(TVector3f& a, TVector3f& b);
     void UpdateArrowStyle();
+    void ApplyArrowStyle();
     void ExtendTail();
 
     TVector4f FVa{0, 0, 0, 0};
@@ -85,4 +88,9 @@ private:
     // nor extends its tail.
     TVector3f FDrawnA, FDrawnB;
     bool FDrawn = false;
+    TGLCone* FArrow = nullptr;
+    // The arrowhead's size and colour from the pen, kept until it is made.
+    float FArrowRadius = 0;
+    float FArrowHeight = 0;
+    QVector4D FArrowColour;
 };

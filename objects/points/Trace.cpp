@@ -77,10 +77,7 @@ float Distance(const TVector4f& a, const TVector4f& b)
 
 TDTrace::TDTrace(TPage* owner, const std::type_info& cls)
     : TShapeObj(owner, cls), LineDummy(Own(new TGLDummyCube(CurrentDummyLine()))),
-      DotLDummy(Own(new TGLDummyCube(CurrentDummy()))),
-      PipeDummy(Own(new TGLDummyCube(CurrentDummy()))),
-      DummyJin(Own(new TGLDummyCube(CurrentDummy()))), Mesh(Own(new TGLMesh(DummyJin))),
-      FShowShelterLine(kDashed)
+      DotLDummy(Own(new TGLDummyCube(CurrentDummy()))), FShowShelterLine(kDashed)
 {
     DefaultPointCount = 10000;
     LineDummy->SetOnProgress(
@@ -99,12 +96,6 @@ TDTrace::TDTrace(TPage* owner, const std::type_info& cls)
     SetFont(font);
     SetPenColor(owner->BackGroundColor() == clBlack ? clYellow : clBlack);
 
-    Mesh->Material.BlendingMode = TGLBlendingMode::Transparency;
-    Mesh->Material.FaceCulling = TGLFaceCulling::NoCull;
-    Mesh->Material.FrontProperties.Diffuse = ToVector(ColorFromRGB(255, 128, 0));
-    Mesh->Material.BackProperties = Mesh->Material.FrontProperties;
-    Mesh->Pickable = false;
-
     BrushStyle = TBrushStyle::bsClear;
     SetBrushColor(RandomColor());
     LabObj->SetVisible(ShowText() && Visible());
@@ -114,8 +105,8 @@ TDTrace::~TDTrace()
 {
     delete Tail;
     delete LabObj;
-    delete DummyJin;
-    delete PipeDummy;
+    delete FDummyJin;
+    delete FPipeDummy;
     delete DotLDummy;
     delete LineDummy;
 }
@@ -176,7 +167,90 @@ void TDTrace::UpdateShownParts()
     LineDummy->Visible = Visible() && Exists();
     UpdateDotVisibility();
     LabObj->SetVisible(LineDummy->Visible && ShowText());
-    DummyJin->Visible = LineDummy->Visible;
+    FJinShown = LineDummy->Visible;
+    if (FDummyJin)
+        FDummyJin->Visible = FJinShown;
+}
+
+TGLBaseSceneObject* TDTrace::LastSceneGroup() const
+{
+    if (FDummyJin)
+        return FDummyJin;
+    if (FPipeDummy)
+        return FPipeDummy;
+    return DotLDummy;
+}
+
+TGLDummyCube* TDTrace::PipeDummy()
+{
+    MakePipes();
+    return FPipeDummy;
+}
+
+TGLDummyCube* TDTrace::DummyJin()
+{
+    MakeMesh();
+    return FDummyJin;
+}
+
+TGLMesh* TDTrace::Mesh()
+{
+    MakeMesh();
+    return FMesh;
+}
+
+void TDTrace::SetMeshVisible(bool value)
+{
+    FMeshShown = value;
+    if (FMesh)
+        FMesh->Visible = value;
+}
+
+void TDTrace::MakePipes()
+{
+    if (FPipeDummy)
+        return;
+    FPipeDummy = Own(new TGLDummyCube(DotLDummy->Parent()));
+    FPipeDummy->PlaceAfter(*DotLDummy);
+    FPipeDummy->Visible = FPipeGroupShown;
+    const std::vector<float> radii = std::move(FPipeRadii);
+    FPipeRadii.clear();
+    for (std::size_t i = 0; i < radii.size(); ++i) {
+        TGLPipe* pipe = CreatePipeLine(int(i));
+        pipe->SetRadius(radii[i]);
+        pipe->Visible = FPipesShown;
+        if (FPipeNodesSet && i < FLines.size())
+            CopyNodes(*pipe, FLines[i]->Nodes());
+    }
+}
+
+void TDTrace::SetPipesShown(bool value)
+{
+    FPipesShown = value;
+    for (TGLPipe* pipe : FPipes)
+        pipe->Visible = value;
+}
+
+void TDTrace::MakePipesWhenShown()
+{
+    if (!FPipeDummy && FPipeGroupShown && FPipesShown && FPipeNodesSet && !FPipeRadii.empty())
+        MakePipes();
+}
+
+void TDTrace::MakeMesh()
+{
+    if (FDummyJin)
+        return;
+    FDummyJin = Own(new TGLDummyCube(DotLDummy->Parent()));
+    FDummyJin->PlaceAfter(FPipeDummy ? *FPipeDummy : *DotLDummy);
+    FDummyJin->Visible = FJinShown;
+    FMesh = Own(new TGLMesh(FDummyJin));
+    FMesh->Material.BlendingMode = TGLBlendingMode::Transparency;
+    FMesh->Material.FaceCulling = TGLFaceCulling::NoCull;
+    FMesh->Material.FrontProperties.Diffuse = ToVector(ColorFromRGB(255, 128, 0));
+    FMesh->Material.BackProperties = FMesh->Material.FrontProperties;
+    FMesh->Pickable = false;
+    FMesh->Visible = FMeshShown;
 }
 
 void TDTrace::SetSelected(bool value)
@@ -190,13 +264,20 @@ void TDTrace::SetFocused(bool value)
     const bool newlyFocused = value && !Focused();
     TShapeObj::SetFocused(value);
     if (Selected() || newlyFocused) {
-        PipeDummy->Visible = true;
+        FPipeGroupShown = true;
+        FPipesShown = true;
+        if (!FPipeRadii.empty())
+            MakePipes();
+        if (FPipeDummy)
+            FPipeDummy->Visible = true;
         for (TGLPipe* pipe : FPipes) {
             pipe->Visible = true;
             PaintPipe(*pipe, Selected() ? kSelectedPipe : kFocusedPipe);
         }
     } else if (!value) {
-        PipeDummy->Visible = false;
+        FPipeGroupShown = false;
+        if (FPipeDummy)
+            FPipeDummy->Visible = false;
     }
 }
 
@@ -291,8 +372,13 @@ TGLLines* TDTrace::CreateDotLine(int PIndex)
 
 TGLPipe* TDTrace::CreatePipeLine(int PIndex)
 {
+    if (!FPipeDummy) {
+        while (int(FPipeRadii.size()) <= PIndex)
+            FPipeRadii.push_back(float(PenWidth() / 40));
+        return nullptr;
+    }
     while (int(FPipes.size()) <= PIndex) {
-        auto* pipe = Own(new TGLPipe(PipeDummy));
+        auto* pipe = Own(new TGLPipe(FPipeDummy));
         pipe->Material.BlendingMode = TGLBlendingMode::Transparency;
         pipe->SetRadius(float(PenWidth() / 40));
         PaintPipe(*pipe, kSelectedPipe);
@@ -309,9 +395,11 @@ void TDTrace::ClearLines(bool ClearLine, bool clearDot, bool ClearPipe)
     if (clearDot)
         for (TGLLines* line : FDotLines)
             line->ClearNodes();
-    if (ClearPipe)
+    if (ClearPipe) {
+        FPipeNodesSet = false;
         for (TGLPipe* pipe : FPipes)
             pipe->ClearNodes();
+    }
     UpdateDotVisibility();
 }
 
@@ -347,22 +435,31 @@ void TDTrace::FillMesh(int n)
         for (int i = 0; i <= n; ++i)
             vertices.push_back({pv[std::size_t(i)].toVector3D(), colour});
     }
-    Mesh->SetVertices(std::move(vertices));
+    // An area not made yet is as good as an empty one.
+    if (vertices.empty() && !FMesh)
+        return;
+    Mesh()->SetVertices(std::move(vertices));
 }
 
 void TDTrace::ClearMesh()
 {
-    Mesh->ClearVertices();
+    if (FMesh)
+        FMesh->ClearVertices();
 }
 
 void TDTrace::CopyNodeDataToDotAndPipe()
 {
     ClearLines(false, true, true);
-    PipeDummy->Visible = Selected() && Exists();
+    FPipeGroupShown = Selected() && Exists();
+    if (FPipeDummy)
+        FPipeDummy->Visible = FPipeGroupShown;
     for (std::size_t i = 0; i < FLines.size(); ++i) {
         CreateDotLine(int(i))->SetNodes(FLines[i]->Nodes());
-        CopyNodes(*CreatePipeLine(int(i)), FLines[i]->Nodes());
+        if (TGLPipe* pipe = CreatePipeLine(int(i)))
+            CopyNodes(*pipe, FLines[i]->Nodes());
     }
+    FPipeNodesSet = true;
+    MakePipesWhenShown();
 }
 
 void TDTrace::PaintGradient(TGLLines& line) const
@@ -386,20 +483,26 @@ void TDTrace::StylePiece(TGLLines& line) const
 
 void TDTrace::ReSetLineColorWidth()
 {
-    const std::size_t count = std::min({FLines.size(), FDotLines.size(), FPipes.size()});
+    // Every piece has its pipe, made or not.
+    const std::size_t pipes = FPipeDummy ? FPipes.size() : FPipeRadii.size();
+    const std::size_t count = std::min({FLines.size(), FDotLines.size(), pipes});
     const float width = float(PenWidth());
     for (std::size_t i = 0; i < count; ++i) {
         TGLLines& line = *FLines[i];
         TGLLines& dot = *FDotLines[i];
-        TGLPipe& pipe = *FPipes[i];
         line.SetPosition(0, 0, 0);
         dot.SetPosition(0, 0, 0);
-        pipe.SetPosition(0, 0, 0);
+        const float radius = 1.2f * width / View().PixPerUnit();
+        if (FPipeDummy) {
+            FPipes[i]->SetPosition(0, 0, 0);
+            FPipes[i]->SetRadius(radius);
+        } else {
+            FPipeRadii[i] = radius;
+        }
         StylePiece(line);
         dot.LineWidth = 0.8f * width;
         dot.SetUseNodeColorForLines(!singleColor);
         dot.LineColor = line.LineColor;
-        pipe.SetRadius(1.2f * width / View().PixPerUnit());
         if (singleColor)
             continue;
         PaintGradient(line);

@@ -3,7 +3,9 @@
 // a list of nodes shown as polyline pieces, each with a dashed copy for the hidden
 // part and a pipe that marks selection, plus an optional filled area, an optional
 // tail of past shapes and a name label. It can be drawn partially: a fraction
-// Aminatek of its nodes, which the growth animations use.
+// Aminatek of its nodes, which the growth animations use. The pipes and the filled area
+// are made only when they first have something to show (most lines of a page are never
+// selected and never filled); until then the trace keeps what they would hold.
 
 #include "model/ShapeObj.h"
 
@@ -92,10 +94,13 @@ public:
     std::vector<TVector4f> pv;
     TGLDummyCube* LineDummy = nullptr;
     TGLDummyCube* DotLDummy = nullptr;
-    TGLDummyCube* PipeDummy = nullptr;
-    // The filled area (drawn when BrushStyle is solid).
-    TGLDummyCube* DummyJin = nullptr;
-    TGLMesh* Mesh = nullptr;
+    // The pipe group and the filled area (drawn when BrushStyle is solid), made here
+    // when not made yet.
+    TGLDummyCube* PipeDummy();
+    TGLDummyCube* DummyJin();
+    TGLMesh* Mesh();
+    // Hides or shows the filled area for good (circles fill with a disk of their own).
+    void SetMeshVisible(bool value);
     TGLLines* Tail = nullptr;
     // The name label, owned by the trace.
     TDTextOnObj* LabObj = nullptr;
@@ -123,6 +128,15 @@ public:
 protected:
     // The tail of past shapes: node pairs, each drawn as a segment.
     void CreateTail();
+    // The last of this trace's nodes under CurrentDummy: what a part made later follows.
+    TGLBaseSceneObject* LastSceneGroup() const;
+    // The pipes not made yet take their nodes from the pieces of the line (a straight
+    // line keeps them equal) and show by their own flag.
+    void PipeNodesSet() { FPipeNodesSet = true; }
+    void SetPipesShown(bool value);
+    // Makes the pipe group once a pipe with nodes would show in it.
+    void MakePipesWhenShown();
+    bool PipesMade() const { return FPipeDummy != nullptr; }
 
 private:
     // Shows the hidden-part group when the trace shows and its style wants it.
@@ -131,6 +145,8 @@ private:
     void UpdateShownParts();
     void FillMesh(int n);
     void ClearMesh();
+    void MakePipes();
+    void MakeMesh();
     // Width, dash pattern and colour of a line piece from the pen.
     void StylePiece(TGLLines& line) const;
     // Per-node colours of a piece: the gradient from PenColor to EndPenColor.
@@ -140,4 +156,16 @@ private:
     std::vector<TGLLines*> FLines;
     std::vector<TGLLines*> FDotLines;
     std::vector<TGLPipe*> FPipes;
+
+    TGLDummyCube* FPipeDummy = nullptr;
+    TGLDummyCube* FDummyJin = nullptr;
+    TGLMesh* FMesh = nullptr;
+    // The state of the parts not made yet: the group's and the pipes' visibility, the
+    // radius of each pipe, whether the pipes hold the nodes of the pieces.
+    bool FPipeGroupShown = true;
+    bool FPipesShown = true;
+    std::vector<float> FPipeRadii;
+    bool FPipeNodesSet = false;
+    bool FJinShown = true;
+    bool FMeshShown = true;
 };

@@ -4,6 +4,7 @@
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
 #include "objects/points/Line.h"
+#include "scene/GLMesh.h"
 #include "support/TestObjects.h"
 #include "support/ValueMeasure.h"
 
@@ -249,6 +250,44 @@ TEST(CurveStore, KeysRoundTripThroughThePage)
     pugi::xml_document again;
     r.Page.SaveToNativeXml(again);
     EXPECT_EQ(TPage::XmlText(again), text);
+}
+
+TEST(CurveStore, AFilledCurveReadFromAPageShowsItsAreaAndItsPipeWhenSelected)
+{
+    TGraphPage g;
+    TD2Curve* filled = g.Curve(kYofX, "x", "x^2", "-1", "1");
+    filled->BrushStyle = TBrushStyle::bsSolid;
+    g.Curve(kYofX, "x", "x+1", "-1", "1");
+    pugi::xml_document doc;
+    g.t.Page.SaveToNativeXml(doc);
+
+    TGraphPage r;
+    r.t.Page.LoadFromNativeXml(doc, false);
+    auto* area = dynamic_cast<TD2Curve*>(r.t.Page.Items(0));
+    auto* plain = dynamic_cast<TD2Curve*>(r.t.Page.Items(1));
+    ASSERT_TRUE(area && plain);
+    const TGLBaseSceneObject& group = *r.t.Page.CurrentDummy();
+    const auto meshes = ShownParts<TGLMesh>(group, area);
+    ASSERT_EQ(meshes.size(), 1u);
+    ASSERT_EQ(meshes[0]->Vertices().size(), area->pv.size());
+    EXPECT_EQ(meshes[0]->Vertices()[1].Position, area->pv[1].toVector3D());
+    for (const TGLMesh* mesh : ShownParts<TGLMesh>(group, plain))
+        EXPECT_TRUE(mesh->Vertices().empty());
+    EXPECT_TRUE(ShownParts<TGLPipe>(group, area).empty());
+
+    area->SetSelected(true);
+    const auto pipes = ShownParts<TGLPipe>(group, area);
+    ASSERT_EQ(pipes.size(), 1u);
+    ASSERT_EQ(pipes[0]->Nodes().size(), area->pv.size());
+    EXPECT_EQ(pipes[0]->Nodes().back(), area->pv.back().toVector3D());
+    r.t.Page.Draw();
+    EXPECT_EQ(ShownParts<TGLPipe>(group, area).size(), 1u);
+
+    // Cleared again, the area shows nothing.
+    area->BrushStyle = TBrushStyle::bsClear;
+    area->Rebuild();
+    for (const TGLMesh* mesh : ShownParts<TGLMesh>(group, area))
+        EXPECT_TRUE(mesh->Vertices().empty());
 }
 
 TEST(CurveStore, KeysOfTheGraphBaseAndTheCoordinateSystemSurviveASave)

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -29,6 +30,14 @@ struct TSegmentPage {
     TDPoint* B;
     TDLine2P* AB;
 };
+
+// The page as written and read back into into.
+void Reread(TTestPage& from, TTestPage& into)
+{
+    pugi::xml_document doc;
+    from.Page.SaveToNativeXml(doc);
+    into.Page.LoadFromNativeXml(doc, false);
+}
 
 void Load(TTestPage& t, const char* xml)
 {
@@ -57,10 +66,10 @@ TEST(Line, LineTypesExtendOnlyTheDrawing)
         EXPECT_EQ(s.AB->L->Nodes()[0].Position, c.Node0) << c.Type;
         EXPECT_EQ(s.AB->L->Nodes()[1].Position, c.Node1) << c.Type;
         EXPECT_EQ(s.AB->DotL->Nodes()[1].Position, c.Node1) << c.Type;
-        EXPECT_EQ(s.AB->Pipe->Nodes()[1], c.Node1) << c.Type;
+        EXPECT_EQ(s.AB->Pipe()->Nodes()[1], c.Node1) << c.Type;
         EXPECT_DOUBLE_EQ(s.AB->GetLength(), 1.0) << c.Type;
         EXPECT_EQ(s.AB->pv, (std::vector<TVector4f>{{0, 0, 0, 0}, {1, 0, 0, 0}})) << c.Type;
-        EXPECT_FALSE(s.AB->Arrow->Visible) << c.Type;
+        EXPECT_FALSE(s.AB->Arrow()->Visible) << c.Type;
     }
 }
 
@@ -75,12 +84,12 @@ TEST(Line, ArrowTipStandsAtTheArrowEnd)
         TSegmentPage s({0, 0, 0, 0}, {4, 0, 0, 0});
         s.AB->SetLineType(c.Type);
         s.AB->Draw();
-        ASSERT_TRUE(s.AB->Arrow->Visible) << c.Type;
-        const float half = s.AB->Arrow->Height() / 2;
+        ASSERT_TRUE(s.AB->Arrow()->Visible) << c.Type;
+        const float half = s.AB->Arrow()->Height() / 2;
         const TVector3f towardsTip = (c.Tip - c.Tail).normalized();
         EXPECT_EQ(s.AB->L->Nodes()[0].Position, c.Tail) << c.Type;
         ExpectNear(s.AB->L->Nodes()[1].Position, c.Tip - half * towardsTip);
-        const TVector4f apex = s.AB->Arrow->LocalMatrix() * TVector4f(0, half, 0, 1);
+        const TVector4f apex = s.AB->Arrow()->LocalMatrix() * TVector4f(0, half, 0, 1);
         ExpectNear(apex.toVector3D(), c.Tip);
     }
 }
@@ -90,7 +99,7 @@ TEST(Line, ArrowHidesOnATinyLineOrAFarView)
     TSegmentPage tiny({0, 0, 0, 0}, {0.005f, 0, 0, 0});
     tiny.AB->SetLineType("箭头→");
     tiny.AB->Draw();
-    EXPECT_FALSE(tiny.AB->Arrow->Visible);
+    EXPECT_FALSE(tiny.AB->Arrow()->Visible);
 
     TSegmentPage far;
     far.t.View.Parts().GLCamera1->SceneScale = 0.1f;
@@ -98,7 +107,7 @@ TEST(Line, ArrowHidesOnATinyLineOrAFarView)
     ASSERT_LT(far.t.View.PixPerUnit(), 8.0f);
     far.AB->SetLineType("箭头→");
     far.AB->Draw();
-    EXPECT_FALSE(far.AB->Arrow->Visible);
+    EXPECT_FALSE(far.AB->Arrow()->Visible);
 }
 
 TEST(Line, CoincidentEndsGiveNoUndefinedNodes)
@@ -224,12 +233,12 @@ TEST(Line, PropertyPassResetsTheFractionAndShowsThePipeOnlySelected)
     s.AB->SetSelected(true);
     s.AB->UpdateProperty();
     EXPECT_EQ(s.AB->Aminatek, 1.0);
-    EXPECT_TRUE(s.AB->Pipe->Visible);
+    EXPECT_TRUE(s.AB->Pipe()->Visible);
     s.AB->SetSelected(false);
     s.AB->SetPenWidth(3);
     s.AB->UpdateProperty();
-    EXPECT_FALSE(s.AB->Pipe->Visible);
-    EXPECT_FLOAT_EQ(s.AB->Arrow->Height(), 9.6f * 3 / s.t.View.PixPerUnit());
+    EXPECT_FALSE(s.AB->Pipe()->Visible);
+    EXPECT_FLOAT_EQ(s.AB->Arrow()->Height(), 9.6f * 3 / s.t.View.PixPerUnit());
     s.t.Page.Draw();
     EXPECT_EQ(s.AB->L->Nodes()[1].Position, TVector3f(1, 0, 0));
 }
@@ -359,4 +368,104 @@ TEST(LineXml, KeysRoundTripIntoAPageThatHoldsObjects)
     EXPECT_TRUE(node.attribute("LineType").empty());
     EXPECT_STREQ(node.attribute("StarPoint").value(), "0");
     EXPECT_STREQ(node.attribute("EndPoint").value(), "1");
+}
+
+TEST(LineRead, SelectingOrPointingAtALineReadFromAPageShowsItsPipeAlongIt)
+{
+    TSegmentPage s({1, 2, 0, 0}, {4, 6, 0, 0});
+    TTestPage r;
+    Reread(s.t, r);
+    auto* read = r.Page.ObjectAt<TDLine2P>(2);
+    ASSERT_NE(read, nullptr);
+    const TGLBaseSceneObject& group = *r.Page.CurrentDummy();
+    EXPECT_TRUE(ShownParts<TGLPipe>(group, read).empty());
+
+    const QVector4D selected(1, 0, 0, 0.6f);
+    const QVector4D focused(0, 0.5f, 0, 0.6f);
+    struct TCase {
+        bool Select;
+        QVector4D Colour;
+    };
+    for (const TCase& c : {TCase{true, selected}, TCase{false, focused}}) {
+        // The property pass shows the pipe of a selected line only.
+        if (c.Select) {
+            read->SetSelected(true);
+            r.Page.UpdateProperty();
+        } else {
+            read->SetFocused(true);
+        }
+        r.Page.Draw();
+        const auto pipes = ShownParts<TGLPipe>(group, read);
+        ASSERT_EQ(pipes.size(), 1u) << c.Select;
+        ASSERT_EQ(pipes[0]->Nodes().size(), 2u);
+        EXPECT_EQ(pipes[0]->Nodes()[0], TVector3f(1, 2, 0));
+        EXPECT_EQ(pipes[0]->Nodes()[1], TVector3f(4, 6, 0));
+        EXPECT_EQ(pipes[0]->Material.FrontProperties.Diffuse, c.Colour) << c.Select;
+        EXPECT_FLOAT_EQ(pipes[0]->Radius(), 1.2f * float(read->PenWidth()) / r.View.PixPerUnit());
+        read->SetSelected(false);
+        EXPECT_TRUE(ShownParts<TGLPipe>(group, read).empty()) << c.Select;
+    }
+
+    // The moved end carries the pipe once it is made.
+    read->SetSelected(true);
+    r.Page.ObjectAt<TDPoint>(1)->SetPosition(TVector4f(5, 6, 0, 0));
+    r.Page.Draw();
+    EXPECT_EQ(ShownParts<TGLPipe>(group, read).at(0)->Nodes()[1], TVector3f(5, 6, 0));
+}
+
+TEST(LineRead, ArrowLineTypesReadFromAPageDrawTheirArrow)
+{
+    struct TCase {
+        const char* Type;
+        bool Arrow;
+        TVector3f Tip;
+    };
+    const TCase cases[] = {
+        {"箭头→", true, {4, 0, 0}},
+        {"箭头←", true, {1, 0, 0}},
+        {"线段", false, {}},
+    };
+    for (const TCase& c : cases) {
+        TSegmentPage s({1, 0, 0, 0}, {4, 0, 0, 0});
+        s.AB->SetPenWidth(3);
+        s.AB->SetLineType(c.Type);
+        TTestPage r;
+        Reread(s.t, r);
+        auto* read = r.Page.ObjectAt<TDLine2P>(2);
+        ASSERT_NE(read, nullptr);
+        const auto cones = ShownParts<TGLCone>(*r.Page.CurrentDummy(), read);
+        ASSERT_EQ(cones.size(), c.Arrow ? 1u : 0u) << c.Type;
+        if (!c.Arrow)
+            continue;
+        const TGLCone& cone = *cones[0];
+        EXPECT_FLOAT_EQ(cone.Height(), 9.6f * 3 / r.View.PixPerUnit()) << c.Type;
+        const TVector4f apex = cone.LocalMatrix() * TVector4f(0, cone.Height() / 2, 0, 1);
+        ExpectNear(apex.toVector3D(), c.Tip);
+    }
+}
+
+TEST(LineRead, PartsMadeLateStandInTheTreeWhereTheyWereAlwaysMade)
+{
+    // Drawing goes in tree order, so a translucent pipe or area made on first need must
+    // come right after the object's own hidden-part group, not after every later object.
+    TSegmentPage s({0, 0, 0, 0}, {3, 0, 0, 0});
+    s.AB->SetLineType("箭头→");
+    s.t.Add<TDLine2P>(s.B, s.A);
+    TTestPage r;
+    Reread(s.t, r);
+    auto* first = r.Page.ObjectAt<TDLine2P>(2);
+    auto* second = r.Page.ObjectAt<TDLine2P>(3);
+    ASSERT_TRUE(first && second);
+    first->SetSelected(true);
+    second->SetSelected(true);
+    const auto& children = r.Page.CurrentDummy()->Children();
+    const auto at = [&](const TGLBaseSceneObject* node) {
+        return std::ranges::find(children, node) - children.begin();
+    };
+    const auto dots = at(first->DotLDummy);
+    EXPECT_EQ(at(first->PipeDummy()), dots + 1);
+    EXPECT_EQ(at(first->DummyJin()), dots + 2);
+    EXPECT_EQ(at(first->Arrow()), dots + 3);
+    EXPECT_LT(at(first->Arrow()), at(second->DotLDummy));
+    EXPECT_EQ(at(second->PipeDummy()), at(second->DotLDummy) + 1);
 }

@@ -50,7 +50,7 @@ TEST(Trace, CreatesItsPartsAndStyle)
     auto* trace = t.Add<TDTrace>();
     EXPECT_EQ(trace->LineDummy->Parent(), t.Page.CurrentDummyLine());
     EXPECT_EQ(trace->DotLDummy->Parent(), t.Page.CurrentDummy());
-    EXPECT_EQ(trace->Mesh->Parent(), trace->DummyJin);
+    EXPECT_EQ(trace->Mesh()->Parent(), trace->DummyJin());
     EXPECT_EQ(trace->LabObj->ParentObj.Get(), trace);
     EXPECT_EQ(trace->ShowShelterLine(), "虚线");
     EXPECT_EQ(trace->BrushStyle, TBrushStyle::bsClear);
@@ -121,14 +121,14 @@ TEST(Trace, PiecesAreReusedAcrossRebuilds)
     const std::vector<TGLBaseSceneObject*> first = trace->LineDummy->Children();
     EXPECT_EQ(first.size(), 2u);
     EXPECT_EQ(trace->DotLDummy->Count(), 2);
-    EXPECT_EQ(trace->PipeDummy->Count(), 2);
+    EXPECT_EQ(trace->PipeDummy()->Count(), 2);
     trace->pv = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}};
     trace->Rebuild();
     EXPECT_EQ(trace->LineDummy->Children(), first);
     EXPECT_EQ(PieceSizes(*trace), std::vector<std::size_t>{3});
     const auto& dot = static_cast<TGLLines*>(trace->DotLDummy->Children()[0])->Nodes();
     EXPECT_EQ(dot.size(), 3u);
-    EXPECT_EQ(static_cast<TGLPipe*>(trace->PipeDummy->Children()[0])->Nodes().size(), 3u);
+    EXPECT_EQ(static_cast<TGLPipe*>(trace->PipeDummy()->Children()[0])->Nodes().size(), 3u);
 }
 
 TEST(Trace, BandedNodesNeverJoinAcrossAnAsymptote)
@@ -187,17 +187,17 @@ TEST(Trace, FillFollowsTheDrawnNodesAndClearsWhenTheCurveShrinks)
     trace->SetAlpha(0.5);
     trace->pv = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {0, 1, 0, 0}};
     trace->CreateLines(1);
-    ASSERT_EQ(trace->Mesh->Vertices().size(), 4u);
-    EXPECT_EQ(trace->Mesh->Vertices()[2].Color, ToVector(trace->BrushColor(), 0.5f));
+    ASSERT_EQ(trace->Mesh()->Vertices().size(), 4u);
+    EXPECT_EQ(trace->Mesh()->Vertices()[2].Color, ToVector(trace->BrushColor(), 0.5f));
 
     trace->pv.resize(1);
     trace->CreateLines(1);
-    EXPECT_TRUE(trace->Mesh->Vertices().empty());
+    EXPECT_TRUE(trace->Mesh()->Vertices().empty());
 
     trace->BrushStyle = TBrushStyle::bsClear;
     trace->pv = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}};
     trace->CreateLines(1);
-    EXPECT_TRUE(trace->Mesh->Vertices().empty());
+    EXPECT_TRUE(trace->Mesh()->Vertices().empty());
 }
 
 TEST(Trace, GradientRunsAlongEachPiece)
@@ -238,7 +238,7 @@ TEST(Trace, PenSetsWidthPatternAndColourOfEveryPiece)
         EXPECT_EQ(Piece(*trace, i).LineWidth, 4.0f);
         EXPECT_EQ(Piece(*trace, i).LinePattern, 0xCCCC);
         EXPECT_EQ(Piece(*trace, i).LineColor, ToVector(clRed));
-        auto* pipe = static_cast<TGLPipe*>(trace->PipeDummy->Children()[std::size_t(i)]);
+        auto* pipe = static_cast<TGLPipe*>(trace->PipeDummy()->Children()[std::size_t(i)]);
         EXPECT_FLOAT_EQ(pipe->Radius(), 4.8f / t.View.PixPerUnit());
     }
 }
@@ -249,21 +249,21 @@ TEST(Trace, SelectionAndFocusShowThePipes)
     auto* trace = t.Add<TDTrace>();
     trace->pv = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}};
     trace->Rebuild();
-    auto* pipe = static_cast<TGLPipe*>(trace->PipeDummy->Children()[0]);
-    EXPECT_FALSE(trace->PipeDummy->Visible);
+    auto* pipe = static_cast<TGLPipe*>(trace->PipeDummy()->Children()[0]);
+    EXPECT_FALSE(trace->PipeDummy()->Visible);
 
     trace->SetFocused(true);
-    EXPECT_TRUE(trace->PipeDummy->Visible);
+    EXPECT_TRUE(trace->PipeDummy()->Visible);
     EXPECT_EQ(pipe->Material.FrontProperties.Diffuse, QVector4D(0, 0.5f, 0, 0.6f));
     trace->SetFocused(false);
-    EXPECT_FALSE(trace->PipeDummy->Visible);
+    EXPECT_FALSE(trace->PipeDummy()->Visible);
 
     trace->SetSelected(true);
-    EXPECT_TRUE(trace->PipeDummy->Visible);
+    EXPECT_TRUE(trace->PipeDummy()->Visible);
     EXPECT_FALSE(trace->Focused());
     EXPECT_EQ(pipe->Material.FrontProperties.Diffuse, QVector4D(1, 0, 0, 0.6f));
     trace->SetSelected(false);
-    EXPECT_FALSE(trace->PipeDummy->Visible);
+    EXPECT_FALSE(trace->PipeDummy()->Visible);
 }
 
 TEST(Trace, VisibilityOfTheGroups)
@@ -279,7 +279,7 @@ TEST(Trace, VisibilityOfTheGroups)
     EXPECT_TRUE(trace->DotLDummy->Visible);
     trace->SetExists(false);
     EXPECT_FALSE(trace->LineDummy->Visible);
-    EXPECT_FALSE(trace->DummyJin->Visible);
+    EXPECT_FALSE(trace->DummyJin()->Visible);
     trace->SetExists(true);
 
     trace->SetShowShelterLine("不显示");

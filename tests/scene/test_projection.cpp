@@ -1,5 +1,5 @@
 // The projection model of the view: pixels per unit, the eye ray, the matrices the
-// renderer uses, and the frames of nested nodes.
+// renderer uses, and the frames and the order of nested nodes.
 
 #include "scene/GLCamera.h"
 #include "scene/GLScene.h"
@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -280,3 +282,38 @@ TEST(NodeRotation, TurnPitchRollAboutLocalAxes)
 }
 
 } // namespace
+
+TEST(NodeOrder, PlaceAfterMovesANodeAmongItsSiblingsAndKeepsItsSlotRight)
+{
+    struct TCase {
+        int Moved, After;
+        std::vector<int> Order;
+    };
+    // Five siblings 0 to 4, with 1 freed first: its hole must not shift the places.
+    const TCase cases[] = {
+        {4, 0, {0, 4, 2, 3}}, {0, 3, {2, 3, 0, 4}}, {2, 4, {0, 3, 4, 2}},
+        {3, 2, {0, 2, 3, 4}}, {3, 3, {0, 2, 3, 4}},
+    };
+    for (const TCase& c : cases) {
+        TGLDummyCube root;
+        std::vector<TGLBaseSceneObject*> nodes;
+        for (int i = 0; i < 5; ++i)
+            nodes.push_back(new TGLDummyCube(&root));
+        delete nodes[1];
+        nodes[1] = nullptr;
+        nodes[std::size_t(c.Moved)]->PlaceAfter(*nodes[std::size_t(c.After)]);
+        const auto order = [&] {
+            std::vector<int> indices;
+            for (const TGLBaseSceneObject* child : root.Children())
+                indices.push_back(int(std::ranges::find(nodes, child) - nodes.begin()));
+            return indices;
+        };
+        EXPECT_EQ(order(), c.Order) << c.Moved << " after " << c.After;
+        // Freeing the moved node empties its own place and no other.
+        delete nodes[std::size_t(c.Moved)];
+        nodes[std::size_t(c.Moved)] = nullptr;
+        std::vector<int> rest = c.Order;
+        std::erase(rest, c.Moved);
+        EXPECT_EQ(order(), rest) << c.Moved << " after " << c.After;
+    }
+}

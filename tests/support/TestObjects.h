@@ -27,6 +27,22 @@ struct TTestPage {
     TPage Page{&View};
 };
 
+// The nodes of kind N under group that belong to obj and show, found by walking the tree
+// as the renderer does (parts an object makes on first need included).
+template <class N>
+std::vector<const N*> ShownParts(const TGLBaseSceneObject& group, const TShapeObj* obj)
+{
+    std::vector<const N*> found;
+    for (const TGLBaseSceneObject* child : group.Children()) {
+        for (const N* part : ShownParts<N>(*child, obj))
+            found.push_back(part);
+        if (auto* part = dynamic_cast<const N*>(child);
+            part && part->ShapeItem == obj && part->VisibleInTree())
+            found.push_back(part);
+    }
+    return found;
+}
+
 // A point: free at Pos, or built on source points and drawn at their centre (a midpoint).
 class TTestPoint : public TShapeObj {
 public:
