@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -243,30 +244,33 @@ void TPageWriter::Put(const QString& name, const QString& value, bool omit, bool
     Keep(hash, nameAt, valueAt, child);
 }
 
-void TPageWriter::Put(std::string_view name, const QString& value, bool omit, bool child)
+std::optional<TPageWriter::TKeyStart> TPageWriter::StartKey(std::string_view name, bool omit)
 {
     const std::uint32_t hash = HashName(name);
     Remove(name, hash);
     if (omit)
-        return;
+        return std::nullopt;
     const std::size_t nameAt = FKeyText.size();
     FKeyText.append(name);
-    const std::size_t valueAt = FKeyText.size();
-    AppendUtf8(FKeyText, value);
-    Keep(hash, nameAt, valueAt, child);
+    return TKeyStart{hash, nameAt};
+}
+
+void TPageWriter::Put(std::string_view name, const QString& value, bool omit, bool child)
+{
+    if (const auto key = StartKey(name, omit)) {
+        const std::size_t valueAt = FKeyText.size();
+        AppendUtf8(FKeyText, value);
+        Keep(key->Hash, key->NameAt, valueAt, child);
+    }
 }
 
 void TPageWriter::Put(std::string_view name, std::string_view value, bool omit, bool child)
 {
-    const std::uint32_t hash = HashName(name);
-    Remove(name, hash);
-    if (omit)
-        return;
-    const std::size_t nameAt = FKeyText.size();
-    FKeyText.append(name);
-    const std::size_t valueAt = FKeyText.size();
-    FKeyText.append(value);
-    Keep(hash, nameAt, valueAt, child);
+    if (const auto key = StartKey(name, omit)) {
+        const std::size_t valueAt = FKeyText.size();
+        FKeyText.append(value);
+        Keep(key->Hash, key->NameAt, valueAt, child);
+    }
 }
 
 void TPageWriter::EndElement()

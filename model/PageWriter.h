@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,14 @@ private:
     // Marks every kept key named name (hash: HashName of it) removed.
     void Remove(std::string_view name, std::uint32_t hash);
     void RemoveKeys(std::string_view name, std::uint32_t hash);
+    // Where a key put under a UTF-8 name starts: its hash and where FKeyText holds it.
+    struct TKeyStart {
+        std::uint32_t Hash;
+        std::size_t NameAt;
+    };
+    // Removes the keys named name; unless omit, appends the name to FKeyText for a value
+    // to follow.
+    std::optional<TKeyStart> StartKey(std::string_view name, bool omit);
     // Keeps a key whose name FKeyText holds from nameAt and whose value from valueAt on.
     void Keep(std::uint32_t hash, std::size_t nameAt, std::size_t valueAt, bool child);
 
