@@ -43,9 +43,6 @@ const QByteArray& PackedPage()
     return packed;
 }
 
-// Seconds per open of the floor, once its benchmark has run.
-double FloorSeconds = 0;
-
 double Seconds(TClock::duration d)
 {
     return std::chrono::duration<double>(d).count();
@@ -62,38 +59,46 @@ void BM_SavePage(benchmark::State& state)
 }
 BENCHMARK(BM_SavePage)->Unit(benchmark::kMillisecond);
 
+// Inflating the packed text and parsing the XML, with nothing built.
+void OpenFloor(const QByteArray& packed)
+{
+    const QByteArray xml = DecompressString(packed);
+    pugi::xml_document doc;
+    benchmark::DoNotOptimize(doc.load_buffer(xml.constData(), std::size_t(xml.size()),
+                                             pugi::parse_default, pugi::encoding_utf8));
+}
+
 void BM_OpenFloor(benchmark::State& state)
 {
     const QByteArray& packed = PackedPage();
-    const auto start = TClock::now();
-    for (auto _ : state) {
-        const QByteArray xml = DecompressString(packed);
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(xml.constData(), std::size_t(xml.size()),
-                                                 pugi::parse_default, pugi::encoding_utf8));
-    }
-    FloorSeconds = Seconds(TClock::now() - start) / double(state.iterations());
+    for (auto _ : state)
+        OpenFloor(packed);
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_OpenFloor)->Unit(benchmark::kMillisecond);
 
 // Opening into an emptied page with the view reset, as a page switch does. The counter
-// x_floor is the time of one open divided by the floor's.
+// x_floor is the time of the opens divided by that of the floor, run once beside each
+// open (outside the timing): this machine's speed drifts from one minute to the next,
+// and the ratio of two runs made side by side drifts far less.
 void BM_OpenPage(benchmark::State& state)
 {
     const QByteArray& packed = PackedPage();
     TTestPage t;
     TClock::duration opening{};
+    TClock::duration floor{};
     for (auto _ : state) {
         state.PauseTiming();
         t.Page.DeleteALL();
+        const auto floorStart = TClock::now();
+        OpenFloor(packed);
+        floor += TClock::now() - floorStart;
         state.ResumeTiming();
         const auto start = TClock::now();
         t.Page.LoadPagefromString(packed, true, true);
         opening += TClock::now() - start;
     }
-    if (FloorSeconds > 0)
-        state.counters["x_floor"] = Seconds(opening) / double(state.iterations()) / FloorSeconds;
+    state.counters["x_floor"] = Seconds(opening) / Seconds(floor);
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_OpenPage)->Unit(benchmark::kMillisecond);

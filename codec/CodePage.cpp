@@ -105,6 +105,23 @@ private:
     TEntry FEntries[(LastLead - FirstLead + 1) * (LastTrail - FirstTrail + 1)];
 };
 
+// The index of the first byte >= 0x80 in data[from, size), or size. A page's text is
+// nearly all ASCII: eight bytes are tested at a time.
+qsizetype NextHighByte(const unsigned char* data, qsizetype from, qsizetype size)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    while (from + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, data + from, sizeof word);
+        if (word & HighBits)
+            break;
+        from += 8;
+    }
+    while (from < size && data[from] < 0x80)
+        ++from;
+    return from;
+}
+
 } // namespace
 
 QByteArray ToCodePage936(const QString& text)
@@ -141,9 +158,7 @@ QByteArray CodePage936ToUtf8(const QByteArray& bytes)
     // from a byte >= 0x80 up to the next pair of ASCII bytes go through the converter.
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype size = bytes.size();
-    qsizetype at = 0;
-    while (at < size && data[at] < 0x80)
-        ++at;
+    qsizetype at = NextHighByte(data, 0, size);
     if (at == size)
         return bytes;
     static const TPairTable pairs;
@@ -191,8 +206,7 @@ QByteArray CodePage936ToUtf8(const QByteArray& bytes)
             at = end;
             out = makeRoom();
         }
-        while (end < size && data[end] < 0x80)
-            ++end;
+        end = NextHighByte(data, end, size);
         std::memcpy(out + written, bytes.constData() + at, size_t(end - at));
         written += end - at;
         at = end;

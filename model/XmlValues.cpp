@@ -195,6 +195,62 @@ const TKeyFacts* KnownKey(const QString& key)
     return &facts;
 }
 
+// What was worked out from the short texts read last, by their characters: a page
+// repeats a few texts (flags, styles, label offsets, the numbers of a grid) thousands of
+// times, and a number's digits or a string's characters are then worked out once. A slot
+// holds one text; a text that meets another in its slot replaces it.
+template <class T>
+class TRecentTexts {
+public:
+    static constexpr std::size_t MaxLength = 24;
+
+    template <class Make>
+    T Get(std::string_view text, Make make)
+    {
+        if (text.size() > MaxLength)
+            return make(text);
+        std::uint32_t hash = 2166136261u; // FNV-1a
+        for (char c : text)
+            hash = (hash ^ std::uint8_t(c)) * 16777619u;
+        TEntry& e = FEntries[(hash * 0x9E3779B1u) >> (32 - SlotBits)];
+        if (e.Size == text.size() && std::memcmp(e.Text, text.data(), text.size()) == 0)
+            return e.Value;
+        e.Value = make(text);
+        std::memcpy(e.Text, text.data(), text.size());
+        e.Size = std::uint8_t(text.size());
+        return e.Value;
+    }
+
+private:
+    static constexpr unsigned SlotBits = 8;
+    struct TEntry {
+        char Text[MaxLength];
+        std::uint8_t Size = MaxLength + 1; // no text has this length: the slot is empty
+        T Value{};
+    };
+    TEntry FEntries[std::size_t(1) << SlotBits];
+};
+
+double RecentFloat(std::string_view text)
+{
+    thread_local TRecentTexts<double> recent;
+    return recent.Get(text, [](std::string_view t) { return TextToFloat(t); });
+}
+
+// A text that is no integer throws every time: only numbers are kept.
+int RecentInt(std::string_view text)
+{
+    thread_local TRecentTexts<int> recent;
+    return recent.Get(text, [](std::string_view t) { return TextToInt(t); });
+}
+
+QString RecentString(std::string_view text)
+{
+    thread_local TRecentTexts<QString> recent;
+    return recent.Get(
+        text, [](std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); });
+}
+
 constexpr unsigned MinSlotBits = 4;
 
 // A slot of a table of 2^bits slots for a name's hash (Fibonacci hashing: the hash's
@@ -364,7 +420,7 @@ QString TXmlValues::ReadKey(const QString& key) const
 {
     const TFound found = Find(key);
     if (found.Stored)
-        return QString::fromUtf8(found.Stored);
+        return RecentString(found.Stored);
     return found.Default ? found.Default->Text : QString();
 }
 
@@ -380,8 +436,8 @@ int TXmlValues::ReadInteger(const QString& key, int fallback) const
 {
     const TFound found = Find(key);
     if (found.Stored)
-        return TextToInt(std::string_view(found.Stored));
-    return found.Default && !found.Default->Utf8.empty() ? TextToInt(found.Default->Utf8)
+        return RecentInt(found.Stored);
+    return found.Default && !found.Default->Utf8.empty() ? RecentInt(found.Default->Utf8)
                                                          : fallback;
 }
 
@@ -393,8 +449,8 @@ TColor TXmlValues::ReadColor(const QString& key, TColor fallback) const
 double TXmlValues::FloatOf(const TFound& found, double fallback) const
 {
     if (found.Stored)
-        return TextToFloat(std::string_view(found.Stored));
-    return found.Default && !found.Default->Utf8.empty() ? TextToFloat(found.Default->Utf8)
+        return RecentFloat(found.Stored);
+    return found.Default && !found.Default->Utf8.empty() ? RecentFloat(found.Default->Utf8)
                                                          : fallback;
 }
 

@@ -208,6 +208,22 @@ TEST(CodePage936, InvalidBytesBecomeReplacementCharacters)
         EXPECT_EQ(FromCodePage936(c.bytes), c.text) << c.bytes.toHex().toStdString();
 }
 
+// Runs of ASCII are skipped eight bytes at a time: a character at any offset of a long
+// run, and a run that ends at any offset, read the same.
+TEST(CodePage936, CharactersAnywhereInLongAsciiRuns)
+{
+    const QByteArray ascii = "<TDPoint Text=\"abcdefghijklmnopqrstuvw\"/>";
+    for (qsizetype at = 0; at <= ascii.size(); ++at) {
+        const QByteArray bytes = ascii.left(at) + "\xB5\xE3" + ascii.mid(at);
+        const QString text = QString::fromLatin1(ascii.left(at)) + QStringLiteral("点") +
+                             QString::fromLatin1(ascii.mid(at));
+        EXPECT_EQ(FromCodePage936(bytes), text) << at;
+        EXPECT_EQ(FromCodePage936(ascii.left(at) + "\xFF"),
+                  QString::fromLatin1(ascii.left(at)) + QStringLiteral("\uFFFD"))
+            << at;
+    }
+}
+
 // Two-byte characters are read from a table made once; after a byte that starts no
 // character the converter reads the rest of the stretch itself. Both must agree on every
 // pair, including the pairs that are no character.
