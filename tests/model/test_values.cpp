@@ -456,6 +456,37 @@ TEST_F(XmlValuesTest, StoredTextsThatAreNoValues)
     EXPECT_TRUE(values.ReadBool(QStringLiteral("Flag"), false));
 }
 
+// Texts read often are kept with what they read as: thousands of different texts, texts
+// that differ in one character or only in length, and texts past the kept length must
+// each read as themselves, as must a text that is no integer read twice.
+TEST_F(XmlValuesTest, ManyDifferentTextsEachReadAsThemselves)
+{
+    const QString key = QStringLiteral("Value");
+    const auto store = [&](const QByteArray& text) {
+        values.Node.remove_attribute("Value");
+        values.Node.append_attribute("Value") = text.constData();
+    };
+    for (int i = 0; i < 5000; ++i) {
+        const QByteArray number = QByteArray::number(i) + ".5";
+        store(number);
+        ASSERT_EQ(values.ReadFloat(key, -1), i + 0.5) << i;
+        ASSERT_EQ(values.ReadKey(key), QString::fromLatin1(number)) << i;
+        store(QByteArray::number(i));
+        ASSERT_EQ(values.ReadInteger(key, -1), i) << i;
+    }
+    for (int length = 20; length <= 30; ++length) {
+        const QByteArray digits(length, '1');
+        for (const QByteArray& text : {digits, "1" + digits.mid(1).replace(length / 2, 1, "2")}) {
+            store(text);
+            EXPECT_EQ(values.ReadKey(key), QString::fromLatin1(text)) << length;
+            EXPECT_EQ(values.ReadFloat(key, -1), text.toDouble()) << length;
+        }
+    }
+    store("12x");
+    EXPECT_THROW(values.ReadInteger(key, 7), EConvertError);
+    EXPECT_THROW(values.ReadInteger(key, 7), EConvertError);
+}
+
 TEST_F(XmlValuesTest, VectorsUseThePlainOrTheUnderscoreForm)
 {
     const QVector4D defaults(1, 2, 3, 4);
