@@ -11,11 +11,74 @@
 #include <string>
 #include <string_view>
 
-// An ASCII key as a lookup needs it: its name, the index hash and the table's defaults.
+class TKeyNames;
+
+// An ASCII key as a lookup needs it: its name, the index hash, its number among the key
+// names (none: TKeyNames::None) and the table's defaults.
 struct TKeyFact {
     std::string_view Name;
     std::uint32_t Hash = 0;
+    std::uint32_t Id = 0;
+    const TKeyNames* Names = nullptr;
     const TDefaultText* Default[2] = {}; // [the object's brush defaults to white]
+};
+
+// The names that literal keys were looked up by, regardless of (ASCII) case, each with a
+// number from 0 up. An element's index files the values of its attributes under these
+// numbers, so a literal key is found with one array access. Only names of literal keys
+// are added, never names read from a file, and their number is bounded.
+class TKeyNames {
+public:
+    static constexpr std::uint32_t None = UINT32_MAX;
+
+    // The number of name, or None; hash is HashName(name).
+    std::uint32_t Find(std::string_view name, std::uint32_t hash) const
+    {
+        for (std::size_t slot = SlotOf(hash);; slot = (slot + 1) & Mask) {
+            const std::uint32_t at = FSlots[slot];
+            if (!at)
+                return None;
+            if (FHashes[at - 1] == hash && SameKeyName(FNames[at - 1], name))
+                return at - 1;
+        }
+    }
+    // The number of name, given one when it has none; None once the table is full.
+    std::uint32_t Add(std::string_view name, std::uint32_t hash)
+    {
+        if (const std::uint32_t id = Find(name, hash); id != None)
+            return id;
+        if (FNames.size() == MaxNames)
+            return None;
+        std::size_t slot = SlotOf(hash);
+        while (FSlots[slot])
+            slot = (slot + 1) & Mask;
+        FNames.emplace_back(name);
+        FHashes.push_back(hash);
+        FSlots[slot] = std::uint16_t(FNames.size());
+        return std::uint32_t(FNames.size() - 1);
+    }
+    std::uint32_t Size() const { return std::uint32_t(FNames.size()); }
+    static TKeyNames& OfThisThread()
+    {
+        thread_local TKeyNames names;
+        return names;
+    }
+
+private:
+    static constexpr std::size_t MaxNames = 1 << 13;
+    // At most a quarter of the slots are taken: the hash is weak (HashName), and most
+    // names looked for (those of a page's attributes) are there.
+    static constexpr unsigned SlotBits = 15;
+    static constexpr std::size_t Mask = (std::size_t(1) << SlotBits) - 1;
+    static std::size_t SlotOf(std::uint32_t hash)
+    {
+        return (hash * 0x9E3779B1u) >> (32 - SlotBits);
+    }
+
+    std::vector<std::string> FNames;
+    std::vector<std::uint32_t> FHashes; // HashName of each name
+    // An entry of FNames + 1, 0 for an empty slot.
+    std::vector<std::uint16_t> FSlots = std::vector<std::uint16_t>(Mask + 1, 0);
 };
 
 namespace {
@@ -142,14 +205,17 @@ struct TKeyFacts {
     TKeyFact Underscore[4];
     std::string Names[9];
 
-    void Fill(const QString& key, const TAsciiKey& ascii)
+    // Names gets the key's names when given (keys given as literals).
+    void Fill(const QString& key, const TAsciiKey& ascii, TKeyNames* names)
     {
         Data = reinterpret_cast<const char16_t*>(key.constData());
         Text.assign(Data, std::size_t(key.size()));
-        const auto fill = [](TKeyFact& f, std::string& name, const TAsciiKey& k) {
+        const auto fill = [names](TKeyFact& f, std::string& name, const TAsciiKey& k) {
             name.assign(k.View());
             f.Name = name;
             f.Hash = HashName(f.Name);
+            f.Id = names ? names->Add(f.Name, f.Hash) : TKeyNames::None;
+            f.Names = names;
             f.Default[0] = FindDefaultValue(f.Name, false);
             f.Default[1] = FindDefaultValue(f.Name, true);
         };
@@ -191,7 +257,7 @@ const TKeyFacts* KnownKey(const QString& key)
     if (!ascii.Valid())
         return nullptr;
     TKeyFacts& facts = free ? *free : table[home];
-    facts.Fill(key, ascii);
+    facts.Fill(key, ascii, &TKeyNames::OfThisThread());
     return &facts;
 }
 
@@ -274,10 +340,23 @@ void TAttributeIndex::Reset(pugi::xml_node node)
     FAttributes.clear();
     FChildren.clear();
     FUnderscore = false;
+    FNames = &TKeyNames::OfThisThread();
+    FKnownIds = FNames->Size();
+    if (FById.size() < FKnownIds)
+        FById.resize(FKnownIds);
+    if (++FGeneration == 0) { // after 2^32 elements: the old generations could come back
+        std::fill(FById.begin(), FById.end(), TFiled{});
+        FGeneration = 1;
+    }
     for (pugi::xml_attribute a : node.attributes()) {
         const std::string_view name = a.name();
-        FAttributes.push_back({HashName(name), name, a.value()});
+        const char* value = a.value();
+        const std::uint32_t hash = HashName(name);
+        FAttributes.push_back({hash, name, value});
         FUnderscore = FUnderscore || name.find('_') != name.npos;
+        if (const std::uint32_t id = FNames->Find(name, hash);
+            id != TKeyNames::None && FById[id].Generation != FGeneration)
+            FById[id] = {value, FGeneration};
     }
     // At most half the slots taken, so a name that is absent (most lookups) meets an
     // empty slot soon.
@@ -333,6 +412,19 @@ const char* TAttributeIndex::Value(std::string_view key, std::uint32_t hash) con
     if (const char* a = FindAttribute(hash, key); a && *a)
         return a;
     const char* c = Find(FChildren, hash, key);
+    return c && *c ? c : nullptr;
+}
+
+const char* TAttributeIndex::Value(const TKeyFact& key) const
+{
+    if (key.Names != FNames || key.Id >= FKnownIds)
+        return Value(key.Name, key.Hash);
+    const TFiled& filed = FById[key.Id];
+    if (filed.Generation == FGeneration && *filed.Value)
+        return filed.Value;
+    if (FChildren.empty())
+        return nullptr;
+    const char* c = Find(FChildren, key.Hash, key.Name);
     return c && *c ? c : nullptr;
 }
 
@@ -392,7 +484,8 @@ TXmlValues::TFound TXmlValues::Find(std::string_view key) const
 TXmlValues::TFound TXmlValues::Find(const TKeyFact& key) const
 {
     TFound found;
-    found.Stored = FindStored(key.Name, key.Hash);
+    found.Stored = Index && !Index->Stale && Index->Node() == Node ? Index->Value(key)
+                                                                   : FindStored(key.Name, key.Hash);
     if (!found.Stored)
         found.Default = key.Default[WhiteBrush];
     return found;
@@ -467,7 +560,7 @@ V TXmlValues::ReadVector(const QString& key, const V& fallback) const
     TKeyFacts own;
     const TKeyFacts* facts = KnownKey(key);
     if (const TAsciiKey ascii(key); !facts && ascii.Valid()) {
-        own.Fill(key, ascii);
+        own.Fill(key, ascii, nullptr);
         facts = &own;
     }
     if (facts) {

@@ -24,6 +24,7 @@
 
 struct TDefaultText;
 struct TKeyFact;
+class TKeyNames;
 class TPageWriter;
 
 // The stored indexes of a reference list "0-3-7-": every entry closed by "-" that is a
@@ -54,6 +55,9 @@ public:
     // not empty; null otherwise. hash is KeyHash(key), which a caller may keep for a key
     // it looks up often.
     const char* Value(std::string_view key, std::uint32_t hash) const;
+    // The same for a key whose facts were kept: through its number when it had one when
+    // the index was made.
+    const char* Value(const TKeyFact& key) const;
     static std::uint32_t KeyHash(std::string_view key);
     // Whether a key name of the element (attribute or child) holds an underscore.
     bool AnyNameHasUnderscore() const { return FUnderscore; }
@@ -76,6 +80,17 @@ private:
     std::vector<std::uint32_t> FSlots;
     unsigned FSlotBits = 0;
     bool FUnderscore = false;
+    // The first attribute of each key name that has a number (TKeyNames of this thread,
+    // the first FKnownIds names): an entry counts only when its generation is that of
+    // the last Reset, so the table is never cleared.
+    struct TFiled {
+        const char* Value = nullptr;
+        std::uint32_t Generation = 0;
+    };
+    std::vector<TFiled> FById;
+    std::uint32_t FGeneration = 0;
+    std::uint32_t FKnownIds = 0;
+    const TKeyNames* FNames = nullptr;
 };
 
 class TXmlValues {

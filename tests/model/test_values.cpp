@@ -417,6 +417,61 @@ TEST_F(XmlValuesTest, TheIndexOfAnElementReadsAsTheElementItself)
     EXPECT_EQ(indexed.ReadKey(QStringLiteral("width")), QStringLiteral("7"));
 }
 
+// Keys given as literals are found through a number their name gets when first looked
+// up; an index files an element's attributes under the numbers known when it is made.
+// Reads through it must be those of the element itself: for a name numbered after the
+// index was made, for names written in another case or twice, for an empty attribute
+// before a child element, and after the index moved to another element.
+TEST_F(XmlValuesTest, LiteralKeysReadThroughTheIndexAsTheElementItself)
+{
+    const auto literal = [](const char16_t* text) {
+        return QString::fromRawData(reinterpret_cast<const QChar*>(text),
+                                    qsizetype(std::char_traits<char16_t>::length(text)));
+    };
+    const QString keys[] = {literal(u"Width"),   literal(u"formula"),
+                            literal(u"Posx"),    literal(u"FreshKeyOfThisTest"),
+                            literal(u"Missing"), literal(u"Pos")};
+    values.Node.append_attribute("width") = "3.5";
+    values.Node.append_attribute("Formula") = "";
+    values.Node.append_child("FORMULA").text() = "x^2";
+    values.Node.append_attribute("POSX") = "5";
+    values.Node.append_attribute("Posx") = "1";
+    values.Node.append_attribute("freshkeyofthistest") = "8";
+    pugi::xml_node other = doc.append_child("TDLine");
+    other.append_attribute("Width") = "2";
+    other.append_attribute("Posy") = "4";
+    TXmlValues plainOther{other};
+
+    TAttributeIndex index(values.Node);
+    TXmlValues indexed = values;
+    indexed.Index = &index;
+    for (int pass = 0; pass < 2; ++pass) {
+        // The first pass reads names numbered after the index was made.
+        for (const QString& key : keys) {
+            SCOPED_TRACE(key.toStdString());
+            const QString copy = QString(key.constData(), key.size()); // no literal
+            EXPECT_EQ(indexed.ReadKey(key), values.ReadKey(copy));
+            EXPECT_EQ(indexed.ReadVector4f(key, QVector4D(1, 2, 3, 4)),
+                      values.ReadVector4f(copy, QVector4D(1, 2, 3, 4)));
+        }
+        index.Reset(values.Node);
+    }
+    EXPECT_EQ(indexed.ReadFloat(literal(u"FreshKeyOfThisTest"), 0), 8);
+    EXPECT_EQ(indexed.ReadKey(literal(u"Formula")), QStringLiteral("x^2"));
+    EXPECT_EQ(indexed.ReadFloat(literal(u"Posx"), 0), 5);
+
+    index.Reset(other);
+    TXmlValues indexedOther = plainOther;
+    indexedOther.Index = &index;
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        const QString copy = QString(key.constData(), key.size());
+        EXPECT_EQ(indexedOther.ReadKey(key), plainOther.ReadKey(copy));
+        EXPECT_EQ(indexedOther.ReadVector4f(key, QVector4D(1, 2, 3, 4)),
+                  plainOther.ReadVector4f(copy, QVector4D(1, 2, 3, 4)));
+    }
+}
+
 // What a lookup works out from a key is kept by where the key's characters lie (string
 // literals); characters that change in place must still be read as what they now say.
 TEST_F(XmlValuesTest, KeysWhoseCharactersChangeInPlaceReadAsTheirNewText)
