@@ -142,7 +142,7 @@ TDAxe* SetAxeKind(TCommandContext& context, TAxeKind kind)
         break;
     }
 
-    z->LabObj->Draw();
+    z->DrawLabel();
     const QString text = AxeKindText(kind);
     // Writing the type rebuilds the polar grid.
     axe->SetAxeType(text);

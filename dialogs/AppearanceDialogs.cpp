@@ -107,7 +107,7 @@ void TTraceDialog::SetShowMask(bool show)
 TDTextOnObj* TTraceDialog::LabelToEdit() const
 {
     const TDTrace* trace = Trace();
-    return trace ? trace->LabObj : nullptr;
+    return trace ? trace->LabObj() : nullptr;
 }
 
 bool TTraceDialog::Apply()

@@ -116,7 +116,7 @@ TD2Curve* TCurveDialog::CurveOBj() const
 TDTextOnObj* TCurveDialog::LabelToEdit() const
 {
     const TD2Curve* curve = State.AClass == TCurveDialogClass::Curve ? CurveOBj() : nullptr;
-    return curve ? curve->LabObj : nullptr;
+    return curve ? curve->LabObj() : nullptr;
 }
 
 TDCaculate* TCurveDialog::Caculate() const

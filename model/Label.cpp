@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <utility>
 
 namespace {
 
@@ -107,6 +108,21 @@ public:
         FWidths.insert(text, width);
         return width;
     }
+    // The width of a point name's image, from measure() the first time: a page read
+    // again names its points again, and a name seen before is one lookup instead of
+    // being split and measured piece by piece. The small font of the subscript is made
+    // from this font, so the whole width belongs here.
+    template <class F>
+    int NameWidth(const QString& name, const F& measure) const
+    {
+        if (const auto it = FNameWidths.constFind(name); it != FNameWidths.cend())
+            return *it;
+        if (FNameWidths.size() >= WidthCacheSize)
+            FNameWidths.clear();
+        const int width = measure();
+        FNameWidths.insert(name, width);
+        return width;
+    }
     int Height() const { return FHeight; }
     // Draws text with the top of its line at (x, y).
     void Draw(QPainter& painter, int x, int y, const QString& text) const
@@ -125,6 +141,7 @@ private:
     int FHeight;
     bool FSymbol;
     mutable QHash<QString, int> FWidths;
+    mutable QHash<QString, int> FNameWidths;
 };
 
 // The fonts labels paint with, made once each: building a font and its metrics costs
@@ -347,22 +364,28 @@ const QImage& TDLabel::Image() const
 void TDLabel::PaintPointLabel()
 {
     // The digits from the first one on are the subscript: A1, B12.
-    const auto digit = std::find_if(FPointLabel.begin(), FPointLabel.end(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    });
-    const qsizetype split = digit - FPointLabel.begin();
-    const QString main = Shortened(FPointLabel.left(split));
-    const QString sub = Shortened(FPointLabel.mid(split));
+    const auto parts = [this] {
+        const auto digit = std::find_if(FPointLabel.begin(), FPointLabel.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        const qsizetype split = digit - FPointLabel.begin();
+        return std::pair(Shortened(FPointLabel.left(split)), Shortened(FPointLabel.mid(split)));
+    };
     const TLabelFont& font = LabelFont(FFont);
-    const TLabelFont& small = LabelFont(SmallFont(FFont));
-    const int mainWidth = font.Width(main);
-    const QSize size = CappedImageSize(mainWidth + 4 + (sub.isEmpty() ? 0 : small.Width(sub) + 2),
-                                       font.Height() + 2);
+    const int width = font.NameWidth(FPointLabel, [&] {
+        const auto [main, sub] = parts();
+        return font.Width(main) + 4 +
+               (sub.isEmpty() ? 0 : LabelFont(SmallFont(FFont)).Width(sub) + 2);
+    });
+    const QSize size = CappedImageSize(width, font.Height() + 2);
     FWidth = size.width();
     FHeight = size.height();
     if (Defer())
         return;
 
+    const auto [main, sub] = parts();
+    const TLabelFont& small = LabelFont(SmallFont(FFont));
+    const int mainWidth = font.Width(main);
     TLabelCanvas canvas(size, FFont);
     if (QPainter* painter = canvas.Painter()) {
         font.Draw(*painter, 2, 0, main);

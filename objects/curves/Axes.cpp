@@ -507,8 +507,8 @@ void TD3X::UpdateProperty()
     CreateLabel(false);
     if (AXE->WorldAxe)
         L->LineColor = QVector4D(0.3f, 0.3f, 0.3f, 1);
-    else if (LabObj)
-        LabObj->DrawOnLineLab();
+    else if (TDTextOnObj* label = LabelInUse())
+        label->DrawOnLineLab();
     HuDuLabelReAlignMent();
     const int size = GetFont().Size;
     for (const TAxeLabel& lab : LabList) {

@@ -80,7 +80,7 @@ void TD2Edge::Draw()
         UpdateProperty();
     else if (ViewChanged())
         Rebuild();
-    LabObj->Draw();
+    DrawLabel();
 }
 
 void TD2Edge::OnProgress(double, double)
@@ -265,7 +265,7 @@ void TD2Edge::DrawSegments()
     }
     line->SetNodes(std::move(nodes));
     ReSetLineColorWidth();
-    LabObj->Draw();
+    DrawLabel();
 }
 
 // --- stored form

@@ -114,8 +114,9 @@ void TDLine::SetEnd(TVector4f& end, const TVector4f& v)
     if (SameVectorXYZ(end, v))
         return;
     end = v;
-    if (LabObj->Visible())
-        LabObj->DrawOnLineLab();
+    // A label not made yet is hidden.
+    if (MadeLabel() && MadeLabel()->Visible())
+        MadeLabel()->DrawOnLineLab();
 }
 
 void TDLine::SetVa(const TVector4f& v)
@@ -293,7 +294,7 @@ void TDLine::CreateLines(double pk)
     else
         MakePipesWhenShown();
     if (ShowText() && (LineChanged || Owner()->LabPositionChange))
-        LabObj->Draw();
+        LabObj()->Draw();
 }
 
 void TDLine::Draw()
@@ -316,8 +317,10 @@ void TDLine::Aminating(double pk, int)
 {
     Aminatek = pk;
     CreateLines(pk);
-    LabObj->Draw();
-    LabObj->SetVisible(Visible() && ShowText() && pk > LabK);
+    if (TDTextOnObj* label = LabelInUse()) {
+        label->Draw();
+        label->SetVisible(Visible() && ShowText() && pk > LabK);
+    }
 }
 
 void TDLine::UpdateArrowStyle()

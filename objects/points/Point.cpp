@@ -202,13 +202,18 @@ void TDPoint::SetShowPic(bool value)
 
 void TDPoint::SetPosition(const TVector4f& v)
 {
+    Move(v, true);
+}
+
+void TDPoint::Move(const TVector4f& v, bool placeLabel)
+{
     if (v.x() == FPosition.x() && v.y() == FPosition.y() && v.z() == FPosition.z()) {
         PositionModified = false;
         return;
     }
     FPosition = v;
     p->SetPosition(TVector4f(v.toVector3D(), 1.0f));
-    if (ShowText())
+    if (placeLabel && ShowText())
         LabObj->Draw();
     if ((DrawTailAsLine || DrawTailAsPoint) && Visible() && Exists()) {
         if (!Tail)
@@ -417,7 +422,8 @@ void TDPoint::XMLRead()
     TShapeObj::XMLRead();
     DrawCross = ReadKey(QStringLiteral("DrawCross"));
     LabPos = ReadVector4f(QStringLiteral("LabPos"), kStoredLabPos);
-    SetPosition(ReadVector4f(QString(), kStoredPosition));
+    // The label is placed once, at the end.
+    Move(ReadVector4f(QString(), kStoredPosition), false);
     PositionModified = true;
     BrushStyle = Owner()->Cnv.StrToBrushStyle(ReadKey(QStringLiteral("BrushStyle")));
     SetBrushColor(ReadColor(QStringLiteral("BrushColor"), clGreen));

@@ -114,6 +114,8 @@ protected:
     void UpdateSphereStyle();
 
 private:
+    // SetPosition; the label is placed again only with placeLabel.
+    void Move(const TVector4f& v, bool placeLabel);
     // Runs Draw of every page object that follows this point at once.
     void DrawLinkedObjects();
     void UpdateSphereDetail();

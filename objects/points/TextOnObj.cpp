@@ -56,13 +56,35 @@ TDTextOnObj::TDTextOnObj(TShapeObj* pTrace, bool AHUD, const QString& /*pText*/,
 {
     FHUD = AHUD;
     ParentObj.Reset(pTrace);
-    // The parent is still being constructed: only its base part is touched.
-    TFont font = pTrace->TShapeObj::GetFont();
+    StyleParent(*pTrace);
+    UpdateProperty();
+}
+
+void TDTextOnObj::StyleParent(TShapeObj& parent)
+{
+    // The parent may still be being constructed: only its base part is touched.
+    TFont font = parent.TShapeObj::GetFont();
     font.Name = QStringLiteral("Times New Roman");
     font.Size = 24;
-    pTrace->TShapeObj::SetFont(font);
-    pTrace->TShapeObj::SetPenColor(clBlack);
-    UpdateProperty();
+    parent.TShapeObj::SetFont(font);
+    parent.TShapeObj::SetPenColor(clBlack);
+}
+
+TDTextOnObj* TDTextOnObj::MadeLate(TShapeObj& parent, bool onBlack)
+{
+    // No page object is of the interface's type, so the new label copies no style from
+    // the labels on the page list now.
+    auto* label = new TDTextOnObj(parent.Owner(), typeid(TNameLabel));
+    label->ParentObj.Reset(&parent);
+    // The pen and font colour the base constructor takes from the background then.
+    const TColor pen = onBlack ? clYellow : clBlack;
+    label->TShapeObj::SetPenColor(pen);
+    TFont font = label->TShapeObj::GetFont();
+    font.Color = pen;
+    label->TShapeObj::SetFont(font);
+    label->DLabel->SetFont(font);
+    // The first constructor placed nothing: a parent made without its label shows no name.
+    return label;
 }
 
 TDTextOnObj::~TDTextOnObj()

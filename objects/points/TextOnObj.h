@@ -17,6 +17,13 @@ public:
                 const std::type_info& cls = typeid(TDTextOnObj));
     // A label of the page list being read: XMLRead binds it to its parent.
     explicit TDTextOnObj(TPage* owner, const std::type_info& cls = typeid(TDTextOnObj));
+    // The label of a parent made earlier without one (TDTrace makes its label on first
+    // need): it is what the first constructor would have made then, before the parent
+    // styled it, on a page with no labels on its list and, with onBlack, a black
+    // background. The parent was already styled (StyleParent) and is left alone.
+    static TDTextOnObj* MadeLate(TShapeObj& parent, bool onBlack);
+    // What making a label does to its parent: the label font and a black pen.
+    static void StyleParent(TShapeObj& parent);
     ~TDTextOnObj() override;
     const char* ClassName() const override { return "TDTextOnObj"; }
 

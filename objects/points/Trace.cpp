@@ -4,6 +4,7 @@
 #include "model/Page.h"
 #include "model/ViewContext.h"
 #include "objects/points/TextOnObj.h"
+#include "scene/GLHUD.h"
 #include "scene/GLLines.h"
 #include "scene/GLMesh.h"
 #include "scene/GLPrimitives.h"
@@ -83,10 +84,17 @@ TDTrace::TDTrace(TPage* owner, const std::type_info& cls)
     LineDummy->SetOnProgress(
         [this](double deltaTime, double newTime) { OnProgress(deltaTime, newTime); });
 
-    LabObj = new TDTextOnObj(this, true, QString(), -1.0);
-    LabObj->ParentObj.Reset(this);
-    LabObj->SetShowText(true);
-    LabObj->SetPickable(true);
+    // A trace that shows its name (or one made beside labels on the page list, whose
+    // style a label copies when made) makes its label now; the others when first needed.
+    FLabelOnBlack = owner->BackGroundColor() == clBlack;
+    if (ShowText() || owner->LastObj(typeid(TDTextOnObj))) {
+        FLabObj = new TDTextOnObj(this, true, QString(), -1.0);
+        FLabObj->ParentObj.Reset(this);
+        FLabObj->SetShowText(true);
+        FLabObj->SetPickable(true);
+    } else {
+        TDTextOnObj::StyleParent(*this);
+    }
     LabPos = TVector4f(0.43f, -0.15f, 0, 0);
 
     TFont font = GetFont();
@@ -98,13 +106,14 @@ TDTrace::TDTrace(TPage* owner, const std::type_info& cls)
 
     BrushStyle = TBrushStyle::bsClear;
     SetBrushColor(RandomColor());
-    LabObj->SetVisible(ShowText() && Visible());
+    if (FLabObj)
+        FLabObj->SetVisible(ShowText() && Visible());
 }
 
 TDTrace::~TDTrace()
 {
     delete Tail;
-    delete LabObj;
+    delete FLabObj;
     delete FDummyJin;
     delete FPipeDummy;
     delete DotLDummy;
@@ -125,9 +134,10 @@ void TDTrace::SetAlpha(double value)
 void TDTrace::SetFont(const TFont& value)
 {
     TShapeObj::SetFont(value);
-    // The label sets its parent's font while it is being made, before LabObj is set.
-    if (LabObj)
-        LabObj->SetFont(value);
+    if (TDTextOnObj* label = LabelInUse())
+        label->SetFont(value);
+    else
+        FLabelFont = value;
 }
 
 void TDTrace::SetBrushColor(TColor value)
@@ -139,7 +149,10 @@ void TDTrace::SetBrushColor(TColor value)
 void TDTrace::SetDisplayText(const QString& value)
 {
     TShapeObj::SetDisplayText(value);
-    LabObj->SetDisplayText(value);
+    if (TDTextOnObj* label = LabelInUse())
+        label->SetDisplayText(value);
+    else
+        FLabelText = value;
 }
 
 void TDTrace::SetPenColor(TColor value)
@@ -166,7 +179,8 @@ void TDTrace::UpdateShownParts()
     // A trace that does not exist shows neither its name nor its area.
     LineDummy->Visible = Visible() && Exists();
     UpdateDotVisibility();
-    LabObj->SetVisible(LineDummy->Visible && ShowText());
+    if (TDTextOnObj* label = LabelInUse())
+        label->SetVisible(LineDummy->Visible && ShowText());
     FJinShown = LineDummy->Visible;
     if (FDummyJin)
         FDummyJin->Visible = FJinShown;
@@ -287,8 +301,10 @@ void TDTrace::SetShowText(bool value)
     // While a page is read the stored name follows, so none is made up.
     if (value && DisplayText().isEmpty() && !Owner()->Loading)
         SetDisplayText(Owner()->GiveTraceName(QStringLiteral("l"), QStringLiteral("abc")));
-    LabObj->UpdateProperty();
-    LabObj->SetVisible(value && Visible() && Exists());
+    if (TDTextOnObj* label = LabelInUse()) {
+        label->UpdateProperty();
+        label->SetVisible(value && Visible() && Exists());
+    }
 }
 
 void TDTrace::SetShowShelterLine(const QString& value)
@@ -545,7 +561,7 @@ void TDTrace::Rebuild()
 {
     CreateLines(Aminatek);
     CopyNodeDataToDotAndPipe();
-    LabObj->Draw();
+    DrawLabel();
 }
 
 void TDTrace::OnProgress(double, double)
@@ -558,20 +574,63 @@ void TDTrace::Aminating(double pk, int)
     Aminatek = pk;
     CreateLines(pk);
     CopyNodeDataToDotAndPipe();
-    LabObj->Draw();
-    LabObj->SetVisible(Visible() && ShowText() && pk > LabK);
+    if (TDTextOnObj* label = LabelInUse()) {
+        label->Draw();
+        label->SetVisible(Visible() && ShowText() && pk > LabK);
+    }
 }
 
 void TDTrace::Draw()
 {
-    LabObj->Draw();
+    DrawLabel();
 }
 
 void TDTrace::UpdateProperty()
 {
     TShapeObj::UpdateProperty();
-    LabObj->UpdateProperty();
+    if (TDTextOnObj* label = LabelInUse())
+        label->UpdateProperty();
     ReSetLineColorWidth();
+}
+
+// --- the label
+
+TDTextOnObj* TDTrace::LabObj() const
+{
+    if (!FLabObj)
+        MakeLabel();
+    return FLabObj;
+}
+
+TDTextOnObj* TDTrace::LabelInUse()
+{
+    // A label not made yet has only ever been hidden, and placing it does nothing while
+    // the name is not shown.
+    return FLabObj || ShowText() ? LabObj() : nullptr;
+}
+
+void TDTrace::DrawLabel()
+{
+    if (TDTextOnObj* label = LabelInUse())
+        label->Draw();
+}
+
+void TDTrace::MakeLabel() const
+{
+    auto& self = const_cast<TDTrace&>(*this);
+    FLabObj = TDTextOnObj::MadeLate(self, FLabelOnBlack);
+    // Its sprite goes where it would have been made: right after the line group.
+    if (TGLHUDSprite* sprite = FLabObj->DLabel->GLSprite(); sprite->Parent() == LineDummy->Parent())
+        sprite->PlaceAfter(*LineDummy);
+    FLabObj->SetShowText(true);
+    FLabObj->SetPickable(true);
+    if (FLabelFont)
+        FLabObj->SetFont(*FLabelFont);
+    if (FLabelText)
+        FLabObj->SetDisplayText(*FLabelText);
+    FLabObj->SetVisible(false);
+    FLabelFont.reset();
+    FLabelText.reset();
 }
 
 TDTextOnObj* TDTrace::HasLabel() const
@@ -620,9 +679,9 @@ TObjectMenu TDTrace::PopupMenu() const
 bool TDTrace::ToggleLabelAt(int x, int y)
 {
     SetShowText(!ShowText());
-    LabObj->SetDisplayText(QStringLiteral("A"));
+    LabObj()->SetDisplayText(QStringLiteral("A"));
     if (ShowText())
-        LabObj->CloseTo(x, y - kLabelRise);
+        LabObj()->CloseTo(x, y - kLabelRise);
     return true;
 }
 

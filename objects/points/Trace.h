@@ -5,10 +5,12 @@
 // tail of past shapes and a name label. It can be drawn partially: a fraction
 // Aminatek of its nodes, which the growth animations use. The pipes and the filled area
 // are made only when they first have something to show (most lines of a page are never
-// selected and never filled); until then the trace keeps what they would hold.
+// selected and never filled); until then the trace keeps what they would hold. So is
+// the name label: most lines of a page never show their name.
 
 #include "model/ShapeObj.h"
 
+#include <optional>
 #include <vector>
 
 class TDTextOnObj;
@@ -89,6 +91,18 @@ public:
     // "虚线" dashed, "实线" solid, "不显示" not shown.
     void SetShowShelterLine(const QString& value);
 
+    // The name label, owned by the trace; made here when not made yet (what hands the
+    // label out or acts on it whether or not the name is shown asks through this).
+    // Making it changes nothing the trace shows, hence const.
+    TDTextOnObj* LabObj() const;
+    // The label if made, else null; a label not made yet is hidden and placed nowhere.
+    TDTextOnObj* MadeLabel() const { return FLabObj; }
+    // The label once it has something to do: made, or the name is shown (then it is made
+    // now). Null while placing or hiding it would change nothing.
+    TDTextOnObj* LabelInUse();
+    // Places the label, if in use.
+    void DrawLabel();
+
     // --- fields
     // The nodes in drawing order; w = 1 marks the first node of a new piece.
     std::vector<TVector4f> pv;
@@ -102,8 +116,6 @@ public:
     // Hides or shows the filled area for good (circles fill with a disk of their own).
     void SetMeshVisible(bool value);
     TGLLines* Tail = nullptr;
-    // The name label, owned by the trace.
-    TDTextOnObj* LabObj = nullptr;
     // The drawn fraction, 0 to 1.
     double Aminatek = 1.0;
     // During a partial drawing the label shows only beyond this fraction; it is also the
@@ -147,6 +159,8 @@ private:
     void ClearMesh();
     void MakePipes();
     void MakeMesh();
+    // Makes the label as it would be had it been made with the trace.
+    void MakeLabel() const;
     // Width, dash pattern and colour of a line piece from the pen.
     void StylePiece(TGLLines& line) const;
     // Per-node colours of a piece: the gradient from PenColor to EndPenColor.
@@ -168,4 +182,11 @@ private:
     bool FPipeNodesSet = false;
     bool FJinShown = true;
     bool FMeshShown = true;
+
+    mutable TDTextOnObj* FLabObj = nullptr;
+    // What the label not made yet was given (it is hidden until made): its font and text,
+    // and whether the page was black when the trace was made (the label's pen).
+    mutable std::optional<TFont> FLabelFont;
+    mutable std::optional<QString> FLabelText;
+    bool FLabelOnBlack = false;
 };

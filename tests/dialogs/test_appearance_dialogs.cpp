@@ -156,7 +156,7 @@ TEST(TraceDialog, ShowsACurveOrNothingAndMarksALineAtOnce)
     curve.EditTrace(nullptr);
     EXPECT_EQ(curve.Trace(), f.Circle);
     EXPECT_FALSE(curve.State.LineRowsVisible);
-    EXPECT_EQ(curve.LabelToEdit(), f.Circle->LabObj);
+    EXPECT_EQ(curve.LabelToEdit(), f.Circle->LabObj());
 
     TTraceDialog line(f.Services);
     line.EditTrace(f.AC); // a given line wins over the selection

@@ -261,7 +261,7 @@ TEST(CurveDialog, EditingAsksForAMissingPanelAndKeepsTheCurve)
     EXPECT_FALSE(d->State.PointCountAuto);
     // "标签设置" opens on the curve's own label.
     EXPECT_TRUE(d->State.LabelLinkEnabled);
-    EXPECT_EQ(d->LabelToEdit(), curve->LabObj);
+    EXPECT_EQ(d->LabelToEdit(), curve->LabObj());
     d->State.Edity->SetText("x/2");
     f.Services.Answers = {false};
     ASSERT_TRUE(d->Commit());

@@ -178,15 +178,15 @@ TEST(LabelDialog, EditsTheLabelledLineAndItsLabel)
     f.Built();
     const std::string before = f.PageText();
     TLabelDialog d(f.Services);
-    d.EditLabel(ab->LabObj);
+    d.EditLabel(ab->LabObj());
     EXPECT_EQ(d.State.Caption, "编辑标签");
     EXPECT_TRUE(d.State.CheckBox1);
     EXPECT_EQ(d.State.EditText, ab->DisplayText());
 
     d.DefaultFont(); // at once
-    EXPECT_EQ(ab->LabObj->Font().Name, "Times New Roman");
-    EXPECT_EQ(ab->LabObj->Font().Size, 24);
-    EXPECT_TRUE(ab->LabObj->Font().Italic);
+    EXPECT_EQ(ab->LabObj()->Font().Name, "Times New Roman");
+    EXPECT_EQ(ab->LabObj()->Font().Size, 24);
+    EXPECT_TRUE(ab->LabObj()->Font().Italic);
 
     d.State.EditText = "m";
     d.State.CheckBox1 = false;
@@ -195,7 +195,7 @@ TEST(LabelDialog, EditsTheLabelledLineAndItsLabel)
     EXPECT_TRUE(d.Closed());
     EXPECT_EQ(ab->DisplayText(), "m");
     EXPECT_FALSE(ab->ShowText());
-    EXPECT_EQ(ab->LabObj->Font().Color, clBlue);
+    EXPECT_EQ(ab->LabObj()->Font().Color, clBlue);
     EXPECT_EQ(f.W.Ui.Notes.last(), "编辑点标签" + ab->Text());
     f.W.History.Restore(-1);
     EXPECT_EQ(f.PageText(), before);
@@ -209,7 +209,7 @@ TEST(LabelDialog, ALineUndoneAwayClosesTheDialog)
     f.Built();
     auto* ab = f.Add<TDLine2P>(a, b);
     TLabelDialog d(f.Services);
-    d.EditLabel(ab->LabObj);
+    d.EditLabel(ab->LabObj());
     ASSERT_FALSE(d.Closed());
     f.W.History.Restore(-1);
     EXPECT_FALSE(d.Refresh());

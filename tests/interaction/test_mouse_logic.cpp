@@ -588,8 +588,8 @@ TEST_F(MouseLogicTest, ASegmentHasTheLineMenuAndTheTextToolShowsItsLabelAboveThe
     ASSERT_FALSE(ab->ShowText());
     Click(on);
     ASSERT_TRUE(ab->ShowText());
-    EXPECT_EQ(ab->LabObj->DisplayText(), "A");
-    const QPoint label = ab->LabObj->DLabel->Position().toPoint();
+    EXPECT_EQ(ab->LabObj()->DisplayText(), "A");
+    const QPoint label = ab->LabObj()->DLabel->Position().toPoint();
     EXPECT_LT(label.y(), on.y()) << "the label stands above the click";
     EXPECT_NEAR(label.x(), on.x(), 1);
     Click(on);

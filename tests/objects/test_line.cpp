@@ -198,7 +198,7 @@ TEST(Line, UnchangedLineNeitherGrowsItsTailNorPlacesItsLabel)
         EXPECT_EQ(s.AB->Tail->Nodes().size(), 2u) << type;
 
         // Something else moved the sprite; an unchanged line leaves it there.
-        TDLabel& label = *s.AB->LabObj->DLabel;
+        TDLabel& label = *s.AB->LabObj()->DLabel;
         const TVector4f placed = label.Position();
         label.SetPosition(TVector4f(1, 1, 0, 0));
         s.t.Page.Draw();
@@ -468,4 +468,54 @@ TEST(LineRead, PartsMadeLateStandInTheTreeWhereTheyWereAlwaysMade)
     EXPECT_EQ(at(first->Arrow()), dots + 3);
     EXPECT_LT(at(first->Arrow()), at(second->DotLDummy));
     EXPECT_EQ(at(second->PipeDummy()), at(second->DotLDummy) + 1);
+}
+
+TEST(LineRead, NameHiddenOnThePageShowsLaterWithItsStoredTextFontAndPlace)
+{
+    // A line read with its name hidden has no label until the name is shown; the label
+    // made then must be the one it would have been all along.
+    TSegmentPage s({0, 0, 0, 0}, {4, 0, 0, 0});
+    s.t.Add<TDLine2P>(s.B, s.A);
+    TFont font = s.AB->Font();
+    font.Name = QStringLiteral("Arial");
+    font.Size = 30;
+    font.Bold = true;
+    font.Color = clRed;
+    s.AB->SetFont(font);
+    s.AB->LabK = 0.25;
+    s.AB->LabPos = TVector4f(0, 0.5f, 0, 0);
+    TTestPage r;
+    Reread(s.t, r);
+    auto* read = r.Page.ObjectAt<TDLine2P>(2);
+    auto* next = r.Page.ObjectAt<TDLine2P>(3);
+    ASSERT_TRUE(read && next);
+    ASSERT_FALSE(read->ShowText());
+    EXPECT_EQ(read->MadeLabel(), nullptr);
+
+    read->SetShowText(true);
+    ASSERT_NE(read->MadeLabel(), nullptr);
+    const TDTextOnObj& label = *read->MadeLabel();
+    EXPECT_TRUE(label.Visible());
+    EXPECT_TRUE(label.DLabel->Visible());
+    EXPECT_FALSE(read->DisplayText().isEmpty());
+    EXPECT_EQ(label.DLabel->PointLabel(), read->DisplayText());
+    EXPECT_EQ(label.Font(), font);
+    EXPECT_EQ(label.DLabel->Font(), font);
+
+    // At LabK between the ends plus LabPos, and picked there.
+    const TVector4f at = r.Page.CurrentDummy()->LocalToAbsolute(TVector4f(1, 0.5f, 0, 1));
+    int x = 0, y = 0;
+    ASSERT_TRUE(r.View.WordToScreen(at, x, y));
+    EXPECT_EQ(label.DLabel->Position(), TVector4f(float(x), float(y), 0, 0));
+    EXPECT_EQ(label.DLabel->Hit(x, y), &label);
+    EXPECT_TRUE(label.DLabel->GLSprite()->Pickable);
+
+    // Its sprite stands where a label made with the line stands: right after the line's
+    // group, before the next line's.
+    const auto& children = r.Page.CurrentDummyLine()->Children();
+    const auto index = [&](const TGLBaseSceneObject* node) {
+        return std::ranges::find(children, node) - children.begin();
+    };
+    EXPECT_EQ(index(label.DLabel->GLSprite()), index(read->LineDummy) + 1);
+    EXPECT_LT(index(label.DLabel->GLSprite()), index(next->LineDummy));
 }

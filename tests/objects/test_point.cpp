@@ -331,3 +331,39 @@ TEST(PointXml, AbsentBrushColorReadsAsTheTableGrey)
     Load(t, "<Korvex><TDPoint Text='A'/></Korvex>");
     EXPECT_EQ(t.Page.ObjectAt<TDPoint>(0)->BrushColor(), 8421504);
 }
+
+TEST(PointXml, ARenamedReadPointTakesTheSizeOfItsNewNameInItsFont)
+{
+    // Names once measured are looked up by font and name, and the painted image must
+    // have the size the label was measured at.
+    TTestPage t;
+    auto* a = t.Add<TDPoint>();
+    a->SetText("A12");
+    auto* big = t.Add<TDPoint>();
+    TFont font = big->Font();
+    font.Size = 40;
+    big->SetFont(font);
+    big->SetText("A12");
+    pugi::xml_document doc;
+    t.Page.SaveToNativeXml(doc);
+    TTestPage r;
+    r.Page.LoadFromNativeXml(doc, false);
+    auto* read = r.Page.ObjectAt<TDPoint>(0);
+    auto* readBig = r.Page.ObjectAt<TDPoint>(1);
+    ASSERT_TRUE(read && readBig);
+    const TDLabel& label = *read->LabObj->DLabel;
+    const int a12 = label.Width();
+    EXPECT_GT(readBig->LabObj->DLabel->Width(), a12) << "the same name in a larger font";
+
+    struct TCase {
+        const char* Name;
+        int Compared; // against A12: -1 narrower, 0 as wide, 1 wider
+    };
+    for (const TCase& c : {TCase{"A", -1}, TCase{"A1234", 1}, TCase{"AB12", 1}, TCase{"A12", 0}}) {
+        read->SetText(c.Name);
+        const int width = label.Width();
+        EXPECT_EQ((width > a12) - (width < a12), c.Compared) << c.Name;
+        EXPECT_EQ(label.GLSprite()->Width, float(width)) << c.Name;
+        EXPECT_EQ(label.Image().width(), width) << c.Name;
+    }
+}

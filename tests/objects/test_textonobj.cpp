@@ -92,27 +92,27 @@ TEST_F(TextOnObjTest, LineLabelDraggedBeyondTheEndStaysOnTheExtendedLine)
     line->SetVb(TVector4f(4, 0, 0, 0));
     line->SetShowText(true);
 
-    Drag(*line->LabObj, {6, 1, 0});
+    Drag(*line->LabObj(), {6, 1, 0});
     EXPECT_NEAR(line->LabK, 1.5, 0.01);
     ExpectNear(line->LabPos, {0, 0.5f, 0});
-    ExpectPixel(LabelCentre(*line->LabObj), Pixel({6, 0.5f, 0}));
+    ExpectPixel(LabelCentre(*line->LabObj()), Pixel({6, 0.5f, 0}));
 
-    Drag(*line->LabObj, {1, -0.3f, 0});
+    Drag(*line->LabObj(), {1, -0.3f, 0});
     EXPECT_NEAR(line->LabK, 0.25, 0.01);
     ExpectNear(line->LabPos, {0, -0.3f, 0});
 
     // Placing from the stored place and offset puts it where the drag left it.
-    const QPoint dragged = LabelCentre(*line->LabObj);
-    line->LabObj->DLabel->SetPosition(TVector4f(0, 0, 0, 0));
-    line->LabObj->DrawOnLineLab();
-    EXPECT_EQ(LabelCentre(*line->LabObj), dragged);
+    const QPoint dragged = LabelCentre(*line->LabObj());
+    line->LabObj()->DLabel->SetPosition(TVector4f(0, 0, 0, 0));
+    line->LabObj()->DrawOnLineLab();
+    EXPECT_EQ(LabelCentre(*line->LabObj()), dragged);
 }
 
 TEST_F(TextOnObjTest, CurveLabelStandsAtTheSampleItsPlaceRoundsTo)
 {
     TDTrace* curve = Curve(100);
     curve->LabPos = TVector4f(10, -5, 0, 0); // pixels
-    TDTextOnObj& label = *curve->LabObj;
+    TDTextOnObj& label = *curve->LabObj();
 
     curve->LabK = 0.999;
     label.DrawOnTraceLab();
@@ -127,15 +127,15 @@ TEST_F(TextOnObjTest, CurveLabelStandsAtTheSampleItsPlaceRoundsTo)
     // Too few samples: nothing either.
     TDTrace* dot = Curve(1);
     dot->LabK = 0;
-    dot->LabObj->DLabel->SetPosition(TVector4f(7, 7, 0, 0));
-    dot->LabObj->DrawOnTraceLab();
-    EXPECT_EQ(LabelCentre(*dot->LabObj), QPoint(7, 7));
+    dot->LabObj()->DLabel->SetPosition(TVector4f(7, 7, 0, 0));
+    dot->LabObj()->DrawOnTraceLab();
+    EXPECT_EQ(LabelCentre(*dot->LabObj()), QPoint(7, 7));
 }
 
 TEST_F(TextOnObjTest, DraggedCurveLabelTakesTheNearestSample)
 {
     TDTrace* curve = Curve(100);
-    TDTextOnObj& label = *curve->LabObj;
+    TDTextOnObj& label = *curve->LabObj();
 
     const QPoint mouse = Pixel({0.05f, 0, 0}) + QPoint(2, 40);
     label.CloseTo(mouse.x(), mouse.y());

@@ -51,7 +51,7 @@ TEST(Trace, CreatesItsPartsAndStyle)
     EXPECT_EQ(trace->LineDummy->Parent(), t.Page.CurrentDummyLine());
     EXPECT_EQ(trace->DotLDummy->Parent(), t.Page.CurrentDummy());
     EXPECT_EQ(trace->Mesh()->Parent(), trace->DummyJin());
-    EXPECT_EQ(trace->LabObj->ParentObj.Get(), trace);
+    EXPECT_EQ(trace->LabObj()->ParentObj.Get(), trace);
     EXPECT_EQ(trace->ShowShelterLine(), "虚线");
     EXPECT_EQ(trace->BrushStyle, TBrushStyle::bsClear);
     EXPECT_EQ(trace->PenColor(), clBlack);
@@ -109,7 +109,7 @@ TEST(Trace, PartialDrawingTakesTheFirstFractionOfTheNodes)
     trace->Aminating(0.2, 0);
     EXPECT_EQ(trace->Aminatek, 0.2);
     EXPECT_EQ(PieceSizes(*trace), std::vector<std::size_t>{3});
-    EXPECT_FALSE(trace->LabObj->Visible()) << "0.2 is below LabK";
+    EXPECT_FALSE(trace->LabObj()->Visible()) << "0.2 is below LabK";
 }
 
 TEST(Trace, PiecesAreReusedAcrossRebuilds)
@@ -274,7 +274,7 @@ TEST(Trace, VisibilityOfTheGroups)
     trace->SetVisible(false);
     EXPECT_FALSE(trace->LineDummy->Visible);
     EXPECT_FALSE(trace->DotLDummy->Visible);
-    EXPECT_FALSE(trace->LabObj->DLabel->Visible());
+    EXPECT_FALSE(trace->LabObj()->DLabel->Visible());
     trace->SetVisible(true);
     EXPECT_TRUE(trace->DotLDummy->Visible);
     trace->SetExists(false);
@@ -301,7 +301,7 @@ TEST(Trace, ShowingTheTextGivesATraceName)
     second->SetShowText(true);
     EXPECT_EQ(first->DisplayText(), "l");
     EXPECT_EQ(second->DisplayText(), "m");
-    EXPECT_EQ(first->LabObj->DisplayText(), "l");
+    EXPECT_EQ(first->LabObj()->DisplayText(), "l");
 }
 
 TEST(Trace, TailKeepsCloseNodePairs)
