@@ -99,6 +99,7 @@ void BM_OpenPage(benchmark::State& state)
         opening += TClock::now() - start;
     }
     state.counters["x_floor"] = Seconds(opening) / Seconds(floor);
+    state.counters["floor_ms"] = 1000 * Seconds(floor) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_OpenPage)->Unit(benchmark::kMillisecond);
