@@ -38,7 +38,7 @@ public:
             const std::uint32_t at = FSlots[slot];
             if (!at)
                 return None;
-            if (FHashes[at - 1] == hash && SameKeyName(FNames[at - 1], name))
+            if (FHashes[at - 1] == hash && SameName(FNames[at - 1], name))
                 return at - 1;
         }
     }
@@ -54,10 +54,12 @@ public:
             slot = (slot + 1) & Mask;
         FNames.emplace_back(name);
         FHashes.push_back(hash);
+        FUnderscores.push_back(name.find('_') != name.npos);
         FSlots[slot] = std::uint16_t(FNames.size());
         return std::uint32_t(FNames.size() - 1);
     }
     std::uint32_t Size() const { return std::uint32_t(FNames.size()); }
+    bool HasUnderscore(std::uint32_t id) const { return FUnderscores[id]; }
     static TKeyNames& OfThisThread()
     {
         thread_local TKeyNames names;
@@ -65,6 +67,18 @@ public:
     }
 
 private:
+    // SameKeyName without a call: names are short, and mostly written as looked up.
+    static bool SameName(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i] && ((a[i] | 0x20) != (b[i] | 0x20) || !IsLetter(a[i])))
+                return false;
+        return true;
+    }
+    static bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
     static constexpr std::size_t MaxNames = 1 << 13;
     // At most a quarter of the slots are taken: the hash is weak (HashName), and most
     // names looked for (those of a page's attributes) are there.
@@ -77,6 +91,7 @@ private:
 
     std::vector<std::string> FNames;
     std::vector<std::uint32_t> FHashes; // HashName of each name
+    std::vector<bool> FUnderscores;     // whether each name holds an underscore
     // An entry of FNames + 1, 0 for an empty slot.
     std::vector<std::uint16_t> FSlots = std::vector<std::uint16_t>(Mask + 1, 0);
 };
@@ -348,16 +363,30 @@ void TAttributeIndex::Reset(pugi::xml_node node)
         std::fill(FById.begin(), FById.end(), TFiled{});
         FGeneration = 1;
     }
+    FSlots.clear();
     for (pugi::xml_attribute a : node.attributes()) {
         const std::string_view name = a.name();
         const char* value = a.value();
         const std::uint32_t hash = HashName(name);
         FAttributes.push_back({hash, name, value});
-        FUnderscore = FUnderscore || name.find('_') != name.npos;
-        if (const std::uint32_t id = FNames->Find(name, hash);
-            id != TKeyNames::None && FById[id].Generation != FGeneration)
-            FById[id] = {value, FGeneration};
+        if (const std::uint32_t id = FNames->Find(name, hash); id != TKeyNames::None) {
+            FUnderscore = FUnderscore || FNames->HasUnderscore(id);
+            if (FById[id].Generation != FGeneration)
+                FById[id] = {value, FGeneration};
+        } else {
+            FUnderscore = FUnderscore || name.find('_') != name.npos;
+        }
     }
+    for (pugi::xml_node c : node.children())
+        if (c.type() == pugi::node_element) {
+            const std::string_view name = c.name();
+            FChildren.push_back({HashName(name), name, c.text().get()});
+            FUnderscore = FUnderscore || name.find('_') != name.npos;
+        }
+}
+
+void TAttributeIndex::MakeSlots() const
+{
     // At most half the slots taken, so a name that is absent (most lookups) meets an
     // empty slot soon.
     FSlotBits = MinSlotBits;
@@ -371,12 +400,6 @@ void TAttributeIndex::Reset(pugi::xml_node node)
             slot = (slot + 1) & mask;
         FSlots[slot] = std::uint32_t(i + 1);
     }
-    for (pugi::xml_node c : node.children())
-        if (c.type() == pugi::node_element) {
-            const std::string_view name = c.name();
-            FChildren.push_back({HashName(name), name, c.text().get()});
-            FUnderscore = FUnderscore || name.find('_') != name.npos;
-        }
 }
 
 const char* TAttributeIndex::Find(const std::vector<TEntry>& entries, std::uint32_t hash,
@@ -390,8 +413,10 @@ const char* TAttributeIndex::Find(const std::vector<TEntry>& entries, std::uint3
 
 const char* TAttributeIndex::FindAttribute(std::uint32_t hash, std::string_view key) const
 {
-    if (FSlots.empty())
+    if (FAttributes.empty())
         return nullptr;
+    if (FSlots.empty())
+        MakeSlots();
     const std::size_t mask = FSlots.size() - 1;
     for (std::size_t slot = SlotOf(hash, FSlotBits); const std::uint32_t at = FSlots[slot];
          slot = (slot + 1) & mask) {

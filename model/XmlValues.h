@@ -76,9 +76,11 @@ private:
     std::vector<TEntry> FAttributes;
     std::vector<TEntry> FChildren;
     // The attributes by hash, open addressing: an entry's index + 1, 0 for an empty slot.
-    // Entries of one name lie along its probe path in the order of the element.
-    std::vector<std::uint32_t> FSlots;
-    unsigned FSlotBits = 0;
+    // Entries of one name lie along its probe path in the order of the element. Made
+    // when first needed: keys with a number (below) are found without it.
+    void MakeSlots() const;
+    mutable std::vector<std::uint32_t> FSlots;
+    mutable unsigned FSlotBits = 0;
     bool FUnderscore = false;
     // The first attribute of each key name that has a number (TKeyNames of this thread,
     // the first FKnownIds names): an entry counts only when its generation is that of

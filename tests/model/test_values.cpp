@@ -451,6 +451,7 @@ TEST_F(XmlValuesTest, LiteralKeysReadThroughTheIndexAsTheElementItself)
             SCOPED_TRACE(key.toStdString());
             const QString copy = QString(key.constData(), key.size()); // no literal
             EXPECT_EQ(indexed.ReadKey(key), values.ReadKey(copy));
+            EXPECT_EQ(indexed.ReadKey(copy), values.ReadKey(copy));
             EXPECT_EQ(indexed.ReadVector4f(key, QVector4D(1, 2, 3, 4)),
                       values.ReadVector4f(copy, QVector4D(1, 2, 3, 4)));
         }
@@ -467,6 +468,7 @@ TEST_F(XmlValuesTest, LiteralKeysReadThroughTheIndexAsTheElementItself)
         SCOPED_TRACE(key.toStdString());
         const QString copy = QString(key.constData(), key.size());
         EXPECT_EQ(indexedOther.ReadKey(key), plainOther.ReadKey(copy));
+        EXPECT_EQ(indexedOther.ReadKey(copy), plainOther.ReadKey(copy));
         EXPECT_EQ(indexedOther.ReadVector4f(key, QVector4D(1, 2, 3, 4)),
                   plainOther.ReadVector4f(copy, QVector4D(1, 2, 3, 4)));
     }
