@@ -302,7 +302,14 @@ public:
     TGLBaseSceneObject* CurrentDummy() const;
     TGLBaseSceneObject* CurrentDummyLine() const;
 
-    const TLifeToken& LifeToken() const { return FLifeToken; }
+    // Made when a reference first asks for it: most objects of a page read are never
+    // referred to through one.
+    const TLifeToken& LifeToken() const
+    {
+        if (!FLifeToken)
+            FLifeToken = std::make_shared<const int>(0);
+        return FLifeToken;
+    }
 
     // --- public fields
     TGLSceneBuffer* Bfr = nullptr;
@@ -348,7 +355,7 @@ private:
     QString FText;
     bool FVisible = true;
 
-    TLifeToken FLifeToken = std::make_shared<const int>(0);
+    mutable TLifeToken FLifeToken;
     // Kept by the page: whether the object is in its list, and its cached index there.
     bool FListed = false;
     mutable int FIndex = -1;
