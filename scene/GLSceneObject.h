@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TShapeObj;
@@ -81,7 +82,12 @@ public:
     bool Pickable = true;
     // The page object that owns this node; picking answers it.
     TShapeObj* ShapeItem = nullptr;
-    TGLMaterial Material;
+    // Most nodes (groups, plain lines) keep the default material: it is held only once
+    // written. Material() reads it (the shared defaults until the first write);
+    // EditMaterial() makes the node's own copy on first use and answers it.
+    const TGLMaterial& Material() const { return FMaterial ? *FMaterial : DefaultMaterial(); }
+    TGLMaterial& EditMaterial();
+    static const TGLMaterial& DefaultMaterial();
     // True when this node and all its ancestors are visible.
     bool VisibleInTree() const;
 
@@ -92,7 +98,8 @@ public:
 
     // --- frame clock
     void SetOnProgress(TGLProgressEvent handler);
-    const TGLProgressEvent& OnProgress() const { return FOnProgress; }
+    // An empty handler when none was set.
+    const TGLProgressEvent& OnProgress() const;
 
     // Unique for the life of the process; never reused. FindBySerial answers the live
     // node with that serial, or null once it was destroyed. A node enters the table
@@ -125,12 +132,15 @@ private:
     // The absolute matrix, kept until this node's frame or an ancestor's changes.
     mutable TMatrix4f FAbsolute;
     mutable bool FAbsoluteValid = false;
-    TGLProgressEvent FOnProgress;
+    // Held only when set (about one node in six has a handler).
+    std::unique_ptr<TGLProgressEvent> FOnProgress;
     std::uint64_t FSerial;
     mutable bool FListed = false;
-    mutable TGLGeometry FGeometry;
     mutable bool FGeometryValid = false;
     mutable int FGeometryBuilds = 0;
+    // Held only while the built geometry is not empty; groups and screen nodes hold none.
+    mutable std::unique_ptr<TGLGeometry> FGeometry;
+    std::unique_ptr<TGLMaterial> FMaterial;
 };
 
 // A group node without geometry of its own.
