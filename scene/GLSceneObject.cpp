@@ -293,18 +293,7 @@ void TGLBaseSceneObject::BuildGeometry(TGLGeometry&) const {}
 
 void TGLBaseSceneObject::SetOnProgress(TGLProgressEvent handler)
 {
-    if (!handler)
-        FOnProgress.reset();
-    else if (FOnProgress)
-        *FOnProgress = std::move(handler);
-    else
-        FOnProgress = std::make_unique<TGLProgressEvent>(std::move(handler));
-}
-
-const TGLProgressEvent& TGLBaseSceneObject::OnProgress() const
-{
-    static const TGLProgressEvent none;
-    return FOnProgress ? *FOnProgress : none;
+    FOnProgress = std::move(handler);
 }
 
 const TGLMaterial& TGLBaseSceneObject::DefaultMaterial()

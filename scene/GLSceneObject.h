@@ -98,8 +98,7 @@ public:
 
     // --- frame clock
     void SetOnProgress(TGLProgressEvent handler);
-    // An empty handler when none was set.
-    const TGLProgressEvent& OnProgress() const;
+    const TGLProgressEvent& OnProgress() const { return FOnProgress; }
 
     // Unique for the life of the process; never reused. FindBySerial answers the live
     // node with that serial, or null once it was destroyed. A node enters the table
@@ -132,8 +131,7 @@ private:
     // The absolute matrix, kept until this node's frame or an ancestor's changes.
     mutable TMatrix4f FAbsolute;
     mutable bool FAbsoluteValid = false;
-    // Held only when set (about one node in six has a handler).
-    std::unique_ptr<TGLProgressEvent> FOnProgress;
+    TGLProgressEvent FOnProgress;
     std::uint64_t FSerial;
     mutable bool FListed = false;
     mutable bool FGeometryValid = false;
