@@ -82,8 +82,8 @@ public:
     bool Pickable = true;
     // The page object that owns this node; picking answers it.
     TShapeObj* ShapeItem = nullptr;
-    // Most nodes (groups, plain lines) keep the default material: it is held only once
-    // written. Material() reads it (the shared defaults until the first write);
+    // Many nodes of a page (groups, plain lines) keep the default material, so it is held
+    // only once written. Material() reads it (the shared defaults until the first write);
     // EditMaterial() makes the node's own copy on first use and answers it.
     const TGLMaterial& Material() const { return FMaterial ? *FMaterial : DefaultMaterial(); }
     TGLMaterial& EditMaterial();
