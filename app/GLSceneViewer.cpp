@@ -390,10 +390,10 @@ void ApplyMaterial(TStateCache& state, const TGLMaterial& m)
 
 const TGLMaterial& MaterialOf(const TGLBaseSceneObject& node, const TGLMaterialLibrary& library)
 {
-    if (!node.Material.LibMaterialName.isEmpty())
-        if (const TGLMaterial* m = library.Find(node.Material.LibMaterialName))
+    if (!node.Material().LibMaterialName.isEmpty())
+        if (const TGLMaterial* m = library.Find(node.Material().LibMaterialName))
             return *m;
-    return node.Material;
+    return node.Material();
 }
 
 bool Translucent(const TGLMaterial& m)

@@ -234,16 +234,16 @@ TDLabel::TDLabel(TShapeObj* AOwner, bool /*Hud: every label is a screen sprite*/
     FSprite->Pickable = true;
     FSprite->SetSize(1, 1);
     // The image carries its own transparency; Replace shows it as painted.
-    FSprite->Material.BlendingMode = TGLBlendingMode::Transparency;
-    FSprite->Material.Texture.Enabled = true;
-    FSprite->Material.Texture.TextureMode = TGLTextureMode::Replace;
+    FSprite->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
+    FSprite->EditMaterial().Texture.Enabled = true;
+    FSprite->EditMaterial().Texture.TextureMode = TGLTextureMode::Replace;
     // Until the first text arrives the sprite shows nothing (one image shared by all).
     static const QImage empty = [] {
         QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         return image;
     }();
-    FSprite->Material.Texture.SetImage(empty);
+    FSprite->EditMaterial().Texture.SetImage(empty);
     CentreSprite();
 }
 
@@ -258,7 +258,7 @@ bool TDLabel::Defer()
         return false;
     FSprite->SetSize(float(FWidth), float(FHeight));
     FDeferred = true;
-    FSprite->Material.Texture.SetPainter([this] { PaintDeferred(); });
+    FSprite->EditMaterial().Texture.SetPainter([this] { PaintDeferred(); });
     return true;
 }
 
@@ -358,7 +358,7 @@ TShapeObj* TDLabel::Hit(int Hitx, int Hity) const
 const QImage& TDLabel::Image() const
 {
     const_cast<TDLabel*>(this)->PaintDeferred();
-    return FSprite->Material.Texture.Image();
+    return FSprite->Material().Texture.Image();
 }
 
 void TDLabel::PaintPointLabel()
@@ -436,7 +436,7 @@ void TDLabel::PaintItems()
 void TDLabel::ShowImage(const QImage& image, int spriteWidth)
 {
     FSprite->SetSize(float(spriteWidth), float(FHeight));
-    FSprite->Material.Texture.SetImage(image);
+    FSprite->EditMaterial().Texture.SetImage(image);
     ++FPaintCount;
 }
 

@@ -463,8 +463,8 @@ TGLBaseSceneObject* TPage::CurrentDummyLine() const
 TGLMesh* TPage::CreatePolyGon() const
 {
     auto* polygon = new TGLMesh(CurrentDummy());
-    polygon->Material.BlendingMode = TGLBlendingMode::Transparency;
-    polygon->Material.FaceCulling = TGLFaceCulling::NoCull;
+    polygon->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
+    polygon->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
     return polygon;
 }
 

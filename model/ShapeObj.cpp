@@ -406,7 +406,7 @@ void TShapeObj::CopyPropertyFromObj(const TShapeObj& SourseObj, bool sBrush, boo
 
 void TShapeObj::SetSceneObjectColor(TGLBaseSceneObject& node, TColor colour, double alpha)
 {
-    TGLMaterial& m = node.Material;
+    TGLMaterial& m = node.EditMaterial();
     m.FrontProperties.Diffuse = ToVector(colour, float(alpha));
     m.BackProperties = m.FrontProperties;
 }

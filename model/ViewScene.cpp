@@ -40,7 +40,7 @@ TGLCone* AxisCone(TGLBaseSceneObject* parent, const QVector3D& axis, const QVect
     const QVector3D normal = axis.z() == 0.0f ? QVector3D(0, 0, 1) : QVector3D(0, 1, 0);
     cone->SetDirection(TVector4f(normal, 0.0f));
     cone->SetUp(TVector4f(axis, 0.0f));
-    cone->Material.FrontProperties.Diffuse = colour;
+    cone->EditMaterial().FrontProperties.Diffuse = colour;
     cone->Pickable = false;
     auto* label = new TGLAbsoluteHUDText(cone);
     label->Text = name;

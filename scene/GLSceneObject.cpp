@@ -272,14 +272,21 @@ bool TGLBaseSceneObject::VisibleInTree() const
 
 const TGLGeometry& TGLBaseSceneObject::Geometry() const
 {
+    static const TGLGeometry empty;
     if (!FGeometryValid) {
-        FGeometry.Clear();
-        BuildGeometry(FGeometry);
-        FGeometry.UpdateBounds();
+        if (FGeometry)
+            FGeometry->Clear();
+        else
+            FGeometry = std::make_unique<TGLGeometry>();
+        BuildGeometry(*FGeometry);
+        if (FGeometry->Empty())
+            FGeometry.reset();
+        else
+            FGeometry->UpdateBounds();
         FGeometryValid = true;
         ++FGeometryBuilds;
     }
-    return FGeometry;
+    return FGeometry ? *FGeometry : empty;
 }
 
 void TGLBaseSceneObject::BuildGeometry(TGLGeometry&) const {}
@@ -287,4 +294,17 @@ void TGLBaseSceneObject::BuildGeometry(TGLGeometry&) const {}
 void TGLBaseSceneObject::SetOnProgress(TGLProgressEvent handler)
 {
     FOnProgress = std::move(handler);
+}
+
+const TGLMaterial& TGLBaseSceneObject::DefaultMaterial()
+{
+    static const TGLMaterial defaults;
+    return defaults;
+}
+
+TGLMaterial& TGLBaseSceneObject::EditMaterial()
+{
+    if (!FMaterial)
+        FMaterial = std::make_unique<TGLMaterial>();
+    return *FMaterial;
 }

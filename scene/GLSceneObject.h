@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TShapeObj;
@@ -81,7 +82,12 @@ public:
     bool Pickable = true;
     // The page object that owns this node; picking answers it.
     TShapeObj* ShapeItem = nullptr;
-    TGLMaterial Material;
+    // Many nodes of a page (groups, plain lines) keep the default material, so it is held
+    // only once written. Material() reads it (the shared defaults until the first write);
+    // EditMaterial() makes the node's own copy on first use and answers it.
+    const TGLMaterial& Material() const { return FMaterial ? *FMaterial : DefaultMaterial(); }
+    TGLMaterial& EditMaterial();
+    static const TGLMaterial& DefaultMaterial();
     // True when this node and all its ancestors are visible.
     bool VisibleInTree() const;
 
@@ -128,9 +134,11 @@ private:
     TGLProgressEvent FOnProgress;
     std::uint64_t FSerial;
     mutable bool FListed = false;
-    mutable TGLGeometry FGeometry;
     mutable bool FGeometryValid = false;
     mutable int FGeometryBuilds = 0;
+    // Held only while the built geometry is not empty; groups and screen nodes hold none.
+    mutable std::unique_ptr<TGLGeometry> FGeometry;
+    std::unique_ptr<TGLMaterial> FMaterial;
 };
 
 // A group node without geometry of its own.

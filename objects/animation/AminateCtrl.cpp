@@ -145,8 +145,8 @@ void SetTexture(TGLMaterialLibrary& library, const QString& name, const QImage& 
 TGLHUDSprite* NewSprite(TGLBaseSceneObject* parent, const QString& material, float w, float h)
 {
     auto* sprite = new TGLHUDSprite(parent);
-    sprite->Material.LibMaterialName = material;
-    sprite->Material.Texture.Enabled = true;
+    sprite->EditMaterial().LibMaterialName = material;
+    sprite->EditMaterial().Texture.Enabled = true;
     sprite->SetSize(w, h);
     return sprite;
 }
@@ -230,7 +230,7 @@ void TDAminateCtrl::SetActive(bool v)
     FActive = v;
     if (!v)
         PauseValueEnable = false;
-    GLHUDSprite->Material.LibMaterialName = v ? MatPause : MatPlay;
+    GLHUDSprite->EditMaterial().LibMaterialName = v ? MatPause : MatPlay;
     View().SetGLCadencerEnable();
 }
 

@@ -35,8 +35,8 @@ constexpr float CaptionInset = 8.0f;
 TGLHUDSprite* NewSprite(TGLBaseSceneObject* parent, const QString& material)
 {
     auto* sprite = new TGLHUDSprite(parent);
-    sprite->Material.LibMaterialName = material;
-    sprite->Material.Texture.Enabled = true;
+    sprite->EditMaterial().LibMaterialName = material;
+    sprite->EditMaterial().Texture.Enabled = true;
     return sprite;
 }
 
@@ -92,7 +92,7 @@ bool TDButton::Clicked(int x, int y)
 {
     const bool hit = HitBody(x, y);
     if (hit) {
-        GLHUDSprite->Material.LibMaterialName = MatDown;
+        GLHUDSprite->EditMaterial().LibMaterialName = MatDown;
         Down = true;
     }
     return hit;
@@ -100,7 +100,7 @@ bool TDButton::Clicked(int x, int y)
 
 void TDButton::unDown()
 {
-    GLHUDSprite->Material.LibMaterialName = MatUp;
+    GLHUDSprite->EditMaterial().LibMaterialName = MatUp;
     Down = false;
 }
 

@@ -40,8 +40,8 @@ TDSpannedSurface::TDSpannedSurface(TPage* owner, const std::type_info& cls)
     SetPenColor(ColorFromRGB(255, 0, 0));
     SetBrushColor(ColorFromRGB(0, 0, 255));
     SetAlpha(0.5);
-    Mesh->Material.BlendingMode = TGLBlendingMode::Transparency;
-    Mesh->Material.FaceCulling = TGLFaceCulling::NoCull;
+    Mesh->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
+    Mesh->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
     EdgeSelect->LineColor = ToVector(ColorFromRGB(255, 0, 0));
     EdgeSelect->LineWidth = 1.0f;
     EdgeSelect->SetNodesAspect(TGLLineNodesAspect::Invisible);
@@ -65,7 +65,7 @@ void TDSpannedSurface::StyleMesh()
     const bool shows = Shows();
     if (shows) {
         SetSceneObjectColor(*Mesh, BrushColor(), Alpha());
-        Mesh->Material.PolygonMode =
+        Mesh->EditMaterial().PolygonMode =
             BrushStyle == TBrushStyle::bsClear ? TGLPolygonMode::Lines : TGLPolygonMode::Fill;
     }
     Mesh->Visible = shows;
@@ -89,7 +89,7 @@ TDPlaneJiFen::TDPlaneJiFen(TPage* owner, const std::type_info& cls) : TDSpannedS
 {
     SetText(QStringLiteral("积分阴影"));
     // Lines until the first property pass chooses by the brush.
-    Mesh->Material.PolygonMode = TGLPolygonMode::Lines;
+    Mesh->EditMaterial().PolygonMode = TGLPolygonMode::Lines;
     Mesh->SetMode(TGLFaceMode::Quads);
     Mesh->SetOnProgress([this](double, double) { UpdateProperty(); });
     UpdateProperty();
@@ -333,8 +333,8 @@ void TDPlaneCurve::Draw()
         }
     }
     // The two sides of the surface look different.
-    Mesh->Material.FrontProperties.Diffuse.setW(kFrontAlpha);
-    Mesh->Material.BackProperties.Diffuse.setW(float(Alpha()));
+    Mesh->EditMaterial().FrontProperties.Diffuse.setW(kFrontAlpha);
+    Mesh->EditMaterial().BackProperties.Diffuse.setW(float(Alpha()));
 }
 
 void TDPlaneCurve::UpdateProperty()

@@ -60,13 +60,13 @@ TGLDisk* TDInEqu::MakeRing()
     ring->SetSlices(kRingSlices);
     ring->SetOuterRadius(kRingRadius);
     ring->SetDirection(TVector4f(0, 0, 1, 0));
-    ring->Material.FaceCulling = TGLFaceCulling::NoCull;
+    ring->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
     SetSceneObjectColor(*ring, clBlack, 1.0);
     auto* inner = Own(new TGLDisk(ring));
     inner->SetSlices(kRingSlices);
     inner->SetOuterRadius(kInnerRadius);
     inner->SetDirection(TVector4f(0, 0, 1, 0));
-    inner->Material.FaceCulling = TGLFaceCulling::NoCull;
+    inner->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
     // Just in front of the ring, so the hollow shows from the 2D view.
     inner->SetPosition(0, 0, kDepth);
     SetSceneObjectColor(*inner, clWhite, 1.0);

@@ -69,8 +69,8 @@ TDCircle::TDCircle(TPage* owner, const std::type_info& cls)
     SetAlpha(0.2);
     ring->SetSlices(kRingSlices);
     ring->SetOuterRadius(0.05f);
-    ring->Material.BlendingMode = TGLBlendingMode::Transparency;
-    ring->Material.FaceCulling = TGLFaceCulling::NoCull;
+    ring->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
+    ring->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
     ring->Pickable = false;
     // The ring is the circle's fill; the trace's polygon of the nodes would cover it.
     SetMeshVisible(false);
@@ -231,8 +231,8 @@ void TDCircle::UpdateProperty()
     UpdateRingVisibility();
     if (BrushStyle == TBrushStyle::bsSolid) {
         SetSceneObjectColor(*ring, BrushColor(), Alpha());
-        ring->Material.FaceCulling = TGLFaceCulling::NoCull;
-        ring->Material.BlendingMode =
+        ring->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
+        ring->EditMaterial().BlendingMode =
             Alpha() <= kOpaqueAlpha ? TGLBlendingMode::Transparency : TGLBlendingMode::Opaque;
     }
     TDTrace::UpdateProperty();

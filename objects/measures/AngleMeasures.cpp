@@ -265,9 +265,9 @@ TDAngLab::TDAngLab(TPage* owner, TDPoint* pPoint1, TDPoint* pCenterPoint, TDPoin
 {
     for (TGLDisk* disk : {Disk, DiskFill}) {
         disk->SetSlices(kDiskSlices);
-        disk->Material.FaceCulling = TGLFaceCulling::NoCull;
+        disk->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
     }
-    DiskFill->Material.BlendingMode = TGLBlendingMode::Transparency;
+    DiskFill->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
     Disk->SetOnProgress(
         [this](double deltaTime, double newTime) { OnProgress(deltaTime, newTime); });
 

@@ -50,14 +50,14 @@ TDMeasure::TDMeasure(TPage* owner, const std::type_info& cls)
     : TDPanel(owner, cls), GLHUDSprite(Own(new TGLHUDSprite(CurrentDummy())))
 {
     // The image carries its own transparency and is shown as painted.
-    GLHUDSprite->Material.BlendingMode = TGLBlendingMode::Transparency;
-    GLHUDSprite->Material.Texture.Enabled = true;
-    GLHUDSprite->Material.Texture.TextureMode = TGLTextureMode::Replace;
+    GLHUDSprite->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
+    GLHUDSprite->EditMaterial().Texture.Enabled = true;
+    GLHUDSprite->EditMaterial().Texture.TextureMode = TGLTextureMode::Replace;
     GLHUDSprite->SetSize(1, 1);
     // Until the first draw paints the text the sprite shows nothing.
     QImage empty(1, 1, QImage::Format_ARGB32_Premultiplied);
     empty.fill(Qt::transparent);
-    GLHUDSprite->Material.Texture.SetImage(empty);
+    GLHUDSprite->EditMaterial().Texture.SetImage(empty);
     GLHUDSprite->SetOnProgress(
         [this](double deltaTime, double newTime) { OnProgress(deltaTime, newTime); });
     SetLeft(20);
@@ -145,7 +145,7 @@ void TDMeasure::Render(const QString& shown)
     painter.setPen(ToQColor(font.Color));
     painter.drawText(TextOffset, TextOffset + metrics.ascent(), shown);
     painter.end();
-    GLHUDSprite->Material.Texture.SetImage(image);
+    GLHUDSprite->EditMaterial().Texture.SetImage(image);
     ++FRenderCount;
     CentreSprite();
 }
@@ -157,7 +157,7 @@ void TDMeasure::CentreSprite()
 
 const QImage& TDMeasure::Image() const
 {
-    return GLHUDSprite->Material.Texture.Image();
+    return GLHUDSprite->Material().Texture.Image();
 }
 
 void TDMeasure::UpdateProperty()

@@ -79,9 +79,9 @@ TDImg::TDImg(TPage* owner, const std::type_info& cls)
     : TDPanel(owner, cls), GLHUDSprite(Own(new TGLHUDSprite(CurrentDummy())))
 {
     GLHUDSprite->Pickable = true;
-    GLHUDSprite->Material.Texture.Enabled = true;
-    GLHUDSprite->Material.Texture.TextureMode = TGLTextureMode::Modulate;
-    GLHUDSprite->Material.FrontProperties.Diffuse = QVector4D(1, 1, 1, 1);
+    GLHUDSprite->EditMaterial().Texture.Enabled = true;
+    GLHUDSprite->EditMaterial().Texture.TextureMode = TGLTextureMode::Modulate;
+    GLHUDSprite->EditMaterial().FrontProperties.Diffuse = QVector4D(1, 1, 1, 1);
     GLHUDSprite->SetOnProgress(
         [this](double deltaTime, double newTime) { OnProgress(deltaTime, newTime); });
     L->Visible = false;
@@ -134,9 +134,9 @@ QByteArray TDImg::PictureText() const
 void TDImg::UpdateTexture()
 {
     const QImage shown = FPicture.isNull() ? FPicture : FPicture.mirrored(MirrorU, MirrorV);
-    GLHUDSprite->Material.Texture.SetImage(shown);
+    GLHUDSprite->EditMaterial().Texture.SetImage(shown);
     if (GLPlane)
-        GLPlane->Material.Texture.SetImage(shown);
+        GLPlane->EditMaterial().Texture.SetImage(shown);
 }
 
 void TDImg::SetBindObj(TShapeObj* obj)
@@ -188,12 +188,12 @@ void TDImg::CreatePlane()
         return;
     GLPlane = Own(new TGLPictureQuad(CurrentDummy()));
     GLPlane->Pickable = true;
-    GLPlane->Material.Texture.Enabled = true;
-    GLPlane->Material.Texture.TextureMode = TGLTextureMode::Modulate;
-    GLPlane->Material.FrontProperties.Diffuse = QVector4D(1, 1, 1, 1);
-    GLPlane->Material.BackProperties.Diffuse = QVector4D(1, 1, 1, 1);
-    GLPlane->Material.FaceCulling = TGLFaceCulling::NoCull;
-    GLPlane->Material.TwoSidedLighting = true;
+    GLPlane->EditMaterial().Texture.Enabled = true;
+    GLPlane->EditMaterial().Texture.TextureMode = TGLTextureMode::Modulate;
+    GLPlane->EditMaterial().FrontProperties.Diffuse = QVector4D(1, 1, 1, 1);
+    GLPlane->EditMaterial().BackProperties.Diffuse = QVector4D(1, 1, 1, 1);
+    GLPlane->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
+    GLPlane->EditMaterial().TwoSidedLighting = true;
     SelectLine = Own(new TGLLines(GLPlane));
     SelectLine->LineColor = kSelectColor;
     SelectLine->LineWidth = kSelectWidth;

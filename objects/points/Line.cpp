@@ -337,7 +337,7 @@ void TDLine::ApplyArrowStyle()
 {
     FArrow->SetBottomRadius(FArrowRadius);
     FArrow->SetHeight(FArrowHeight);
-    FArrow->Material.FrontProperties.Diffuse = FArrowColour;
+    FArrow->EditMaterial().FrontProperties.Diffuse = FArrowColour;
 }
 
 void TDLine::UpdateProperty()

@@ -50,8 +50,8 @@ TDPoint::TDPoint(TPage* owner, const std::type_info& cls)
     if (const auto* last = dynamic_cast<const TDPoint*>(owner->LastObj(cls)))
         FPointSize = last->FPointSize;
 
-    p->Material.BlendingMode = TGLBlendingMode::Transparency;
-    p->Material.FaceCulling = TGLFaceCulling::NoCull;
+    p->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
+    p->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
     p->SetRadius(0.08f);
     p->SetSlices(10);
     p->SetStacks(10);
@@ -100,7 +100,7 @@ TDPoint::~TDPoint()
 void TDPoint::SetAlpha(double value)
 {
     TShapeObj::SetAlpha(value);
-    p->Material.FrontProperties.Diffuse.setW(float(value));
+    p->EditMaterial().FrontProperties.Diffuse.setW(float(value));
 }
 
 void TDPoint::SetFont(const TFont& value)
@@ -114,8 +114,8 @@ void TDPoint::SetFont(const TFont& value)
 void TDPoint::SetBrushColor(TColor value)
 {
     TShapeObj::SetBrushColor(value);
-    const float alpha = p->Material.FrontProperties.Diffuse.w();
-    p->Material.FrontProperties.Diffuse = ToVector(value, alpha);
+    const float alpha = p->Material().FrontProperties.Diffuse.w();
+    p->EditMaterial().FrontProperties.Diffuse = ToVector(value, alpha);
 }
 
 TFont TDPoint::GetFont() const
@@ -193,7 +193,7 @@ void TDPoint::SetShowPic(bool value)
     if (!GLHUDSprite) {
         GLHUDSprite = Own(new TGLHUDSprite(CurrentDummy()));
         GLHUDSprite->Pickable = true;
-        GLHUDSprite->Material.Texture.Enabled = true;
+        GLHUDSprite->EditMaterial().Texture.Enabled = true;
     }
     GLHUDSprite->Visible = true;
 }
@@ -299,7 +299,7 @@ void TDPoint::Reset_xyz(int AxyzIndex, double AValue)
 void TDPoint::UpdateSphereStyle()
 {
     const TSphereStyle style = SphereStyle(Focused(), Selected(), BrushColor(), FPointSize);
-    p->Material.FrontProperties.Diffuse = style.Colour;
+    p->EditMaterial().FrontProperties.Diffuse = style.Colour;
     p->SetRadius(style.Radius / View().PixPerUnit());
 }
 

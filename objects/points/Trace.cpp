@@ -55,7 +55,7 @@ TColor RandomColor()
 
 void PaintPipe(TGLPipe& pipe, const QVector4D& colour)
 {
-    TGLMaterial& m = pipe.Material;
+    TGLMaterial& m = pipe.EditMaterial();
     m.FrontProperties.Diffuse = colour;
     m.FrontProperties.Specular = QVector4D(colour.toVector3D(), 1.0f);
     m.BackProperties = m.FrontProperties;
@@ -128,7 +128,7 @@ void TDTrace::SetAlpha(double value)
     if (BrushStyle == TBrushStyle::bsSolid)
         CreateLines(Aminatek);
     for (TGLLines* line : FLines)
-        line->Material.FrontProperties.Diffuse.setW(float(value));
+        line->EditMaterial().FrontProperties.Diffuse.setW(float(value));
 }
 
 void TDTrace::SetFont(const TFont& value)
@@ -259,10 +259,10 @@ void TDTrace::MakeMesh()
     FDummyJin->PlaceAfter(FPipeDummy ? *FPipeDummy : *DotLDummy);
     FDummyJin->Visible = FJinShown;
     FMesh = Own(new TGLMesh(FDummyJin));
-    FMesh->Material.BlendingMode = TGLBlendingMode::Transparency;
-    FMesh->Material.FaceCulling = TGLFaceCulling::NoCull;
-    FMesh->Material.FrontProperties.Diffuse = ToVector(ColorFromRGB(255, 128, 0));
-    FMesh->Material.BackProperties = FMesh->Material.FrontProperties;
+    FMesh->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
+    FMesh->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
+    FMesh->EditMaterial().FrontProperties.Diffuse = ToVector(ColorFromRGB(255, 128, 0));
+    FMesh->EditMaterial().BackProperties = FMesh->EditMaterial().FrontProperties;
     FMesh->Pickable = false;
     FMesh->Visible = FMeshShown;
 }
@@ -395,7 +395,7 @@ TGLPipe* TDTrace::CreatePipeLine(int PIndex)
     }
     while (int(FPipes.size()) <= PIndex) {
         auto* pipe = Own(new TGLPipe(FPipeDummy));
-        pipe->Material.BlendingMode = TGLBlendingMode::Transparency;
+        pipe->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
         pipe->SetRadius(float(PenWidth() / 40));
         PaintPipe(*pipe, kSelectedPipe);
         FPipes.push_back(pipe);
@@ -713,7 +713,7 @@ void TDTrace::ProjectThreeViews(TThreeViews& views) const
         auto* shadow = new TGLLines(views.TraceGroup);
         shadow->AntiAliased = first->AntiAliased;
         shadow->SetSplineMode(first->SplineMode());
-        shadow->Material.PolygonMode = first->Material.PolygonMode;
+        shadow->EditMaterial().PolygonMode = first->Material().PolygonMode;
         shadow->LineWidth = float(PenWidth());
         shadow->SetNodesAspect(TGLLineNodesAspect::Invisible);
         shadow->SetNodeSize(0.2f);

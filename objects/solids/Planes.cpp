@@ -57,9 +57,9 @@ TDPlaneDrawer::TDPlaneDrawer(TPage* owner, const std::type_info& cls)
 {
     BrushStyle = TBrushStyle::bsSolid;
     SetPenColor(clBlack);
-    Mesh->Material.BlendingMode = TGLBlendingMode::Transparency;
-    Mesh->Material.FaceCulling = TGLFaceCulling::NoCull;
-    Mesh->Material.TwoSidedLighting = true;
+    Mesh->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
+    Mesh->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
+    Mesh->EditMaterial().TwoSidedLighting = true;
     SetBrushColor(kPlaneBrush);
     SetAlpha(kPlaneAlpha);
     TFont font = Font();
@@ -100,15 +100,15 @@ void TDPlaneDrawer::SetAlpha(double value)
 {
     TShapeObj::SetAlpha(value);
     if (Mesh)
-        Mesh->Material.FrontProperties.Diffuse.setW(float(value));
+        Mesh->EditMaterial().FrontProperties.Diffuse.setW(float(value));
 }
 
 void TDPlaneDrawer::SetBrushColor(TColor value)
 {
     TShapeObj::SetBrushColor(value);
     if (Mesh)
-        Mesh->Material.FrontProperties.Diffuse =
-            ToVector(value, Mesh->Material.FrontProperties.Diffuse.w());
+        Mesh->EditMaterial().FrontProperties.Diffuse =
+            ToVector(value, Mesh->Material().FrontProperties.Diffuse.w());
 }
 
 void TDPlaneDrawer::SetFocused(bool value)

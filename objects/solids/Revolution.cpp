@@ -37,7 +37,7 @@ TDRotateCube::TDRotateCube(TPage* owner, const std::type_info& cls)
     BrushStyle = TBrushStyle::bsSolid;
     SetBrushColor(RandomColour());
     SetAlpha(kRevolutionAlpha);
-    TGLMaterial& m = RevolutionSolid->Material;
+    TGLMaterial& m = RevolutionSolid->EditMaterial();
     m.BlendingMode = TGLBlendingMode::Transparency;
     m.FaceCulling = TGLFaceCulling::NoCull;
     RevolutionSolid->SetSlices(kRevolutionSlices);
@@ -121,7 +121,7 @@ void TDRotateCube::OnProgress(double, double)
 void TDRotateCube::SetSelected(bool value)
 {
     TShapeObj::SetSelected(value);
-    RevolutionSolid->Material.FrontProperties.Ambient =
+    RevolutionSolid->EditMaterial().FrontProperties.Ambient =
         value ? ToVector(BrushColor()) : QVector4D(0, 0, 0, 1);
 }
 
@@ -130,7 +130,7 @@ void TDRotateCube::UpdateProperty()
     RevolutionSolid->SetSplineMode(SmoothNode ? TGLRevolutionSpline::CubicSpline
                                               : TGLRevolutionSpline::Lines);
     RevolutionSolid->SetParts(RotateFace ? rspOutside : rspOutside | rspStartFace | rspStopFace);
-    TGLMaterial& m = RevolutionSolid->Material;
+    TGLMaterial& m = RevolutionSolid->EditMaterial();
     m.FrontProperties.Diffuse = ToVector(BrushColor(), float(Alpha()));
     m.BackProperties = m.FrontProperties;
     // One surface seen from both sides.

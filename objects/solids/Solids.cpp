@@ -162,12 +162,12 @@ void TDSolid::SetUpNodes()
 {
     ObjSelect->Visible = false;
     ObjSelect->Pickable = false; // a click on the twin finds the solid's own node
-    Obj->Material.BlendingMode = TGLBlendingMode::Transparency;
-    Obj->Material.FaceCulling = TGLFaceCulling::NoCull;
+    Obj->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
+    Obj->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
     // The inner faces, seen through the translucent outer ones, are lit too.
-    Obj->Material.TwoSidedLighting = true;
+    Obj->EditMaterial().TwoSidedLighting = true;
     SetSceneObjectColor(*Obj, BrushColor(), Alpha());
-    ObjSelect->Material.PolygonMode = TGLPolygonMode::Lines;
+    ObjSelect->EditMaterial().PolygonMode = TGLPolygonMode::Lines;
     ApplyRoll();
     SetScale(FScale);
 }
@@ -226,14 +226,14 @@ void TDSolid::SetAlpha(double value)
 {
     TShapeObj::SetAlpha(value);
     if (Obj)
-        Obj->Material.FrontProperties.Diffuse.setW(float(value));
+        Obj->EditMaterial().FrontProperties.Diffuse.setW(float(value));
 }
 
 void TDSolid::SetFocused(bool value)
 {
     TShapeObj::SetFocused(value);
     if (Obj)
-        Obj->Material.FrontProperties.Ambient = value ? kFocusedAmbient : kPlainAmbient;
+        Obj->EditMaterial().FrontProperties.Ambient = value ? kFocusedAmbient : kPlainAmbient;
 }
 
 void TDSolid::SetSelected(bool value)
@@ -265,11 +265,11 @@ TDPoint* TDSolid::LiveRefer()
 void TDSolid::UpdateProperty()
 {
     TShapeObj::UpdateProperty();
-    Obj->Material.BlendingMode = TGLBlendingMode::Transparency;
+    Obj->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
     SetSceneObjectColor(*Obj, BrushColor(), Alpha());
-    ObjSelect->Material.FrontProperties.Diffuse = kWireRed;
-    ObjSelect->Material.BackProperties.Diffuse = kWireRed;
-    ObjSelect->Material.PolygonMode = TGLPolygonMode::Lines;
+    ObjSelect->EditMaterial().FrontProperties.Diffuse = kWireRed;
+    ObjSelect->EditMaterial().BackProperties.Diffuse = kWireRed;
+    ObjSelect->EditMaterial().PolygonMode = TGLPolygonMode::Lines;
     if (TDPoint* point = LiveRefer())
         SetPosition(point->Position() + dPosition);
 }
@@ -362,7 +362,7 @@ void TDCube::XMLRead()
 TDCylinder::TDCylinder(TPage* owner, const std::type_info& cls) : TDSolid(owner, cls)
 {
     std::tie(Cylinder, CylinderSelect) = CreateNodes<TGLCylinder>();
-    Cylinder->Material.FaceCulling = TGLFaceCulling::Cull;
+    Cylinder->EditMaterial().FaceCulling = TGLFaceCulling::Cull;
     Cylinder->SetSlices(kCylinderSlices);
     CylinderSelect->SetParts(cySides);
     SetText(QStringLiteral("圆柱（锥）"));
@@ -554,8 +554,8 @@ void TDFace20::XMLRead()
 TDLengZhui::TDLengZhui(TPage* owner, const std::type_info& cls) : TDSolid(owner, cls)
 {
     std::tie(Pyramid, PyramidSelect) = CreateNodes<TGLLengZhui>();
-    PyramidSelect->Material.PolygonMode = TGLPolygonMode::Lines;
-    PyramidSelect->Material.FrontProperties.Diffuse = kWireRed;
+    PyramidSelect->EditMaterial().PolygonMode = TGLPolygonMode::Lines;
+    PyramidSelect->EditMaterial().FrontProperties.Diffuse = kWireRed;
     SetText(QStringLiteral("棱锥"));
 }
 
@@ -590,11 +590,11 @@ void TDLengZhui::XMLRead()
 TDBall::TDBall(TPage* owner, const std::type_info& cls)
     : TShapeObj(owner, cls), Sphere(Own(new TGLSphere(CurrentDummy())))
 {
-    Sphere->Material.BlendingMode = TGLBlendingMode::Transparency;
+    Sphere->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
     Sphere->SetRadius(kBallRadius);
     Sphere->SetSlices(kBallSlices);
     Sphere->SetStacks(kBallSlices);
-    Sphere->Material.FrontProperties.Diffuse = kBallColour;
+    Sphere->EditMaterial().FrontProperties.Diffuse = kBallColour;
     TShapeObj::SetAlpha(kBallAlpha);
     SetBrushColor(ColorFromRGB(int(std::nearbyint(255 * kBallColour.x())),
                                int(std::nearbyint(255 * kBallColour.y())),
@@ -617,7 +617,7 @@ void TDBall::UpdateProperty()
 {
     Sphere->SetPosition(Position);
     Sphere->SetRadius(float(R - kBallInset));
-    TGLMaterial& m = Sphere->Material;
+    TGLMaterial& m = Sphere->EditMaterial();
     m.FrontProperties.Ambient = Selected() ? ToVector(BrushColor()) : QVector4D(0, 0, 0, 1);
     m.FrontProperties.Diffuse = ToVector(BrushColor(), float(Alpha()));
     m.BackProperties.Diffuse = m.FrontProperties.Diffuse;

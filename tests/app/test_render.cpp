@@ -88,7 +88,7 @@ TEST_F(RenderTest, ViewerBufferFollowsTheWidgetSize)
 TEST_F(RenderTest, LitSphereLandsAtItsProjectedPixel)
 {
     auto* sphere = new TGLSphere(Root());
-    sphere->Material.FrontProperties.Diffuse = kRed;
+    sphere->EditMaterial().FrontProperties.Diffuse = kRed;
     const QPoint centre = Pixel({0, 0, 0});
     ASSERT_EQ(centre, QPoint(160, 120));
 
@@ -101,8 +101,8 @@ TEST_F(RenderTest, MaterialComesFromTheLibraryByName)
 {
     Parts().GLMaterialLibrary1.Add("blue").FrontProperties.Diffuse = QVector4D(0, 0, 1, 1);
     auto* sphere = new TGLSphere(Root());
-    sphere->Material.FrontProperties.Diffuse = kRed;
-    sphere->Material.LibMaterialName = "blue";
+    sphere->EditMaterial().FrontProperties.Diffuse = kRed;
+    sphere->EditMaterial().LibMaterialName = "blue";
 
     const QColor c = At(Render(), Pixel({0, 0, 0}));
     EXPECT_TRUE(c.blue() > 120 && c.red() < 60) << c.name().toStdString();
@@ -112,7 +112,7 @@ TEST_F(RenderTest, HiddenNodeHidesItsSubtree)
 {
     auto* group = new TGLDummyCube(Root());
     auto* sphere = new TGLSphere(group);
-    sphere->Material.FrontProperties.Diffuse = kRed;
+    sphere->EditMaterial().FrontProperties.Diffuse = kRed;
     group->Visible = false;
     EXPECT_TRUE(Near(At(Render(), Pixel({0, 0, 0})), Background()));
 }
@@ -122,16 +122,16 @@ TEST_F(RenderTest, TextureReplacesTheLitColour)
     QImage blue(8, 8, QImage::Format_RGB32);
     blue.fill(kBlue);
     auto* sphere = new TGLSphere(Root());
-    sphere->Material.FrontProperties.Diffuse = kRed;
-    sphere->Material.Texture.SetImage(blue);
-    sphere->Material.Texture.Enabled = true;
-    sphere->Material.Texture.TextureMode = TGLTextureMode::Replace;
+    sphere->EditMaterial().FrontProperties.Diffuse = kRed;
+    sphere->EditMaterial().Texture.SetImage(blue);
+    sphere->EditMaterial().Texture.Enabled = true;
+    sphere->EditMaterial().Texture.TextureMode = TGLTextureMode::Replace;
     EXPECT_TRUE(Near(At(Render(), Pixel({0, 0, 0})), kBlue));
 
     // A new image reaches the screen: the upload is redone.
     QImage green = blue;
     green.fill(kGreen);
-    sphere->Material.Texture.SetImage(green);
+    sphere->EditMaterial().Texture.SetImage(green);
     EXPECT_TRUE(Near(At(Render(), Pixel({0, 0, 0})), kGreen));
 }
 
@@ -162,9 +162,9 @@ TEST_F(RenderTest, SpriteShowsItsTextureWithTheTopLeftColourTransparent)
     auto* sprite = new TGLHUDSprite(Root());
     sprite->SetPosition(100, 80, 0);
     sprite->SetSize(40, 30);
-    sprite->Material.Texture.SetImage(texture);
-    sprite->Material.Texture.Enabled = true;
-    sprite->Material.Texture.TopLeftTransparent = true;
+    sprite->EditMaterial().Texture.SetImage(texture);
+    sprite->EditMaterial().Texture.Enabled = true;
+    sprite->EditMaterial().Texture.TopLeftTransparent = true;
 
     const QImage image = Render();
     EXPECT_TRUE(Near(At(image, {110, 80}), kBlue));
@@ -208,7 +208,7 @@ TEST_F(RenderTest, AbsoluteTextIsSkippedBehindTheEye)
 TEST_F(RenderTest, OverlayPaintsOverTheScene)
 {
     auto* sphere = new TGLSphere(Root());
-    sphere->Material.FrontProperties.Diffuse = kRed;
+    sphere->EditMaterial().FrontProperties.Diffuse = kRed;
     Viewer.OnOverlay = [](QPainter& p) { p.fillRect(150, 110, 20, 20, kBlue); };
     EXPECT_TRUE(Near(At(Render(), {160, 120}), kBlue));
 }
@@ -224,7 +224,7 @@ TEST_F(RenderTest, FrameErrorIsReportedOnceAndTheNextFrameDraws)
 
     Viewer.OnOverlay = nullptr;
     auto* sphere = new TGLSphere(Root());
-    sphere->Material.FrontProperties.Diffuse = kRed;
+    sphere->EditMaterial().FrontProperties.Diffuse = kRed;
     EXPECT_TRUE(Reddish(At(Render(), {160, 120})));
 }
 

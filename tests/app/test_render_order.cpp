@@ -55,9 +55,9 @@ protected:
         ball->SetRadius(radius);
         ball->SetSlices(32);
         ball->SetStacks(32);
-        ball->Material.BlendingMode = TGLBlendingMode::Transparency;
-        ball->Material.FaceCulling = TGLFaceCulling::NoCull;
-        ball->Material.FrontProperties.Diffuse = QVector4D(0.2f, 0.4f, 1.0f, 0.5f);
+        ball->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
+        ball->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
+        ball->EditMaterial().FrontProperties.Diffuse = QVector4D(0.2f, 0.4f, 1.0f, 0.5f);
         return ball;
     }
 

@@ -159,7 +159,7 @@ TEST_F(LabelTest, PaintsOnlyWhenTextOrFontChange)
 TEST_F(LabelTest, TheImageIsPaintedOnlyWhenFirstAskedFor)
 {
     const auto label = PointLabel("A12");
-    const TGLTexture& texture = label->GLSprite()->Material.Texture;
+    const TGLTexture& texture = label->GLSprite()->Material().Texture;
     // Its size, and so its hits, are known before anything is painted.
     EXPECT_TRUE(texture.HasPainter());
     EXPECT_GT(label->Width(), 0);
@@ -199,8 +199,8 @@ TEST_F(LabelTest, PaintsTheTextInItsColourOnATransparentImage)
 
     const TGLHUDSprite& sprite = *label->GLSprite();
     EXPECT_EQ(QSizeF(sprite.Width, sprite.Height), QSizeF(label->Width(), label->height()));
-    EXPECT_TRUE(sprite.Material.Texture.Enabled);
-    EXPECT_EQ(sprite.Material.Texture.TextureMode, TGLTextureMode::Replace);
+    EXPECT_TRUE(sprite.Material().Texture.Enabled);
+    EXPECT_EQ(sprite.Material().Texture.TextureMode, TGLTextureMode::Replace);
     EXPECT_EQ(sprite.ShapeItem, &Owner);
 }
 

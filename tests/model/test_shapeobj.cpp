@@ -172,8 +172,8 @@ TEST(ShapeObjHelpers, SceneObjectColourIsTheSameOnBothSides)
 {
     TGLDummyCube node;
     TShapeObj::SetSceneObjectColor(node, clRed, 0.25);
-    EXPECT_EQ(node.Material.FrontProperties.Diffuse, QVector4D(1, 0, 0, 0.25f));
-    EXPECT_EQ(node.Material.BackProperties.Diffuse, QVector4D(1, 0, 0, 0.25f));
+    EXPECT_EQ(node.Material().FrontProperties.Diffuse, QVector4D(1, 0, 0, 0.25f));
+    EXPECT_EQ(node.Material().BackProperties.Diffuse, QVector4D(1, 0, 0, 0.25f));
 }
 
 TEST(ShapeObjXml, WriteAppendsAnElementNamedByTheClass)

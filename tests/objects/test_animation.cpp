@@ -210,10 +210,10 @@ TEST_F(AnimationTest, PlayButtonAndKnobAreasAndDragging)
     EXPECT_FALSE(ctrl->Active());
     EXPECT_TRUE(ctrl->Clicked(105, 56));
     EXPECT_TRUE(ctrl->Active());
-    EXPECT_EQ(ctrl->GLHUDSprite->Material.LibMaterialName, "AminateCtrPause");
+    EXPECT_EQ(ctrl->GLHUDSprite->Material().LibMaterialName, "AminateCtrPause");
     EXPECT_TRUE(ctrl->Clicked(125, 76));
     EXPECT_FALSE(ctrl->Active());
-    EXPECT_EQ(ctrl->GLHUDSprite->Material.LibMaterialName, "AminateCtrPlay");
+    EXPECT_EQ(ctrl->GLHUDSprite->Material().LibMaterialName, "AminateCtrPlay");
 
     ctrl->value = 0.5; // knob at 133 + 78 (77.5 to even)
     EXPECT_TRUE(ctrl->PickedPos(211 + 8, 57));
@@ -621,11 +621,11 @@ TEST_F(AnimationTest, ShowHideButtonTogglesItsObjectsAndCaption)
     EXPECT_FALSE(button->Down);
     EXPECT_TRUE(button->Clicked(316, 110));
     EXPECT_TRUE(button->Down);
-    EXPECT_EQ(button->GLHUDSprite->Material.LibMaterialName, "BottonDown");
+    EXPECT_EQ(button->GLHUDSprite->Material().LibMaterialName, "BottonDown");
     EXPECT_FALSE(a->Visible());
     EXPECT_EQ(button->DisplayText(), "显示A");
     button->unDown();
-    EXPECT_EQ(button->GLHUDSprite->Material.LibMaterialName, "BottonUp");
+    EXPECT_EQ(button->GLHUDSprite->Material().LibMaterialName, "BottonUp");
     button->UserText = QStringLiteral("答案");
     EXPECT_TRUE(button->Clicked(316, 110));
     EXPECT_TRUE(a->Visible());

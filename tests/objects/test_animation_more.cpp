@@ -174,7 +174,7 @@ TEST_F(MoreAnimationTest, AFilledCircleShowsTheBlendedFill)
     colour->Alpha2 = 0.2;
     colour->AminColor = colour->AminateBrushColor = colour->AminAlpha = true;
     At(0.5);
-    const QVector4D fill = circle->ring->Material.FrontProperties.Diffuse;
+    const QVector4D fill = circle->ring->Material().FrontProperties.Diffuse;
     EXPECT_NEAR(fill.x(), 128 / 255.0, 1e-6);
     EXPECT_NEAR(fill.z(), 128 / 255.0, 1e-6);
     EXPECT_NEAR(fill.w(), 0.6, 1e-6);

@@ -222,7 +222,7 @@ TEST(Circle, FillOpacityByAlpha)
     for (const auto& [alpha, mode] : cases) {
         circle->SetAlpha(alpha);
         circle->UpdateProperty();
-        EXPECT_EQ(circle->ring->Material.BlendingMode, mode) << alpha;
+        EXPECT_EQ(circle->ring->Material().BlendingMode, mode) << alpha;
     }
     circle->BrushStyle = TBrushStyle::bsClear;
     circle->UpdateProperty();

@@ -400,7 +400,7 @@ TEST(LineRead, SelectingOrPointingAtALineReadFromAPageShowsItsPipeAlongIt)
         ASSERT_EQ(pipes[0]->Nodes().size(), 2u);
         EXPECT_EQ(pipes[0]->Nodes()[0], TVector3f(1, 2, 0));
         EXPECT_EQ(pipes[0]->Nodes()[1], TVector3f(4, 6, 0));
-        EXPECT_EQ(pipes[0]->Material.FrontProperties.Diffuse, c.Colour) << c.Select;
+        EXPECT_EQ(pipes[0]->Material().FrontProperties.Diffuse, c.Colour) << c.Select;
         EXPECT_FLOAT_EQ(pipes[0]->Radius(), 1.2f * float(read->PenWidth()) / r.View.PixPerUnit());
         read->SetSelected(false);
         EXPECT_TRUE(ShownParts<TGLPipe>(group, read).empty()) << c.Select;

@@ -82,7 +82,7 @@ TEST(Picture, FreePictureSavedAndReadKeepsItsTextAndKeys)
     ASSERT_TRUE(again.Picture());
     EXPECT_EQ(again.Picture()->PictureText(), text);
     // The mirrored texture shows the red half on the right.
-    const QImage shown = back->GLHUDSprite->Material.Texture.Image();
+    const QImage shown = back->GLHUDSprite->Material().Texture.Image();
     EXPECT_GT(qRed(shown.pixel(60, 16)), 200);
     EXPECT_LT(qGreen(shown.pixel(60, 16)), 60);
 }

@@ -64,7 +64,7 @@ TEST(Point, NewPointsAreNamedInTurnAndStyledByClass)
     }
     // After the property pass the idle sphere is opaque.
     a->UpdateProperty();
-    EXPECT_EQ(a->p->Material.FrontProperties.Diffuse, ToVector(clGreen, 1.0f));
+    EXPECT_EQ(a->p->Material().FrontProperties.Diffuse, ToVector(clGreen, 1.0f));
     EXPECT_EQ(a->AddNote(), "添加点A");
 }
 
@@ -139,7 +139,7 @@ TEST(Point, SphereRadiusKeepsTheSizeOnScreen)
         a->SetFocused(c.Focused);
         a->UpdateProperty();
         EXPECT_FLOAT_EQ(a->p->Radius(), c.Pixels / Ppu(t)) << c.Size;
-        EXPECT_EQ(a->p->Material.FrontProperties.Diffuse, c.Colour) << c.Size;
+        EXPECT_EQ(a->p->Material().FrontProperties.Diffuse, c.Colour) << c.Size;
     }
 }
 

@@ -162,7 +162,7 @@ TEST(Solid, SelectionShowsTheWireTwinAndClicksFindTheSolid)
     EXPECT_FALSE(box->ObjSelect->Visible);
     box->SetSelected(true);
     EXPECT_TRUE(box->ObjSelect->Visible);
-    EXPECT_EQ(box->ObjSelect->Material.PolygonMode, TGLPolygonMode::Lines);
+    EXPECT_EQ(box->ObjSelect->Material().PolygonMode, TGLPolygonMode::Lines);
 
     TViewScene& scene = t.View.Parts();
     int x = 0, y = 0;

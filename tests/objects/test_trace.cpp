@@ -254,14 +254,14 @@ TEST(Trace, SelectionAndFocusShowThePipes)
 
     trace->SetFocused(true);
     EXPECT_TRUE(trace->PipeDummy()->Visible);
-    EXPECT_EQ(pipe->Material.FrontProperties.Diffuse, QVector4D(0, 0.5f, 0, 0.6f));
+    EXPECT_EQ(pipe->Material().FrontProperties.Diffuse, QVector4D(0, 0.5f, 0, 0.6f));
     trace->SetFocused(false);
     EXPECT_FALSE(trace->PipeDummy()->Visible);
 
     trace->SetSelected(true);
     EXPECT_TRUE(trace->PipeDummy()->Visible);
     EXPECT_FALSE(trace->Focused());
-    EXPECT_EQ(pipe->Material.FrontProperties.Diffuse, QVector4D(1, 0, 0, 0.6f));
+    EXPECT_EQ(pipe->Material().FrontProperties.Diffuse, QVector4D(1, 0, 0, 0.6f));
     trace->SetSelected(false);
     EXPECT_FALSE(trace->PipeDummy()->Visible);
 }

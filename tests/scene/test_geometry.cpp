@@ -496,7 +496,7 @@ TEST(GeometryRebuild, PrimitivesRebuildOnlyAfterAShapeParameterChanged)
     sphere.SetRadius(sphere.Radius());
     sphere.SetRadius(NaN);
     sphere.SetSlices(sphere.Slices());
-    sphere.Material.SetAlpha(0.5f);
+    sphere.EditMaterial().SetAlpha(0.5f);
     EXPECT_FALSE(Rebuilt(sphere));
     sphere.SetStacks(200);
     EXPECT_TRUE(Rebuilt(sphere));
@@ -555,6 +555,63 @@ TEST(GeometryRebuild, LinesAndGridRebuildOnlyAfterAShapeParameterChanged)
     EXPECT_FALSE(Rebuilt(grid));
     grid.SetYSamplingScale({0, 1, 1});
     EXPECT_TRUE(Rebuilt(grid));
+}
+
+TEST(GeometryRebuild, GeometryGoesEmptyAndComesBackWithItsBounds)
+{
+    TGLLines lines;
+    lines.SetNodesAspect(TGLLineNodesAspect::Invisible);
+    EXPECT_TRUE(lines.Geometry().Empty());
+    lines.AddNode({0, 0, 0});
+    lines.AddNode({2, 0, 0});
+    const TGLGeometry& first = lines.Geometry();
+    ASSERT_EQ(first.Lines.size(), 1u);
+    const std::vector<QVector3D> points = first.Lines[0].Points;
+    EXPECT_TRUE(Near(first.BoundsCenter, {1, 0, 0}));
+    EXPECT_FLOAT_EQ(first.BoundsRadius, 1.0f);
+
+    lines.ClearNodes();
+    const TGLGeometry& cleared = lines.Geometry();
+    EXPECT_TRUE(cleared.Empty());
+    EXPECT_EQ(cleared.BoundsRadius, 0.0f);
+    EXPECT_FALSE(Rebuilt(lines)); // an empty geometry is not built again on every look
+
+    lines.AddNode({0, 0, 0});
+    lines.AddNode({2, 0, 0});
+    const TGLGeometry& again = lines.Geometry();
+    ASSERT_EQ(again.Lines.size(), 1u);
+    EXPECT_EQ(again.Lines[0].Points, points);
+    EXPECT_FLOAT_EQ(again.BoundsRadius, 1.0f);
+    // Other nodes are not disturbed: an empty node still answers an empty geometry.
+    EXPECT_TRUE(TGLDummyCube().Geometry().Empty());
+}
+
+// --- material
+
+TEST(NodeMaterial, ReadsGiveTheDefaultsAndAWriteChangesOnlyItsNode)
+{
+    const TGLMaterial defaults;
+    TGLSphere a;
+    TGLDummyCube b;
+    // Nodes never written share the defaults; reading makes no copy.
+    EXPECT_EQ(&a.Material(), &b.Material());
+    EXPECT_EQ(a.Material().FrontProperties.Diffuse, defaults.FrontProperties.Diffuse);
+    EXPECT_EQ(a.Material().BlendingMode, defaults.BlendingMode);
+    EXPECT_TRUE(a.Material().LibMaterialName.isEmpty());
+
+    a.EditMaterial().SetAlpha(0.5f);
+    a.EditMaterial().LibMaterialName = QStringLiteral("knob");
+    EXPECT_NE(&a.Material(), &b.Material());
+    EXPECT_EQ(a.Material().FrontProperties.Diffuse.w(), 0.5f);
+    EXPECT_EQ(a.Material().BlendingMode, TGLBlendingMode::Transparency);
+    EXPECT_EQ(a.Material().LibMaterialName, QStringLiteral("knob"));
+    // The write reached neither the other node nor nodes made later.
+    TGLSphere c;
+    for (const TGLBaseSceneObject* n : std::array<const TGLBaseSceneObject*, 2>{&b, &c}) {
+        EXPECT_EQ(n->Material().FrontProperties.Diffuse, defaults.FrontProperties.Diffuse);
+        EXPECT_EQ(n->Material().BlendingMode, TGLBlendingMode::Opaque);
+        EXPECT_TRUE(n->Material().LibMaterialName.isEmpty());
+    }
 }
 
 // --- screen nodes

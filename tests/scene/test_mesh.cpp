@@ -88,7 +88,7 @@ TEST(MeshGeometry, RebuildsOnlyAfterTheVerticesChanged)
     TGLMesh mesh;
     mesh.Geometry();
     mesh.ClearVertices(); // already empty
-    mesh.Material.SetAlpha(0.5f);
+    mesh.EditMaterial().SetAlpha(0.5f);
     mesh.Geometry();
     EXPECT_EQ(mesh.GeometryBuilds(), 1);
     mesh.AddVertex({}, Red);
