@@ -357,8 +357,6 @@ void TAttributeIndex::Reset(pugi::xml_node node)
     FUnderscore = false;
     FNames = &TKeyNames::OfThisThread();
     FKnownIds = FNames->Size();
-    if (FById.size() < FKnownIds)
-        FById.resize(FKnownIds);
     if (++FGeneration == 0) { // after 2^32 elements: the old generations could come back
         std::fill(FById.begin(), FById.end(), TFiled{});
         FGeneration = 1;
@@ -371,6 +369,10 @@ void TAttributeIndex::Reset(pugi::xml_node node)
         FAttributes.push_back({hash, name, value});
         if (const std::uint32_t id = FNames->Find(name, hash); id != TKeyNames::None) {
             FUnderscore = FUnderscore || FNames->HasUnderscore(id);
+            // The table covers the numbers filed so far: a small page read once does
+            // not pay for every name ever numbered.
+            if (id >= FById.size())
+                FById.resize(std::max<std::size_t>(id + 1, 2 * FById.size()));
             if (FById[id].Generation != FGeneration)
                 FById[id] = {value, FGeneration};
         } else {
@@ -444,9 +446,11 @@ const char* TAttributeIndex::Value(const TKeyFact& key) const
 {
     if (key.Names != FNames || key.Id >= FKnownIds)
         return Value(key.Name, key.Hash);
-    const TFiled& filed = FById[key.Id];
-    if (filed.Generation == FGeneration && *filed.Value)
-        return filed.Value;
+    if (key.Id < FById.size()) {
+        const TFiled& filed = FById[key.Id];
+        if (filed.Generation == FGeneration && *filed.Value)
+            return filed.Value;
+    }
     if (FChildren.empty())
         return nullptr;
     const char* c = Find(FChildren, key.Hash, key.Name);

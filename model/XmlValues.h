@@ -83,8 +83,8 @@ private:
     mutable unsigned FSlotBits = 0;
     bool FUnderscore = false;
     // The first attribute of each key name that has a number (TKeyNames of this thread,
-    // the first FKnownIds names): an entry counts only when its generation is that of
-    // the last Reset, so the table is never cleared.
+    // the first FKnownIds names), as far as the highest number filed: an entry counts
+    // only when its generation is that of the last Reset, so the table is never cleared.
     struct TFiled {
         const char* Value = nullptr;
         std::uint32_t Generation = 0;
