@@ -93,7 +93,11 @@ QByteArray Png(int w, int h)
 
 } // namespace
 
-TEST_F(EditWindowTest, PastedPngIsBoundToAPointSavedAndReadBack)
+// The tests that use the clipboard: window tests share one X server, and with it the
+// clipboard, so ctest runs these one at a time (see tests/CMakeLists.txt).
+class ClipboardWindowTest : public EditWindowTest {};
+
+TEST_F(ClipboardWindowTest, PastedPngIsBoundToAPointSavedAndReadBack)
 {
     auto* point = static_cast<TDPoint*>(Page().Add(new TDPoint(&Page(), 2, 1, 0)));
     Page().UpdateProperty();
@@ -147,7 +151,7 @@ TEST_F(EditWindowTest, PastedPngIsBoundToAPointSavedAndReadBack)
     EXPECT_EQ(back->dx, 10);
 }
 
-TEST_F(EditWindowTest, CopiedAreaIsTheRubberBandsSizeOfTheViewsPixels)
+TEST_F(ClipboardWindowTest, CopiedAreaIsTheRubberBandsSizeOfTheViewsPixels)
 {
     Page().SetBackGroundColor(clWhite);
     QApplication::clipboard()->clear();
