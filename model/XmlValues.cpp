@@ -13,6 +13,27 @@
 
 class TKeyNames;
 
+namespace {
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Whether two key names are the same regardless of (ASCII) case (SameKeyName); inline for
+// the many comparisons of reading, of short names mostly written as they are looked up.
+inline bool EqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && Lower(a[i]) != Lower(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
 // An ASCII key as a lookup needs it: its name, the index hash, its number among the key
 // names (none: TKeyNames::None) and the table's defaults.
 struct TKeyFact {
@@ -38,7 +59,7 @@ public:
             const std::uint32_t at = FSlots[slot];
             if (!at)
                 return None;
-            if (FHashes[at - 1] == hash && SameName(FNames[at - 1], name))
+            if (FHashes[at - 1] == hash && EqualIgnoringCase(FNames[at - 1], name))
                 return at - 1;
         }
     }
@@ -67,18 +88,6 @@ public:
     }
 
 private:
-    // SameKeyName without a call: names are short, and mostly written as looked up.
-    static bool SameName(std::string_view a, std::string_view b)
-    {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i] && ((a[i] | 0x20) != (b[i] | 0x20) || !IsLetter(a[i])))
-                return false;
-        return true;
-    }
-    static bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-
     static constexpr std::size_t MaxNames = 1 << 13;
     // At most a quarter of the slots are taken: the hash is weak (HashName), and most
     // names looked for (those of a page's attributes) are there.
@@ -101,11 +110,6 @@ namespace {
 constexpr int LongStringLength = 100;
 constexpr const char* PlainSuffixes[] = {"x", "y", "z", "a"};
 constexpr const char* UnderscoreSuffixes[] = {"_x", "_y", "_z", "_a"};
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
 
 // Whether the NUL-terminated name equals key regardless of (ASCII) case; stops at the
 // first differing character (most names differ in their first).
@@ -408,7 +412,7 @@ const char* TAttributeIndex::Find(const std::vector<TEntry>& entries, std::uint3
                                   std::string_view key)
 {
     for (const TEntry& e : entries)
-        if (e.Hash == hash && SameKeyName(e.Name, key))
+        if (e.Hash == hash && EqualIgnoringCase(e.Name, key))
             return e.Value;
     return nullptr;
 }
@@ -423,44 +427,40 @@ const char* TAttributeIndex::FindAttribute(std::uint32_t hash, std::string_view 
     for (std::size_t slot = SlotOf(hash, FSlotBits); const std::uint32_t at = FSlots[slot];
          slot = (slot + 1) & mask) {
         const TEntry& e = FAttributes[at - 1];
-        if (e.Hash == hash && SameKeyName(e.Name, key))
+        if (e.Hash == hash && EqualIgnoringCase(e.Name, key))
             return e.Value;
     }
     return nullptr;
 }
 
-std::uint32_t TAttributeIndex::KeyHash(std::string_view key)
+// Inline: every lookup of a page read ends here.
+inline const char* TAttributeIndex::OrChild(const char* attribute, std::uint32_t hash,
+                                            std::string_view key) const
 {
-    return HashName(key);
+    if (attribute && *attribute)
+        return attribute;
+    if (FChildren.empty()) // nearly every element: long strings alone are children
+        return nullptr;
+    const char* c = Find(FChildren, hash, key);
+    return c && *c ? c : nullptr;
 }
 
 const char* TAttributeIndex::Value(std::string_view key, std::uint32_t hash) const
 {
-    if (const char* a = FindAttribute(hash, key); a && *a)
-        return a;
-    const char* c = Find(FChildren, hash, key);
-    return c && *c ? c : nullptr;
+    return OrChild(FindAttribute(hash, key), hash, key);
 }
 
 const char* TAttributeIndex::Value(const TKeyFact& key) const
 {
     if (key.Names != FNames || key.Id >= FKnownIds)
         return Value(key.Name, key.Hash);
-    if (key.Id < FById.size()) {
-        const TFiled& filed = FById[key.Id];
-        if (filed.Generation == FGeneration && *filed.Value)
-            return filed.Value;
-    }
-    if (FChildren.empty())
-        return nullptr;
-    const char* c = Find(FChildren, key.Hash, key.Name);
-    return c && *c ? c : nullptr;
+    const bool filed = key.Id < FById.size() && FById[key.Id].Generation == FGeneration;
+    return OrChild(filed ? FById[key.Id].Value : nullptr, key.Hash, key.Name);
 }
 
 bool SameKeyName(std::string_view a, std::string_view b)
 {
-    // Names are mostly written as they are looked up: the exact comparison decides first.
-    return a.size() == b.size() && (a == b || std::ranges::equal(a, b, {}, Lower, Lower));
+    return EqualIgnoringCase(a, b);
 }
 
 std::vector<int> ParseIndexList(const QString& text)
@@ -492,8 +492,8 @@ std::optional<int> ReferenceIndex(const QString& text)
 const char* TXmlValues::FindStored(std::string_view key, std::uint32_t hash) const
 {
     const char* stored = nullptr;
-    if (Index && !Index->Stale && Index->Node() == Node)
-        stored = Index->Value(key, hash);
+    if (const TAttributeIndex* index = ValidIndex())
+        stored = index->Value(key, hash);
     else if (const auto a = FindAttribute(Node, key); a && *a.value())
         stored = a.value();
     else if (const auto c = FindChild(Node, key))
@@ -513,8 +513,8 @@ TXmlValues::TFound TXmlValues::Find(std::string_view key) const
 TXmlValues::TFound TXmlValues::Find(const TKeyFact& key) const
 {
     TFound found;
-    found.Stored = Index && !Index->Stale && Index->Node() == Node ? Index->Value(key)
-                                                                   : FindStored(key.Name, key.Hash);
+    const TAttributeIndex* index = ValidIndex();
+    found.Stored = index ? index->Value(key) : FindStored(key.Name, key.Hash);
     if (!found.Stored)
         found.Default = key.Default[WhiteBrush];
     return found;
@@ -600,8 +600,8 @@ V TXmlValues::ReadVector(const QString& key, const V& fallback) const
         // An element without an underscore in any key name, and a table of defaults
         // without one, cannot have the underscore form.
         static const bool tableHasUnderscore = AnyDefaultKeyHas('_');
-        const bool indexed = Index && !Index->Stale && Index->Node() == Node;
-        const bool possible = !indexed || Index->AnyNameHasUnderscore() || tableHasUnderscore;
+        const TAttributeIndex* index = ValidIndex();
+        const bool possible = !index || index->AnyNameHasUnderscore() || tableHasUnderscore;
         const bool underscore =
             possible && std::any_of(facts->Underscore, facts->Underscore + 3, has);
         const TKeyFact* parts = underscore ? facts->Underscore : facts->Suffixed;

@@ -52,13 +52,12 @@ public:
 
     // The value of the first attribute whose name is the ASCII key regardless of case
     // when it is not empty, else the text of the first such child element when that is
-    // not empty; null otherwise. hash is KeyHash(key), which a caller may keep for a key
-    // it looks up often.
+    // not empty; null otherwise. hash is the index's hash of the key's name, which a
+    // caller may keep for a key it looks up often.
     const char* Value(std::string_view key, std::uint32_t hash) const;
     // The same for a key whose facts were kept: through its number when it had one when
     // the index was made.
     const char* Value(const TKeyFact& key) const;
-    static std::uint32_t KeyHash(std::string_view key);
     // Whether a key name of the element (attribute or child) holds an underscore.
     bool AnyNameHasUnderscore() const { return FUnderscore; }
 
@@ -71,6 +70,9 @@ private:
     static const char* Find(const std::vector<TEntry>& entries, std::uint32_t hash,
                             std::string_view key);
     const char* FindAttribute(std::uint32_t hash, std::string_view key) const;
+    // attribute when it is not empty, else the text of the key's first child element when
+    // that is not empty, else null.
+    const char* OrChild(const char* attribute, std::uint32_t hash, std::string_view key) const;
 
     pugi::xml_node FNode;
     std::vector<TEntry> FAttributes;
@@ -143,6 +145,11 @@ private:
     TFound Find(std::string_view key) const;
     TFound Find(const QString& key) const;
     TFound Find(const TKeyFact& key) const;
+    // Index when it serves Node (made for it and not stale), else null.
+    const TAttributeIndex* ValidIndex() const
+    {
+        return Index && !Index->Stale && Index->Node() == Node ? Index : nullptr;
+    }
     // The stored text of an ASCII key with its index hash; null when absent or empty.
     const char* FindStored(std::string_view key, std::uint32_t hash) const;
     double FloatOf(const TFound& found, double fallback) const;

@@ -283,6 +283,13 @@ TEST(DefaultTable, KeysAreExactAndBrushColourDependsOnTheObject)
 
 // --- values in an element
 
+// The same values read through an index of their element.
+TXmlValues Through(TXmlValues values, TAttributeIndex& index)
+{
+    values.Index = &index;
+    return values;
+}
+
 class XmlValuesTest : public ::testing::Test {
 protected:
     pugi::xml_document doc;
@@ -400,8 +407,7 @@ TEST_F(XmlValuesTest, TheIndexOfAnElementReadsAsTheElementItself)
     values.Node.append_attribute("POS_Y") = " 2,5 ";
     values.Node.append_attribute("Posz") = "3";
     TAttributeIndex index(values.Node);
-    TXmlValues indexed = values;
-    indexed.Index = &index;
+    TXmlValues indexed = Through(values, index);
     for (const char* key : {"Width", "WIDTH", "Formula", "formula", "名字", "Text", "Textx",
                             "Missing", "FontName", "W", "Pos", "pos", "PointSize"}) {
         SCOPED_TRACE(key);
@@ -443,18 +449,22 @@ TEST_F(XmlValuesTest, LiteralKeysReadThroughTheIndexAsTheElementItself)
     TXmlValues plainOther{other};
 
     TAttributeIndex index(values.Node);
-    TXmlValues indexed = values;
-    indexed.Index = &index;
-    for (int pass = 0; pass < 2; ++pass) {
-        // The first pass reads names numbered after the index was made.
+    TXmlValues indexed = Through(values, index);
+    // Each key, as the literal and as a copy that is none, reads through the index as the
+    // copy reads from the element itself.
+    const auto readAlike = [&](const TXmlValues& through, const TXmlValues& plain) {
         for (const QString& key : keys) {
             SCOPED_TRACE(key.toStdString());
-            const QString copy = QString(key.constData(), key.size()); // no literal
-            EXPECT_EQ(indexed.ReadKey(key), values.ReadKey(copy));
-            EXPECT_EQ(indexed.ReadKey(copy), values.ReadKey(copy));
-            EXPECT_EQ(indexed.ReadVector4f(key, QVector4D(1, 2, 3, 4)),
-                      values.ReadVector4f(copy, QVector4D(1, 2, 3, 4)));
+            const QString copy = QString(key.constData(), key.size());
+            EXPECT_EQ(through.ReadKey(key), plain.ReadKey(copy));
+            EXPECT_EQ(through.ReadKey(copy), plain.ReadKey(copy));
+            EXPECT_EQ(through.ReadVector4f(key, QVector4D(1, 2, 3, 4)),
+                      plain.ReadVector4f(copy, QVector4D(1, 2, 3, 4)));
         }
+    };
+    // The first pass reads names numbered after the index was made.
+    for (int pass = 0; pass < 2; ++pass) {
+        readAlike(indexed, values);
         index.Reset(values.Node);
     }
     EXPECT_EQ(indexed.ReadFloat(literal(u"FreshKeyOfThisTest"), 0), 8);
@@ -462,16 +472,7 @@ TEST_F(XmlValuesTest, LiteralKeysReadThroughTheIndexAsTheElementItself)
     EXPECT_EQ(indexed.ReadFloat(literal(u"Posx"), 0), 5);
 
     index.Reset(other);
-    TXmlValues indexedOther = plainOther;
-    indexedOther.Index = &index;
-    for (const QString& key : keys) {
-        SCOPED_TRACE(key.toStdString());
-        const QString copy = QString(key.constData(), key.size());
-        EXPECT_EQ(indexedOther.ReadKey(key), plainOther.ReadKey(copy));
-        EXPECT_EQ(indexedOther.ReadKey(copy), plainOther.ReadKey(copy));
-        EXPECT_EQ(indexedOther.ReadVector4f(key, QVector4D(1, 2, 3, 4)),
-                  plainOther.ReadVector4f(copy, QVector4D(1, 2, 3, 4)));
-    }
+    readAlike(Through(plainOther, index), plainOther);
 }
 
 // What a lookup works out from a key is kept by where the key's characters lie (string
@@ -482,8 +483,7 @@ TEST_F(XmlValuesTest, KeysWhoseCharactersChangeInPlaceReadAsTheirNewText)
     values.Node.append_attribute("Posx") = "1";
     values.Node.append_attribute("Pos_z") = "2";
     TAttributeIndex index(values.Node);
-    TXmlValues indexed = values;
-    indexed.Index = &index;
+    TXmlValues indexed = Through(values, index);
     char16_t buffer[16] = {};
     for (const char* key : {"Width", "Pos", "Posx", "Widt", "Pos", "FontName", "Width"}) {
         SCOPED_TRACE(key);
