@@ -100,13 +100,7 @@ public:
     {
         if (text.isEmpty())
             return 0;
-        if (const auto it = FWidths.constFind(text); it != FWidths.cend())
-            return *it;
-        if (FWidths.size() >= WidthCacheSize)
-            FWidths.clear();
-        const int width = FMetrics.horizontalAdvance(Shown(text));
-        FWidths.insert(text, width);
-        return width;
+        return Kept(FWidths, text, [&] { return FMetrics.horizontalAdvance(Shown(text)); });
     }
     // The width of a point name's image, from measure() the first time: a page read
     // again names its points again, and a name seen before is one lookup instead of
@@ -115,13 +109,7 @@ public:
     template <class F>
     int NameWidth(const QString& name, const F& measure) const
     {
-        if (const auto it = FNameWidths.constFind(name); it != FNameWidths.cend())
-            return *it;
-        if (FNameWidths.size() >= WidthCacheSize)
-            FNameWidths.clear();
-        const int width = measure();
-        FNameWidths.insert(name, width);
-        return width;
+        return Kept(FNameWidths, name, measure);
     }
     int Height() const { return FHeight; }
     // Draws text with the top of its line at (x, y).
@@ -135,6 +123,19 @@ private:
     QString Shown(const QString& text) const { return FSymbol ? SymbolToGreek(text) : text; }
 
     static constexpr qsizetype WidthCacheSize = 4096;
+    // The width kept for text in widths, else measure()'s, then kept; a full table is
+    // emptied first.
+    template <class F>
+    static int Kept(QHash<QString, int>& widths, const QString& text, const F& measure)
+    {
+        if (const auto it = widths.constFind(text); it != widths.cend())
+            return *it;
+        if (widths.size() >= WidthCacheSize)
+            widths.clear();
+        const int width = measure();
+        widths.insert(text, width);
+        return width;
+    }
 
     QFont FFont;
     QFontMetrics FMetrics;
