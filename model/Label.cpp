@@ -235,9 +235,10 @@ TDLabel::TDLabel(TShapeObj* AOwner, bool /*Hud: every label is a screen sprite*/
     FSprite->Pickable = true;
     FSprite->SetSize(1, 1);
     // The image carries its own transparency; Replace shows it as painted.
-    FSprite->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
-    FSprite->EditMaterial().Texture.Enabled = true;
-    FSprite->EditMaterial().Texture.TextureMode = TGLTextureMode::Replace;
+    TGLMaterial& m = FSprite->EditMaterial();
+    m.BlendingMode = TGLBlendingMode::Transparency;
+    m.Texture.Enabled = true;
+    m.Texture.TextureMode = TGLTextureMode::Replace;
     // Until the first text arrives the sprite shows nothing (one image shared by all).
     static const QImage empty = [] {
         QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);

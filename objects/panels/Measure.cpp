@@ -50,9 +50,10 @@ TDMeasure::TDMeasure(TPage* owner, const std::type_info& cls)
     : TDPanel(owner, cls), GLHUDSprite(Own(new TGLHUDSprite(CurrentDummy())))
 {
     // The image carries its own transparency and is shown as painted.
-    GLHUDSprite->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
-    GLHUDSprite->EditMaterial().Texture.Enabled = true;
-    GLHUDSprite->EditMaterial().Texture.TextureMode = TGLTextureMode::Replace;
+    TGLMaterial& m = GLHUDSprite->EditMaterial();
+    m.BlendingMode = TGLBlendingMode::Transparency;
+    m.Texture.Enabled = true;
+    m.Texture.TextureMode = TGLTextureMode::Replace;
     GLHUDSprite->SetSize(1, 1);
     // Until the first draw paints the text the sprite shows nothing.
     QImage empty(1, 1, QImage::Format_ARGB32_Premultiplied);

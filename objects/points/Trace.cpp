@@ -259,10 +259,11 @@ void TDTrace::MakeMesh()
     FDummyJin->PlaceAfter(FPipeDummy ? *FPipeDummy : *DotLDummy);
     FDummyJin->Visible = FJinShown;
     FMesh = Own(new TGLMesh(FDummyJin));
-    FMesh->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
-    FMesh->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
-    FMesh->EditMaterial().FrontProperties.Diffuse = ToVector(ColorFromRGB(255, 128, 0));
-    FMesh->EditMaterial().BackProperties = FMesh->EditMaterial().FrontProperties;
+    TGLMaterial& m = FMesh->EditMaterial();
+    m.BlendingMode = TGLBlendingMode::Transparency;
+    m.FaceCulling = TGLFaceCulling::NoCull;
+    m.FrontProperties.Diffuse = ToVector(ColorFromRGB(255, 128, 0));
+    m.BackProperties = m.FrontProperties;
     FMesh->Pickable = false;
     FMesh->Visible = FMeshShown;
 }

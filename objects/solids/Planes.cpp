@@ -57,9 +57,10 @@ TDPlaneDrawer::TDPlaneDrawer(TPage* owner, const std::type_info& cls)
 {
     BrushStyle = TBrushStyle::bsSolid;
     SetPenColor(clBlack);
-    Mesh->EditMaterial().BlendingMode = TGLBlendingMode::Transparency;
-    Mesh->EditMaterial().FaceCulling = TGLFaceCulling::NoCull;
-    Mesh->EditMaterial().TwoSidedLighting = true;
+    TGLMaterial& m = Mesh->EditMaterial();
+    m.BlendingMode = TGLBlendingMode::Transparency;
+    m.FaceCulling = TGLFaceCulling::NoCull;
+    m.TwoSidedLighting = true;
     SetBrushColor(kPlaneBrush);
     SetAlpha(kPlaneAlpha);
     TFont font = Font();
