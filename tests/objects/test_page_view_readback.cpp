@@ -9,6 +9,7 @@
 #include "objects/points/Point.h"
 #include "objects/solids/Revolution.h"
 #include "objects/solids/Solids.h"
+#include "support/HeadlessUi.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>
@@ -172,4 +173,42 @@ TEST(PageViewReadBack, SolidsOfTheTwoUpAxesDiffer)
             p -= b0;
         EXPECT_GT(Farthest(a, b), 0.5f) << solid->ClassName();
     }
+}
+
+// The document reads its pages back at every switch, undo and redo: a cylinder on a y-up
+// page and one on a z-up page each stand as they stood, whichever page was live before.
+TEST(PageViewReadBack, SwitchingPagesUndoAndRedoKeepEachPagesSolidsStanding)
+{
+    THeadlessWindow w;
+    const auto addCylinder = [&w] {
+        auto* c = new TDCylinder(&w.Page, 0.5f, 1.0f, 4.0f);
+        w.Page.Add(c);
+        return WorldShape(w.Page, c);
+    };
+    const auto shapeNow = [&w] {
+        auto* c = w.Page.HasObj<TDCylinder>(1, false);
+        return c ? WorldShape(w.Page, c) : std::vector<TVector3f>{};
+    };
+    w.View.D2D3Switch(TD2D3ViewMode::vD3yUp);
+    const std::vector<TVector3f> standing = addCylinder();
+    w.Doc.PageOrder().Add(QStringLiteral("第2页"));
+    w.Doc.SwitchPage(1);
+    w.View.D2D3Switch(TD2D3ViewMode::vD3zUp);
+    const std::vector<TVector3f> lying = addCylinder();
+    ASSERT_GT(Farthest(standing, lying), 0.5f);
+
+    w.Doc.SwitchPage(0);
+    EXPECT_TRUE(w.Page.YUp);
+    EXPECT_LT(Farthest(shapeNow(), standing), 1e-3f) << "switched to the y-up page";
+    w.Doc.SwitchPage(1);
+    EXPECT_FALSE(w.Page.YUp);
+    EXPECT_LT(Farthest(shapeNow(), lying), 1e-3f) << "switched to the z-up page";
+
+    // Undone to the snapshot of the first cylinder (the one page, y up), then redone.
+    w.History.Restore(-1);
+    EXPECT_TRUE(w.Page.YUp);
+    EXPECT_LT(Farthest(shapeNow(), standing), 1e-3f) << "undone to the y-up page";
+    w.History.Restore(+1);
+    EXPECT_FALSE(w.Page.YUp);
+    EXPECT_LT(Farthest(shapeNow(), lying), 1e-3f) << "redone to the z-up page";
 }
