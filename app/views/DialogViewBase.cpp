@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -20,8 +19,6 @@ void SelectAll(QWidget* field)
         edit->selectAll();
     else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
         spin->selectAll();
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
-        memo->selectAll();
     // Not the text of an editable list: there a selection is the list's completion, which
     // Enter would take in place of pressing "确定".
 }

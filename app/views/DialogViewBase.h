@@ -4,7 +4,7 @@
 // - it lies wholly on the screen that holds it, wherever it was placed (at a click, beside
 //   the main window, at a designed place);
 // - when it is shown it takes the keyboard, in the field the user fills first (a name, a
-//   formula, a number), its text selected so that typing replaces it;
+//   formula, a number); the text of a one-line field is selected, so typing replaces it;
 // - Enter presses its "确定" (the default button) unless the field with the focus takes
 //   Enter itself (a memo, a list), and Esc presses its "取消" (without one, Esc closes it as
 //   its close box does).

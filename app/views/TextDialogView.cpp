@@ -161,6 +161,8 @@ void TAddTextForm::Add(int x, int y, const QPoint& viewOrigin)
 {
     FDialog.Add(x, y);
     FromState();
+    // The proposed line goes as soon as the user types.
+    Memo1->selectAll();
     move(viewOrigin + FDialog.WindowPos());
     setModal(true);
     exec();
