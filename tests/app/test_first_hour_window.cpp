@@ -413,6 +413,9 @@ TEST_F(FirstHourWindowTest, TheNewTextWindowOfAClickInTheCornerStaysOnTheScreen)
             ASSERT_NE(ok, nullptr);
             EXPECT_TRUE(area.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
             Shot(view, "text_window_in_corner");
+            if (const char* dir = std::getenv("KORVEX_SHOTS"))
+                Form.screen()->grabWindow(0).save(QString::fromUtf8(dir) +
+                                                  "/text_window_on_screen.png");
             view->findChild<QPushButton*>("Button2")->click();
         });
     EXPECT_TRUE(seen);
