@@ -49,16 +49,16 @@
 
 namespace {
 
-class FirstHourWindowTest : public ::testing::Test, private TWithApp {
+class FirstHourFocusWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    FirstHourWindowTest()
+    FirstHourFocusWindowTest()
     {
         Form.resize(800, 600);
         Form.show();
         QApplication::setActiveWindow(&Form);
         QCoreApplication::processEvents();
     }
-    ~FirstHourWindowTest() override { CloseLeftovers(); }
+    ~FirstHourFocusWindowTest() override { CloseLeftovers(); }
 
     TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
     TPage& Page() { return Form.Page(); }
@@ -164,7 +164,7 @@ protected:
     TMainForm Form;
 };
 
-TEST_F(FirstHourWindowTest, TheCircleToolDrawsOnItsFirstTwoClicksAndItsMenuStillSwitches)
+TEST_F(FirstHourFocusWindowTest, TheCircleToolDrawsOnItsFirstTwoClicksAndItsMenuStillSwitches)
 {
     QAction* throughPoint = Form.Action("PointPointCircle");
     QAction* byRadius = Form.Action("PointRCircle");
@@ -196,7 +196,7 @@ TEST_F(FirstHourWindowTest, TheCircleToolDrawsOnItsFirstTwoClicksAndItsMenuStill
     EXPECT_EQ(Page().ObjCount<TDCircle2P>(), 1);
 }
 
-TEST_F(FirstHourWindowTest, TheFxButtonMakesAGraphFromTypingAndEnter)
+TEST_F(FirstHourFocusWindowTest, TheFxButtonMakesAGraphFromTypingAndEnter)
 {
     const QImage before = Frame();
     bool typed = false;
@@ -234,7 +234,7 @@ struct TDialogCase {
     std::function<void()> Open;
 };
 
-TEST_F(FirstHourWindowTest, EveryDialogStartsInItsFirstFieldEnterIsOkAndEscCancels)
+TEST_F(FirstHourFocusWindowTest, EveryDialogStartsInItsFirstFieldEnterIsOkAndEscCancels)
 {
     TDPoint* a = Point("A", -2, 0);
     TDPoint* b = Point("B", 2, 0);
@@ -393,7 +393,7 @@ TEST_F(FirstHourWindowTest, EveryDialogStartsInItsFirstFieldEnterIsOkAndEscCance
     }
 }
 
-TEST_F(FirstHourWindowTest, TheNewTextWindowOfAClickInTheCornerStaysOnTheScreen)
+TEST_F(FirstHourFocusWindowTest, TheNewTextWindowOfAClickInTheCornerStaysOnTheScreen)
 {
     const QRect area = Form.screen()->availableGeometry();
     Form.move(area.right() - Form.frameGeometry().width(),
@@ -422,7 +422,7 @@ TEST_F(FirstHourWindowTest, TheNewTextWindowOfAClickInTheCornerStaysOnTheScreen)
     EXPECT_EQ(Page().Count(), 0);
 }
 
-TEST_F(FirstHourWindowTest, TheObjectListShowsWholeNamesInItsColumnsAtOnceAndAfterAResize)
+TEST_F(FirstHourFocusWindowTest, TheObjectListShowsWholeNamesInItsColumnsAtOnceAndAfterAResize)
 {
     TDPoint* a = Point("A1", -2, 0);
     TDPoint* b = Point("B1", 2, 0);
@@ -463,7 +463,7 @@ TEST_F(FirstHourWindowTest, TheObjectListShowsWholeNamesInItsColumnsAtOnceAndAft
         });
 }
 
-TEST_F(FirstHourWindowTest, TheStatusBarShowsALongPositionWhole)
+TEST_F(FirstHourFocusWindowTest, TheStatusBarShowsALongPositionWhole)
 {
     const QString longest = QStringLiteral("x:-10.74 y:-10.74 z:-10.74");
     Form.StatusPanel0->setText(longest);
