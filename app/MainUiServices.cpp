@@ -86,6 +86,11 @@ void TMainForm::ShowMessage(const QString& text)
     ShowBox(this, QMessageBox::Information, text, nullptr);
 }
 
+void TMainForm::ShowError(const QString& text)
+{
+    ShowBox(this, QMessageBox::Critical, text, nullptr);
+}
+
 TAnswer TMainForm::AskYesNoCancel(const QString& text, const QString& caption)
 {
     switch (QMessageBox::question(this, caption, text,
