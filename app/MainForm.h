@@ -179,8 +179,9 @@ public:
     // loop runs inside model operations); while an error box is open or about to open,
     // further reports are not shown.
     void ReportError(const QString& text) override;
-    // An information box, opened once the current handler has returned.
+    // An information box, and an error box, opened once the current handler has returned.
     void ShowMessage(const QString& text) override;
+    void ShowError(const QString& text) override;
     TAnswer AskYesNoCancel(const QString& text, const QString& caption) override;
     std::optional<QString> AskSaveFileName(const QString& proposed) override;
     void SetCaption(const QString& text) override;

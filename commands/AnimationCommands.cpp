@@ -217,7 +217,7 @@ void SetDurationNClick(TCommandContext& context)
     bool ok = false;
     const double seconds = QLocale::c().toDouble(answer->trimmed(), &ok);
     if (!ok) {
-        Message(context, QStringLiteral("'%1' is not a valid floating point value").arg(*answer));
+        Message(context, NotANumberText(*answer));
         return;
     }
     if (!(seconds > 0 && std::isfinite(seconds))) {

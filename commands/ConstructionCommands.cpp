@@ -1,5 +1,6 @@
 #include "commands/ConstructionCommands.h"
 
+#include "codec/ValueText.h"
 #include "commands/CalculusCommands.h"
 #include "commands/ConstructionDialogCommands.h"
 #include "commands/CurveCommands.h"
@@ -130,7 +131,7 @@ void DengFenNNClick(TCommandContext& context)
     bool ok = false;
     const int parts = text.trimmed().toInt(&ok);
     if (!ok) {
-        Message(context, QStringLiteral("“%1”不是有效的整数").arg(text));
+        Message(context, NotAnIntegerText(text));
         return;
     }
     if (parts > kMaxDivisionParts) {

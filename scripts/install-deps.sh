@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-  qt6-base-dev libqt6opengl6-dev
+  qt6-base-dev libqt6opengl6-dev qt6-translations-l10n
   libgl1-mesa-dev libgl1-mesa-dri
   libpugixml-dev zlib1g-dev libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev libmuparser-dev

@@ -298,7 +298,7 @@ TEST_F(AnimationCommandsTest, TheDurationRefusesWhatIsNotAPositiveNumber)
         {"0", 3, "运动时长应为大于0的数"},
         {"-2", 3, "运动时长应为大于0的数"},
         {"inf", 3, "运动时长应为大于0的数"},
-        {"abc", 3, "'abc' is not a valid floating point value"},
+        {"abc", 3, "“abc”不是有效的数值"},
         {"1.5", 1.5, nullptr},
         {" 4 ", 4, nullptr},
     };

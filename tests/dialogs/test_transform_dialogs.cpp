@@ -126,7 +126,7 @@ TEST(MoveDialog, EachCheckRefusesWithItsMessageAndResumesSnapshots)
     const std::pair<std::function<void()>, const char*> steps[] = {
         {[&] { s.Tab = TMoveTab::Polar, s.Edit1.clear(); }, "未输入角度"},
         {[&] { s.Edit1 = "30", s.Edit2.clear(); }, "未输入距离"},
-        {[&] { s.Edit2 = "4 cm"; }, "'4 cm' is not a valid floating point value"},
+        {[&] { s.Edit2 = "4 cm"; }, "“4 cm”不是有效的数值"},
         {[&] { s.Tab = TMoveTab::Rect, s.xEdit.clear(); }, "未输入△x"},
         {[&] { s.xEdit = "0", s.yEdit.clear(); }, "未输入△y"},
         {[&] { s.yEdit = "0", s.zEdit.clear(); }, "未输入△z"},
@@ -323,8 +323,8 @@ TEST(RotateDialog, ChecksMessagesAndTheQuestionForManyCopies)
         {[&] { s.Edit1.clear(); }, "未输入角度"},
         {[&] { s.Edit1 = "30", s.Edit2.clear(); }, "未输入缩放比例"},
         {[&] { s.Edit2 = "1", s.SpinEdit1.clear(); }, "未输入迭代次数"},
-        {[&] { s.Edit1 = "abc", s.SpinEdit1 = "2"; }, "'abc' is not a valid floating point value"},
-        {[&] { s.Edit1 = "30", s.SpinEdit1 = "2.5"; }, "'2.5' is not a valid integer value"},
+        {[&] { s.Edit1 = "abc", s.SpinEdit1 = "2"; }, "“abc”不是有效的数值"},
+        {[&] { s.Edit1 = "30", s.SpinEdit1 = "2.5"; }, "“2.5”不是有效的整数"},
     };
     for (const auto& [step, message] : steps) {
         step();
