@@ -37,7 +37,7 @@ echo "== fuzzing the document reader (${KORVEX_FUZZ_SECONDS:=60} s)"
 mkdir -p build/fuzz/findings build/fuzz/corpus
 # Leaks are reported, but for the font library's one-time caches (suppressed by name). The
 # dictionary of element and key names lets the fuzzer reach the contents of pages.
-QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 FONTCONFIG_FILE="$PWD/build/fuzz/fonts.conf" \
   LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan-suppressions.txt" \
   ./build/fuzz/tests/fuzz/fuzz_document \
   build/fuzz/corpus tests/fuzz/corpus tests/fuzz/regressions \
@@ -56,7 +56,7 @@ echo "== tests: sanitizers, window tests under Xvfb"
 asan_gl=1
 for try in 1 2; do
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" ./build/asan/tests/app_tests >build/asan/app_tests.log 2>&1 \
+    FONTCONFIG_FILE="$PWD/build/asan/fonts.conf" xvfb-run -a -s "-screen 0 1280x1024x24" ./build/asan/tests/app_tests >build/asan/app_tests.log 2>&1 \
     && { asan_gl=0; break; }
 done
 [ $asan_gl -eq 0 ] || { tail -n 60 build/asan/app_tests.log; echo "window tests failed under the sanitizers"; status=1; }
