@@ -5,8 +5,8 @@
 # tests under virtual X servers too), and a clang build that fuzzes the document reader for
 # a minute. The tests see only the fonts the project installs (the build's fonts.conf).
 #
-# Each phase prints its wall time and the CPU time of its processes (user + system), the
-# figure that does not depend on how busy the machine is. The work is spread over the
+# Each phase but the last prints its wall time and the CPU time of its processes (user +
+# system), the figure that does not depend on how busy the machine is. The work is spread over the
 # cores this process may use (nproc): a machine with two cores runs it all too.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -129,6 +129,7 @@ time finish_fuzzing || status=1
 echo "== tests: sanitizers, window tests under Xvfb ($jobs processes)"
 time sanitizer_window_tests || { echo "window tests failed under the sanitizers"; status=1; }
 
+# Last, untimed: CTest's own closing lines end the output.
 echo "== tests: all, under Xvfb"
-time release_tests || status=1
+release_tests || status=1
 exit $status
