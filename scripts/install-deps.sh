@@ -10,7 +10,8 @@ PACKAGES=(
   libpugixml-dev zlib1g-dev libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev libmuparser-dev
   xvfb xauth python3
-  fonts-wqy-zenhei fonts-liberation
+  # The tests see these fonts and no others (tests/fonts.conf.in names their folders).
+  fonts-wqy-zenhei fonts-liberation fonts-dejavu-core fonts-dejavu-extra
 )
 
 missing=()
