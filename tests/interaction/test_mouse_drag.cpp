@@ -4,6 +4,7 @@
 // origin is at the centre pixel (400, 300) and one world unit is 54 pixels.
 
 #include "interaction/MouseInteraction.h"
+#include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
 #include "objects/calculus/Intervals.h"
 #include "objects/constructions/ConstructedPoints.h"
@@ -353,6 +354,7 @@ TEST_F(MouseDragTest, In3DSolidsMoveWithTheKeysAndAnAxisSystemWithTheMouse)
         cube->SetPosition(TVector4f(0, 0, 0, 0));
         axes->SetPosition(TVector4f(0, 0, 0, 1));
         W.Page.Draw();
+        Saved();
         Drag(Pixel(0, 0, 0), Pixel(0, 0, 0) + QPoint(30, -20), c.Held);
         ASSERT_EQ(Mouse.MouseDownPickedObj(), cube);
         const QVector3D p = cube->Position().toVector3D();
@@ -361,6 +363,7 @@ TEST_F(MouseDragTest, In3DSolidsMoveWithTheKeysAndAnAxisSystemWithTheMouse)
         EXPECT_EQ(p.z() != 0, c.Z);
         EXPECT_NE(axes->Position().toVector3D(), QVector3D(0, 0, 0))
             << "an axis system takes the whole step";
+        EXPECT_TRUE(W.Doc.Modified);
     }
 }
 
@@ -398,6 +401,16 @@ TEST_F(MouseDragTest, EveryDragThatChangesThePageMarksTheDocumentModified)
              panel->UpdateProperty();
              return std::pair{QPoint(110, 105), QPoint(150, 125)};
          }},
+        {"animation line, which records no undo step",
+         [this] {
+             auto* ctrl = Add<TDAminateCtrl>();
+             auto* shown = Add<TDAminateVisible>();
+             shown->AminateCtrl.Reset(ctrl);
+             shown->AminateObj.emplace_back(AddPoint(0, 0));
+             W.Page.UpdateProperty();
+             const QPoint on(shown->Left() + 5, shown->Top() + shown->Height / 2);
+             return std::pair{on, on + QPoint(20, 10)};
+         }},
         {"controller knob",
          [this] {
              auto* ctrl = Add<TDAminateCtrl>();
@@ -415,6 +428,7 @@ TEST_F(MouseDragTest, EveryDragThatChangesThePageMarksTheDocumentModified)
         Saved();
         Press(from);
         Release(from);
+        ASSERT_NE(Mouse.FocusObj(), nullptr) << "the drag starts on the object";
         EXPECT_FALSE(W.Doc.Modified) << "a click changes nothing";
         Drag(from, to);
         EXPECT_TRUE(W.Doc.Modified);
