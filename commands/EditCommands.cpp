@@ -90,6 +90,15 @@ void Passes(TPage& page)
     page.Draw();
 }
 
+// A style command changed the objects it found: the document keeps the change. Nothing
+// found, nothing changed.
+template <class Objects>
+void Restyled(TPage& page, const Objects& changed)
+{
+    if (!changed.empty())
+        page.MarkModified();
+}
+
 // A command on the page: nothing without a document.
 TCommandHandler OnPage(void (*command)(TCommandContext&))
 {
@@ -652,16 +661,23 @@ void N6Click(TCommandContext& context)
 
 void HideSelectObjNClick(TCommandContext& context)
 {
-    for (TShapeObj* obj : SelectedInPageOrder(context.Page()))
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(context.Page());
+    for (TShapeObj* obj : selected)
         obj->SetVisible(false);
+    Restyled(context.Page(), selected);
     context.View().Repaint();
 }
 
 void ShowAllHiddenClick(TCommandContext& context)
 {
     TPage& page = context.Page();
+    std::vector<TShapeObj*> hidden;
+    for (TShapeObj* obj : page.Objects())
+        if (!obj->Visible())
+            hidden.push_back(obj);
     for (TShapeObj* obj : page.Objects())
         obj->SetVisible(true);
+    Restyled(page, hidden);
     page.Draw();
 }
 
@@ -680,14 +696,17 @@ void ID_VIEW_HidePointClick(TCommandContext& context)
     const bool show = !first->Visible();
     for (TDPoint* point : AllOfClass<TDPoint>(page))
         point->SetVisible(show);
+    page.MarkModified();
     page.Draw();
 }
 
 void ID_VIEW_HideWordClick(TCommandContext& context)
 {
     TPage& page = context.Page();
-    for (TDPoint* point : SelectedOfClass<TDPoint>(page))
+    const std::vector<TDPoint*> points = SelectedOfClass<TDPoint>(page);
+    for (TDPoint* point : points)
         point->SetShowText(!point->ShowText());
+    Restyled(page, points);
     Passes(page);
 }
 
@@ -700,6 +719,7 @@ void HideAllPointMarksClick(TCommandContext& context)
     const bool show = !first->ShowText();
     for (TDPoint* point : AllOfClass<TDPoint>(page))
         point->SetShowText(show);
+    page.MarkModified();
     context.View().Repaint();
 }
 
@@ -712,6 +732,7 @@ void N126Click(TCommandContext& context)
     picked->SetShowText(show);
     for (TDPoint* point : SelectedOfClass<TDPoint>(context.Page()))
         point->SetShowText(show);
+    context.Page().MarkModified();
     context.Page().UpdateProperty();
     context.View().Repaint();
 }
@@ -739,6 +760,7 @@ void SetPickedColor(TCommandContext& context, TColor tag, bool pen)
         obj->SetPenColor(colour);
     else
         obj->SetBrushColor(colour);
+    context.Page().MarkModified();
     obj->UpdateProperty();
     obj->Draw();
     context.View().Repaint();
@@ -755,6 +777,7 @@ void N44Click(TCommandContext& context)
         return;
     for (TShapeObj* obj : selected)
         obj->SetBrushColor(*colour);
+    page.MarkModified();
     Passes(page);
 }
 
@@ -766,6 +789,7 @@ void SetTransparency(TCommandContext& context, int percent)
         return;
     for (TShapeObj* obj : selected)
         obj->SetAlpha(1 - percent / 100.0);
+    page.MarkModified();
     page.UpdateProperty();
     context.View().Repaint();
     context.History().Backup(QStringLiteral("修改对象透明度"), true);
@@ -776,12 +800,14 @@ void ChangeFontSize(TCommandContext& context, int step)
     if (!context.HasDocument())
         return;
     TPage& page = context.Page();
-    for (TShapeObj* obj : SelectedInPageOrder(page)) {
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(page);
+    for (TShapeObj* obj : selected) {
         TFont font = obj->Font();
         // Halves to even.
         font.Size = int(std::nearbyint(font.Size * (1 + step * 0.1)));
         obj->SetFont(font);
     }
+    Restyled(page, selected);
     page.UpdateProperty();
     context.View().Repaint();
 }
@@ -791,8 +817,10 @@ void ChangeFontSize(TCommandContext& context, int step)
 void SetLineType(TCommandContext& context, const QString& type)
 {
     TPage& page = context.Page();
-    for (TDLine* line : SelectedOfClass<TDLine>(page))
+    const std::vector<TDLine*> lines = SelectedOfClass<TDLine>(page);
+    for (TDLine* line : lines)
         line->SetLineType(type);
+    Restyled(page, lines);
     // Shown at once.
     page.Draw();
 }
@@ -800,8 +828,10 @@ void SetLineType(TCommandContext& context, const QString& type)
 void SetPenWidthTenths(TCommandContext& context, int tenths)
 {
     TPage& page = context.Page();
-    for (TShapeObj* obj : SelectedInPageOrder(page))
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(page);
+    for (TShapeObj* obj : selected)
         obj->SetPenWidth(tenths / 10.0);
+    Restyled(page, selected);
     page.UpdateProperty();
     context.View().Repaint();
 }
@@ -809,8 +839,10 @@ void SetPenWidthTenths(TCommandContext& context, int tenths)
 void SetTracePenStyle(TCommandContext& context, TPenStyle style)
 {
     TPage& page = context.Page();
-    for (TDTrace* trace : SelectedOfClass<TDTrace>(page))
+    const std::vector<TDTrace*> traces = SelectedOfClass<TDTrace>(page);
+    for (TDTrace* trace : traces)
         trace->SetPenStyle(style);
+    Restyled(page, traces);
     page.UpdateProperty();
     context.View().Repaint();
 }
@@ -818,38 +850,53 @@ void SetTracePenStyle(TCommandContext& context, TPenStyle style)
 void SetShelterLine(TCommandContext& context, const QString& style)
 {
     TPage& page = context.Page();
+    std::vector<TDTrace*> traces;
     if (page.SelectedCount() == 0) {
-        for (TDTrace* trace : AllOfClass<TDTrace>(page))
-            trace->SetShowShelterLine(style);
+        traces = AllOfClass<TDTrace>(page);
     } else {
         for (TShapeObj* obj : page.SelectList)
             if (auto* trace = dynamic_cast<TDTrace*>(obj))
-                trace->SetShowShelterLine(style);
+                traces.push_back(trace);
     }
+    // The whole page takes the style when nothing is selected: it changes only those that
+    // had another one.
+    std::vector<TDTrace*> restyled;
+    for (TDTrace* trace : traces) {
+        if (trace->ShowShelterLine() != style)
+            restyled.push_back(trace);
+        trace->SetShowShelterLine(style);
+    }
+    Restyled(page, restyled);
     context.View().Repaint();
 }
 
 void LineReverseNClick(TCommandContext& context)
 {
     TPage& page = context.Page();
-    for (TDLine* line : SelectedOfClass<TDLine>(page))
+    const std::vector<TDLine*> lines = SelectedOfClass<TDLine>(page);
+    for (TDLine* line : lines)
         line->Reverse();
+    Restyled(page, lines);
     Passes(page);
 }
 
 void PlaneReverseNClick(TCommandContext& context)
 {
     TPage& page = context.Page();
-    for (TDPlaneDrawer* plane : SelectedOfClass<TDPlaneDrawer>(page))
+    const std::vector<TDPlaneDrawer*> planes = SelectedOfClass<TDPlaneDrawer>(page);
+    for (TDPlaneDrawer* plane : planes)
         plane->Reverse();
+    Restyled(page, planes);
     Passes(page);
 }
 
 void SetPointSize(TCommandContext& context, int size)
 {
     TPage& page = context.Page();
-    for (TDPoint* point : SelectedOfClass<TDPoint>(page))
+    const std::vector<TDPoint*> points = SelectedOfClass<TDPoint>(page);
+    for (TDPoint* point : points)
         point->SetPointSize(float(size));
+    Restyled(page, points);
     page.Draw();
 }
 
@@ -862,16 +909,20 @@ void TailClick(TCommandContext& context, TTailItem item)
     // The items' check marks show the picked object's flags.
     const bool asLine = pickedPoint && pickedPoint->DrawTailAsLine;
     const bool asPoint = pickedPoint && pickedPoint->DrawTailAsPoint;
-    for (TDPoint* point : SelectedOfClass<TDPoint>(page)) {
+    const std::vector<TDPoint*> points = SelectedOfClass<TDPoint>(page);
+    for (TDPoint* point : points) {
         if (item == TTailItem::AsLine)
             point->DrawTailAsLine = !asLine;
         else if (item == TTailItem::AsPoint)
             point->DrawTailAsPoint = !asPoint;
         point->UpdateProperty();
     }
+    Restyled(page, points);
     const bool traceFlag = pickedTrace ? pickedTrace->DrawTail : asLine;
-    for (TDTrace* trace : SelectedOfClass<TDTrace>(page))
+    const std::vector<TDTrace*> traces = SelectedOfClass<TDTrace>(page);
+    for (TDTrace* trace : traces)
         trace->DrawTail = !traceFlag;
+    Restyled(page, traces);
     page.Draw();
 }
 

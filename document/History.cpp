@@ -12,7 +12,10 @@ void THistory::Backup(const QString& BackupNote, bool forceBackupEnable)
 {
     if (forceBackupEnable)
         FBackupEnable = true;
-    if (!FBackupEnable || FBusy || !FDocument)
+    if (FBusy || !FDocument)
+        return;
+    FDocument->Modified = true;
+    if (!FBackupEnable)
         return;
     FBusy = true;
     const auto done = qScopeGuard([this] { FBusy = false; });

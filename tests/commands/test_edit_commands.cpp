@@ -190,6 +190,43 @@ TEST(EditCommands, StyleCommandsOnTheSelection)
     }
 }
 
+TEST(EditCommands, EveryCommandThatChangesThePageMarksTheDocumentModified)
+{
+    struct TCommand {
+        QString Name;
+        TCommandHandler Run;
+    };
+    std::vector<TCommand> commands;
+    for (const TCommandRow* row : AllRows())
+        commands.push_back({QLatin1String(row->Name), row->Handler});
+    commands.push_back({"larger font", [](TCommandContext& c) { ChangeFontSize(c, 1); }});
+    commands.push_back({"pen colour", [](TCommandContext& c) { SetPickedColor(c, clRed, true); }});
+    int changing = 0;
+    for (const TCommand& command : commands) {
+        for (const bool selection : {false, true}) {
+            SCOPED_TRACE(command.Name.toStdString() + (selection ? " on the selection" : ""));
+            TFigure f;
+            if (selection) {
+                f.Pick(f.A);
+                for (TShapeObj* obj : std::initializer_list<TShapeObj*>{f.AB, f.Plane, f.Img})
+                    obj->SetSelected(true);
+            }
+            f.C.Dialogs.Colors = {clBlue};
+            f.C.Dialogs.Ok = true;
+            f.C.W.Doc.Modified = false; // as saved
+            const QByteArray before = f.PageText();
+            command.Run(f.C.Context);
+            if (f.PageText() != before) {
+                changing += selection;
+                EXPECT_TRUE(f.C.W.Doc.Modified);
+            } else if (!selection) {
+                EXPECT_FALSE(f.C.W.Doc.Modified) << "nothing to act on, nothing changed";
+            }
+        }
+    }
+    EXPECT_GT(changing, 30) << "the selection fits most commands";
+}
+
 TEST(EditCommands, TransparencyRecordsItsSnapshotAndFontsScaleByATenth)
 {
     TFigure f;

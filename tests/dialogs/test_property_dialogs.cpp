@@ -109,6 +109,18 @@ TEST(PointDialog, NameColourAndLabelAreOneUndoStep)
     EXPECT_EQ(f.PageText(), before);
 }
 
+TEST(PointDialog, ACommitIsAChangeTheDocumentKeeps)
+{
+    TPropertyFixture f;
+    TDPoint* a = f.Point("A", 1, 1);
+    f.W.Doc.Modified = false; // as saved
+    TPointDialog d(f.Services);
+    d.EditPoint(a);
+    d.State.EditText = "B";
+    ASSERT_TRUE(d.Commit());
+    EXPECT_TRUE(f.W.Doc.Modified) << "closing asks to save the new name";
+}
+
 TEST(PointDialog, AConstructedPointKeepsItsPositionFieldsDisabled)
 {
     TPropertyFixture f;

@@ -148,6 +148,24 @@ TEST_F(HistoryTest, FirstChangeAfterOpenOrFirstSaveCanBeUndone)
     EXPECT_EQ(PageXml(opened.Page), asOpened);
 }
 
+// A snapshot ends every change the user can undo: the document is then modified, also
+// while snapshots are off; a baseline is no change.
+TEST_F(HistoryTest, EverySnapshotMarksTheDocumentModifiedAndTheBaselineNot)
+{
+    W.Doc.Modified = false;
+    W.History.Clear(QStringLiteral("打开文档初始状态"));
+    EXPECT_FALSE(W.Doc.Modified);
+    W.History.Backup(QStringLiteral("修改线条"), true);
+    EXPECT_TRUE(W.Doc.Modified);
+
+    W.Doc.Modified = false;
+    {
+        THistory::TSuspend off(W.History);
+        W.History.Backup(QStringLiteral("批量"), false);
+    }
+    EXPECT_TRUE(W.Doc.Modified);
+}
+
 // A window that records a snapshot when the undo menu items change: the call arrives
 // while a snapshot or a restore runs and is ignored.
 TEST_F(HistoryTest, NestedCallsAreIgnored)
