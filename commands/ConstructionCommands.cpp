@@ -416,8 +416,10 @@ void ID_CIRCLE_2POINTClick(TCommandContext& context)
     // Only free points count: a constructed point cannot be the circle's handle.
     auto* centre = static_cast<TDPoint*>(page->Selected(QStringLiteral("TDPoint"), 1));
     auto* onCircle = static_cast<TDPoint*>(page->Selected(QStringLiteral("TDPoint"), 2));
-    if (centre && onCircle)
+    if (centre && onCircle) {
         page->Add(new TDCircle2P(page, centre, onCircle));
+        page->Draw();
+    }
 }
 
 void ID_CIRCLE_R_POINTClick(TCommandContext& context)
@@ -530,6 +532,8 @@ void ID_ADD_FUN_ExpressionClick(TCommandContext& context)
     addFor(SelectedOf<TDExpLine>(*page));
     addFor(SelectedOf<TDLogLine>(*page));
     addFor(SelectedOf<TDMiExpLine>(*page));
+    // A formula panel lays out its text in the property pass.
+    page->UpdateProperty();
     page->Draw();
 }
 

@@ -9,7 +9,6 @@
 #include "document/History.h"
 #include "interaction/MouseInteraction.h"
 #include "model/Page.h"
-#include "model/SceneViewContext.h"
 #include "model/UiServices.h"
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
@@ -654,7 +653,6 @@ void HideSelectObjNClick(TCommandContext& context)
 {
     for (TShapeObj* obj : SelectedInPageOrder(context.Page()))
         obj->SetVisible(false);
-    context.View().Repaint();
 }
 
 void ShowAllHiddenClick(TCommandContext& context)
@@ -662,13 +660,13 @@ void ShowAllHiddenClick(TCommandContext& context)
     TPage& page = context.Page();
     for (TShapeObj* obj : page.Objects())
         obj->SetVisible(true);
-    page.Draw();
+    // A line or curve hidden while it was drawn learns in the property pass that it exists.
+    Passes(page);
 }
 
 void SelectAllClick(TCommandContext& context)
 {
     context.Page().SelectAll();
-    context.View().Repaint();
 }
 
 void ID_VIEW_HidePointClick(TCommandContext& context)
@@ -700,7 +698,6 @@ void HideAllPointMarksClick(TCommandContext& context)
     const bool show = !first->ShowText();
     for (TDPoint* point : AllOfClass<TDPoint>(page))
         point->SetShowText(show);
-    context.View().Repaint();
 }
 
 void N126Click(TCommandContext& context)
@@ -713,7 +710,6 @@ void N126Click(TCommandContext& context)
     for (TDPoint* point : SelectedOfClass<TDPoint>(context.Page()))
         point->SetShowText(show);
     context.Page().UpdateProperty();
-    context.View().Repaint();
 }
 
 // --- colours, transparency and fonts
@@ -741,7 +737,6 @@ void SetPickedColor(TCommandContext& context, TColor tag, bool pen)
         obj->SetBrushColor(colour);
     obj->UpdateProperty();
     obj->Draw();
-    context.View().Repaint();
 }
 
 void N44Click(TCommandContext& context)
@@ -766,8 +761,8 @@ void SetTransparency(TCommandContext& context, int percent)
         return;
     for (TShapeObj* obj : selected)
         obj->SetAlpha(1 - percent / 100.0);
-    page.UpdateProperty();
-    context.View().Repaint();
+    // A face takes its new transparency when it is drawn again.
+    Passes(page);
     context.History().Backup(QStringLiteral("修改对象透明度"), true);
 }
 
@@ -783,7 +778,6 @@ void ChangeFontSize(TCommandContext& context, int step)
         obj->SetFont(font);
     }
     page.UpdateProperty();
-    context.View().Repaint();
 }
 
 // --- lines, points and planes
@@ -803,7 +797,6 @@ void SetPenWidthTenths(TCommandContext& context, int tenths)
     for (TShapeObj* obj : SelectedInPageOrder(page))
         obj->SetPenWidth(tenths / 10.0);
     page.UpdateProperty();
-    context.View().Repaint();
 }
 
 void SetTracePenStyle(TCommandContext& context, TPenStyle style)
@@ -812,7 +805,6 @@ void SetTracePenStyle(TCommandContext& context, TPenStyle style)
     for (TDTrace* trace : SelectedOfClass<TDTrace>(page))
         trace->SetPenStyle(style);
     page.UpdateProperty();
-    context.View().Repaint();
 }
 
 void SetShelterLine(TCommandContext& context, const QString& style)
@@ -826,7 +818,6 @@ void SetShelterLine(TCommandContext& context, const QString& style)
             if (auto* trace = dynamic_cast<TDTrace*>(obj))
                 trace->SetShowShelterLine(style);
     }
-    context.View().Repaint();
 }
 
 void LineReverseNClick(TCommandContext& context)
