@@ -561,23 +561,35 @@ void ID_EDIT_CLEARClick(TCommandContext& context)
 void CopyNClick(TCommandContext& context)
 {
     TPage& page = context.Page();
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(page);
+    if (selected.empty())
+        return;
     std::vector<TShapeObj*> copied;
-    for (TShapeObj* obj : SelectedInPageOrder(page))
+    for (TShapeObj* obj : selected)
         if (dynamic_cast<TDAminate*>(obj) || dynamic_cast<TDImg*>(obj) ||
             dynamic_cast<TDText*>(obj) || dynamic_cast<TDSolid*>(obj))
             copied.push_back(obj);
-    // Otherwise the selection is translated through the move dialog, which is built
-    // elsewhere.
-    for (TShapeObj* obj : copied)
-        if (page.HasObj(obj)) {
-            // The page duplicates only an object that has a stored form; every writer
-            // forgets it afterwards, so it is written here first.
-            pugi::xml_document scratch;
-            obj->XMLWrite(scratch.append_child("Korvex"));
-            page.ColoneObj(obj);
-            obj->Node = pugi::xml_node();
-        }
-    Passes(page);
+    if (copied.empty()) {
+        // Points, lines, circles and planes: free copies, moved as the move dialog says.
+        context.Dialogs().ShowMoveFreeDialog();
+        if (context.HasDocument())
+            Passes(context.Page());
+        return;
+    }
+    {
+        THistory::TSuspend suspend(context.History());
+        for (TShapeObj* obj : copied)
+            if (page.HasObj(obj)) {
+                // The page duplicates only an object that has a stored form; every writer
+                // forgets it afterwards, so it is written here first.
+                pugi::xml_document scratch;
+                obj->XMLWrite(scratch.append_child("Korvex"));
+                page.ColoneObj(obj);
+                obj->Node = pugi::xml_node();
+            }
+        Passes(page);
+    }
+    context.History().Backup(QStringLiteral("复制对象"), true);
 }
 
 TShapeObj* AddPicture(TCommandContext& context, const QImage& image, int left, int top)
