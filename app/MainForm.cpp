@@ -107,7 +107,10 @@ void TMainForm::FormShow()
     FContext.Parts().GLXYZGrid1->Visible = false;
     Action("GridShowN")->trigger();
     Action("D2D3SwitchN")->trigger();
+    // The document as it starts: its first snapshot is nothing to save.
+    const bool modified = FDocument->Modified;
     FHistory->Backup(QStringLiteral("初始状态"), true);
+    FDocument->Modified = modified;
     // Without a window manager (or when it does not hand the focus over) no activation
     // arrives; the command-line document must open all the same, once.
     QTimer::singleShot(0, this, [this] {

@@ -89,6 +89,14 @@ void Passes(TPage& page)
     page.Draw();
 }
 
+// What the page stores changed when a command acted on anything: closing asks to save.
+template <class List>
+void Changed(TPage& page, const List& touched)
+{
+    if (!touched.empty())
+        page.MarkModified();
+}
+
 // A command on the page: nothing without a document.
 TCommandHandler OnPage(void (*command)(TCommandContext&))
 {
@@ -663,15 +671,22 @@ void N6Click(TCommandContext& context)
 
 void HideSelectObjNClick(TCommandContext& context)
 {
-    for (TShapeObj* obj : SelectedInPageOrder(context.Page()))
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(context.Page());
+    for (TShapeObj* obj : selected)
         obj->SetVisible(false);
+    Changed(context.Page(), selected);
 }
 
 void ShowAllHiddenClick(TCommandContext& context)
 {
     TPage& page = context.Page();
+    std::vector<TShapeObj*> hidden;
+    for (TShapeObj* obj : page.Objects())
+        if (!obj->Visible())
+            hidden.push_back(obj);
     for (TShapeObj* obj : page.Objects())
         obj->SetVisible(true);
+    Changed(page, hidden);
     // A line or curve hidden while it was drawn learns in the property pass that it exists.
     Passes(page);
 }
@@ -690,14 +705,17 @@ void ID_VIEW_HidePointClick(TCommandContext& context)
     const bool show = !first->Visible();
     for (TDPoint* point : AllOfClass<TDPoint>(page))
         point->SetVisible(show);
+    page.MarkModified();
     page.Draw();
 }
 
 void ID_VIEW_HideWordClick(TCommandContext& context)
 {
     TPage& page = context.Page();
-    for (TDPoint* point : SelectedOfClass<TDPoint>(page))
+    const std::vector<TDPoint*> points = SelectedOfClass<TDPoint>(page);
+    for (TDPoint* point : points)
         point->SetShowText(!point->ShowText());
+    Changed(page, points);
     Passes(page);
 }
 
@@ -710,6 +728,7 @@ void HideAllPointMarksClick(TCommandContext& context)
     const bool show = !first->ShowText();
     for (TDPoint* point : AllOfClass<TDPoint>(page))
         point->SetShowText(show);
+    page.MarkModified();
 }
 
 void N126Click(TCommandContext& context)
@@ -721,6 +740,7 @@ void N126Click(TCommandContext& context)
     picked->SetShowText(show);
     for (TDPoint* point : SelectedOfClass<TDPoint>(context.Page()))
         point->SetShowText(show);
+    context.Page().MarkModified();
     context.Page().UpdateProperty();
 }
 
@@ -747,6 +767,7 @@ void SetPickedColor(TCommandContext& context, TColor tag, bool pen)
         obj->SetPenColor(colour);
     else
         obj->SetBrushColor(colour);
+    context.Page().MarkModified();
     obj->UpdateProperty();
     obj->Draw();
 }
@@ -762,6 +783,7 @@ void N44Click(TCommandContext& context)
         return;
     for (TShapeObj* obj : selected)
         obj->SetBrushColor(*colour);
+    page.MarkModified();
     Passes(page);
 }
 
@@ -783,12 +805,14 @@ void ChangeFontSize(TCommandContext& context, int step)
     if (!context.HasDocument())
         return;
     TPage& page = context.Page();
-    for (TShapeObj* obj : SelectedInPageOrder(page)) {
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(page);
+    for (TShapeObj* obj : selected) {
         TFont font = obj->Font();
         // Halves to even.
         font.Size = int(std::nearbyint(font.Size * (1 + step * 0.1)));
         obj->SetFont(font);
     }
+    Changed(page, selected);
     page.UpdateProperty();
 }
 
@@ -797,8 +821,10 @@ void ChangeFontSize(TCommandContext& context, int step)
 void SetLineType(TCommandContext& context, const QString& type)
 {
     TPage& page = context.Page();
-    for (TDLine* line : SelectedOfClass<TDLine>(page))
+    const std::vector<TDLine*> lines = SelectedOfClass<TDLine>(page);
+    for (TDLine* line : lines)
         line->SetLineType(type);
+    Changed(page, lines);
     // Shown at once.
     page.Draw();
 }
@@ -806,53 +832,66 @@ void SetLineType(TCommandContext& context, const QString& type)
 void SetPenWidthTenths(TCommandContext& context, int tenths)
 {
     TPage& page = context.Page();
-    for (TShapeObj* obj : SelectedInPageOrder(page))
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(page);
+    for (TShapeObj* obj : selected)
         obj->SetPenWidth(tenths / 10.0);
+    Changed(page, selected);
     page.UpdateProperty();
 }
 
 void SetTracePenStyle(TCommandContext& context, TPenStyle style)
 {
     TPage& page = context.Page();
-    for (TDTrace* trace : SelectedOfClass<TDTrace>(page))
+    const std::vector<TDTrace*> traces = SelectedOfClass<TDTrace>(page);
+    for (TDTrace* trace : traces)
         trace->SetPenStyle(style);
+    Changed(page, traces);
     page.UpdateProperty();
 }
 
 void SetShelterLine(TCommandContext& context, const QString& style)
 {
     TPage& page = context.Page();
+    std::vector<TDTrace*> traces;
     if (page.SelectedCount() == 0) {
-        for (TDTrace* trace : AllOfClass<TDTrace>(page))
-            trace->SetShowShelterLine(style);
+        traces = AllOfClass<TDTrace>(page);
     } else {
         for (TShapeObj* obj : page.SelectList)
             if (auto* trace = dynamic_cast<TDTrace*>(obj))
-                trace->SetShowShelterLine(style);
+                traces.push_back(trace);
     }
+    for (TDTrace* trace : traces)
+        trace->SetShowShelterLine(style);
+    Changed(page, traces);
 }
 
 void LineReverseNClick(TCommandContext& context)
 {
     TPage& page = context.Page();
-    for (TDLine* line : SelectedOfClass<TDLine>(page))
+    const std::vector<TDLine*> lines = SelectedOfClass<TDLine>(page);
+    for (TDLine* line : lines)
         line->Reverse();
+    Changed(page, lines);
     Passes(page);
 }
 
 void PlaneReverseNClick(TCommandContext& context)
 {
     TPage& page = context.Page();
-    for (TDPlaneDrawer* plane : SelectedOfClass<TDPlaneDrawer>(page))
+    const std::vector<TDPlaneDrawer*> planes = SelectedOfClass<TDPlaneDrawer>(page);
+    for (TDPlaneDrawer* plane : planes)
         plane->Reverse();
+    Changed(page, planes);
     Passes(page);
 }
 
 void SetPointSize(TCommandContext& context, int size)
 {
     TPage& page = context.Page();
-    for (TDPoint* point : SelectedOfClass<TDPoint>(page))
+    const std::vector<TDPoint*> points = SelectedOfClass<TDPoint>(page);
+    for (TDPoint* point : points)
         point->SetPointSize(float(size));
+    Changed(page, points);
     page.Draw();
 }
 
@@ -865,7 +904,8 @@ void TailClick(TCommandContext& context, TTailItem item)
     // The items' check marks show the picked object's flags.
     const bool asLine = pickedPoint && pickedPoint->DrawTailAsLine;
     const bool asPoint = pickedPoint && pickedPoint->DrawTailAsPoint;
-    for (TDPoint* point : SelectedOfClass<TDPoint>(page)) {
+    const std::vector<TDPoint*> points = SelectedOfClass<TDPoint>(page);
+    for (TDPoint* point : points) {
         if (item == TTailItem::AsLine)
             point->DrawTailAsLine = !asLine;
         else if (item == TTailItem::AsPoint)
@@ -873,8 +913,11 @@ void TailClick(TCommandContext& context, TTailItem item)
         point->UpdateProperty();
     }
     const bool traceFlag = pickedTrace ? pickedTrace->DrawTail : asLine;
-    for (TDTrace* trace : SelectedOfClass<TDTrace>(page))
+    const std::vector<TDTrace*> traces = SelectedOfClass<TDTrace>(page);
+    for (TDTrace* trace : traces)
         trace->DrawTail = !traceFlag;
+    Changed(page, points);
+    Changed(page, traces);
     page.Draw();
 }
 

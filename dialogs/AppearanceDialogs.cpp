@@ -292,6 +292,7 @@ void PaintSelection(TPage& page, TColorTarget target, TColor color)
     for (TShapeObj* obj : page.Objects()) {
         if (!obj->Selected())
             continue;
+        page.MarkModified();
         switch (target) {
         case TColorTarget::Brush:
             obj->SetBrushColor(color);

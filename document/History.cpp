@@ -17,6 +17,8 @@ void THistory::Backup(const QString& BackupNote, bool forceBackupEnable)
     FBusy = true;
     const auto done = qScopeGuard([this] { FBusy = false; });
     Record(BackupNote);
+    // A step the user can undo is a change to save.
+    FDocument->Modified = true;
 }
 
 void THistory::Record(const QString& note)

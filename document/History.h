@@ -35,7 +35,8 @@ public:
     void SetDocument(TDocument* document) { FDocument = document; }
 
     // Records a snapshot (with forceBackupEnable switching snapshots on first): drops the
-    // redo tail, appends, keeps the last MaxSnapshots. Nothing while snapshots are off.
+    // redo tail, appends, keeps the last MaxSnapshots, and marks the document modified.
+    // Nothing while snapshots are off.
     void Backup(const QString& BackupNote, bool forceBackupEnable);
     // Steps back (-1) or forward (+1) and reads that snapshot into the document, with its
     // active tab and that page's view attributes. Nothing at either end. Snapshots are off

@@ -197,3 +197,17 @@ TEST_F(HistoryTest, SnapshotsShareTheTextsOfUnchangedPages)
     // nothing and shares its text).
     EXPECT_EQ(texts.size(), 4u + 6u);
 }
+
+TEST_F(HistoryTest, ARecordedStepMarksTheDocumentModifiedAndTheBaselineDoesNot)
+{
+    W.Doc.Modified = false;
+    W.History.Clear(QStringLiteral("打开文档初始状态"));
+    EXPECT_FALSE(W.Doc.Modified);
+    // Snapshots off: nothing recorded, nothing marked.
+    W.History.DisableBackup();
+    W.History.Backup(QStringLiteral("修改"), false);
+    EXPECT_FALSE(W.Doc.Modified);
+    // An edit of an existing object records a step without adding anything.
+    W.History.Backup(QStringLiteral("修改对象透明度"), true);
+    EXPECT_TRUE(W.Doc.Modified);
+}

@@ -1,0 +1,78 @@
+// An edit made through a dialog leaves the document modified, so closing the window asks
+// to save it: a committed point dialog, a colour taken in the colour grid and a picture
+// scaled in its dialog, each on a document saved a moment before.
+
+#include "dialogs/AppearanceDialogs.h"
+#include "dialogs/PictureDialog.h"
+#include "dialogs/PropertyDialogs.h"
+#include "document/History.h"
+#include "objects/pictures/Picture.h"
+#include "objects/points/Point.h"
+#include "support/HeadlessDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct TSavedPage {
+    TSavedPage()
+    {
+        W.Doc.Newproject();
+        A = static_cast<TDPoint*>(W.Page.Add(new TDPoint(&W.Page, 1, 1, 0)));
+        QImage image(40, 20, QImage::Format_RGB888);
+        image.fill(Qt::cyan);
+        Img = static_cast<TDImg*>(W.Page.Add(new TDImg(&W.Page, 100, 80, image)));
+        W.Page.UpdateProperty();
+        W.Page.Draw();
+        W.History.Clear(QStringLiteral("保存"));
+        W.Doc.Modified = false;
+    }
+    THeadlessWindow W;
+    THeadlessDialogServices Services{W};
+    TDPoint* A;
+    TDImg* Img;
+};
+
+} // namespace
+
+TEST(DialogEdits, EachEditMarksTheDocumentModified)
+{
+    const std::vector<std::pair<const char*, std::function<void(TSavedPage&)>>> edits{
+        {"point renamed",
+         [](TSavedPage& f) {
+             TPointDialog d(f.Services);
+             d.EditPoint(f.A);
+             d.State.EditText = QStringLiteral("P");
+             ASSERT_TRUE(d.Commit());
+         }},
+        {"colour grid",
+         [](TSavedPage& f) {
+             f.A->SetSelected(true);
+             TColorGrid grid(f.Services);
+             grid.ShowColorForm(TColorTarget::Brush);
+             grid.Take(0x0000FF);
+             EXPECT_EQ(f.A->BrushColor(), TColor(0x0000FF));
+         }},
+        {"picture scaled",
+         [](TSavedPage& f) {
+             TPictureDialog d(f.Services);
+             d.Show(f.Img);
+             d.SetHorizontal(200);
+             EXPECT_EQ(f.Img->kx, 2);
+         }},
+        {"picture mirrored",
+         [](TSavedPage& f) {
+             TPictureDialog d(f.Services);
+             d.Show(f.Img);
+             d.SetMirrorU(true);
+         }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        TSavedPage f;
+        edit(f);
+        EXPECT_TRUE(f.W.Doc.Modified);
+    }
+}
