@@ -46,6 +46,8 @@ void THistory::Restore(int Direction)
     FCurrentID = target;
     Notify();
     FDocument->SetState(FSnapshots[std::size_t(target)]);
+    // Another state than the one saved, as far as anyone knows.
+    FDocument->Modified = true;
 }
 
 void THistory::Clear(const QString& BaselineNote)

@@ -211,3 +211,19 @@ TEST_F(HistoryTest, ARecordedStepMarksTheDocumentModifiedAndTheBaselineDoesNot)
     W.History.Backup(QStringLiteral("修改对象透明度"), true);
     EXPECT_TRUE(W.Doc.Modified);
 }
+
+TEST_F(HistoryTest, UndoAndRedoMarkTheDocumentModified)
+{
+    // Undo goes back to an empty page: nothing is read, and the document changed all the
+    // same.
+    AddPoint(W, 1);
+    for (int direction : {-1, 1}) {
+        W.Doc.Modified = false;
+        W.History.Restore(direction);
+        EXPECT_TRUE(W.Doc.Modified) << direction;
+    }
+    // Nothing to redo: nothing changes.
+    W.Doc.Modified = false;
+    W.History.Restore(1);
+    EXPECT_FALSE(W.Doc.Modified);
+}
