@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -475,5 +476,22 @@ TEST_F(RedrawWindowTest, KeysAndToolButtonsShowTheirChangeAtOnce)
              return TSel{};
          },
          [](RedrawWindowTest& t) { t.Key(Qt::Key_Z, Qt::ControlModifier); }},
+    });
+}
+
+// Pasting takes the system clipboard, which window tests running side by side share: ctest
+// runs the Clipboard fixtures one at a time.
+class ClipboardRedrawWindowTest : public RedrawWindowTest {};
+
+TEST_F(ClipboardRedrawWindowTest, APastedPictureIsShownAtOnce)
+{
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ExpectShownAtOnce({
+        {"PasteN", None,
+         [picture](RedrawWindowTest& t) {
+             QApplication::clipboard()->setImage(picture);
+             t.Key(Qt::Key_V, Qt::ControlModifier);
+         }},
     });
 }
