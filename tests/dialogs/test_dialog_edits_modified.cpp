@@ -1,10 +1,12 @@
 // An edit made through a dialog leaves the document modified, so closing the window asks
-// to save it: a committed point dialog, a colour taken in the colour grid and a picture
-// scaled in its dialog, each on a document saved a moment before.
+// to save it: a committed point dialog, a colour taken in the colour grid, a picture
+// scaled or mirrored in its dialog and the planes of the three views moved, each on a
+// document saved a moment before.
 
 #include "dialogs/AppearanceDialogs.h"
 #include "dialogs/PictureDialog.h"
 #include "dialogs/PropertyDialogs.h"
+#include "dialogs/ThreeViewDialog.h"
 #include "document/History.h"
 #include "objects/pictures/Picture.h"
 #include "objects/points/Point.h"
@@ -68,6 +70,13 @@ TEST(DialogEdits, EachEditMarksTheDocumentModified)
              d.Show(f.Img);
              d.SetMirrorU(true);
          }},
+        {"three-view planes moved",
+         [](TSavedPage& f) {
+             TThreeViewDialog d(f.Services);
+             d.Load();
+             d.State = {.Front = "-4", .Top = "-3", .Left = "-2"};
+             d.Changed();
+         }},
     };
     for (const auto& [name, edit] : edits) {
         SCOPED_TRACE(name);
@@ -75,4 +84,11 @@ TEST(DialogEdits, EachEditMarksTheDocumentModified)
         edit(f);
         EXPECT_TRUE(f.W.Doc.Modified);
     }
+
+    // Planes set to where they are already change nothing.
+    TSavedPage f;
+    TThreeViewDialog d(f.Services);
+    d.Load();
+    d.Changed();
+    EXPECT_FALSE(f.W.Doc.Modified);
 }
