@@ -1,15 +1,22 @@
 // An edit made through a dialog leaves the document modified, so closing the window asks
 // to save it: a committed point dialog, a colour taken in the colour grid, a picture
-// scaled or mirrored in its dialog and the planes of the three views moved, each on a
-// document saved a moment before.
+// scaled or mirrored in its dialog, the planes of the three views moved, and a variable,
+// a value button and a solid edited (these record no undo step), each on a document saved
+// a moment before.
 
 #include "dialogs/AppearanceDialogs.h"
+#include "dialogs/ButtonDialog.h"
 #include "dialogs/PictureDialog.h"
 #include "dialogs/PropertyDialogs.h"
+#include "dialogs/SolidDialog.h"
 #include "dialogs/ThreeViewDialog.h"
+#include "dialogs/VarDialog.h"
 #include "document/History.h"
+#include "objects/animation/AminateCtrl.h"
+#include "objects/animation/Button.h"
 #include "objects/pictures/Picture.h"
 #include "objects/points/Point.h"
+#include "objects/solids/Solids.h"
 #include "support/HeadlessDialogs.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +33,15 @@ struct TSavedPage {
         QImage image(40, 20, QImage::Format_RGB888);
         image.fill(Qt::cyan);
         Img = static_cast<TDImg*>(W.Page.Add(new TDImg(&W.Page, 100, 80, image)));
+        Ctrl = static_cast<TDAminateCtrl*>(W.Page.Add(new TDAminateCtrl(&W.Page)));
+        Var = new TDVar(&W.Page, Ctrl, QStringLiteral("v"));
+        Var->MaxValue = 1;
+        Var->tMaxValue = 1;
+        W.Page.Add(Var);
+        Button = static_cast<TDButtonValue*>(W.Page.Add(new TDButtonValue(&W.Page)));
+        Button->SetButtonCtrl(Ctrl);
+        Button->SetDisplayText(QStringLiteral("停"));
+        Cube = static_cast<TDCube*>(W.Page.Add(new TDCube(&W.Page)));
         W.Page.UpdateProperty();
         W.Page.Draw();
         W.History.Clear(QStringLiteral("保存"));
@@ -35,6 +51,10 @@ struct TSavedPage {
     THeadlessDialogServices Services{W};
     TDPoint* A;
     TDImg* Img;
+    TDAminateCtrl* Ctrl;
+    TDVar* Var;
+    TDButtonValue* Button;
+    TDCube* Cube;
 };
 
 } // namespace
@@ -69,6 +89,33 @@ TEST(DialogEdits, EachEditMarksTheDocumentModified)
              TPictureDialog d(f.Services);
              d.Show(f.Img);
              d.SetMirrorU(true);
+         }},
+        {"variable edited",
+         [](TSavedPage& f) {
+             TVarDialog d(f.Services);
+             d.Show(f.Var);
+             d.State.Edit3 = QStringLiteral("5");
+             ASSERT_TRUE(d.Commit());
+         }},
+        {"value button edited",
+         [](TSavedPage& f) {
+             TButtonDialog d(f.Services);
+             d.Show(f.Button);
+             d.SetValueText(QStringLiteral("0.5"));
+             ASSERT_TRUE(d.Commit());
+         }},
+        {"solid resized",
+         [](TSavedPage& f) {
+             TSolidDialog d(f.Services);
+             d.ShowSolid(f.Cube);
+             d.State.Sizes[0].Text = QStringLiteral("4");
+             ASSERT_TRUE(d.Commit());
+         }},
+        {"solid turned",
+         [](TSavedPage& f) {
+             TSolidDialog d(f.Services);
+             d.ShowSolid(f.Cube);
+             d.SetTurnAng(QStringLiteral("30"));
          }},
         {"three-view planes moved",
          [](TSavedPage& f) {
