@@ -135,6 +135,7 @@ bool TTraceDialog::Apply()
         obj->SetPenWidth(*width);
         obj->SetPenStyle(style);
         obj->SetPenColor(s.ColorBox1);
+        page->MarkModified();
     }
     page->UpdateProperty();
     page->Draw();

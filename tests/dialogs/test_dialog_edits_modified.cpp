@@ -1,20 +1,26 @@
 // An edit made through a dialog leaves the document modified, so closing the window asks
 // to save it: a committed point dialog, a colour taken in the colour grid, a picture
-// scaled or mirrored in its dialog, the planes of the three views moved, and a variable,
-// a value button and a solid edited (these record no undo step), each on a document saved
-// a moment before.
+// scaled or mirrored in its dialog, the planes of the three views moved, and the edits
+// that record no undo step: a variable, a value button, a solid and a rotated point
+// edited, a circle's and the selected lines' "应用"; each on a document saved a moment
+// before.
 
 #include "dialogs/AppearanceDialogs.h"
 #include "dialogs/ButtonDialog.h"
+#include "dialogs/CircleDialog.h"
 #include "dialogs/PictureDialog.h"
 #include "dialogs/PropertyDialogs.h"
 #include "dialogs/SolidDialog.h"
 #include "dialogs/ThreeViewDialog.h"
+#include "dialogs/TransformDialogs.h"
 #include "dialogs/VarDialog.h"
 #include "document/History.h"
 #include "objects/animation/AminateCtrl.h"
 #include "objects/animation/Button.h"
+#include "objects/constructions/SpacePoints.h"
+#include "objects/curves/Circle.h"
 #include "objects/pictures/Picture.h"
+#include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/solids/Solids.h"
 #include "support/HeadlessDialogs.h"
@@ -42,6 +48,10 @@ struct TSavedPage {
         Button->SetButtonCtrl(Ctrl);
         Button->SetDisplayText(QStringLiteral("停"));
         Cube = static_cast<TDCube*>(W.Page.Add(new TDCube(&W.Page)));
+        auto* b = static_cast<TDPoint*>(W.Page.Add(new TDPoint(&W.Page, 3, 1, 0)));
+        Segment = static_cast<TDLine2P*>(W.Page.Add(new TDLine2P(&W.Page, A, b)));
+        Circle = static_cast<TDCircle1P*>(W.Page.Add(new TDCircle1P(&W.Page, A, 1.0)));
+        Rotated = static_cast<TDPointRotate*>(W.Page.Add(new TDPointRotate(&W.Page, b, A, 30, 1)));
         W.Page.UpdateProperty();
         W.Page.Draw();
         W.History.Clear(QStringLiteral("保存"));
@@ -55,6 +65,9 @@ struct TSavedPage {
     TDVar* Var;
     TDButtonValue* Button;
     TDCube* Cube;
+    TDLine2P* Segment;
+    TDCircle1P* Circle;
+    TDPointRotate* Rotated;
 };
 
 } // namespace
@@ -116,6 +129,28 @@ TEST(DialogEdits, EachEditMarksTheDocumentModified)
              TSolidDialog d(f.Services);
              d.ShowSolid(f.Cube);
              d.SetTurnAng(QStringLiteral("30"));
+         }},
+        {"rotated point edited",
+         [](TSavedPage& f) {
+             TRotateDialog d(f.Services);
+             d.EditPointRotate(f.Rotated, nullptr);
+             d.State.Edit1 = QStringLiteral("60");
+             ASSERT_TRUE(d.Commit());
+         }},
+        {"circle applied",
+         [](TSavedPage& f) {
+             TCircleDialog d(f.Services);
+             d.ShowCircle(f.Circle);
+             d.State.EditFormuR->SetText(QStringLiteral("2"));
+             ASSERT_TRUE(d.Commit(false));
+         }},
+        {"lines applied",
+         [](TSavedPage& f) {
+             f.Segment->SetSelected(true);
+             TTraceDialog d(f.Services);
+             d.EditTrace(nullptr);
+             d.State.ComboBoxPenWidth = QStringLiteral("4");
+             ASSERT_TRUE(d.Apply());
          }},
         {"three-view planes moved",
          [](TSavedPage& f) {
