@@ -99,6 +99,7 @@ public:
         QObject::connect(&View(), &QOpenGLWidget::frameSwapped, &Form, [this] {
             // Read back from the scene the frame was drawn from, before anything else runs.
             OnScreen = View().grabFramebuffer();
+            ++Frames;
         });
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form));
         Settle();
@@ -190,6 +191,7 @@ public:
     // again just before the change, after opening a window).
     QImage OnScreen;
     QImage Before;
+    int Frames = 0;
 };
 
 TSel None(TFigure&)
@@ -477,6 +479,18 @@ TEST_F(RedrawWindowTest, KeysAndToolButtonsShowTheirChangeAtOnce)
          },
          [](RedrawWindowTest& t) { t.Key(Qt::Key_Z, Qt::ControlModifier); }},
     });
+}
+
+TEST_F(RedrawWindowTest, AnIdleViewPaintsNothing)
+{
+    // A paint that asked for the next one would keep the processor busy for nothing.
+    TFigure figure(Page());
+    Settle();
+    Trigger("ID_VIEW_HidePoint");
+    QCoreApplication::processEvents();
+    const int frames = Frames;
+    QTest::qWait(300);
+    EXPECT_EQ(Frames, frames);
 }
 
 // Pasting takes the system clipboard, which window tests running side by side share: ctest
