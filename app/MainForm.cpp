@@ -206,6 +206,12 @@ void TMainForm::MenuItemVset(QObject*)
     FContext.Repaint();
 }
 
+void TMainForm::RunCommand(const std::function<void()>& command)
+{
+    command();
+    FContext.Repaint();
+}
+
 void TMainForm::SetEditingEnabled(bool enabled)
 {
     // The bars themselves, not their buttons: buttons of later commands keep their own state.

@@ -123,6 +123,11 @@ public:
     // --- menu and tool-bar state
     void MenuItemVset(QObject* obj = nullptr);
 
+    // Runs a command of a menu or popup item, a tool button or a key, then asks the view
+    // for a frame, so whatever the command changed is on the screen once the event loop
+    // turns (the paints asked for meanwhile make one).
+    void RunCommand(const std::function<void()>& command);
+
     // --- mouse tools (MainMouse.cpp)
     // A pen item: the pen tool in that item's mode.
     void PenFreeNClick();

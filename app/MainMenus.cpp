@@ -543,8 +543,9 @@ void AddItems(TMainForm& form, QMenu* menu, const std::vector<TItem>& items)
         action->setChecked(item.Flags & kChecked);
         action->setEnabled(!(item.Flags & kLater));
         if (item.Command)
-            QObject::connect(action, &QAction::triggered, &form,
-                             [&form, command = item.Command] { command(form); });
+            QObject::connect(action, &QAction::triggered, &form, [&form, command = item.Command] {
+                form.RunCommand([&] { command(form); });
+            });
     }
 }
 
@@ -579,7 +580,7 @@ void AddButtons(TMainForm& form, QToolBar* bar, const std::vector<TButton>& butt
         }
         if (b.Click)
             QObject::connect(button, &QToolButton::clicked, &form,
-                             [&form, click = b.Click] { click(form); });
+                             [&form, click = b.Click] { form.RunCommand([&] { click(form); }); });
         bar->addWidget(button);
     }
 }

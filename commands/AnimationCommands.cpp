@@ -42,7 +42,7 @@ TDAminateCtrl* PickedCtrl(TCommandContext& context)
     return ctrl && page->HasObj(ctrl) ? ctrl : nullptr;
 }
 
-// Runs action on the picked controller, then draws the page; the document keeps the change.
+// Runs action on the picked controller, which the page stores, then draws the page.
 template <class F>
 void OnPickedCtrl(TCommandContext& context, F action)
 {

@@ -9,7 +9,6 @@
 #include "document/History.h"
 #include "interaction/MouseInteraction.h"
 #include "model/Page.h"
-#include "model/SceneViewContext.h"
 #include "model/UiServices.h"
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
@@ -90,12 +89,11 @@ void Passes(TPage& page)
     page.Draw();
 }
 
-// A style command changed the objects it found: the document keeps the change. Nothing
-// found, nothing changed.
-template <class Objects>
-void Restyled(TPage& page, const Objects& changed)
+// What the page stores changed when a command acted on anything: closing asks to save.
+template <class List>
+void Changed(TPage& page, const List& touched)
 {
-    if (!changed.empty())
+    if (!touched.empty())
         page.MarkModified();
 }
 
@@ -571,23 +569,35 @@ void ID_EDIT_CLEARClick(TCommandContext& context)
 void CopyNClick(TCommandContext& context)
 {
     TPage& page = context.Page();
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(page);
+    if (selected.empty())
+        return;
     std::vector<TShapeObj*> copied;
-    for (TShapeObj* obj : SelectedInPageOrder(page))
+    for (TShapeObj* obj : selected)
         if (dynamic_cast<TDAminate*>(obj) || dynamic_cast<TDImg*>(obj) ||
             dynamic_cast<TDText*>(obj) || dynamic_cast<TDSolid*>(obj))
             copied.push_back(obj);
-    // Otherwise the selection is translated through the move dialog, which is built
-    // elsewhere.
-    for (TShapeObj* obj : copied)
-        if (page.HasObj(obj)) {
-            // The page duplicates only an object that has a stored form; every writer
-            // forgets it afterwards, so it is written here first.
-            pugi::xml_document scratch;
-            obj->XMLWrite(scratch.append_child("Korvex"));
-            page.ColoneObj(obj);
-            obj->Node = pugi::xml_node();
-        }
-    Passes(page);
+    if (copied.empty()) {
+        // Points, lines, circles and planes: free copies, moved as the move dialog says.
+        context.Dialogs().ShowMoveFreeDialog();
+        if (context.HasDocument())
+            Passes(context.Page());
+        return;
+    }
+    {
+        THistory::TSuspend suspend(context.History());
+        for (TShapeObj* obj : copied)
+            if (page.HasObj(obj)) {
+                // The page duplicates only an object that has a stored form; every writer
+                // forgets it afterwards, so it is written here first.
+                pugi::xml_document scratch;
+                obj->XMLWrite(scratch.append_child("Korvex"));
+                page.ColoneObj(obj);
+                obj->Node = pugi::xml_node();
+            }
+        Passes(page);
+    }
+    context.History().Backup(QStringLiteral("复制对象"), true);
 }
 
 TShapeObj* AddPicture(TCommandContext& context, const QImage& image, int left, int top)
@@ -664,8 +674,7 @@ void HideSelectObjNClick(TCommandContext& context)
     const std::vector<TShapeObj*> selected = SelectedInPageOrder(context.Page());
     for (TShapeObj* obj : selected)
         obj->SetVisible(false);
-    Restyled(context.Page(), selected);
-    context.View().Repaint();
+    Changed(context.Page(), selected);
 }
 
 void ShowAllHiddenClick(TCommandContext& context)
@@ -677,14 +686,14 @@ void ShowAllHiddenClick(TCommandContext& context)
             hidden.push_back(obj);
     for (TShapeObj* obj : page.Objects())
         obj->SetVisible(true);
-    Restyled(page, hidden);
-    page.Draw();
+    Changed(page, hidden);
+    // A line or curve hidden while it was drawn learns in the property pass that it exists.
+    Passes(page);
 }
 
 void SelectAllClick(TCommandContext& context)
 {
     context.Page().SelectAll();
-    context.View().Repaint();
 }
 
 void ID_VIEW_HidePointClick(TCommandContext& context)
@@ -706,7 +715,7 @@ void ID_VIEW_HideWordClick(TCommandContext& context)
     const std::vector<TDPoint*> points = SelectedOfClass<TDPoint>(page);
     for (TDPoint* point : points)
         point->SetShowText(!point->ShowText());
-    Restyled(page, points);
+    Changed(page, points);
     Passes(page);
 }
 
@@ -720,7 +729,6 @@ void HideAllPointMarksClick(TCommandContext& context)
     for (TDPoint* point : AllOfClass<TDPoint>(page))
         point->SetShowText(show);
     page.MarkModified();
-    context.View().Repaint();
 }
 
 void N126Click(TCommandContext& context)
@@ -734,7 +742,6 @@ void N126Click(TCommandContext& context)
         point->SetShowText(show);
     context.Page().MarkModified();
     context.Page().UpdateProperty();
-    context.View().Repaint();
 }
 
 // --- colours, transparency and fonts
@@ -763,7 +770,6 @@ void SetPickedColor(TCommandContext& context, TColor tag, bool pen)
     context.Page().MarkModified();
     obj->UpdateProperty();
     obj->Draw();
-    context.View().Repaint();
 }
 
 void N44Click(TCommandContext& context)
@@ -789,9 +795,8 @@ void SetTransparency(TCommandContext& context, int percent)
         return;
     for (TShapeObj* obj : selected)
         obj->SetAlpha(1 - percent / 100.0);
-    page.MarkModified();
-    page.UpdateProperty();
-    context.View().Repaint();
+    // A face takes its new transparency when it is drawn again.
+    Passes(page);
     context.History().Backup(QStringLiteral("修改对象透明度"), true);
 }
 
@@ -807,9 +812,8 @@ void ChangeFontSize(TCommandContext& context, int step)
         font.Size = int(std::nearbyint(font.Size * (1 + step * 0.1)));
         obj->SetFont(font);
     }
-    Restyled(page, selected);
+    Changed(page, selected);
     page.UpdateProperty();
-    context.View().Repaint();
 }
 
 // --- lines, points and planes
@@ -820,7 +824,7 @@ void SetLineType(TCommandContext& context, const QString& type)
     const std::vector<TDLine*> lines = SelectedOfClass<TDLine>(page);
     for (TDLine* line : lines)
         line->SetLineType(type);
-    Restyled(page, lines);
+    Changed(page, lines);
     // Shown at once.
     page.Draw();
 }
@@ -831,9 +835,8 @@ void SetPenWidthTenths(TCommandContext& context, int tenths)
     const std::vector<TShapeObj*> selected = SelectedInPageOrder(page);
     for (TShapeObj* obj : selected)
         obj->SetPenWidth(tenths / 10.0);
-    Restyled(page, selected);
+    Changed(page, selected);
     page.UpdateProperty();
-    context.View().Repaint();
 }
 
 void SetTracePenStyle(TCommandContext& context, TPenStyle style)
@@ -842,9 +845,8 @@ void SetTracePenStyle(TCommandContext& context, TPenStyle style)
     const std::vector<TDTrace*> traces = SelectedOfClass<TDTrace>(page);
     for (TDTrace* trace : traces)
         trace->SetPenStyle(style);
-    Restyled(page, traces);
+    Changed(page, traces);
     page.UpdateProperty();
-    context.View().Repaint();
 }
 
 void SetShelterLine(TCommandContext& context, const QString& style)
@@ -866,8 +868,7 @@ void SetShelterLine(TCommandContext& context, const QString& style)
             restyled.push_back(trace);
         trace->SetShowShelterLine(style);
     }
-    Restyled(page, restyled);
-    context.View().Repaint();
+    Changed(page, restyled);
 }
 
 void LineReverseNClick(TCommandContext& context)
@@ -876,7 +877,7 @@ void LineReverseNClick(TCommandContext& context)
     const std::vector<TDLine*> lines = SelectedOfClass<TDLine>(page);
     for (TDLine* line : lines)
         line->Reverse();
-    Restyled(page, lines);
+    Changed(page, lines);
     Passes(page);
 }
 
@@ -886,7 +887,7 @@ void PlaneReverseNClick(TCommandContext& context)
     const std::vector<TDPlaneDrawer*> planes = SelectedOfClass<TDPlaneDrawer>(page);
     for (TDPlaneDrawer* plane : planes)
         plane->Reverse();
-    Restyled(page, planes);
+    Changed(page, planes);
     Passes(page);
 }
 
@@ -896,7 +897,7 @@ void SetPointSize(TCommandContext& context, int size)
     const std::vector<TDPoint*> points = SelectedOfClass<TDPoint>(page);
     for (TDPoint* point : points)
         point->SetPointSize(float(size));
-    Restyled(page, points);
+    Changed(page, points);
     page.Draw();
 }
 
@@ -917,12 +918,12 @@ void TailClick(TCommandContext& context, TTailItem item)
             point->DrawTailAsPoint = !asPoint;
         point->UpdateProperty();
     }
-    Restyled(page, points);
     const bool traceFlag = pickedTrace ? pickedTrace->DrawTail : asLine;
     const std::vector<TDTrace*> traces = SelectedOfClass<TDTrace>(page);
     for (TDTrace* trace : traces)
         trace->DrawTail = !traceFlag;
-    Restyled(page, traces);
+    Changed(page, points);
+    Changed(page, traces);
     page.Draw();
 }
 

@@ -14,6 +14,8 @@ void THistory::Backup(const QString& BackupNote, bool forceBackupEnable)
         FBackupEnable = true;
     if (FBusy || !FDocument)
         return;
+    // A step the user can undo is a change to save, also one asked for while snapshots are
+    // off (the forced snapshot that ends a batch records it).
     FDocument->Modified = true;
     if (!FBackupEnable)
         return;
@@ -47,6 +49,8 @@ void THistory::Restore(int Direction)
     FCurrentID = target;
     Notify();
     FDocument->SetState(FSnapshots[std::size_t(target)]);
+    // Another state than the one saved, as far as anyone knows.
+    FDocument->Modified = true;
 }
 
 void THistory::Clear(const QString& BaselineNote)

@@ -35,13 +35,14 @@ public:
     // nothing); TDocument attaches itself.
     void SetDocument(TDocument* document) { FDocument = document; }
 
-    // Marks the document modified and records a snapshot (with forceBackupEnable switching
-    // snapshots on first): drops the redo tail, appends, keeps the last MaxSnapshots. No
-    // snapshot while snapshots are off.
+    // Records a snapshot (with forceBackupEnable switching snapshots on first): drops the
+    // redo tail, appends, keeps the last MaxSnapshots, and marks the document modified.
+    // Nothing while snapshots are off.
     void Backup(const QString& BackupNote, bool forceBackupEnable);
     // Steps back (-1) or forward (+1) and reads that snapshot into the document, with its
-    // active tab and that page's view attributes. Nothing at either end. Snapshots are off
-    // while it reads and on again afterwards, also when the read throws.
+    // active tab and that page's view attributes, and marks it modified. Nothing at either
+    // end. Snapshots are off while it reads and on again afterwards, also when the read
+    // throws.
     void Restore(int Direction);
     // Frees all snapshots, then records the baseline (when a document is attached, whether
     // or not snapshots are on); undo and redo are then disabled. Ignored while a Backup or

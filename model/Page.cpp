@@ -421,6 +421,8 @@ void TPage::Draw()
         if (const auto error = Attempt([obj] { obj->Draw(); }))
             Report(QStringLiteral("%1: %2").arg(QLatin1String(obj->ClassName()), *error));
     }
+    // What the pass changed is shown: the view paints once the current event is handled.
+    View().Repaint();
 }
 
 void TPage::DrawXYZView()
@@ -489,4 +491,3 @@ TVector4f TPage::MoveSmallToDistance(const TVector4f& pv, const TGLBaseSceneObje
 {
     return TVector4f(MoveSmallToDistance(pv.toVector3D(), base, 0.1), pv.w());
 }
-

@@ -514,3 +514,38 @@ TEST(EditCommands, PropertyTableChoosesTheDialogByClass)
     Row("N88").Handler(f.C.Context);
     EXPECT_EQ(f.C.Dialogs.PictureEdits, std::vector<TDImg*>{f.Img});
 }
+
+TEST(EditCommands, CopyOpensTheFreeCopiesOfTheMoveDialogForPointsLinesAndPlanes)
+{
+    // Points, lines and planes are copied through the move dialog; a selection that holds
+    // a picture clones the picture instead; nothing selected opens nothing.
+    struct TCase {
+        const char* Name;
+        std::function<std::vector<TShapeObj*>(TFigure&)> Selection;
+        int Dialogs;
+        int Pictures;
+    };
+    const std::vector<TCase> cases{
+        {"a point and a segment",
+         [](TFigure& f) {
+             return std::vector<TShapeObj*>{f.A, f.AB};
+         },
+         1, 1},
+        {"a plane", [](TFigure& f) { return std::vector<TShapeObj*>{f.Plane}; }, 1, 1},
+        {"a point and a picture",
+         [](TFigure& f) {
+             return std::vector<TShapeObj*>{f.A, f.Img};
+         },
+         0, 2},
+        {"nothing", [](TFigure&) { return std::vector<TShapeObj*>{}; }, 0, 1},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        TFigure f;
+        for (TShapeObj* obj : t.Selection(f))
+            obj->SetSelected(true);
+        CopyNClick(f.C.Context);
+        EXPECT_EQ(f.C.Dialogs.MoveFreeDialogs, t.Dialogs);
+        EXPECT_EQ(f.C.W.Page.ObjCount<TDImg>(), t.Pictures);
+    }
+}

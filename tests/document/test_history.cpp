@@ -215,3 +215,29 @@ TEST_F(HistoryTest, SnapshotsShareTheTextsOfUnchangedPages)
     // nothing and shares its text).
     EXPECT_EQ(texts.size(), 4u + 6u);
 }
+
+TEST_F(HistoryTest, ARecordedStepMarksTheDocumentModifiedAndTheBaselineDoesNot)
+{
+    W.Doc.Modified = false;
+    W.History.Clear(QStringLiteral("打开文档初始状态"));
+    EXPECT_FALSE(W.Doc.Modified);
+    // An edit of an existing object records a step without adding anything.
+    W.History.Backup(QStringLiteral("修改对象透明度"), true);
+    EXPECT_TRUE(W.Doc.Modified);
+}
+
+TEST_F(HistoryTest, UndoAndRedoMarkTheDocumentModified)
+{
+    // Undo goes back to an empty page: nothing is read, and the document changed all the
+    // same.
+    AddPoint(W, 1);
+    for (int direction : {-1, 1}) {
+        W.Doc.Modified = false;
+        W.History.Restore(direction);
+        EXPECT_TRUE(W.Doc.Modified) << direction;
+    }
+    // Nothing to redo: nothing changes.
+    W.Doc.Modified = false;
+    W.History.Restore(1);
+    EXPECT_FALSE(W.Doc.Modified);
+}
