@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
-jobs=$(nproc)
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the builds and the tests alike.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
 TIMEFORMAT="   (%R s; CPU %U s user + %S s system)"
 
