@@ -488,7 +488,15 @@ TEST_F(RedrawWindowTest, AnIdleViewPaintsNothing)
     Settle();
     Trigger("ID_VIEW_HidePoint");
     QCoreApplication::processEvents();
-    const int frames = Frames;
+    // The paint the command asked for may come a moment later on a busy machine: wait until
+    // the frames stop (a paint that asks for the next one never lets them).
+    int frames = Frames;
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(50);
+        if (Frames == frames)
+            break;
+        frames = Frames;
+    }
     QTest::qWait(300);
     EXPECT_EQ(Frames, frames);
 }
