@@ -34,16 +34,15 @@ build_fuzz() {
 }
 
 # One short run of each benchmark, to keep them working, as many at once as there are cores.
+# xargs keeps the count of failures (bash's `wait -n` can miss a job that ended in between).
 run_benchmarks() {
-  "${xvfb[@]}" bash -c '
-    running=0 failed=0
-    for b in build/test/bench/bench_*; do
-      [ -f "$b" ] && [ -x "$b" ] || continue
-      { "$b" --benchmark_min_time=0.01 >/dev/null 2>&1 || { echo "benchmark $b failed"; exit 1; }; } &
-      if ((++running >= $1)); then wait -n || failed=1; ((running--)); fi
-    done
-    while ((running > 0)); do wait -n || failed=1; ((running--)); done
-    exit $failed' _ "$jobs"
+  local b benches=()
+  for b in build/test/bench/bench_*; do
+    [ -f "$b" ] && [ -x "$b" ] && benches+=("$b")
+  done
+  printf '%s\0' "${benches[@]}" | "${xvfb[@]}" xargs -0 -n 1 -P "$jobs" sh -c '
+    "$0" --benchmark_min_time=0.01 >"$0.log" 2>&1 && exit 0
+    tail -n 20 "$0.log"; echo "benchmark $0 failed"; exit 1'
 }
 
 # The document reader under the fuzzer for a minute, in the background beside the
