@@ -264,8 +264,7 @@ TEST(PlaneDialog, TextsThatAreNoNumbersOrEmptyChangeNothing)
     EXPECT_TRUE(f.W.Ui.Messages.isEmpty());
     d.SetScale(TPlaneSide::Left, "1x0%");
     d.SetTransparency("abc");
-    EXPECT_EQ(f.W.Ui.Messages, QStringList({"“1x0”不是有效的数值",
-                                            "“abc”不是有效的数值"}));
+    EXPECT_EQ(f.W.Ui.Messages, QStringList({"“1x0”不是有效的数值", "“abc”不是有效的数值"}));
     EXPECT_EQ(f.PageText(), before);
 }
 
