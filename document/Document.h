@@ -23,6 +23,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <vector>
 
 class TPage;
@@ -46,6 +47,16 @@ struct TPageTab {
 struct TDocumentState {
     std::vector<TPageTab> Pages;
     int ActivePage = 0;
+
+    // The same pages (names and texts) in the same order, the same one active.
+    friend bool operator==(const TDocumentState& a, const TDocumentState& b)
+    {
+        return a.ActivePage == b.ActivePage &&
+               std::equal(a.Pages.begin(), a.Pages.end(), b.Pages.begin(), b.Pages.end(),
+                          [](const TPageTab& x, const TPageTab& y) {
+                              return x.PageName == y.PageName && x.PageXMLString == y.PageXMLString;
+                          });
+    }
 };
 
 // The tree of a document file holding the state's pages (what was in the tree is dropped).

@@ -16,17 +16,28 @@ void THistory::Backup(const QString& BackupNote, bool forceBackupEnable)
         return;
     // A step the user can undo is a change to save, also one asked for while snapshots are
     // off (the forced snapshot that ends a batch records it).
-    FDocument->Modified = true;
-    if (!FBackupEnable)
+    if (!FBackupEnable) {
+        FDocument->Modified = true;
         return;
+    }
     FBusy = true;
     const auto done = qScopeGuard([this] { FBusy = false; });
-    Record(BackupNote);
+    TDocumentState state = FDocument->State();
+    // A step that changed nothing is none: undo would seem to do nothing, and the redo
+    // steps and the oldest steps it would push out stay.
+    if (FCurrentID >= 0 && FCurrentID < Count() && state == FSnapshots[std::size_t(FCurrentID)])
+        return;
+    FDocument->Modified = true;
+    Record(BackupNote, std::move(state));
 }
 
 void THistory::Record(const QString& note)
 {
-    TDocumentState state = FDocument->State();
+    Record(note, FDocument->State());
+}
+
+void THistory::Record(const QString& note, TDocumentState state)
+{
     FSnapshots.erase(FSnapshots.begin() + (FCurrentID + 1), FSnapshots.end());
     FSnapshots.push_back(std::move(state));
     while (Count() > MaxSnapshots)

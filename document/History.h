@@ -73,6 +73,7 @@ public:
 
 private:
     void Record(const QString& note);
+    void Record(const QString& note, TDocumentState state);
     void Notify();
 
     TUiServices& FUi;

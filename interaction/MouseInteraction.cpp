@@ -644,8 +644,11 @@ TDPoint* TMouseInteraction::AddFreePointAt(int mx, int my, bool ABackup)
 
 TDPoint* TMouseInteraction::AddPointAt(int mx, int my, bool ABackup)
 {
+    // Anything but a point, a line or a curve under the mouse (a name, a panel, the axes)
+    // places a free point, which records its own step, and none when it makes nothing.
     TShapeObj* picked = PickObjAt(mx, my);
-    if (!picked)
+    if (!picked || (!dynamic_cast<TDPoint*>(picked) && !dynamic_cast<TDLine*>(picked) &&
+                    !dynamic_cast<TDTrace*>(picked)))
         return AddFreePointAt(mx, my, ABackup);
     if (ABackup)
         FHistory.DisableBackup();
@@ -656,8 +659,6 @@ TDPoint* TMouseInteraction::AddPointAt(int mx, int my, bool ABackup)
         result = static_cast<TDPoint*>(FPage->Add(new TDPointOnLine(FPage, line, mx, my)));
     else if (auto* trace = dynamic_cast<TDTrace*>(picked))
         result = static_cast<TDPoint*>(FPage->Add(new TDPointOnTrace(FPage, trace, mx, my)));
-    else
-        result = AddFreePointAt(mx, my, ABackup);
     if (ABackup && result)
         FHistory.Backup(QStringLiteral("添加点") + NoteName(*result), true);
     else if (ABackup)

@@ -80,6 +80,23 @@ TEST_F(MouseWindowTest, PointToolAtTheViewCentreIn2DMakesAPointAtTheOrigin)
     EXPECT_EQ(Form.StatusPanel0->text(), "x:0.00 y:0.00 z:0.00");
 }
 
+// Clicks of the point tool on a point's name or beside the point make nothing and record
+// nothing: Ctrl+Z then takes back the last point made.
+TEST_F(MouseWindowTest, PointToolClicksThatMakeNothingLeaveCtrlZToTheLastPoint)
+{
+    Form.PointBtn->click();
+    Click(Pixel(0, 0));
+    Click(Pixel(2, 0));
+    ASSERT_EQ(Page().ObjCount<TDPoint>(), 2);
+    for (const QPoint offset : {QPoint(13, 19), QPoint(16, 19), QPoint(17, 13), QPoint(-10, 10)}) {
+        Click(Pixel(0, 0) + offset);
+        ASSERT_EQ(Page().ObjCount<TDPoint>(), 2) << offset.x() << "," << offset.y();
+    }
+    QTest::keyClick(&View(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Page().ObjCount<TDPoint>(), 1) << "one Ctrl+Z takes back point B";
+    EXPECT_NE(Point("A"), nullptr);
+}
+
 TEST_F(MouseWindowTest, FastSecondClickIsASecondPress)
 {
     Form.PointBtn->click();

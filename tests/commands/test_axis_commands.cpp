@@ -67,7 +67,7 @@ TEST_F(AxisCommandsTest, NumberSystemIsCreatedOnceAndReusedWithOneSnapshotEach)
     Run(AxeKindRows(), "数值坐标系");
     EXPECT_EQ(page.Count(), 4) << "the second time reuses the system and its axes";
     EXPECT_EQ(page.ObjCount<TDAxe>(), 1);
-    EXPECT_EQ(Notes().size(), 2);
+    EXPECT_EQ(Notes().size(), 1) << "the same system again changes nothing and records nothing";
 }
 
 TEST_F(AxisCommandsTest, EveryKindShapesTheSystem)

@@ -53,13 +53,15 @@ TEST_F(CoordinateSettingsTest, EachKindMakesOneSystemWithItsTypeAndNote)
 
 TEST_F(CoordinateSettingsTest, DeletingTakesTheAxesAlongEvenWhenThereWasNone)
 {
+    const QString before = LastNote();
     SetCoordinateType(C.Context, kDeleteAxes, true, false);
     EXPECT_EQ(C.W.Page.Count(), 0);
-    EXPECT_EQ(LastNote(), QStringLiteral("删除坐标系"));
+    EXPECT_EQ(LastNote(), before) << "nothing to delete, no step";
     SetCoordinateType(C.Context, kByDegree, true, false);
     EXPECT_TRUE(ReadCoordinateSettings(C.Context).KeDu);
     SetCoordinateType(C.Context, kDeleteAxes, true, false);
     EXPECT_EQ(C.W.Page.Count(), 0);
+    EXPECT_EQ(LastNote(), QStringLiteral("删除坐标系"));
 }
 
 TEST_F(CoordinateSettingsTest, GridBoxesAndTicks)

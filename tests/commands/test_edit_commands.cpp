@@ -231,7 +231,12 @@ TEST(EditCommands, TransparencyRecordsItsSnapshotAndFontsScaleByATenth)
 {
     TFigure f;
     f.Img->SetSelected(true);
+    // A picture is half transparent from the start: 50% changes nothing and records nothing.
+    const int notes = f.C.W.Ui.Notes.size();
     Row("Alpha50").Handler(f.C.Context);
+    EXPECT_EQ(f.C.W.Ui.Notes.size(), notes);
+    Row("Alpha30").Handler(f.C.Context);
+    EXPECT_NEAR(f.Img->Alpha(), 0.7, 1e-12);
     EXPECT_EQ(f.C.W.Ui.Notes.back(), "修改对象透明度");
 
     TFont font = f.Img->Font();

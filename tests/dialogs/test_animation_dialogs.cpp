@@ -483,7 +483,9 @@ TEST(AminateTraceDialog, TakesAFreePointRefusesAConstructedOneAndRecordsItsNote)
     EXPECT_EQ(edit.State.EditMax, "0.5");
     EXPECT_EQ(edit.State.EditAminateObj, "A");
     EXPECT_TRUE(edit.State.CheckBoxReverse);
+    edit.State.EditMax = QStringLiteral("0.75");
     ASSERT_TRUE(edit.Commit());
+    EXPECT_EQ(t->MaxValue, 0.75);
     EXPECT_EQ(f.W.Ui.Notes.last(), "修改轨迹动画" + t->Text());
     EXPECT_EQ(f.All<TDAminateTrace>().size(), 1u);
 }

@@ -156,6 +156,12 @@ TEST_F(HistoryTest, EverySnapshotMarksTheDocumentModifiedAndTheBaselineNot)
     W.History.Clear(QStringLiteral("打开文档初始状态"));
     EXPECT_FALSE(W.Doc.Modified);
     W.History.Backup(QStringLiteral("修改线条"), true);
+    EXPECT_FALSE(W.Doc.Modified) << "a snapshot of no change is none";
+    {
+        THistory::TSuspend off(W.History);
+        W.Page.Add(new TDPoint(&W.Page, 1, 2, 0));
+    }
+    W.History.Backup(QStringLiteral("添加点"), true);
     EXPECT_TRUE(W.Doc.Modified);
 
     W.Doc.Modified = false;
@@ -218,10 +224,12 @@ TEST_F(HistoryTest, SnapshotsShareTheTextsOfUnchangedPages)
 
 TEST_F(HistoryTest, ARecordedStepMarksTheDocumentModifiedAndTheBaselineDoesNot)
 {
+    AddPoint(W, 1);
     W.Doc.Modified = false;
     W.History.Clear(QStringLiteral("打开文档初始状态"));
     EXPECT_FALSE(W.Doc.Modified);
     // An edit of an existing object records a step without adding anything.
+    W.Page.Items(0)->SetAlpha(0.3);
     W.History.Backup(QStringLiteral("修改对象透明度"), true);
     EXPECT_TRUE(W.Doc.Modified);
 }
@@ -240,4 +248,23 @@ TEST_F(HistoryTest, UndoAndRedoMarkTheDocumentModified)
     W.Doc.Modified = false;
     W.History.Restore(1);
     EXPECT_FALSE(W.Doc.Modified);
+}
+
+// A snapshot equal to the state the history stands at is not stored: after an undo, a
+// command that changed nothing keeps the redo step, and a run of them pushes out no step.
+TEST_F(HistoryTest, AStepThatChangedNothingIsNotStored)
+{
+    for (int i = 0; i < 3; ++i)
+        AddPoint(W, i);
+    W.History.Restore(-1);
+    const int count = W.History.Count();
+    const int current = W.History.CurrentID();
+    W.Doc.Modified = false;
+    for (int i = 0; i < 30; ++i)
+        W.History.Backup(QStringLiteral("添加点A"), true);
+    EXPECT_EQ(W.History.Count(), count);
+    EXPECT_EQ(W.History.CurrentID(), current);
+    EXPECT_TRUE(W.History.CanRedo());
+    EXPECT_FALSE(W.Doc.Modified);
+    EXPECT_EQ(Undos(), 2) << "the steps before are all still there";
 }

@@ -190,6 +190,41 @@ TEST_F(MouseLogicTest, PointToolCopiesAPickedPointAndReusesOneAtTheSnappedSpot)
     }
 }
 
+// A click of the point tool that makes nothing (it falls on the snapped spot of a point,
+// on the point's name or beside it) records no undo step: the steps before it stay
+// undoable and a redo stays possible.
+TEST_F(MouseLogicTest, PointToolClickThatMakesNothingRecordsNothing)
+{
+    W.Page.GridMode = QStringLiteral("ShowAndAlign");
+    for (int i = 0; i < 40; ++i)
+        AddPoint(float(i % 8) - 4, float(i / 8) - 2)->SetShowText(true);
+    W.Page.UpdateProperty();
+    W.Page.Draw();
+    W.History.Backup(QStringLiteral("start"), true);
+    Use(TMouseTool::Point);
+    const QPoint at = Pixel(0, 0);
+    int clicks = 0;
+    for (int dy = -20; dy <= 20; dy += 3)
+        for (int dx = -20; dx <= 20; dx += 3) {
+            const int objects = W.Page.Count();
+            const int step = W.History.CurrentID();
+            const bool redo = W.History.CanRedo();
+            const int notes = W.Ui.Notes.size();
+            Click(at + QPoint(dx, dy));
+            if (W.Page.Count() != objects) {
+                W.History.Restore(-1);
+                ASSERT_EQ(W.Page.Count(), objects) << dx << "," << dy;
+                continue;
+            }
+            ++clicks;
+            EXPECT_EQ(W.History.CurrentID(), step) << "at " << dx << "," << dy;
+            EXPECT_EQ(W.History.CanRedo(), redo) << "at " << dx << "," << dy;
+            EXPECT_EQ(W.Ui.Notes.size(), notes) << "at " << dx << "," << dy;
+            EXPECT_TRUE(W.History.BackupEnable());
+        }
+    EXPECT_GT(clicks, 0) << "some clicks fall on the snapped spot or a name";
+}
+
 // --- the line tool
 
 TEST_F(MouseLogicTest, LineToolTwoClicksMakeASegmentWithOneSnapshot)
