@@ -81,9 +81,8 @@ void TTraceDialog::EditTrace(TDTrace* trace)
     s.RadioButton1 = trace->singleColor;
     s.EndColorVisible = !s.RadioButton1;
     s.ColorBox1 = trace->PenColor();
-    if (trace->EndPenColor == -1)
-        trace->EndPenColor = clBlack;
-    s.ColorBox2 = trace->EndPenColor;
+    // A line without an end colour shows black; the line keeps its -1 until a commit.
+    s.ColorBox2 = trace->EndPenColor == -1 ? clBlack : trace->EndPenColor;
     s.ComboBoxPenWidth = FloatToText(trace->PenWidth());
     const TPenStyle style = trace->PenStyle();
     s.ComboBox1 = style == TPenStyle::psDash || style == TPenStyle::psDot ? kDashed : kSolid;

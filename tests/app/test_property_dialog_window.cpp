@@ -1,5 +1,6 @@
 // The property and appearance dialogs through the real window: a point renamed and
-// recoloured in its modal dialog, a segment styled in the line-style dialog, a spring
+// recoloured in its modal dialog, a segment styled in the line-style dialog, the line-style
+// dialog opened by a double click and cancelled (Esc, "取消") leaving the page, a spring
 // dialog that closes itself once its spring is undone away, and the colour grid popup
 // with "其它颜色" answered and cancelled.
 
@@ -34,6 +35,8 @@
 #include <QToolButton>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,16 @@ protected:
     {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The view pixel of the page point (x, y).
+    QPoint Pixel(float x, float y)
+    {
+        TMainViewContext& context = Form.ViewContext();
+        const TVector4f absolute =
+            context.Parts().GLXYZGrid1->LocalToAbsolute(TVector4f(x, y, 0, 1));
+        int mx = 0, my = 0;
+        EXPECT_TRUE(context.WordToScreen(absolute, mx, my));
+        return {mx, my};
     }
     static void Shot(QWidget* window, const char* name)
     {
@@ -175,6 +188,49 @@ TEST_F(PropertyDialogWindowTest, ASegmentIsMadeDashedAndWideAndItsLabelEdited)
     Form.ShowTraceDialog(nullptr);
     Flush();
     EXPECT_TRUE(Form.findChildren<TTraceDialogView*>().isEmpty());
+}
+
+TEST_F(PropertyDialogWindowTest, TheLineDialogOpenedByADoubleClickAndCancelledChangesNothing)
+{
+    TDPoint* a = Point("A", -3, 0);
+    TDPoint* b = Point("B", 3, 0);
+    auto* ab = Add<TDLine2P>(a, b);
+    ASSERT_EQ(ab->EndPenColor, TColor(-1)); // no end colour chosen
+    Form.Page().UpdateProperty();
+    Form.Page().Draw();
+    Form.History().Backup("built", true);
+    Form.Document().Modified = false;
+    const QByteArray stored = Form.Page().SavePageToString();
+    const int steps = Form.History().Count();
+    Form.SelectBtn->click();
+
+    // Esc, and the "取消" button.
+    const std::vector<std::pair<const char*, std::function<void(TTraceDialogView*)>>> cancels{
+        {"Esc", [](TTraceDialogView* view) { QTest::keyClick(view, Qt::Key_Escape); }},
+        {"取消", [](TTraceDialogView* view) { Click(view, "BitBtnCancel"); }},
+    };
+    for (const auto& [name, cancel] : cancels) {
+        SCOPED_TRACE(name);
+        bool shown = false;
+        WhenShown<TTraceDialogView>([&](TTraceDialogView* view) {
+            shown = true;
+            EXPECT_EQ(view->windowTitle(), "编辑线条");
+            Shot(view, "trace_dialog_cancelled");
+            cancel(view);
+        });
+        // A double click on the segment, away from its points, as the window system
+        // delivers it: a click, then the double click in place of the second press.
+        const QPoint on = Pixel(1.5f, 0);
+        QTest::mouseClick(&Form.GLSceneViewer1(), Qt::LeftButton, {}, on);
+        QTest::mouseDClick(&Form.GLSceneViewer1(), Qt::LeftButton, {}, on);
+        Flush();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(Form.findChildren<TTraceDialogView*>().isEmpty());
+        EXPECT_EQ(ab->EndPenColor, TColor(-1));
+        EXPECT_EQ(Form.Page().SavePageToString(), stored);
+        EXPECT_FALSE(Form.Document().Modified);
+        EXPECT_EQ(Form.History().Count(), steps);
+    }
 }
 
 TEST_F(PropertyDialogWindowTest, APlaneIsMadeTransparentAndAMeasurementGetsMoreDigits)

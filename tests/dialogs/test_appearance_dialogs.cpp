@@ -83,9 +83,12 @@ TEST(TraceDialog, ADashedLineShowsDashedAndOkWithoutChangesKeepsIt)
     EXPECT_EQ(d.State.ComboBox2, "射线→");
     EXPECT_TRUE(d.State.LineRowsVisible);
     EXPECT_FALSE(d.State.EndColorVisible);
-    EXPECT_EQ(f.AB->EndPenColor, clBlack); // "no colour" becomes black
+    // "No colour" shows black; the line keeps it until the commit writes the black shown.
+    EXPECT_EQ(d.State.ColorBox2, clBlack);
+    EXPECT_EQ(f.AB->EndPenColor, TColor(-1));
     ASSERT_TRUE(d.Commit());
     EXPECT_TRUE(d.Closed());
+    EXPECT_EQ(f.AB->EndPenColor, clBlack);
     EXPECT_EQ(f.AB->PenStyle(), TPenStyle::psDash);
     EXPECT_DOUBLE_EQ(f.AB->PenWidth(), 3);
     EXPECT_EQ(f.AB->LineType(), "射线→");
