@@ -1,6 +1,10 @@
-// The page's passes over large pages: the draw pass, and the deletion cascade.
+// The page's passes over large pages: the draw pass, the deletion cascade, and naming the
+// points a command adds one after another.
 
+#include "objects/points/Point.h"
 #include "support/TestObjects.h"
+
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -55,5 +59,30 @@ void BM_DeleteSharedPoint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeleteSharedPoint)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Points made and added one after another, as a command or a template that adds many
+// does: each new point takes the next free name ("A", ..., "Z", "A1", "A2", ...) of the
+// page it joins, so naming the last costs what naming the first did.
+void BM_AddNamedPoints(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    const int points = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<TTestPage>();
+        state.ResumeTiming();
+
+        for (int i = 0; i < points; ++i)
+            t->Page.Add(new TDPoint(&t->Page, i % 100, i / 100, 0));
+
+        state.PauseTiming();
+        if (t->Page.Items(points - 1)->Text().isEmpty())
+            state.SkipWithError("a new point was left without a name");
+        t.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_AddNamedPoints)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

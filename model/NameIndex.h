@@ -1,0 +1,26 @@
+#pragma once
+// The names in use on a page, so that naming a new object costs the same on a page of
+// ten objects or of ten thousand: a count per name (objects may share a name), and per
+// prefix that was numbered the number to try first.
+//
+// The page keeps one from the first naming on and tells it every name that joins or
+// leaves its list (objects added, freed or renamed); emptying the page drops it.
+
+#include <QHash>
+#include <QString>
+
+class TNameIndex {
+public:
+    void Add(const QString& name);
+    void Remove(const QString& name);
+    void Rename(const QString& from, const QString& to);
+    bool Contains(const QString& name) const { return FCounts.contains(name); }
+    // The smallest n >= 1 for which prefix followed by n is free.
+    int FreeNumber(const QString& prefix);
+
+private:
+    QHash<QString, int> FCounts;
+    // Per prefix numbered so far: prefix + k is in use for every 1 <= k < the value, as
+    // far as the index knows (a freed name lowers it).
+    QHash<QString, int> FFirstToTry;
+};
