@@ -57,6 +57,15 @@ float MaxScale(const TGLBaseSceneObject& node)
     return std::max({std::fabs(s.x()), std::fabs(s.y()), std::fabs(s.z())});
 }
 
+// A point of the node's own frame in its parent's frame: through its local matrix, which
+// is not built for the common frame that is only moved and scaled.
+QVector3D InParent(const TGLBaseSceneObject& node, const QVector3D& p)
+{
+    if (node.Direction() == TVector4f(0, 0, 1, 0) && node.Up() == TVector4f(0, 1, 0, 0))
+        return node.Position().toVector3D() + node.Scale() * p;
+    return node.LocalMatrix().map(p);
+}
+
 float Depth(const QVector3D& eyePoint)
 {
     return -eyePoint.z();
@@ -87,6 +96,7 @@ public:
     TPickWalk(const TGLSceneBuffer& buffer, float x, float y, float tolerance);
     // The hits in root's subtree, in tree order; root must be visible in its tree.
     std::vector<TGLPickHit> Run(const TGLBaseSceneObject& root);
+    int NodesTested() const { return FNodesTested; }
 
 private:
     // Where a node's local frame lies in eye space, and an upper bound of how much
@@ -108,6 +118,7 @@ private:
     QPointF Project(const QVector3D& eyePoint) const;
 
     std::vector<TGLPickHit> FHits;
+    int FNodesTested = 0;
     TMatrix4f FView;
     QPointF FPixel;
     QVector3D FRay; // unit direction in eye space
@@ -143,8 +154,9 @@ void TPickWalk::Visit(const TGLBaseSceneObject& node, const TFrame& frame)
 }
 
 // Most leaves are far from the ray: a first look from the parent's frame spares building
-// their own. However a leaf is turned, its bounds lie within (|centre| + radius) x its
-// largest scale of its position. Screen-space nodes have no geometry in scene units.
+// their own. The leaf's bounding sphere has its centre taken into the parent's frame and
+// its radius stretched by the leaf's largest scale. Screen-space nodes have no geometry
+// in scene units.
 bool TPickWalk::MayHit(const TGLBaseSceneObject& leaf, const TFrame& parent) const
 {
     if (!leaf.Pickable)
@@ -152,13 +164,13 @@ bool TPickWalk::MayHit(const TGLBaseSceneObject& leaf, const TFrame& parent) con
     const TGLGeometry& g = leaf.Geometry();
     if (g.Empty())
         return dynamic_cast<const TGLHUDSprite*>(&leaf) != nullptr;
-    const float reach =
-        (g.BoundsCenter.length() + g.BoundsRadius) * MaxScale(leaf) * parent.Stretch;
-    return NearRay(parent.ToEye.map(leaf.Position().toVector3D()), reach);
+    const float reach = g.BoundsRadius * MaxScale(leaf) * parent.Stretch;
+    return NearRay(parent.ToEye.map(InParent(leaf, g.BoundsCenter)), reach);
 }
 
 void TPickWalk::Test(const TGLBaseSceneObject& node, const TFrame& frame)
 {
+    ++FNodesTested;
     auto* self = const_cast<TGLBaseSceneObject*>(&node);
     if (auto* sprite = dynamic_cast<const TGLHUDSprite*>(&node)) {
         if (SpriteHit(*sprite))
@@ -286,9 +298,12 @@ QPointF TPickWalk::Project(const QVector3D& eyePoint) const
 
 std::vector<TGLPickHit> TGLPicker::PickAll(const TGLBaseSceneObject& root, float x, float y) const
 {
+    FNodesTested = 0;
     if (!FBuffer.Camera || !root.VisibleInTree())
         return {};
-    std::vector<TGLPickHit> hits = TPickWalk(FBuffer, x, y, TolerancePixels).Run(root);
+    TPickWalk walk(FBuffer, x, y, TolerancePixels);
+    std::vector<TGLPickHit> hits = walk.Run(root);
+    FNodesTested = walk.NodesTested();
     std::stable_sort(hits.begin(), hits.end(), [](const TGLPickHit& a, const TGLPickHit& b) {
         return a.Distance < b.Distance;
     });
