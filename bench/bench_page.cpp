@@ -60,9 +60,34 @@ void BM_DeleteSharedPoint(benchmark::State& state)
 }
 BENCHMARK(BM_DeleteSharedPoint)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// Points made and added one after another, as a command or a template that adds many
-// does: each new point takes the next free name ("A", ..., "Z", "A1", "A2", ...) of the
-// page it joins, so naming the last costs what naming the first did.
+// Naming the objects a command or a template adds one after another: each new object
+// takes the next free name of the page ("A", ..., "Z", "A1", "A2", ...) and joins it
+// before the next is named, so naming the last costs what naming the first did.
+void BM_NameNewObjects(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<TTestPage>();
+        state.ResumeTiming();
+
+        for (int i = 0; i < count; ++i) {
+            auto* obj = new TShapeObj(&t->Page);
+            obj->SetText(t->Page.GiveName(QStringLiteral("A"), QStringLiteral("ABC")));
+            t->Page.Add(obj);
+        }
+
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_NameNewObjects)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same with points: each is made at its place, named by the page and added. Their
+// names' widths stay known between rounds (the label fonts live as long as the program)
+// for up to 4,096 names, so the smaller page gets them cheaper.
 void BM_AddNamedPoints(benchmark::State& state)
 {
     EnsureGuiApplication();

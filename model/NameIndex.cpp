@@ -17,15 +17,25 @@ bool IsDigit(QChar c)
 
 void TNameIndex::Add(const QString& name)
 {
-    ++FCounts[name];
+    if (name.size() == 1)
+        ++FLetters[name[0].unicode()];
+    else
+        ++FCounts[name];
 }
 
 void TNameIndex::Remove(const QString& name)
 {
-    const auto it = FCounts.find(name);
-    if (it == FCounts.end() || --*it > 0)
-        return;
-    FCounts.erase(it);
+    if (name.size() == 1) {
+        const auto it = FLetters.find(name[0].unicode());
+        if (it == FLetters.end() || --*it > 0)
+            return;
+        FLetters.erase(it);
+    } else {
+        const auto it = FCounts.find(name);
+        if (it == FCounts.end() || --*it > 0)
+            return;
+        FCounts.erase(it);
+    }
     // The name is free again: for every way to read it as a prefix followed by a
     // number ("A12" is "A" with 12 and "A1" with 2), that number is the first to try.
     qsizetype digits = name.size();

@@ -14,12 +14,18 @@ public:
     void Add(const QString& name);
     void Remove(const QString& name);
     void Rename(const QString& from, const QString& to);
-    bool Contains(const QString& name) const { return FCounts.contains(name); }
+    bool Contains(const QString& name) const
+    {
+        return name.size() == 1 ? FLetters.contains(name[0].unicode()) : FCounts.contains(name);
+    }
     // The smallest n >= 1 for which prefix followed by n is free.
     int FreeNumber(const QString& prefix);
 
 private:
+    // The names of one character (the letters naming tries one after another) are kept
+    // apart, in a table that stays small.
     QHash<QString, int> FCounts;
+    QHash<char16_t, int> FLetters;
     // Per prefix numbered so far: prefix + k is in use for every 1 <= k < the value, as
     // far as the index knows (a freed name lowers it).
     QHash<QString, int> FFirstToTry;

@@ -91,9 +91,11 @@ QString WithApostrophes(QString name, const TTaken& taken)
 QString FirstFreeLetter(const QString& start, QStringView alphabet, bool bare, const TTaken& taken)
 {
     const qsizetype from = start.size() == 1 ? std::max<qsizetype>(alphabet.indexOf(start), 0) : 0;
-    for (qsizetype i = from; i < alphabet.size(); ++i)
-        if (const QString letter(alphabet[i]); !taken(letter))
-            return letter;
+    for (qsizetype i = from; i < alphabet.size(); ++i) {
+        // The alphabets are constants: a letter is looked up without a copy.
+        if (!taken(QString::fromRawData(alphabet.data() + i, 1)))
+            return QString(alphabet[i]);
+    }
     return Numbered(QString(alphabet[from]), bare, taken);
 }
 
