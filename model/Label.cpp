@@ -363,19 +363,40 @@ const QImage& TDLabel::Image() const
     return FSprite->Material().Texture.Image();
 }
 
+namespace {
+
+// A point name's parts: the digits from the first one on are the subscript (A1, B12).
+std::pair<QString, QString> NameParts(const QString& name)
+{
+    const auto digit = std::find_if(name.begin(), name.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    const qsizetype split = digit - name.begin();
+    return std::pair(Shortened(name.left(split)), Shortened(name.mid(split)));
+}
+
+// The lines of a text label that fit in the largest image, parsed.
+std::vector<TMarkedLine> ShownLines(const QStringList& items, int lineHeight)
+{
+    const qsizetype shown = std::min<qsizetype>(items.size(), MaxImageHeight / lineHeight + 1);
+    std::vector<TMarkedLine> lines;
+    for (qsizetype i = 0; i < shown; ++i)
+        lines.push_back(ParseLine(Shortened(items[i])));
+    return lines;
+}
+
+int ItemsLineHeight(const TLabelFont& font)
+{
+    return font.Height() + 5;
+}
+
+} // namespace
+
 void TDLabel::PaintPointLabel()
 {
-    // The digits from the first one on are the subscript: A1, B12.
-    const auto parts = [this] {
-        const auto digit = std::find_if(FPointLabel.begin(), FPointLabel.end(), [](QChar c) {
-            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        });
-        const qsizetype split = digit - FPointLabel.begin();
-        return std::pair(Shortened(FPointLabel.left(split)), Shortened(FPointLabel.mid(split)));
-    };
     const TLabelFont& font = LabelFont(FFont);
     const int width = font.NameWidth(FPointLabel, [&] {
-        const auto [main, sub] = parts();
+        const auto [main, sub] = NameParts(FPointLabel);
         return font.Width(main) + 4 +
                (sub.isEmpty() ? 0 : LabelFont(SmallFont(FFont)).Width(sub) + 2);
     });
@@ -384,44 +405,54 @@ void TDLabel::PaintPointLabel()
     FHeight = size.height();
     if (Defer())
         return;
+    ShowImage(PointLabelImage(), FWidth);
+}
 
-    const auto [main, sub] = parts();
+QImage TDLabel::PointLabelImage() const
+{
+    const auto [main, sub] = NameParts(FPointLabel);
+    const TLabelFont& font = LabelFont(FFont);
     const TLabelFont& small = LabelFont(SmallFont(FFont));
     const int mainWidth = font.Width(main);
-    TLabelCanvas canvas(size, FFont);
+    TLabelCanvas canvas(QSize(FWidth, FHeight), FFont);
     if (QPainter* painter = canvas.Painter()) {
         font.Draw(*painter, 2, 0, main);
         small.Draw(*painter, mainWidth + 4, RoundInt(FHeight * 0.5), sub);
     }
-    ShowImage(canvas.Finish(), FWidth);
+    return canvas.Finish();
 }
 
 void TDLabel::PaintItems()
 {
     const TLabelFont& font = LabelFont(FFont);
     const TLabelFont& small = LabelFont(SmallFont(FFont));
-    const int lineHeight = font.Height() + 5;
+    const int lineHeight = ItemsLineHeight(font);
     // Only the lines that fit in the image are measured and painted.
-    const qsizetype shownLines =
-        std::min<qsizetype>(FItems.size(), MaxImageHeight / lineHeight + 1);
-    std::vector<TMarkedLine> lines;
+    const std::vector<TMarkedLine> lines = ShownLines(FItems, lineHeight);
     FWidth = 0;
-    for (qsizetype i = 0; i < shownLines; ++i) {
-        lines.push_back(ParseLine(Shortened(FItems[i])));
-        const TMarkedLine& line = lines.back();
+    for (const TMarkedLine& line : lines)
         FWidth = std::max(FWidth, font.Width(line.Main) + 2 + small.Width(line.Sub + line.Sup));
-    }
-    const QSize size = CappedImageSize(FWidth + 2, lineHeight * int(shownLines));
+    const QSize size = CappedImageSize(FWidth + 2, lineHeight * int(lines.size()));
     FWidth = std::max(size.width() - 2, 0);
     FHeight = size.height();
     if (Defer()) {
         CentreSprite();
         return;
     }
+    ShowImage(ItemsImage(), FWidth);
+    CentreSprite();
+}
 
+QImage TDLabel::ItemsImage() const
+{
+    const TLabelFont& font = LabelFont(FFont);
+    const TLabelFont& small = LabelFont(SmallFont(FFont));
+    const int lineHeight = ItemsLineHeight(font);
+    const std::vector<TMarkedLine> lines = ShownLines(FItems, lineHeight);
+    const QSize size = CappedImageSize(FWidth + 2, lineHeight * int(lines.size()));
     TLabelCanvas canvas(size, FFont);
     if (QPainter* painter = canvas.Painter()) {
-        for (int i = 0; i < int(shownLines) && lineHeight * i < FHeight; ++i) {
+        for (int i = 0; i < int(lines.size()) && lineHeight * i < FHeight; ++i) {
             const TMarkedLine& line = lines[std::size_t(i)];
             const int y = lineHeight * i;
             const int x = font.Width(line.Main) + 2;
@@ -431,14 +462,17 @@ void TDLabel::PaintItems()
             small.Draw(*painter, supX, y + RoundInt(lineHeight * 0.1), line.Sup);
         }
     }
-    ShowImage(canvas.Finish(), FWidth);
-    CentreSprite();
+    return canvas.Finish();
 }
 
 void TDLabel::ShowImage(const QImage& image, int spriteWidth)
 {
     FSprite->SetSize(float(spriteWidth), float(FHeight));
-    FSprite->EditMaterial().Texture.SetImage(image);
+    // The image is painted again from the same text and font when a renderer that keeps
+    // its own copy let it go.
+    const bool pointLabel = LabelType == PointLabelType;
+    FSprite->EditMaterial().Texture.SetImage(
+        image, [this, pointLabel] { return pointLabel ? PointLabelImage() : ItemsImage(); });
     ++FPaintCount;
 }
 

@@ -176,6 +176,31 @@ TEST_F(LabelTest, TheImageIsPaintedOnlyWhenFirstAskedFor)
     EXPECT_EQ(label->PaintCount(), 1);
 }
 
+// A renderer that keeps its own copy lets the label's image go; asked for again, it is the
+// same image under the same revision, for both painters, and counts as no new painting.
+TEST_F(LabelTest, AnImageLetGoIsPaintedAgainTheSame)
+{
+    for (const auto& label : {PointLabel("B12"), Lines({"x#1#\\2\\", "yz"})}) {
+        const TGLTexture& texture = label->GLSprite()->Material().Texture;
+        const QImage painted = texture.Image().copy();
+        const std::uint64_t revision = texture.Revision();
+        const int paints = label->PaintCount();
+
+        texture.ReleaseImage();
+        EXPECT_TRUE(texture.HasImage());
+        EXPECT_EQ(texture.Revision(), revision);
+        EXPECT_EQ(texture.Image(), painted) << label->LabelType.toStdString();
+        EXPECT_EQ(label->PaintCount(), paints);
+
+        // A new text is painted anew, and that image too can be let go.
+        label->SetFont(TFont{});
+        const QImage repainted = label->Image().copy();
+        EXPECT_NE(texture.Revision(), revision);
+        texture.ReleaseImage();
+        EXPECT_EQ(label->Image(), repainted);
+    }
+}
+
 TEST_F(LabelTest, PaintsTheTextInItsColourOnATransparentImage)
 {
     const auto label = std::make_unique<TDLabel>(&Owner, true);
