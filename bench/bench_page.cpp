@@ -85,9 +85,9 @@ void BM_NameNewObjects(benchmark::State& state)
 }
 BENCHMARK(BM_NameNewObjects)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The same with points: each is made at its place, named by the page and added. Their
-// names' widths stay known between rounds (the label fonts live as long as the program)
-// for up to 4,096 names, so the smaller page gets them cheaper.
+// The same with points: each is made at its place, named by the page and added (the
+// widths of their names stay known from the first round on: the label fonts live as
+// long as the program).
 void BM_AddNamedPoints(benchmark::State& state)
 {
     EnsureGuiApplication();

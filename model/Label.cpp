@@ -122,7 +122,10 @@ public:
 private:
     QString Shown(const QString& text) const { return FSymbol ? SymbolToGreek(text) : text; }
 
-    static constexpr qsizetype WidthCacheSize = 4096;
+    // Room for the names of the largest page and the parts they are measured by (a main
+    // part and a subscript each): a page read again (undo, a page switch) then measures
+    // none of them again.
+    static constexpr qsizetype WidthCacheSize = 2 * TPage::MaxObjects;
     // The width kept for text in widths, else measure()'s, then kept; a full table is
     // emptied first.
     template <class F>
