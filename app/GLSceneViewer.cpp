@@ -764,7 +764,9 @@ void OpenPainter(QOpenGLWidget& widget, std::optional<QPainter>& painter)
 // it (images are told apart by their pixels), and only its visible part is stored (and
 // drawn): smooth sampling outside it would read transparent pixels only. Each part keeps a
 // border of its own edge pixels, so filtering at its edges samples it as a texture of its
-// own would (clamped).
+// own would (clamped). An image whose pixels are one colour at different opacities (a
+// text) is stored as its opacity alone, a byte a texel, on a page of such masks, and
+// drawn in its colour; other images keep their four bytes on colour pages.
 // Pages are as wide as textures may be (up to kPageWidth) and grow in height as they fill,
 // keeping what they hold; a full page of the largest height is followed by another. An
 // image no sprite shows any more stays (a sprite may show it again) until the atlas is
@@ -773,6 +775,7 @@ void OpenPainter(QOpenGLWidget& widget, std::optional<QPainter>& painter)
 // painted again, so it is let go once its copy is in a page.
 class TSpriteAtlas {
 public:
+    enum class TFormat { Colour, Mask };
     struct TEntry {
         int Page = -1;
         QRect Slot; // the stored part with its border, in texels
@@ -781,6 +784,8 @@ public:
         // for an image without a visible pixel.
         QRect Part;
         QSize Image; // the whole image
+        // A mask's colour (opaque); white for an image stored with its colours.
+        QRgb Colour = 0xffffffff;
     };
 
     static constexpr int kPageWidth = 4096;
@@ -821,6 +826,7 @@ private:
     };
     struct TPage {
         GLuint Texture = 0;
+        TFormat Format = TFormat::Colour;
         int Height = 0;
         // The shelf being filled: its top, its height and the first free column.
         int ShelfTop = 0, ShelfHeight = 0, ShelfX = 0;
@@ -828,13 +834,14 @@ private:
 
     static TImageKey KeyOf(const QImage& image);
     void Show(const TGLHUDSprite& sprite, const TGLTexture& texture);
-    void Unuse(TUse& use);
+    static void Unuse(TUse& use);
     // Stores the image's visible part; false when it is too large.
     bool Store(const QImage& whole, TEntry& entry);
-    // Room for a slot of the size, on the last page or a new one.
-    void Allocate(QSize size, int& page, QRect& slot);
+    // Room for a slot of the size on the last page of the format, or on a new one.
+    void Allocate(TFormat format, QSize size, int& page, QRect& slot);
+    int LastPage(TFormat format) const;
     static bool AllocateOn(TPage& page, int width, QSize size, QRect& slot);
-    void AddPage(int height);
+    void AddPage(TFormat format, int height);
     void Grow(TPage& page, int height);
     // Packs the images still shown into new pages.
     void Compact();
@@ -872,19 +879,78 @@ QRect VisiblePart(const QImage& premultiplied)
         .intersected(premultiplied.rect());
 }
 
+// The one colour of a premultiplied image (RGBA8888) whose pixels all show it at some
+// opacity, to within the rounding of premultiplying; none for an image of several colours.
+std::optional<QRgb> OneColour(const QImage& premultiplied)
+{
+    // The most opaque pixel tells the colour most exactly.
+    std::array<int, 4> strongest{0, 0, 0, 0}; // r, g, b, a
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        const uchar* line = premultiplied.constScanLine(y);
+        for (int x = 0; x < premultiplied.width(); ++x)
+            if (line[4 * x + 3] > strongest[3])
+                strongest = {line[4 * x], line[4 * x + 1], line[4 * x + 2], line[4 * x + 3]};
+    }
+    const int a = strongest[3];
+    if (a == 0)
+        return std::nullopt;
+    std::array<int, 3> colour{};
+    for (int c = 0; c < 3; ++c)
+        colour[std::size_t(c)] = std::min(255, (strongest[std::size_t(c)] * 255 + a / 2) / a);
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        const uchar* line = premultiplied.constScanLine(y);
+        for (int x = 0; x < premultiplied.width(); ++x) {
+            const int alpha = line[4 * x + 3];
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(line[4 * x + c] - (colour[std::size_t(c)] * alpha + 127) / 255) > 1)
+                    return std::nullopt;
+        }
+    }
+    return qRgb(colour[0], colour[1], colour[2]);
+}
+
+// The opacities of an image (RGBA8888), a byte a pixel.
+QImage Opacities(const QImage& premultiplied)
+{
+    QImage mask(premultiplied.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        const uchar* from = premultiplied.constScanLine(y);
+        uchar* to = mask.scanLine(y);
+        for (int x = 0; x < premultiplied.width(); ++x)
+            to[x] = from[4 * x + 3];
+    }
+    return mask;
+}
+
 // The image with a border of copies of its edge pixels.
+template <class Texel>
 QImage Bordered(const QImage& image)
 {
     const int w = image.width(), h = image.height();
-    QImage bordered(w + 2, h + 2, QImage::Format_RGBA8888_Premultiplied);
+    QImage bordered(w + 2, h + 2, image.format());
     for (int y = 0; y < h + 2; ++y) {
         const auto* from =
-            reinterpret_cast<const quint32*>(image.constScanLine(std::clamp(y - 1, 0, h - 1)));
-        auto* to = reinterpret_cast<quint32*>(bordered.scanLine(y));
+            reinterpret_cast<const Texel*>(image.constScanLine(std::clamp(y - 1, 0, h - 1)));
+        auto* to = reinterpret_cast<Texel*>(bordered.scanLine(y));
         for (int x = 0; x < w + 2; ++x)
             to[x] = from[std::clamp(x - 1, 0, w - 1)];
     }
     return bordered;
+}
+
+// GL's internal format and its pixel format for a page.
+GLint InternalFormat(TSpriteAtlas::TFormat format)
+{
+    return format == TSpriteAtlas::TFormat::Mask ? GL_INTENSITY8 : GL_RGBA;
+}
+GLenum PixelFormat(TSpriteAtlas::TFormat format)
+{
+    return format == TSpriteAtlas::TFormat::Mask ? GL_LUMINANCE : GL_RGBA;
+}
+QImage::Format ImageFormat(TSpriteAtlas::TFormat format)
+{
+    return format == TSpriteAtlas::TFormat::Mask ? QImage::Format_Grayscale8
+                                                 : QImage::Format_RGBA8888_Premultiplied;
 }
 
 void SetAtlasParameters()
@@ -913,6 +979,7 @@ void TSpriteAtlas::Prepare(const std::vector<const TGLHUDSprite*>& sprites,
         Unuse(it->second);
         it = FSprites.erase(it);
     }
+    // Rows of images and of pages are whole 32-bit words (QImage's scan lines).
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     for (const TGLHUDSprite* sprite : sprites) {
@@ -973,35 +1040,54 @@ bool TSpriteAtlas::Store(const QImage& whole, TEntry& entry)
     const int largest = std::min(kLargestImage, FPageWidth - 2);
     if (entry.Part.width() > largest || entry.Part.height() > largest)
         return false;
-    const QImage bordered = Bordered(whole.copy(entry.Part));
-    Allocate(bordered.size(), entry.Page, entry.Slot);
+    const QImage part = whole.copy(entry.Part);
+    const std::optional<QRgb> colour = OneColour(part);
+    const TFormat format = colour ? TFormat::Mask : TFormat::Colour;
+    const QImage bordered = colour ? Bordered<uchar>(Opacities(part)) : Bordered<quint32>(part);
+    entry.Colour = colour.value_or(0xffffffff);
+    Allocate(format, bordered.size(), entry.Page, entry.Slot);
     Upload(FPages[std::size_t(entry.Page)], entry.Slot, bordered);
     ++FStored;
     return true;
 }
 
-void TSpriteAtlas::Allocate(QSize size, int& page, QRect& slot)
+int TSpriteAtlas::LastPage(TFormat format) const
 {
-    if (FPages.empty())
-        AddPage(kFirstHeight);
-    if (!AllocateOn(FPages.back(), FPageWidth, size, slot)) {
-        // Short of room: pack the images still shown anew when those no sprite shows take
-        // a quarter of the room used (so packing costs no more than storing them did);
-        // else grow the last page, or start a new one.
-        if (const auto [used, stale] = UsedAndStaleTexels(); stale > 0 && stale * 4 >= used) {
-            Compact();
-            if (FPages.empty())
-                AddPage(kFirstHeight);
-        }
-        while (!AllocateOn(FPages.back(), FPageWidth, size, slot)) {
-            TPage& last = FPages.back();
-            if (last.Height < FMaxHeight)
-                Grow(last, std::min(last.Height * 2, FMaxHeight));
-            else
-                AddPage(kFirstHeight);
+    for (int i = int(FPages.size()) - 1; i >= 0; --i)
+        if (FPages[std::size_t(i)].Format == format)
+            return i;
+    return -1;
+}
+
+void TSpriteAtlas::Allocate(TFormat format, QSize size, int& page, QRect& slot)
+{
+    page = LastPage(format);
+    if (page < 0) {
+        AddPage(format, kFirstHeight);
+        page = int(FPages.size()) - 1;
+    }
+    if (AllocateOn(FPages[std::size_t(page)], FPageWidth, size, slot))
+        return;
+    // Short of room: pack the images still shown anew when those no sprite shows take a
+    // quarter of the room used (so packing costs no more than storing them did); else
+    // grow the last page of the format, or start a new one.
+    if (const auto [used, stale] = UsedAndStaleTexels(); stale > 0 && stale * 4 >= used) {
+        Compact();
+        page = LastPage(format);
+        if (page < 0) {
+            AddPage(format, kFirstHeight);
+            page = int(FPages.size()) - 1;
         }
     }
-    page = int(FPages.size()) - 1;
+    while (!AllocateOn(FPages[std::size_t(page)], FPageWidth, size, slot)) {
+        TPage& last = FPages[std::size_t(page)];
+        if (last.Height < FMaxHeight) {
+            Grow(last, std::min(last.Height * 2, FMaxHeight));
+        } else {
+            AddPage(format, kFirstHeight);
+            page = int(FPages.size()) - 1;
+        }
+    }
 }
 
 bool TSpriteAtlas::AllocateOn(TPage& page, int width, QSize size, QRect& slot)
@@ -1021,15 +1107,16 @@ bool TSpriteAtlas::AllocateOn(TPage& page, int width, QSize size, QRect& slot)
     return true;
 }
 
-void TSpriteAtlas::AddPage(int height)
+void TSpriteAtlas::AddPage(TFormat format, int height)
 {
     TPage page;
+    page.Format = format;
     page.Height = height;
     glGenTextures(1, &page.Texture);
     glBindTexture(GL_TEXTURE_2D, page.Texture);
     SetAtlasParameters();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, FPageWidth, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(format), FPageWidth, height, 0,
+                 PixelFormat(format), GL_UNSIGNED_BYTE, nullptr);
     FPages.push_back(page);
 }
 
@@ -1038,25 +1125,25 @@ void TSpriteAtlas::Grow(TPage& page, int height)
     const QImage kept = ReadPage(page, FPageWidth);
     page.Height = height;
     glBindTexture(GL_TEXTURE_2D, page.Texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, FPageWidth, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kept.width(), kept.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                    kept.constBits());
+    glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(page.Format), FPageWidth, height, 0,
+                 PixelFormat(page.Format), GL_UNSIGNED_BYTE, nullptr);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kept.width(), kept.height(), PixelFormat(page.Format),
+                    GL_UNSIGNED_BYTE, kept.constBits());
 }
 
 QImage TSpriteAtlas::ReadPage(const TPage& page, int width)
 {
-    QImage texels(width, page.Height, QImage::Format_RGBA8888_Premultiplied);
+    QImage texels(width, page.Height, ImageFormat(page.Format));
     glBindTexture(GL_TEXTURE_2D, page.Texture);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.bits());
+    glGetTexImage(GL_TEXTURE_2D, 0, PixelFormat(page.Format), GL_UNSIGNED_BYTE, texels.bits());
     return texels;
 }
 
 void TSpriteAtlas::Upload(const TPage& page, const QRect& slot, const QImage& bordered)
 {
     glBindTexture(GL_TEXTURE_2D, page.Texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x(), slot.y(), slot.width(), slot.height(), GL_RGBA,
-                    GL_UNSIGNED_BYTE, bordered.constBits());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x(), slot.y(), slot.width(), slot.height(),
+                    PixelFormat(page.Format), GL_UNSIGNED_BYTE, bordered.constBits());
 }
 
 void TSpriteAtlas::Compact()
@@ -1064,8 +1151,11 @@ void TSpriteAtlas::Compact()
     // The images still shown, in the order they were stored (so sprites that came one
     // after another stay on one page), with their texels read back.
     std::vector<QImage> old;
-    for (const TPage& page : FPages)
+    std::vector<TFormat> formats;
+    for (const TPage& page : FPages) {
         old.push_back(ReadPage(page, FPageWidth));
+        formats.push_back(page.Format);
+    }
     std::erase_if(FImages, [](const auto& item) { return item.second.Users == 0; });
     std::vector<TEntry*> kept;
     for (auto& [key, stored] : FImages)
@@ -1079,8 +1169,9 @@ void TSpriteAtlas::Compact()
         DeleteTexture(page.Texture);
     FPages.clear();
     for (TEntry* entry : kept) {
-        const QImage texels = old[std::size_t(entry->Page)].copy(entry->Slot);
-        Allocate(texels.size(), entry->Page, entry->Slot);
+        const std::size_t from = std::size_t(entry->Page);
+        const QImage texels = old[from].copy(entry->Slot);
+        Allocate(formats[from], texels.size(), entry->Page, entry->Slot);
         Upload(FPages[std::size_t(entry->Page)], entry->Slot, texels);
     }
 }
@@ -1105,7 +1196,7 @@ void TSpriteAtlas::Release()
     FSprites.clear();
 }
 
-// One corner of a sprite quad: window pixel, atlas texel (0..1), premultiplied opacity.
+// One corner of a sprite quad: window pixel, atlas texel (0..1), premultiplied colour.
 struct TSpriteVertex {
     float X, Y, U, V, R, G, B, A;
 };
@@ -1128,9 +1219,13 @@ void AddSpriteQuad(std::vector<TSpriteVertex>& quads, const TGLHUDSprite& sprite
     const qreal x0 = -rect.width() / 2 + entry.Part.left() * kx;
     const qreal y0 = -rect.height() / 2 + entry.Part.top() * ky;
     const qreal x1 = x0 + entry.Part.width() * kx, y1 = y0 + entry.Part.height() * ky;
+    // Premultiplied: a mask's colour at the sprite's opacity; an image's own colours (white).
+    const float red = float(qRed(entry.Colour)) / 255.0f * opacity;
+    const float green = float(qGreen(entry.Colour)) / 255.0f * opacity;
+    const float blue = float(qBlue(entry.Colour)) / 255.0f * opacity;
     auto corner = [&](qreal x, qreal y, float u, float v) {
         const QPointF p = place.map(QPointF(x, y));
-        return TSpriteVertex{float(p.x()), float(p.y()), u, v, opacity, opacity, opacity, opacity};
+        return TSpriteVertex{float(p.x()), float(p.y()), u, v, red, green, blue, opacity};
     };
     const TSpriteVertex a = corner(x0, y0, u0, v0), b = corner(x1, y0, u1, v0),
                         c = corner(x1, y1, u1, v1), d = corner(x0, y1, u0, v1);
