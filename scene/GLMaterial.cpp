@@ -24,9 +24,8 @@ void TGLTexture::SetImage(const QImage& image, std::function<QImage()> remake)
 
 void TGLTexture::SetPainter(std::function<void()> paint)
 {
+    // The painter gives the next image; one let go is not made again for it.
     FPainter = std::move(paint);
-    if (FReleased)
-        FImage = FRemake();
     FRemake = {};
     FReleased = false;
     FRevision = NextRevision();

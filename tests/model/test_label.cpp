@@ -192,10 +192,16 @@ TEST_F(LabelTest, AnImageLetGoIsPaintedAgainTheSame)
         EXPECT_EQ(texture.Image(), painted) << label->LabelType.toStdString();
         EXPECT_EQ(label->PaintCount(), paints);
 
-        // A new text is painted anew, and that image too can be let go.
-        label->SetFont(TFont{});
+        // A new font while the image is let go: painted anew, and that image too can be
+        // let go.
+        texture.ReleaseImage();
+        TFont bold = label->Font();
+        bold.Bold = true;
+        label->SetFont(bold);
         const QImage repainted = label->Image().copy();
         EXPECT_NE(texture.Revision(), revision);
+        EXPECT_NE(repainted, painted);
+        EXPECT_EQ(label->PaintCount(), paints + 1);
         texture.ReleaseImage();
         EXPECT_EQ(label->Image(), repainted);
     }
