@@ -395,6 +395,7 @@ void TMainForm::ShowExamples()
         form = new TExampleForm(Commands(), this);
     form->show();
     form->raise();
+    form->activateWindow();
 }
 
 void TMainForm::ShowLights()

@@ -94,13 +94,14 @@ void TMainForm::AddColorMenu()
         // "其它" last.
         for (const TColor colour : kMenuColors) {
             QAction* item = SwatchItem(menu, Swatch(colour, false));
-            connect(item, &QAction::triggered, this,
-                    [this, colour, pen = m.Pen] { SetPickedColor(Commands(), colour, pen); });
+            connect(item, &QAction::triggered, this, [this, colour, pen = m.Pen] {
+                RunCommand([&] { SetPickedColor(Commands(), colour, pen); });
+            });
         }
         QAction* other = SwatchItem(menu, Swatch(0, true));
         other->setToolTip(QStringLiteral("其它"));
         connect(other, &QAction::triggered, this,
-                [this, pen = m.Pen] { SetPickedColor(Commands(), -1, pen); });
+                [this, pen = m.Pen] { RunCommand([&] { SetPickedColor(Commands(), -1, pen); }); });
     }
     PreparePopups();
 }

@@ -107,7 +107,10 @@ void TMainForm::FormShow()
     FContext.Parts().GLXYZGrid1->Visible = false;
     Action("GridShowN")->trigger();
     Action("D2D3SwitchN")->trigger();
+    // The starting state is no change of the document.
+    const bool modified = FDocument->Modified;
     FHistory->Backup(QStringLiteral("初始状态"), true);
+    FDocument->Modified = modified;
     // Without a window manager (or when it does not hand the focus over) no activation
     // arrives; the command-line document must open all the same, once.
     QTimer::singleShot(0, this, [this] {
@@ -200,6 +203,12 @@ void TMainForm::MenuItemVset(QObject*)
     SetEditingEnabled(active);
     FDocument->SetMainFormCaption();
     FPage->Draw();
+    FContext.Repaint();
+}
+
+void TMainForm::RunCommand(const std::function<void()>& command)
+{
+    command();
     FContext.Repaint();
 }
 

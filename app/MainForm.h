@@ -123,6 +123,11 @@ public:
     // --- menu and tool-bar state
     void MenuItemVset(QObject* obj = nullptr);
 
+    // Runs a command of a menu or popup item, a tool button or a key, then asks the view
+    // for a frame, so whatever the command changed is on the screen once the event loop
+    // turns (the paints asked for meanwhile make one).
+    void RunCommand(const std::function<void()>& command);
+
     // --- mouse tools (MainMouse.cpp)
     // A pen item: the pen tool in that item's mode.
     void PenFreeNClick();
@@ -179,8 +184,9 @@ public:
     // loop runs inside model operations); while an error box is open or about to open,
     // further reports are not shown.
     void ReportError(const QString& text) override;
-    // An information box, opened once the current handler has returned.
+    // An information box, and an error box, opened once the current handler has returned.
     void ShowMessage(const QString& text) override;
+    void ShowError(const QString& text) override;
     TAnswer AskYesNoCancel(const QString& text, const QString& caption) override;
     std::optional<QString> AskSaveFileName(const QString& proposed) override;
     void SetCaption(const QString& text) override;

@@ -77,7 +77,7 @@ void TMainForm::KeyDown(const QKeyEvent& key)
     // A disabled button stays disabled for its key too.
     for (const TKey& entry : kKeys)
         if (Matches(entry, key)) {
-            entry.Command(*this);
+            RunCommand([&] { entry.Command(*this); });
             return;
         }
 }

@@ -347,7 +347,9 @@ const std::vector<TItem>& GridShowModeItems()
 const std::vector<TItem>& CircleItems()
 {
     static const std::vector<TItem> items{
-        {"圆心-圆上点", "PointPointCircle", "", CircleItem("PointPointCircle"), kCheckable},
+        // Checked at start, as "画笔" is: the circle button draws on its first two clicks.
+        {"圆心-圆上点", "PointPointCircle", "", CircleItem("PointPointCircle"),
+         kCheckable | kChecked},
         {"圆心-半径", "PointRCircle", "", CircleItem("PointRCircle"), kCheckable},
     };
     return items;
@@ -541,8 +543,9 @@ void AddItems(TMainForm& form, QMenu* menu, const std::vector<TItem>& items)
         action->setChecked(item.Flags & kChecked);
         action->setEnabled(!(item.Flags & kLater));
         if (item.Command)
-            QObject::connect(action, &QAction::triggered, &form,
-                             [&form, command = item.Command] { command(form); });
+            QObject::connect(action, &QAction::triggered, &form, [&form, command = item.Command] {
+                form.RunCommand([&] { command(form); });
+            });
     }
 }
 
@@ -577,7 +580,7 @@ void AddButtons(TMainForm& form, QToolBar* bar, const std::vector<TButton>& butt
         }
         if (b.Click)
             QObject::connect(button, &QToolButton::clicked, &form,
-                             [&form, click = b.Click] { click(form); });
+                             [&form, click = b.Click] { form.RunCommand([&] { click(form); }); });
         bar->addWidget(button);
     }
 }
@@ -621,7 +624,7 @@ void TMainForm::CreateMenus()
             AddItems(*this, menu, *m.Items);
     }
     Exclusive(DrapMenuGridShowMode);
-    Exclusive(AddCircleItem)->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    Exclusive(AddCircleItem);
     Exclusive(PenN);
     AddColorMenu();
 }
@@ -642,6 +645,27 @@ void TMainForm::CreateToolBars()
     ConvertD2D3Btn->OnMouseDown = [this](Qt::MouseButton b) { ConvertD2D3BtnMouseDown(b); };
 }
 
+namespace {
+
+// The mouse's world position in the status bar: as wide as the longest usual position in
+// the label's own font, so the text is shown whole and the field does not jump.
+class TPositionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override
+    {
+        static const QString kLongest = QStringLiteral("x:-88.88 y:-88.88 z:-88.88");
+        constexpr int kMinWidth = 130;
+        QSize hint = QLabel::sizeHint();
+        hint.setWidth(std::max(kMinWidth, hint.width() - fontMetrics().horizontalAdvance(text()) +
+                                              fontMetrics().horizontalAdvance(kLongest)));
+        return hint;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+} // namespace
+
 void TMainForm::CreateStatusArea()
 {
     // The page tabs sit between the view and the status bar.
@@ -658,9 +682,9 @@ void TMainForm::CreateStatusArea()
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusPanel0 = new QLabel(StatusBar1);
+    StatusPanel0 = new TPositionLabel(StatusBar1);
     StatusPanel0->setAlignment(Qt::AlignCenter);
-    StatusPanel0->setFixedWidth(130);
+    StatusPanel0->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     StatusPanel1 = new QLabel(
         QStringLiteral("分别按下x,y,z键可在相应轴向移动，3D状态按住Ctrl键可水平拖动对象"),
         StatusBar1);

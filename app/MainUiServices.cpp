@@ -23,14 +23,20 @@
 namespace {
 
 // Qt's filters from the "caption|patterns|caption|patterns" form; "*.*" means every file.
+// A caption that already ends with its patterns in brackets is shown as it is.
 QStringList NameFilters(const QString& filter)
 {
     const QStringList parts = filter.split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& caption = parts[i];
         QString patterns = parts[i + 1];
+        if (caption.endsWith(u'(' + patterns + u')')) {
+            filters << caption;
+            continue;
+        }
         patterns.replace(QStringLiteral("*.*"), QStringLiteral("*")).replace(u';', u' ');
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        filters << QStringLiteral("%1 (%2)").arg(caption, patterns);
     }
     return filters;
 }
@@ -84,6 +90,11 @@ void TMainForm::ReportError(const QString& text)
 void TMainForm::ShowMessage(const QString& text)
 {
     ShowBox(this, QMessageBox::Information, text, nullptr);
+}
+
+void TMainForm::ShowError(const QString& text)
+{
+    ShowBox(this, QMessageBox::Critical, text, nullptr);
 }
 
 TAnswer TMainForm::AskYesNoCancel(const QString& text, const QString& caption)

@@ -267,7 +267,7 @@ int TextToInt(const QString& text)
         if (res.ec == std::errc())
             return value;
     }
-    throw EConvertError("'" + text.toStdString() + "' is not a valid integer value");
+    throw EConvertError(NotAnIntegerText(text).toStdString());
 }
 
 int TextToInt(std::string_view utf8)
@@ -281,6 +281,16 @@ int TextToInt(std::string_view utf8)
     }
     // The error names the text as the QString form does.
     return TextToInt(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+}
+
+QString NotANumberText(const QString& text)
+{
+    return QStringLiteral("“%1”不是有效的数值").arg(text);
+}
+
+QString NotAnIntegerText(const QString& text)
+{
+    return QStringLiteral("“%1”不是有效的整数").arg(text);
 }
 
 bool TextToBool(const QString& text, bool fallback)

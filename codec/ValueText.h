@@ -31,9 +31,15 @@ double TextToFloat(std::string_view utf8);
 QString IntToText(int value);
 // IntToText's text, written to out (room for NumberTextRoom characters); answers its end.
 char* IntToChars(char* out, int value);
-// A signed decimal 32-bit integer, surrounding blanks allowed; else EConvertError.
+// A signed decimal 32-bit integer, surrounding blanks allowed; else EConvertError, whose
+// text is NotAnIntegerText.
 int TextToInt(const QString& text);
 int TextToInt(std::string_view utf8);
+
+// The one message of a typed or stored text that is no number, naming the text as it was:
+// “abc”不是有效的数值; and of one that is no whole number: “abc”不是有效的整数.
+QString NotANumberText(const QString& text);
+QString NotAnIntegerText(const QString& text);
 
 // Empty gives fallback; exactly "false" or "否" give false; any other text true.
 bool TextToBool(const QString& text, bool fallback);

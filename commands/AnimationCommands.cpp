@@ -42,12 +42,13 @@ TDAminateCtrl* PickedCtrl(TCommandContext& context)
     return ctrl && page->HasObj(ctrl) ? ctrl : nullptr;
 }
 
-// Runs action on the picked controller, then draws the page.
+// Runs action on the picked controller, which the page stores, then draws the page.
 template <class F>
 void OnPickedCtrl(TCommandContext& context, F action)
 {
     if (TDAminateCtrl* ctrl = PickedCtrl(context)) {
         action(*ctrl);
+        context.Page().MarkModified();
         context.Page().Draw();
     }
 }
@@ -217,7 +218,7 @@ void SetDurationNClick(TCommandContext& context)
     bool ok = false;
     const double seconds = QLocale::c().toDouble(answer->trimmed(), &ok);
     if (!ok) {
-        Message(context, QStringLiteral("'%1' is not a valid floating point value").arg(*answer));
+        Message(context, NotANumberText(*answer));
         return;
     }
     if (!(seconds > 0 && std::isfinite(seconds))) {
@@ -225,6 +226,7 @@ void SetDurationNClick(TCommandContext& context)
         return;
     }
     ctrl->duration = seconds;
+    context.Page().MarkModified();
     context.Page().Draw();
 }
 

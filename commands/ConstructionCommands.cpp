@@ -1,5 +1,6 @@
 #include "commands/ConstructionCommands.h"
 
+#include "codec/ValueText.h"
 #include "commands/CalculusCommands.h"
 #include "commands/ConstructionDialogCommands.h"
 #include "commands/CurveCommands.h"
@@ -58,6 +59,13 @@ public:
     {
         FDone = true;
         FHistory.Backup(note, true);
+    }
+    // The snapshot of a command whose last built object is last, under the note the
+    // page's Add gives it; none when the command built nothing.
+    void Finish(const TShapeObj* last)
+    {
+        if (last)
+            Finish(last->AddNote());
     }
 
 private:
@@ -130,7 +138,7 @@ void DengFenNNClick(TCommandContext& context)
     bool ok = false;
     const int parts = text.trimmed().toInt(&ok);
     if (!ok) {
-        Message(context, QStringLiteral("“%1”不是有效的整数").arg(text));
+        Message(context, NotAnIntegerText(text));
         return;
     }
     if (parts > kMaxDivisionParts) {
@@ -142,16 +150,15 @@ void DengFenNNClick(TCommandContext& context)
 
 namespace {
 
-// The crossing of the first selected line with the first selected plane; false when
+// The crossing of the first selected line with the first selected plane; null when
 // either is missing.
-bool AddLinePlanePoint(TPage& page)
+TShapeObj* AddLinePlanePoint(TPage& page)
 {
     TDLine* line = page.Selected<TDLine>(1);
     TDPlaneDrawer* plane = page.Selected<TDPlaneDrawer>(1);
     if (!line || !plane)
-        return false;
-    page.Add(new TDPointLinePlane(&page, line, plane));
-    return true;
+        return nullptr;
+    return page.Add(new TDPointLinePlane(&page, line, plane));
 }
 
 } // namespace
@@ -165,23 +172,27 @@ void ID_CROSS_POINTClick(TCommandContext& context)
     TDLine* line2 = page->Selected<TDLine>(2);
     TDTrace* trace1 = page->Selected<TDTrace>(1);
     TDTrace* trace2 = page->Selected<TDTrace>(2);
+    TBatch batch(context);
+    TShapeObj* last = nullptr;
     if (line1 && line2) {
         if (!TDPointLineLine::HasIntersectPoint(*line1, *line2)) {
             Message(context, QStringLiteral("两直线没有交点。"));
             return;
         }
-        page->Add(new TDPointLineLine(page, line1, 1, line2));
+        last = page->Add(new TDPointLineLine(page, line1, 1, line2));
     } else if (trace1 && trace2) {
         const int count = TDPoint2Trace::IntersectPointCount(trace1, trace2);
         if (count == 0)
             Message(context, trace1->Text() + QStringLiteral("与") + trace2->Text() +
                                  QStringLiteral("没有交点,平面对象确保z=0"));
         for (int i = 1; i <= count; ++i)
-            page->Add(new TDPoint2Trace(page, trace1, trace2, i));
+            last = page->Add(new TDPoint2Trace(page, trace1, trace2, i));
     }
-    AddLinePlanePoint(*page);
+    if (TShapeObj* crossing = AddLinePlanePoint(*page))
+        last = crossing;
     page->UpdateProperty();
     page->Draw();
+    batch.Finish(last);
 }
 
 void PointLinePlaneNClick(TCommandContext& context)
@@ -237,13 +248,16 @@ void ID_POINTONOBJClick(TCommandContext& context)
     TPage* page = LivePage(context);
     if (!page)
         return;
+    TBatch batch(context);
+    TShapeObj* last = nullptr;
     for (TShapeObj* obj : SelectedInPageOrder(*page)) {
         if (auto* line = dynamic_cast<TDLine*>(obj))
-            page->Add(new TDPointOnLine(page, line));
+            last = page->Add(new TDPointOnLine(page, line));
         else if (auto* trace = dynamic_cast<TDTrace*>(obj))
-            page->Add(new TDPointOnTrace(page, trace));
+            last = page->Add(new TDPointOnTrace(page, trace));
     }
     page->Draw();
+    batch.Finish(last);
 }
 
 // --- lines, circles and springs
@@ -314,11 +328,13 @@ void ID_LINE_QIEClick(TCommandContext& context)
         Message(context, QStringLiteral("点在圆上，过该点作半径的垂线即可"));
         return;
     }
+    TBatch batch(context);
     auto* q1 = static_cast<TDPoint*>(page->Add(new TDPointCircleQie(page, point, 1, circle)));
     auto* q2 = static_cast<TDPoint*>(page->Add(new TDPointCircleQie(page, point, 2, circle)));
     page->Add(new TDLine2P(page, point, q1));
     page->Add(new TDLine2P(page, point, q2));
     page->Draw();
+    batch.Finish(QStringLiteral("添加切线"));
 }
 
 namespace {
@@ -416,8 +432,10 @@ void ID_CIRCLE_2POINTClick(TCommandContext& context)
     // Only free points count: a constructed point cannot be the circle's handle.
     auto* centre = static_cast<TDPoint*>(page->Selected(QStringLiteral("TDPoint"), 1));
     auto* onCircle = static_cast<TDPoint*>(page->Selected(QStringLiteral("TDPoint"), 2));
-    if (centre && onCircle)
+    if (centre && onCircle) {
         page->Add(new TDCircle2P(page, centre, onCircle));
+        page->Draw();
+    }
 }
 
 void ID_CIRCLE_R_POINTClick(TCommandContext& context)
@@ -513,9 +531,11 @@ void ID_ADD_FUN_ExpressionClick(TCommandContext& context)
     TPage* page = LivePage(context);
     if (!page)
         return;
-    const auto addFor = [page](const auto& traces) {
+    TBatch batch(context);
+    TShapeObj* last = nullptr;
+    const auto addFor = [page, &last](const auto& traces) {
         for (TDTrace* trace : traces)
-            page->Add(new TDFunFx(page, trace));
+            last = page->Add(new TDFunFx(page, trace));
     };
     addFor(SelectedOf<TDLine>(*page));
     addFor(SelectedOf<TDCircle>(*page));
@@ -530,7 +550,10 @@ void ID_ADD_FUN_ExpressionClick(TCommandContext& context)
     addFor(SelectedOf<TDExpLine>(*page));
     addFor(SelectedOf<TDLogLine>(*page));
     addFor(SelectedOf<TDMiExpLine>(*page));
+    // A formula panel lays out its text in the property pass.
+    page->UpdateProperty();
     page->Draw();
+    batch.Finish(last);
 }
 
 void ID_M_DClick(TCommandContext& context)
@@ -570,9 +593,12 @@ void LineMeasure(TCommandContext& context, const QString& kind)
             Message(context, QStringLiteral("请选择一条直线"));
         return;
     }
+    TBatch batch(context);
+    TShapeObj* last = nullptr;
     for (TDLine* line : lines)
-        page->Add(new TDMeasureLine(page, line, kind));
+        last = page->Add(new TDMeasureLine(page, line, kind));
     page->Draw();
+    batch.Finish(last);
 }
 
 void ID_M_ANGClick(TCommandContext& context)
@@ -587,9 +613,14 @@ void ID_M_ANGClick(TCommandContext& context)
     if (p3) {
         TDPoint* p1 = page->Selected<TDPoint>(1);
         TDPoint* p2 = page->Selected<TDPoint>(2);
-        page->Add(new TDAng(page, p1, p2, p3));
+        TBatch batch(context);
+        TShapeObj* angle = page->Add(new TDAng(page, p1, p2, p3));
         page->Add(new TDAngLab(page, p1, p2, p3));
-    } else if (l2) {
+        page->Draw();
+        batch.Finish(angle);
+        return;
+    }
+    if (l2) {
         page->Add(new TDAng2L(page, page->Selected<TDLine>(1), l2));
     } else if (f2) {
         page->Add(new TDAng2F(page, f1, f2));
@@ -613,9 +644,12 @@ void CircleMeasure(TCommandContext& context, const QString& kind)
         Message(context, QStringLiteral("未选择测量对象，请选择一个圆"));
         return;
     }
+    TBatch batch(context);
+    TShapeObj* last = nullptr;
     for (TDCircle* circle : circles)
-        page->Add(new TDMeasureCircle(page, circle, kind));
+        last = page->Add(new TDMeasureCircle(page, circle, kind));
     page->Draw();
+    batch.Finish(last);
 }
 
 void CoordinateMeasure(TCommandContext& context, int tag)
@@ -624,11 +658,16 @@ void CoordinateMeasure(TCommandContext& context, int tag)
     if (!page)
         return;
     static const char* const kAxes[] = {"x", "y", "z"};
+    TBatch batch(context);
+    TShapeObj* last = nullptr;
     for (TDPoint* point : SelectedOf<TDPoint>(*page))
         for (int axis = 1; axis <= 3; ++axis)
-            if (tag == 10 || tag == axis)
-                page->Add(new TDxyz(page, point, QLatin1String(kAxes[axis - 1])))->Draw();
+            if (tag == 10 || tag == axis) {
+                last = page->Add(new TDxyz(page, point, QLatin1String(kAxes[axis - 1])));
+                last->Draw();
+            }
     page->Draw();
+    batch.Finish(last);
 }
 
 // --- labels
@@ -662,10 +701,13 @@ void AddLabels(TCommandContext& context, const QString& noneSelected)
         Message(context, noneSelected);
         return;
     }
+    TBatch batch(context);
+    TShapeObj* last = nullptr;
     for (TShapeObj* obj : SelectedInPageOrder(*page))
         if (T* t = dynamic_cast<T*>(obj); t && !t->HasLabel())
-            page->Add(new TDTextOnObj(t, true, QString(), -1.0));
+            last = page->Add(new TDTextOnObj(t, true, QString(), -1.0));
     page->Draw();
+    batch.Finish(last);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "document/History.h"
 #include "interaction/MouseInteraction.h"
 #include "model/Page.h"
-#include "model/SceneViewContext.h"
 #include "model/UiServices.h"
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
@@ -88,6 +87,14 @@ void Passes(TPage& page)
 {
     page.UpdateProperty();
     page.Draw();
+}
+
+// What the page stores changed when a command acted on anything: closing asks to save.
+template <class List>
+void Changed(TPage& page, const List& touched)
+{
+    if (!touched.empty())
+        page.MarkModified();
 }
 
 // A command on the page: nothing without a document.
@@ -562,23 +569,35 @@ void ID_EDIT_CLEARClick(TCommandContext& context)
 void CopyNClick(TCommandContext& context)
 {
     TPage& page = context.Page();
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(page);
+    if (selected.empty())
+        return;
     std::vector<TShapeObj*> copied;
-    for (TShapeObj* obj : SelectedInPageOrder(page))
+    for (TShapeObj* obj : selected)
         if (dynamic_cast<TDAminate*>(obj) || dynamic_cast<TDImg*>(obj) ||
             dynamic_cast<TDText*>(obj) || dynamic_cast<TDSolid*>(obj))
             copied.push_back(obj);
-    // Otherwise the selection is translated through the move dialog, which is built
-    // elsewhere.
-    for (TShapeObj* obj : copied)
-        if (page.HasObj(obj)) {
-            // The page duplicates only an object that has a stored form; every writer
-            // forgets it afterwards, so it is written here first.
-            pugi::xml_document scratch;
-            obj->XMLWrite(scratch.append_child("Korvex"));
-            page.ColoneObj(obj);
-            obj->Node = pugi::xml_node();
-        }
-    Passes(page);
+    if (copied.empty()) {
+        // Points, lines, circles and planes: free copies, moved as the move dialog says.
+        context.Dialogs().ShowMoveFreeDialog();
+        if (context.HasDocument())
+            Passes(context.Page());
+        return;
+    }
+    {
+        THistory::TSuspend suspend(context.History());
+        for (TShapeObj* obj : copied)
+            if (page.HasObj(obj)) {
+                // The page duplicates only an object that has a stored form; every writer
+                // forgets it afterwards, so it is written here first.
+                pugi::xml_document scratch;
+                obj->XMLWrite(scratch.append_child("Korvex"));
+                page.ColoneObj(obj);
+                obj->Node = pugi::xml_node();
+            }
+        Passes(page);
+    }
+    context.History().Backup(QStringLiteral("复制对象"), true);
 }
 
 TShapeObj* AddPicture(TCommandContext& context, const QImage& image, int left, int top)
@@ -652,23 +671,29 @@ void N6Click(TCommandContext& context)
 
 void HideSelectObjNClick(TCommandContext& context)
 {
-    for (TShapeObj* obj : SelectedInPageOrder(context.Page()))
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(context.Page());
+    for (TShapeObj* obj : selected)
         obj->SetVisible(false);
-    context.View().Repaint();
+    Changed(context.Page(), selected);
 }
 
 void ShowAllHiddenClick(TCommandContext& context)
 {
     TPage& page = context.Page();
+    std::vector<TShapeObj*> hidden;
+    for (TShapeObj* obj : page.Objects())
+        if (!obj->Visible())
+            hidden.push_back(obj);
     for (TShapeObj* obj : page.Objects())
         obj->SetVisible(true);
-    page.Draw();
+    Changed(page, hidden);
+    // A line or curve hidden while it was drawn learns in the property pass that it exists.
+    Passes(page);
 }
 
 void SelectAllClick(TCommandContext& context)
 {
     context.Page().SelectAll();
-    context.View().Repaint();
 }
 
 void ID_VIEW_HidePointClick(TCommandContext& context)
@@ -680,14 +705,17 @@ void ID_VIEW_HidePointClick(TCommandContext& context)
     const bool show = !first->Visible();
     for (TDPoint* point : AllOfClass<TDPoint>(page))
         point->SetVisible(show);
+    page.MarkModified();
     page.Draw();
 }
 
 void ID_VIEW_HideWordClick(TCommandContext& context)
 {
     TPage& page = context.Page();
-    for (TDPoint* point : SelectedOfClass<TDPoint>(page))
+    const std::vector<TDPoint*> points = SelectedOfClass<TDPoint>(page);
+    for (TDPoint* point : points)
         point->SetShowText(!point->ShowText());
+    Changed(page, points);
     Passes(page);
 }
 
@@ -700,7 +728,7 @@ void HideAllPointMarksClick(TCommandContext& context)
     const bool show = !first->ShowText();
     for (TDPoint* point : AllOfClass<TDPoint>(page))
         point->SetShowText(show);
-    context.View().Repaint();
+    page.MarkModified();
 }
 
 void N126Click(TCommandContext& context)
@@ -712,8 +740,8 @@ void N126Click(TCommandContext& context)
     picked->SetShowText(show);
     for (TDPoint* point : SelectedOfClass<TDPoint>(context.Page()))
         point->SetShowText(show);
+    context.Page().MarkModified();
     context.Page().UpdateProperty();
-    context.View().Repaint();
 }
 
 // --- colours, transparency and fonts
@@ -739,9 +767,9 @@ void SetPickedColor(TCommandContext& context, TColor tag, bool pen)
         obj->SetPenColor(colour);
     else
         obj->SetBrushColor(colour);
+    context.Page().MarkModified();
     obj->UpdateProperty();
     obj->Draw();
-    context.View().Repaint();
 }
 
 void N44Click(TCommandContext& context)
@@ -755,6 +783,7 @@ void N44Click(TCommandContext& context)
         return;
     for (TShapeObj* obj : selected)
         obj->SetBrushColor(*colour);
+    page.MarkModified();
     Passes(page);
 }
 
@@ -766,8 +795,8 @@ void SetTransparency(TCommandContext& context, int percent)
         return;
     for (TShapeObj* obj : selected)
         obj->SetAlpha(1 - percent / 100.0);
-    page.UpdateProperty();
-    context.View().Repaint();
+    // A face takes its new transparency when it is drawn again.
+    Passes(page);
     context.History().Backup(QStringLiteral("修改对象透明度"), true);
 }
 
@@ -776,14 +805,15 @@ void ChangeFontSize(TCommandContext& context, int step)
     if (!context.HasDocument())
         return;
     TPage& page = context.Page();
-    for (TShapeObj* obj : SelectedInPageOrder(page)) {
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(page);
+    for (TShapeObj* obj : selected) {
         TFont font = obj->Font();
         // Halves to even.
         font.Size = int(std::nearbyint(font.Size * (1 + step * 0.1)));
         obj->SetFont(font);
     }
+    Changed(page, selected);
     page.UpdateProperty();
-    context.View().Repaint();
 }
 
 // --- lines, points and planes
@@ -791,8 +821,10 @@ void ChangeFontSize(TCommandContext& context, int step)
 void SetLineType(TCommandContext& context, const QString& type)
 {
     TPage& page = context.Page();
-    for (TDLine* line : SelectedOfClass<TDLine>(page))
+    const std::vector<TDLine*> lines = SelectedOfClass<TDLine>(page);
+    for (TDLine* line : lines)
         line->SetLineType(type);
+    Changed(page, lines);
     // Shown at once.
     page.Draw();
 }
@@ -800,56 +832,72 @@ void SetLineType(TCommandContext& context, const QString& type)
 void SetPenWidthTenths(TCommandContext& context, int tenths)
 {
     TPage& page = context.Page();
-    for (TShapeObj* obj : SelectedInPageOrder(page))
+    const std::vector<TShapeObj*> selected = SelectedInPageOrder(page);
+    for (TShapeObj* obj : selected)
         obj->SetPenWidth(tenths / 10.0);
+    Changed(page, selected);
     page.UpdateProperty();
-    context.View().Repaint();
 }
 
 void SetTracePenStyle(TCommandContext& context, TPenStyle style)
 {
     TPage& page = context.Page();
-    for (TDTrace* trace : SelectedOfClass<TDTrace>(page))
+    const std::vector<TDTrace*> traces = SelectedOfClass<TDTrace>(page);
+    for (TDTrace* trace : traces)
         trace->SetPenStyle(style);
+    Changed(page, traces);
     page.UpdateProperty();
-    context.View().Repaint();
 }
 
 void SetShelterLine(TCommandContext& context, const QString& style)
 {
     TPage& page = context.Page();
+    std::vector<TDTrace*> traces;
     if (page.SelectedCount() == 0) {
-        for (TDTrace* trace : AllOfClass<TDTrace>(page))
-            trace->SetShowShelterLine(style);
+        traces = AllOfClass<TDTrace>(page);
     } else {
         for (TShapeObj* obj : page.SelectList)
             if (auto* trace = dynamic_cast<TDTrace*>(obj))
-                trace->SetShowShelterLine(style);
+                traces.push_back(trace);
     }
-    context.View().Repaint();
+    // The whole page takes the style when nothing is selected: it changes only those that
+    // had another one.
+    std::vector<TDTrace*> restyled;
+    for (TDTrace* trace : traces) {
+        if (trace->ShowShelterLine() != style)
+            restyled.push_back(trace);
+        trace->SetShowShelterLine(style);
+    }
+    Changed(page, restyled);
 }
 
 void LineReverseNClick(TCommandContext& context)
 {
     TPage& page = context.Page();
-    for (TDLine* line : SelectedOfClass<TDLine>(page))
+    const std::vector<TDLine*> lines = SelectedOfClass<TDLine>(page);
+    for (TDLine* line : lines)
         line->Reverse();
+    Changed(page, lines);
     Passes(page);
 }
 
 void PlaneReverseNClick(TCommandContext& context)
 {
     TPage& page = context.Page();
-    for (TDPlaneDrawer* plane : SelectedOfClass<TDPlaneDrawer>(page))
+    const std::vector<TDPlaneDrawer*> planes = SelectedOfClass<TDPlaneDrawer>(page);
+    for (TDPlaneDrawer* plane : planes)
         plane->Reverse();
+    Changed(page, planes);
     Passes(page);
 }
 
 void SetPointSize(TCommandContext& context, int size)
 {
     TPage& page = context.Page();
-    for (TDPoint* point : SelectedOfClass<TDPoint>(page))
+    const std::vector<TDPoint*> points = SelectedOfClass<TDPoint>(page);
+    for (TDPoint* point : points)
         point->SetPointSize(float(size));
+    Changed(page, points);
     page.Draw();
 }
 
@@ -862,7 +910,8 @@ void TailClick(TCommandContext& context, TTailItem item)
     // The items' check marks show the picked object's flags.
     const bool asLine = pickedPoint && pickedPoint->DrawTailAsLine;
     const bool asPoint = pickedPoint && pickedPoint->DrawTailAsPoint;
-    for (TDPoint* point : SelectedOfClass<TDPoint>(page)) {
+    const std::vector<TDPoint*> points = SelectedOfClass<TDPoint>(page);
+    for (TDPoint* point : points) {
         if (item == TTailItem::AsLine)
             point->DrawTailAsLine = !asLine;
         else if (item == TTailItem::AsPoint)
@@ -870,8 +919,11 @@ void TailClick(TCommandContext& context, TTailItem item)
         point->UpdateProperty();
     }
     const bool traceFlag = pickedTrace ? pickedTrace->DrawTail : asLine;
-    for (TDTrace* trace : SelectedOfClass<TDTrace>(page))
+    const std::vector<TDTrace*> traces = SelectedOfClass<TDTrace>(page);
+    for (TDTrace* trace : traces)
         trace->DrawTail = !traceFlag;
+    Changed(page, points);
+    Changed(page, traces);
     page.Draw();
 }
 

@@ -74,7 +74,9 @@ void DeleteObjectClick(TCommandContext& context);
 // "清除全部", after an OK/Cancel question; one snapshot after clearing, so one undo
 // brings everything back.
 void ID_EDIT_CLEARClick(TCommandContext& context);
-// "复制到...": clones of the selected animations, pictures, texts and solids.
+// "复制到..." (and Ctrl+C): clones of the selected animations, pictures, texts and solids,
+// beside their originals, as one undo step; a selection of none of these (points, lines,
+// circles, planes) gets the move dialog's free copies. Nothing without a selection.
 void CopyNClick(TCommandContext& context);
 // A picture added with its top-left corner at window pixel (left, top); a picture larger
 // than the largest stored picture is scaled down to fit. Null for an empty image.

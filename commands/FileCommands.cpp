@@ -36,7 +36,6 @@ void NewOrClose(TCommandContext& context, bool close)
     else
         page.SetBackGroundColor(page.BackGroundColor());
     page.Draw();
-    context.View().Repaint();
 }
 
 } // namespace

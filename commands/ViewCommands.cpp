@@ -142,7 +142,6 @@ void ToggleThreeViews(TCommandContext& context)
     parts.GLDummyPrj->Visible = !parts.GLDummyPrj->Visible;
     parts.GLDummyPrjTrace->Visible = parts.GLDummyPrj->Visible;
     context.Page().Draw();
-    context.View().Repaint();
 }
 
 void UnZoom(TCommandContext& context)
@@ -159,7 +158,6 @@ void UnZoom(TCommandContext& context)
     view.PixPerUnitCaculate();
     page.UpdateProperty();
     page.Draw();
-    view.Repaint();
 }
 
 void SpeedUp(TCommandContext& context)

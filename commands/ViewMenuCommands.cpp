@@ -2,7 +2,6 @@
 
 #include "commands/DialogHost.h"
 #include "model/Page.h"
-#include "model/SceneViewContext.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ void SetBackGroundColor(TCommandContext& context, TColor colour)
     page.SetBackGroundColor(colour);
     page.MarkModified();
     page.UpdateProperty();
-    context.View().Repaint();
 }
 
 void ChooseBackGroundColor(TCommandContext& context)

@@ -90,7 +90,7 @@ std::optional<double> TAminateDialog::Number(const QString& text) const
     const std::optional<double> value = ParseFloat(text);
     if (value && !std::isfinite(*value)) {
         // The same message as any other text that is no number.
-        Message(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        Message(NotANumberText(text));
         return std::nullopt;
     }
     return value;

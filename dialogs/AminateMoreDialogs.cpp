@@ -219,7 +219,7 @@ bool TAminateColorDialog::Commit()
         QString number = text;
         if (number.endsWith(u'%'))
             number.chop(1);
-        Message(QStringLiteral("'%1' is not a valid floating point value").arg(number));
+        Message(NotANumberText(number));
         return std::nullopt;
     };
     const std::optional<double> alpha1 = alpha(State.Alpha1);

@@ -135,6 +135,7 @@ bool TTraceDialog::Apply()
         obj->SetPenWidth(*width);
         obj->SetPenStyle(style);
         obj->SetPenColor(s.ColorBox1);
+        page->MarkModified();
     }
     page->UpdateProperty();
     page->Draw();
@@ -292,6 +293,7 @@ void PaintSelection(TPage& page, TColorTarget target, TColor color)
     for (TShapeObj* obj : page.Objects()) {
         if (!obj->Selected())
             continue;
+        page.MarkModified();
         switch (target) {
         case TColorTarget::Brush:
             obj->SetBrushColor(color);

@@ -123,7 +123,8 @@ private:
 enum class TColorTarget { Brush, Font, Pen };
 
 // Colours every selected page object, in page order: its brush, its font (axes rebuild
-// their numbers) or its pen; then the page's property pass. No snapshot.
+// their numbers) or its pen, and marks the page modified; then the page's property pass.
+// No snapshot.
 void PaintSelection(TPage& page, TColorTarget target, TColor color);
 
 class TColorGrid : public TDialogPresenter {

@@ -126,6 +126,8 @@ bool TButtonDialog::Commit()
     if (create) {
         button->UpdateFont();
         page.Add(button);
+    } else {
+        page.MarkModified();
     }
     page.UpdateProperty();
     page.Draw();

@@ -299,6 +299,8 @@ bool TCircleDialog::Commit(bool close)
             circle->CenterAngStr = s.EditCenterAng->Text;
         break;
     }
+    // "应用" records no undo step; the change is to save all the same.
+    page.MarkModified();
     page.UpdateProperty();
     page.Draw();
     if (close) {

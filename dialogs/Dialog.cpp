@@ -1,5 +1,7 @@
 #include "dialogs/Dialog.h"
 
+#include "codec/ValueText.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -9,7 +11,7 @@ std::optional<double> TDialogPresenter::ParseFloat(const QString& text) const
     bool ok = false;
     const double value = QLocale::c().toDouble(text, &ok);
     if (!ok) {
-        Message(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        Message(NotANumberText(text));
         return std::nullopt;
     }
     return value;
@@ -20,7 +22,7 @@ std::optional<int> TDialogPresenter::ParseInteger(const QString& text) const
     bool ok = false;
     const int value = QLocale::c().toInt(text, &ok);
     if (!ok) {
-        Message(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        Message(NotAnIntegerText(text));
         return std::nullopt;
     }
     return value;

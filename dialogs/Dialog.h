@@ -56,8 +56,8 @@ public:
         return obj && page && page->HasObj(obj) ? obj : nullptr;
     }
 
-    // A number typed with the "." format; the conversion error's message when the text is
-    // none (then nothing may change).
+    // A number typed with the "." format; when the text is none, the one message every
+    // number field gives (NotANumberText, NotAnIntegerText), and nothing may change.
     std::optional<double> ParseFloat(const QString& text) const;
     std::optional<int> ParseInteger(const QString& text) const;
     void Message(const QString& text) const { FServices.ShowMessage(text); }

@@ -43,6 +43,8 @@ TDImg* TPictureDialog::Img() const
 
 void TPictureDialog::Redraw(TDImg& img)
 {
+    // Every change shows at once and is a change to save.
+    img.Owner()->MarkModified();
     img.UpdateProperty();
     img.Draw();
 }
@@ -82,6 +84,7 @@ void TPictureDialog::SetMirrorU(bool on)
     State.MirrorU = on;
     if (TDImg* img = Img()) {
         img->MirrorU = on;
+        img->Owner()->MarkModified();
         img->UpdateProperty();
     }
 }
@@ -91,6 +94,7 @@ void TPictureDialog::SetMirrorV(bool on)
     State.MirrorV = on;
     if (TDImg* img = Img()) {
         img->MirrorV = on;
+        img->Owner()->MarkModified();
         img->UpdateProperty();
     }
 }

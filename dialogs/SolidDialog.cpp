@@ -106,6 +106,8 @@ void TSolidDialog::SetTurnAng(const QString& text)
         return;
     if (const auto v = ParseInteger(text)) {
         State.TurnAng = *v;
+        if (*v != solid->TurnAng())
+            solid->Owner()->MarkModified();
         solid->SetTurnAng(*v);
     }
 }
@@ -117,6 +119,8 @@ void TSolidDialog::SetRollAng(const QString& text)
         return;
     if (const auto v = ParseInteger(text)) {
         State.RollAng = *v;
+        if (*v != solid->RollAng())
+            solid->Owner()->MarkModified();
         solid->SetRollAng(*v);
     }
 }
@@ -222,6 +226,8 @@ bool TSolidDialog::Commit()
                               float(State.ZoomZ / 100.0)));
     solid->SetRefer(State.Absolute ? nullptr : point);
     solid->SetPosition(State.Absolute ? solid->dPosition : point->Position() + solid->dPosition);
+    // No undo step, but a change to save.
+    solid->Owner()->MarkModified();
     solid->Draw();
     Close();
     return true;

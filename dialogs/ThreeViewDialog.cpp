@@ -26,7 +26,11 @@ void TThreeViewDialog::Changed()
     const std::optional<int> left = top ? ParseInteger(State.Left) : std::nullopt;
     if (!left)
         return;
-    page->xyzView = TVector4f(float(*left), float(*top), float(*front), page->xyzView.w());
+    const TVector4f planes(float(*left), float(*top), float(*front), page->xyzView.w());
+    // The planes are stored with the page.
+    if (planes != page->xyzView)
+        page->MarkModified();
+    page->xyzView = planes;
     page->DrawXYZView();
     page->View().Repaint();
 }

@@ -487,6 +487,8 @@ bool TRotateDialog::Commit()
         TDPointRotate* rotater = Rotater();
         rotater->Ang = a;
         rotater->k = k;
+        // No undo step, but a change to save.
+        page.MarkModified();
         page.Draw();
         return true;
     }

@@ -132,6 +132,8 @@ bool TVarDialog::Commit()
     if (create) {
         var->SetText(QStringLiteral("变量") + name);
         page.Add(var);
+    } else {
+        page.MarkModified();
     }
     page.UpdateProperty();
     page.Draw();

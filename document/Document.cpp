@@ -363,21 +363,30 @@ void TDocument::LoadFromNativeXml(const pugi::xml_document& AXmlDoc)
     }
 }
 
-void TDocument::SaveToNativeXml(pugi::xml_document& AXmlDoc)
+void WriteDocumentTree(const TDocumentState& state, pugi::xml_document& tree)
 {
-    const TDocumentState state = State();
-    AXmlDoc.reset();
-    pugi::xml_node root = AXmlDoc.append_child("KorvexDocument");
+    tree.reset();
+    pugi::xml_node root = tree.append_child("KorvexDocument");
     root.append_attribute("ActivePage").set_value(state.ActivePage);
     for (const TPageTab& page : state.Pages)
         page.XMLWrite(root);
 }
 
-bool TDocument::Save(const QString& pFileName)
+QByteArray PackDocument(const TDocumentState& state)
 {
     pugi::xml_document tree;
-    SaveToNativeXml(tree);
-    if (!SavePackedFile(FPage.View(), pFileName, PackTree(tree)))
+    WriteDocumentTree(state, tree);
+    return PackTree(tree);
+}
+
+void TDocument::SaveToNativeXml(pugi::xml_document& AXmlDoc)
+{
+    WriteDocumentTree(State(), AXmlDoc);
+}
+
+bool TDocument::Save(const QString& pFileName)
+{
+    if (!SavePackedFile(FPage.View(), pFileName, PackDocument(State())))
         return false;
     Modified = false;
     SetMainFormCaption();

@@ -48,6 +48,11 @@ struct TDocumentState {
     int ActivePage = 0;
 };
 
+// The tree of a document file holding the state's pages (what was in the tree is dropped).
+void WriteDocumentTree(const TDocumentState& state, pugi::xml_document& tree);
+// The packed text of that tree: the bytes of a document file, as TDocument::Save writes them.
+QByteArray PackDocument(const TDocumentState& state);
+
 class TDocument {
 public:
     // Binds the page's change and snapshot hooks to this document and the history, and

@@ -12,7 +12,12 @@ void THistory::Backup(const QString& BackupNote, bool forceBackupEnable)
 {
     if (forceBackupEnable)
         FBackupEnable = true;
-    if (!FBackupEnable || FBusy || !FDocument)
+    if (FBusy || !FDocument)
+        return;
+    // A step the user can undo is a change to save, also one asked for while snapshots are
+    // off (the forced snapshot that ends a batch records it).
+    FDocument->Modified = true;
+    if (!FBackupEnable)
         return;
     FBusy = true;
     const auto done = qScopeGuard([this] { FBusy = false; });
@@ -44,6 +49,8 @@ void THistory::Restore(int Direction)
     FCurrentID = target;
     Notify();
     FDocument->SetState(FSnapshots[std::size_t(target)]);
+    // Another state than the one saved, as far as anyone knows.
+    FDocument->Modified = true;
 }
 
 void THistory::Clear(const QString& BaselineNote)

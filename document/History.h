@@ -1,7 +1,8 @@
 #pragma once
 // Undo and redo by whole-document snapshots. Every change the user can undo ends with
-// Backup; commands that make several objects switch snapshots off while they work and end
-// with one forced Backup, which switches them on again.
+// Backup, which therefore also marks the document modified; commands that make several
+// objects switch snapshots off while they work and end with one forced Backup, which
+// switches them on again.
 //
 // A snapshot holds the document's pages in tab order as (name, packed text) and its active
 // tab. Only the current page is written afresh for each snapshot; the texts of the other
@@ -35,11 +36,13 @@ public:
     void SetDocument(TDocument* document) { FDocument = document; }
 
     // Records a snapshot (with forceBackupEnable switching snapshots on first): drops the
-    // redo tail, appends, keeps the last MaxSnapshots. Nothing while snapshots are off.
+    // redo tail, appends, keeps the last MaxSnapshots, and marks the document modified.
+    // Nothing while snapshots are off.
     void Backup(const QString& BackupNote, bool forceBackupEnable);
     // Steps back (-1) or forward (+1) and reads that snapshot into the document, with its
-    // active tab and that page's view attributes. Nothing at either end. Snapshots are off
-    // while it reads and on again afterwards, also when the read throws.
+    // active tab and that page's view attributes, and marks it modified. Nothing at either
+    // end. Snapshots are off while it reads and on again afterwards, also when the read
+    // throws.
     void Restore(int Direction);
     // Frees all snapshots, then records the baseline (when a document is attached, whether
     // or not snapshots are on); undo and redo are then disabled. Ignored while a Backup or

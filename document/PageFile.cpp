@@ -62,11 +62,29 @@ bool ReadFileTree(TMessages& messages, const QString& fileName,
 
 namespace {
 
+// Why a file could not be written, for the teacher: the common reasons in words of the
+// program's language; any other keeps the system's own text.
 QString SaveErrorText(int error)
 {
-    if (error == ENOSPC || error == EDQUOT)
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
         return QStringLiteral("磁盘空间不足");
-    return QString::fromLocal8Bit(std::strerror(error));
+    case EROFS:
+        return QStringLiteral("磁盘为只读，不能写入");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("文件夹不存在");
+    case EISDIR:
+        return QStringLiteral("已有同名的文件夹");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入权限");
+    case ENAMETOOLONG:
+        return QStringLiteral("文件名太长");
+    default:
+        return QStringLiteral("系统错误（%1）").arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
 }
 
 // A file written beside its target under a temporary name, which replaces the target only
@@ -169,8 +187,8 @@ bool SavePackedFile(TMessages& messages, const QString& fileName, const QByteArr
     TReplacingWrite file(fileName);
     const bool saved = file.Write(packed) && file.Write("\r\n") && file.Commit();
     if (!saved)
-        messages.ShowMessage(QStringLiteral("无法保存文件\"") + fileName + QStringLiteral("\"：") +
-                             file.ErrorText());
+        messages.ShowError(QStringLiteral("无法保存文件\"") + fileName + QStringLiteral("\"：") +
+                           file.ErrorText());
     return saved;
 }
 

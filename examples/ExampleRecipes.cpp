@@ -22,6 +22,8 @@
 #include "objects/solids/Planes.h"
 #include "objects/solids/Revolution.h"
 
+#include <algorithm>
+
 // --- the builder
 
 TDPoint* TBuilder::Point(double x, double y, double z, const QString& name)
@@ -164,6 +166,36 @@ TDButtonValue* TBuilder::ValueButton(TShapeObj* target, double value, const QStr
     button->SetLeft(left);
     button->SetTop(top);
     return button;
+}
+
+int TBuilder::Column(int left, int top, const std::vector<TDPanel*>& panels)
+{
+    for (TDPanel* panel : panels) {
+        panel->SetLeft(left);
+        panel->SetTop(top);
+        top = Bottom(*panel) + kPanelGap;
+    }
+    return top;
+}
+
+int TBuilder::Bottom(TDPanel& panel)
+{
+    // Readings take their size when they are drawn.
+    panel.Draw();
+    panel.UpdateProperty();
+    int bottom = panel.Top() + panel.Height;
+    if (auto* ctrl = dynamic_cast<TDAminateCtrl*>(&panel))
+        for (TDAminate* run : ctrl->BoundAnimations())
+            if (run->Visible()) {
+                run->UpdateProperty();
+                bottom = std::max(bottom, run->Top() + run->Height);
+            }
+    return bottom;
+}
+
+void MoveName(TDPoint* point, float dx, float dy, float dz)
+{
+    point->LabPos += TVector4f(dx, dy, dz, 0);
 }
 
 void Space(TPage& page)

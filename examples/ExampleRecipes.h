@@ -25,6 +25,7 @@ class TDTrace;
 class TD2Curve;
 class TDButtonValue;
 class TDLine2P;
+class TDPanel;
 class TDPlaneNPoint;
 class TDPoint;
 class TDPointCaculate;
@@ -81,8 +82,26 @@ public:
     TDButtonValue* ValueButton(TShapeObj* target, double value, const QString& caption, int left,
                                int top);
 
+    // Stands the panels one under the other from (left, top), kPanelGap apart, and answers
+    // the top below the last. A controller's place takes in the lines of its visible
+    // animations, which it stacks under itself.
+    int Column(int left, int top, const std::vector<TDPanel*>& panels);
+    // The lowest pixel row a panel takes, with the lines of a controller's animations.
+    static int Bottom(TDPanel& panel);
+
     TPage& P;
 };
+
+// Where the panels of a page stand in the main window's default view (800 x 600 pixels):
+// from the top left corner down, kPanelGap apart, clear of the figure, which the view
+// centres.
+constexpr int kPanelLeft = 20;
+constexpr int kPanelTop = 20;
+constexpr int kPanelGap = 8;
+
+// Moves the name of the point by (dx, dy, dz) in units of the page from where a point's
+// name stands by default (right of the point).
+void MoveName(TDPoint* point, float dx, float dy, float dz = 0);
 
 // The page settings of a 3D page (z up, no grid) and of a 2D page (grid shown).
 void Space(TPage& page);

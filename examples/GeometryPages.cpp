@@ -7,6 +7,7 @@
 #include "objects/constructions/Intersections.h"
 #include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Circle.h"
+#include "objects/panels/Panel.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 
@@ -16,7 +17,8 @@ void BuildCircleTangents(TBuilder& b)
     TDPoint* o = b.Point(0, 0, 0, "O");
     auto* circle = b.Add(new TDCircle1P(&b.P, o, 2));
     TDAminateCtrl* ctrl = b.Controller();
-    b.Var(ctrl, QStringLiteral("d"), 2.5, 6);
+    TDVar* d = b.Var(ctrl, QStringLiteral("d"), 2.5, 6);
+    b.Column(kPanelLeft, kPanelTop, {ctrl, d});
     TDPoint* p = b.Moving(QStringLiteral("d"), QStringLiteral("0"), QStringLiteral("P"));
     TDPoint* t1 = b.Add(new TDPointCircleQie(&b.P, p, 1, circle));
     t1->SetText(QStringLiteral("A"));
@@ -27,14 +29,16 @@ void BuildCircleTangents(TBuilder& b)
     b.Segment(o, t1);
     b.Segment(o, t2);
     b.Segment(o, p);
-    b.Text(20, 420, {"圆的切线", "切线垂直于过切点的半径，PA=PB"});
+    // Below the x axis, left of the circle.
+    b.Column(kPanelLeft, 420,
+             {b.Text(0, 0, {"圆的切线", "切线垂直于过切点的半径", "切线长 PA=PB"})});
 }
 
 void BuildLineSweepsPlane(TBuilder& b)
 {
     Plane(b.P);
     TDAminateCtrl* ctrl = b.Controller();
-    b.Var(ctrl, QStringLiteral("h"), 0.5, 3);
+    b.Column(kPanelLeft, kPanelTop, {ctrl, b.Var(ctrl, QStringLiteral("h"), 0.5, 3)});
     TDPoint* a = b.Point(-2, -1, 0, "A");
     TDPoint* bb = b.Point(2, -1, 0, "B");
     TDPoint* c = b.Moving(QStringLiteral("2"), QStringLiteral("h-1"), QStringLiteral("C"));
@@ -44,14 +48,22 @@ void BuildLineSweepsPlane(TBuilder& b)
     b.Segment(a, d);
     b.Segment(bb, c);
     b.Polygon({a, bb, c, d}, kFaceSand);
-    b.Text(20, 160, {"线动成面", "线段 AB 平移，扫过的部分形成矩形 ABCD"});
+    // The names of the moving side above it, those of AB below: apart while the sides are
+    // close.
+    for (TDPoint* p : {a, bb})
+        MoveName(p, 0, -0.2f);
+    for (TDPoint* p : {c, d})
+        MoveName(p, 0, 0.45f);
+    // Below the x axis, left of the figure.
+    b.Column(kPanelLeft, 320,
+             {b.Text(0, 0, {"线动成面", "线段 AB 平移，", "扫过的部分", "形成矩形 ABCD"})});
 }
 
 void BuildPlaneSweepsSolid(TBuilder& b)
 {
     Space(b.P);
     TDAminateCtrl* ctrl = b.Controller();
-    b.Var(ctrl, QStringLiteral("h"), 0.5, 3);
+    b.Column(kPanelLeft, kPanelTop, {ctrl, b.Var(ctrl, QStringLiteral("h"), 0.5, 3)});
     const double s = 1.5;
     std::vector<TDPoint*> base{b.Point(-s, -s, 0, "A"), b.Point(s, -s, 0, "B"),
                                b.Point(s, s, 0, "C"), b.Point(-s, s, 0, "D")};
@@ -62,6 +74,11 @@ void BuildPlaneSweepsSolid(TBuilder& b)
         top.push_back(b.Moving3(QString::number(at.x()), QString::number(at.y()),
                                 QStringLiteral("h"), QString::fromUtf8(names[i])));
     }
+    // The names of the top above it, those of the base below: apart while the box is low.
+    for (TDPoint* p : base)
+        MoveName(p, 0, 0, -0.2f);
+    for (TDPoint* p : top)
+        MoveName(p, 0, 0, 0.25f);
     std::vector<TDPoint*> v = base;
     v.insert(v.end(), top.begin(), top.end());
     b.Solid(v,
@@ -79,5 +96,7 @@ void BuildPlaneSweepsSolid(TBuilder& b)
              {3, 7}},
             {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}},
             kFaceBlue);
-    b.Text(20, 160, {"面动成体", "正方形 ABCD 向上平移，扫过的部分形成长方体"});
+    // Under the solid, in the lower left corner.
+    b.Column(kPanelLeft, 430,
+             {b.Text(0, 0, {"面动成体", "正方形 ABCD 向上平移，", "扫过的部分形成长方体"})});
 }

@@ -187,7 +187,7 @@ void BuildSquareOfSum(TBuilder& b)
     const double a = 3, bb = 2;
     const double x0 = 0, y0 = -3; // the lower left corner of the whole square
     const double apart = 0.8;     // how far each piece moves away from the centre
-    TDAminateCtrl* ctrl = ControllerAt(b, 20, 140, TDAminateCtrl::RunOnce, 3);
+    TDAminateCtrl* ctrl = ControllerAt(b, kPanelLeft, kPanelTop, TDAminateCtrl::RunOnce, 3);
     // The outline of the whole square stays where it was.
     std::vector<TDPoint*> frame{b.Point(x0, y0, 0, "A"), b.Point(x0 + a + bb, y0, 0, "B"),
                                 b.Point(x0 + a + bb, y0 + a + bb, 0, "C"),
@@ -227,8 +227,10 @@ void BuildSquareOfSum(TBuilder& b)
         // The controller alone is shown: four lines of text would crowd the page.
         TraceRun(b, ctrl, path, corner, 0, 1)->SetVisible(false);
     }
-    b.Text(20, 20, {"完全平方公式", "(a+b)² = a² + 2ab + b²"});
-    b.Text(20, 280, {"边长为 a+b 的正方形", "分成 a²、ab、ab、b² 四块"});
+    // Left of the square, whose pieces move out by apart.
+    b.Column(kPanelLeft, kPanelTop,
+             {b.Text(0, 0, {"完全平方公式", "(a+b)² = a² + 2ab + b²"}), ctrl,
+              b.Text(0, 0, {"边长为 a+b 的正方形", "分成四块：", "a²、ab、ab、b²"})});
 }
 
 // A rectangle rolled over four times to the right along a line.
@@ -237,7 +239,7 @@ void BuildRollingRectangle(TBuilder& b)
     Plane(b.P);
     b.P.GridMode = QStringLiteral("Hide");
     const double w = 2.4, h = 1.4, ground = -2, start = -5;
-    TDAminateCtrl* ctrl = ControllerAt(b, 20, 100, TDAminateCtrl::RunOnce, 8);
+    TDAminateCtrl* ctrl = ControllerAt(b, kPanelLeft, kPanelTop, TDAminateCtrl::RunOnce, 8);
     TDPoint* l = b.Point(start - 1, ground, 0, "M");
     TDPoint* r = b.Point(start + 2 * (w + h) + w + 1, ground, 0, "N");
     b.Segment(l, r)->SetPenWidth(2);
@@ -256,9 +258,13 @@ void BuildRollingRectangle(TBuilder& b)
         TDPoint* pivot = Hidden(b.Point(pivots[i], ground, 0, QStringLiteral("O%1").arg(i + 1)));
         Turn(b, ctrl, corners, pivot, -90, 0.25 * i + 0.01, 0.25 * i + 0.24)->SetVisible(false);
     }
-    b.Text(20, 20, {"长方形翻转"});
-    b.Text(20, 460,
-           {"长方形 ABCD 沿直线 MN 向右翻转四次，", "每次绕落在直线上的右下顶点顺时针旋转 90°"});
+    // Above the highest the rectangle stands while it turns.
+    b.Column(kPanelLeft, kPanelTop,
+             {b.Text(0, 0, {"长方形翻转"}),
+              b.Text(0, 0,
+                     {"长方形 ABCD 沿直线 MN 向右翻转四次，",
+                      "每次绕落在直线上的右下顶点顺时针旋转 90°"}),
+              ctrl});
 }
 
 // Intervals and inequalities: four marks on the x axis whose ends follow a, b and c.
@@ -270,11 +276,14 @@ void BuildIntervals(TBuilder& b)
         const char* Name;
         double Min, Max;
     } vars[] = {{"a", -6.2, -4.8}, {"b", -2.5, -0.5}, {"c", 2, 3.5}};
+    // One row for each controller and its variable, left of the y axis.
+    constexpr int rowStep = 45, varLeft = 226;
     for (int i = 0; i < 3; ++i) {
-        const int left = 20 + 220 * i;
-        TDAminateCtrl* ctrl = ControllerAt(b, left, 20, TDAminateCtrl::BackAndForth, 4);
+        const int top = kPanelTop + rowStep * i;
+        TDAminateCtrl* ctrl = ControllerAt(b, kPanelLeft, top + 8, TDAminateCtrl::BackAndForth, 4);
         ctrl->value = 0.5;
-        PanelAt(b.Var(ctrl, QString::fromUtf8(vars[i].Name), vars[i].Min, vars[i].Max), left, 50);
+        PanelAt(b.Var(ctrl, QString::fromUtf8(vars[i].Name), vars[i].Min, vars[i].Max), varLeft,
+                top);
     }
     const struct {
         const char* Left;
@@ -284,13 +293,15 @@ void BuildIntervals(TBuilder& b)
         bool LeftInfinite, RightInfinite, Interval;
         double Height;
         TColor Colour;
+        int PanelLeft, PanelTop;
     } marks[] = {
-        {"", "a", "", "<", true, false, false, 0.8, 0x0000C0},
-        {"b-2", "b", "≤", "≤", false, false, true, 1.2, 0xC00000},
-        {"b+1", "c", "<", "≤", false, false, false, 0.8, 0x008000},
-        {"c+1", "", "≤", "", false, true, true, 1.2, 0x8000A0},
+        // Above the marks: the first two left of the y axis side by side, the other two
+        // right of it one under the other, clear of it also in a wider view.
+        {"", "a", "", "<", true, false, false, 0.8, 0x0000C0, 20, 180},
+        {"b-2", "b", "≤", "≤", false, false, true, 1.2, 0xC00000, 150, 180},
+        {"b+1", "c", "<", "≤", false, false, false, 0.8, 0x008000, 480, 140},
+        {"c+1", "", "≤", "", false, true, true, 1.2, 0x8000A0, 480, 180},
     };
-    int left = 20;
     for (const auto& m : marks) {
         auto* mark = b.Add(new TDInEqu(&b.P));
         auto* panel = b.Add(new TDPanel(&b.P));
@@ -307,12 +318,13 @@ void BuildIntervals(TBuilder& b)
         mark->HeightValue = m.Height;
         mark->WidthValue = 2;
         mark->SetPenColor(m.Colour);
-        PanelAt(panel, left, 110);
-        left += 180;
+        PanelAt(panel, m.PanelLeft, m.PanelTop);
     }
-    b.Text(20, 420,
-           {"区间与不等式", "实心点：包含端点；空心点：不包含端点",
-            "拖动滑块改变 a、b、c，区间随之变化"});
+    // Below the x axis, left of the y axis.
+    b.Column(kPanelLeft, 340,
+             {b.Text(0, 0,
+                     {"区间与不等式", "实心点：包含端点", "空心点：不包含端点",
+                      "拖动滑块改变 a、b、c，", "区间随之变化"})});
 }
 
 // The graphs of y=2^x and y=log₂x mirror each other in the line y=x.
@@ -322,28 +334,47 @@ void BuildAxisSymmetry(TBuilder& b)
     b.Axes();
     TD2Curve* exp2 =
         b.Graph(QStringLiteral("2^x"), QStringLiteral("-2"), QStringLiteral("2.3"), 0x0000C0);
-    b.Graph(QStringLiteral("ln(x)/ln(2)"), QStringLiteral("0.25"), QStringLiteral("4.92"),
-            0xC00000);
+    TD2Curve* log2 = b.Graph(QStringLiteral("ln(x)/ln(2)"), QStringLiteral("0.25"),
+                             QStringLiteral("4.92"), 0xC00000);
     TDPoint* m1 = b.Point(-2.5, -2.5, 0, "M");
     TDPoint* m2 = b.Point(5, 5, 0, "N");
     TDLine2P* mirror = Dashed(b.Segment(m1, m2), 0x008000);
-    TDAminateCtrl* ctrl = ControllerAt(b, 20, 100, TDAminateCtrl::BackAndForth, 10);
+    TDAminateCtrl* ctrl = ControllerAt(b, kPanelLeft, kPanelTop, TDAminateCtrl::BackAndForth, 10);
+    // Stored with P part of the way up the graph: at its start, H and the right angle would
+    // stand on the name of the origin.
+    ctrl->value = 0.3;
     TDPoint* p = b.Point(-2, 0.25, 0, "P");
-    TraceRun(b, ctrl, exp2, p, 0, 0.5);
+    // The controller alone is shown: its two lines would crowd the explanation.
+    TraceRun(b, ctrl, exp2, p, 0, 0.5)->SetVisible(false);
     // Then the first graph folds over about the line onto the second.
-    Turn(b, ctrl, {exp2}, mirror, 180, 0.55, 1)->SetPenColor(0x0000C0);
+    TDAminateRotate* fold = Turn(b, ctrl, {exp2}, mirror, 180, 0.55, 1);
+    fold->SetPenColor(0x0000C0);
+    fold->SetVisible(false);
     auto* image = b.Add(new TDPointReflect(&b.P, mirror, p));
     image->SetText(QStringLiteral("Q"));
     auto* foot = b.Add(new TDPointChuiZuToLine(&b.P, p, mirror));
     foot->SetText(QStringLiteral("H"));
+    // P's name up and left, away from the mirror, Q's down and right, H's under H between
+    // HM and HQ: the names stay apart where the curve comes close to the mirror.
+    p->LabPos = TVector4f(-0.3f, 0.25f, 0, 0);
+    image->LabPos = TVector4f(0.3f, -0.25f, 0, 0);
+    foot->LabPos = TVector4f(0, -0.4f, 0, 0);
     TDLine2P* ph = b.Segment(p, foot);
     TDLine2P* hq = b.Segment(foot, image);
-    PanelAt(b.Add(new TDMeasureLine(&b.P, ph, QStringLiteral("长度"))), 20, 200);
-    PanelAt(b.Add(new TDMeasureLine(&b.P, hq, QStringLiteral("长度"))), 20, 235);
+    auto* lengthPH = b.Add(new TDMeasureLine(&b.P, ph, QStringLiteral("长度")));
+    auto* lengthHQ = b.Add(new TDMeasureLine(&b.P, hq, QStringLiteral("长度")));
     auto* right = b.Add(new TDAngLab(&b.P, p, foot, m2));
     right->ZhiJiao = true;
     right->ShowLab = false;
-    b.Text(20, 440, {"轴对称", "y=2ˣ 与 y=log₂x 的图象关于直线 y=x 对称", "PH=HQ，PQ⊥MN"});
+    // The upper left quarter is free above the first graph: the controller and the
+    // explanation; the lengths and the formulas of the graphs go below M.
+    b.Column(
+        kPanelLeft, kPanelTop,
+        {ctrl,
+         b.Text(0, 0, {"轴对称", "y=2ˣ 与 y=log₂x 的图象", "关于直线 y=x 对称", "PH=HQ，PQ⊥MN"})});
+    constexpr int belowM = 465;
+    b.Column(kPanelLeft + 160, belowM, {lengthHQ});
+    b.Column(kPanelLeft, belowM, {lengthPH, exp2->FunPanel.Get(), log2->FunPanel.Get()});
 }
 
 // A spring oscillator: the ball's height is the height of a point that goes round a
@@ -352,11 +383,11 @@ void BuildSpringOscillator(TBuilder& b)
 {
     Plane(b.P);
     b.P.GridMode = QStringLiteral("Hide");
-    const double r = 1.5, springX = -3, top = 4, t0 = -1;
+    const double r = 1.5, springX = -3, top = 4, axisEnd = 6.8;
     TDAminateCtrl* ctrl = ControllerAt(b, 20, 20, TDAminateCtrl::Forward, 4);
     // Stored an eighth of a turn on, so that the page opens with the levels apart.
     ctrl->value = 0.125;
-    PanelAt(b.Var(ctrl, QStringLiteral("s"), 0, 2 * kPi), 20, 80);
+    TDVar* time = b.Var(ctrl, QStringLiteral("s"), 0, 2 * kPi);
     // The reference circle with the point going round it counter-clockwise from its right.
     TDPoint* c = b.Point(-6.5, 0, 0, "O");
     auto* circle = b.Add(new TDCircle1P(&b.P, c, r));
@@ -382,19 +413,27 @@ void BuildSpringOscillator(TBuilder& b)
     picture->SetBindObj(ball);
     picture->dx = -15;
     picture->dy = -15;
-    PanelAt(b.Add(new TDxyz(&b.P, ball, QStringLiteral("y"))), 20, 115);
-    // The time axis and the curve the height draws over time.
-    TDPoint* o1 = b.Point(t0, 0, 0, "t0");
+    auto* height = b.Add(new TDxyz(&b.P, ball, QStringLiteral("y")));
+    // Left of the ceiling and above the circle.
+    b.Column(kPanelLeft, kPanelTop, {ctrl, time, height});
+    // The time axis from the origin, and the curve the height draws over time: y=1.5sin x
+    // for the time x.
+    TDPoint* o1 = b.Point(0, 0, 0, "t0");
     o1->SetShowText(false);
-    TDPoint* end = b.Point(t0 + 7.5, 0, 0, "t");
+    TDPoint* end = b.Point(axisEnd, 0, 0, "x");
     TDLine2P* timeAxis = b.Segment(o1, end);
-    TD2Curve* graph = b.Graph(QStringLiteral("1.5*sin(x+1)"), QStringLiteral("-1"),
-                              QStringLiteral("5.28"), 0x0000C0);
-    PanelAt(graph->FunPanel.Get(), 20, 160);
-    TDPoint* p = b.Moving(QStringLiteral("s-1"), QStringLiteral("1.5*sin(s)"), QStringLiteral("P"));
+    TD2Curve* graph = b.Graph(QStringLiteral("1.5*sin(x)"), QStringLiteral("0"),
+                              QStringLiteral("6.28"), 0x0000C0);
+    // Above the curve, clear of the spring also in a wider view.
+    PanelAt(graph->FunPanel.Get(), 480, 140);
+    TDPoint* p = b.Moving(QStringLiteral("s"), QStringLiteral("1.5*sin(s)"), QStringLiteral("P"));
     auto* n = b.Add(new TDPointChuiZuToLine(&b.P, p, timeAxis));
     n->SetText(QStringLiteral("N"));
+    // P's name right of it, N's left of it below the axis: apart when P crosses the axis.
+    p->LabPos = TVector4f(0.3f, 0, 0, 0);
+    n->LabPos = TVector4f(-0.3f, -0.3f, 0, 0);
     Dashed(b.Segment(q, p), 0x808080);
     Dashed(b.Segment(p, n), 0x808080);
-    b.Text(20, 430, {"弹簧振子", "小球的位移随时间按正弦规律变化：y=1.5sin s"});
+    b.Column(kPanelLeft, 430,
+             {b.Text(0, 0, {"弹簧振子", "小球的位移 y 随时间 x 按正弦规律变化：y=1.5sin x"})});
 }

@@ -25,24 +25,20 @@ namespace {
 
 constexpr TColor kFaceRose = 0xB0A0F0;
 constexpr TColor kFaceGrey = 0xC8C8C8;
-constexpr int kNoteLeft = 20;
 constexpr int kNoteTop = 430;
+// Below a figure that reaches further down: the plane of the three perpendiculars, the
+// piece of the prism moved out to the front.
+constexpr int kLowNoteTop = 450;
 constexpr int kNoteSize = 15;
-// A controller's panel and the gap a panel leaves below the one above it.
-constexpr int kControllerHeight = 24;
-constexpr int kPanelGap = 10;
 // The opacity of solids that show the sections inside them.
 constexpr double kSolidAlpha = 0.45;
 // The sections, strong enough to show through the solids.
 constexpr TColor kSectionColour = 0x4040E0;
 constexpr double kSectionAlpha = 0.7;
-// The show/hide buttons: below the pyramid's two controllers and the move lines; below
-// the angle's reading.
-constexpr int kPyramidButtonTop = 175;
-constexpr int kPlaneButtonsTop = 250;
-constexpr int kButtonStep = 35;
 // How far a plane through two lines reaches from its centre.
 constexpr double kPlaneReach = 2.2;
+// How far a name stands aside from its point, in units of the page.
+constexpr float kNameShift = 0.3f;
 
 // A controller whose animations take turns in windows of equal length, in their order.
 void TakeTurns(const std::vector<TDAminate*>& runs)
@@ -73,13 +69,10 @@ TDAminateMove* Shift(TBuilder& b, TDAminateCtrl* ctrl, const std::vector<TDPoint
     return b.Add(run);
 }
 
-// A button at (kNoteLeft, top) that hides and shows the objects; it starts with them shown.
-TDButtonVisible* ShowHide(TBuilder& b, const std::vector<TShapeObj*>& objects, const QString& word,
-                          int top)
+// A button that hides and shows the objects; it starts with them shown.
+TDButtonVisible* ShowHide(TBuilder& b, const std::vector<TShapeObj*>& objects, const QString& word)
 {
     auto* button = new TDButtonVisible(&b.P);
-    button->SetLeft(kNoteLeft);
-    button->SetTop(top);
     for (TShapeObj* obj : objects)
         button->ObjList.emplace_back(obj);
     button->UserText = word;
@@ -90,9 +83,9 @@ TDButtonVisible* ShowHide(TBuilder& b, const std::vector<TShapeObj*>& objects, c
 
 // The lesson's title and explanation in the lower left corner, in a smaller type than a
 // text's default so that they keep clear of the figure.
-TDText* Note(TBuilder& b, const QStringList& lines)
+TDText* Note(TBuilder& b, const QStringList& lines, int top = kNoteTop)
 {
-    TDText* text = b.Text(kNoteLeft, kNoteTop, lines);
+    TDText* text = b.Text(kPanelLeft, top, lines);
     TFont font = text->GetFont();
     font.Size = kNoteSize;
     text->SetFont(font);
@@ -162,6 +155,11 @@ void CubeNet(TBuilder& b, bool inTurns)
     };
     if (inTurns)
         TakeTurns(runs);
+    // The controller alone is shown: five lines of text would crowd the corner, and the
+    // explanation says which face turns when.
+    for (TDAminate* run : runs)
+        run->SetVisible(false);
+    b.Column(kPanelLeft, kPanelTop, {ctrl});
     Note(b, inTurns ? QStringList{"正方体侧面展开(分时动画)", "前、右、左、后四个侧面依次展开，",
                                   "最后上底面随后面展开"}
                     : QStringList{"正方体侧面展开", "沿侧棱剪开，各面绕底面的棱向外翻折，",
@@ -189,8 +187,10 @@ void BuildPyramidAndFrustum(TBuilder& b)
 {
     Space(b.P);
     TDAminateCtrl* cut = b.Controller();
-    cut->MinValue = 0.25;
-    cut->MaxValue = 0.75;
+    // Neither close to the apex nor to the base: the names of the section's corners would
+    // pile up on each other or on those of the base.
+    cut->MinValue = 0.45;
+    cut->MaxValue = 0.7;
     cut->value = 0.5;
     cut->duration = 4;
     TDAminateCtrl* apart = b.Controller();
@@ -201,13 +201,19 @@ void BuildPyramidAndFrustum(TBuilder& b)
     TDPoint* bb = b.Point(s, -s, 0, "B");
     TDPoint* c = b.Point(s, s, 0, "C");
     TDPoint* d = b.Point(-s, s, 0, "D");
-    TDPoint* o = b.Point(0, 0, 0, "O");
+    // D stands behind the section: its name goes below it.
+    MoveName(d, 0, 0, -kNameShift);
+    // The centres of the base and of the section and the midpoints of AB and of its
+    // section only carry the height and the slant height: unnamed, their names would
+    // pile up on those of the corners.
+    TDPoint* o = Unlabelled(b, 0, 0, 0, "O");
     TDPoint* p = b.Point(0, 0, h, "P");
     const std::vector<TDPoint*> base{a, bb, c, d};
     for (std::size_t i = 0; i < base.size(); ++i)
         b.Segment(base[i], base[(i + 1) % base.size()]);
     TDPoint* m = b.Add(new TDPointMiddle(&b.P, a, 0.5, bb));
     m->SetText(QStringLiteral("M"));
+    m->SetShowText(false);
 
     // The section's points, each running along its segment from P.
     const char* names[] = {"A1", "B1", "C1", "D1"};
@@ -217,11 +223,14 @@ void BuildPyramidAndFrustum(TBuilder& b)
         const TVector4f at = base[i]->Position();
         TDPoint* q = b.Point(at.x() / 2, at.y() / 2, h / 2, names[i]);
         section.push_back(q);
+        // B1 stands in front of D1 when the section is high: its name goes down.
+        if (i == 1)
+            MoveName(q, 0, 0, -kNameShift);
         runs.emplace_back(q, b.Segment(p, base[i]));
     }
-    TDPoint* o1 = b.Point(0, 0, h / 2, "O1");
+    TDPoint* o1 = Unlabelled(b, 0, 0, h / 2, "O1");
     runs.emplace_back(o1, b.Segment(p, o));
-    TDPoint* m1 = b.Point(0, -s / 2, h / 2, "M1");
+    TDPoint* m1 = Unlabelled(b, 0, -s / 2, h / 2, "M1");
     runs.emplace_back(m1, b.Segment(p, m));
     // Six lines of text under the controller would crowd the corner: the runs keep quiet.
     for (auto [point, path] : runs)
@@ -265,10 +274,13 @@ void BuildPyramidAndFrustum(TBuilder& b)
         b.Segment(copy[i], copy[j]);
         b.Polygon({copy[i], copy[j], top}, kFaceRose);
     }
-    TakeTurns({Shift(b, apart, {q}, 0, 0, h / 2), Shift(b, apart, {q}, 2 * s + 0.5, 0, 0)});
-    // Below the first controller, whose runs are hidden.
-    apart->SetTop(cut->Top() + kControllerHeight + kPanelGap);
-    ShowHide(b, {plane}, QStringLiteral("截面"), kPyramidButtonTop);
+    const std::vector<TDAminate*> moves{Shift(b, apart, {q}, 0, 0, h / 2),
+                                        Shift(b, apart, {q}, 2 * s + 0.5, 0, 0)};
+    TakeTurns(moves);
+    // The moves keep quiet too: the controllers alone stand above the button.
+    for (TDAminate* move : moves)
+        move->SetVisible(false);
+    b.Column(kPanelLeft, kPanelTop, {cut, apart, ShowHide(b, {plane}, QStringLiteral("截面"))});
     Note(b, {"棱锥与棱台的关系", "用平行于棱锥底面的平面去截棱锥，", "底面与截面之间的部分是棱台"});
 }
 
@@ -393,6 +405,8 @@ void BuildThreePerpendiculars(TBuilder& b)
     TDPoint* a = b.Point(2, 0, 0, "A");
     b.TraceRun(run, a, ray);
     auto* line = b.Add(new TDLinePingXing(&b.P, a, fg));
+    // From A towards the back of the plane: forwards it would run through the explanation.
+    line->SetLineType(QStringLiteral("射线→"));
     line->SetText(QStringLiteral("a"));
     line->SetDisplayText(QStringLiteral("a"));
     line->SetShowText(true);
@@ -416,7 +430,7 @@ void BuildThreePerpendiculars(TBuilder& b)
         mark->ZhiJiao = true;
         mark->ShowLab = false;
     }
-    b.Add(new TDAng(&b.P, p, a, q));
+    auto* angle = b.Add(new TDAng(&b.P, p, a, q));
 
     auto* blink = b.Add(new TDAminateColor(&b.P, mark));
     blink->AminateObj.emplace_back(line);
@@ -426,10 +440,13 @@ void BuildThreePerpendiculars(TBuilder& b)
     blink->AminColor = true;
     blink->AminateLineColor = true;
 
-    ShowHide(b, {upright}, QStringLiteral("平面PAO"), kPlaneButtonsTop);
-    ShowHide(b, {slant}, QStringLiteral("平面PAQ"), kPlaneButtonsTop + kButtonStep);
-    Note(b, {"三垂线定理", "平面内的一条直线，如果和这个平面的一条斜线",
-             "在平面内的射影垂直，那么它也和这条斜线垂直：", "a⊥OA ⇒ a⊥PA"});
+    b.Column(kPanelLeft, kPanelTop,
+             {run, mark, angle, ShowHide(b, {upright}, QStringLiteral("平面PAO")),
+              ShowHide(b, {slant}, QStringLiteral("平面PAQ"))});
+    Note(b,
+         {"三垂线定理", "平面内的一条直线，如果和这个平面的一条斜线",
+          "在平面内的射影垂直，那么它也和这条斜线垂直：", "a⊥OA ⇒ a⊥PA"},
+         kLowNoteTop);
 }
 
 // The oblique prism ABCD-A1B1C1D1 (its lateral edges lean along AB) is cut by the plane
@@ -476,8 +493,20 @@ void BuildObliquePrismVolume(TBuilder& b)
     b.Solid(piece, {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {0, 3}, {1, 4}, {2, 5}},
             {{0, 1, 2}, {3, 4, 5}, {0, 1, 4, 3}, {0, 2, 5, 3}, {1, 2, 5, 4}}, kFaceRose);
     const double out = 2 * w + 1;
-    TakeTurns({Shift(b, ctrl, piece, 0, -out, 0), Shift(b, ctrl, piece, len, 0, 0),
-               Shift(b, ctrl, piece, 0, out, 0)});
-    Note(b, {"斜棱柱的体积", "过A1D1作垂直于底面的截面，把截下的部分",
-             "沿AB方向平移到另一侧，拼成直棱柱：", "V斜棱柱=S底·h"});
+    const std::vector<TDAminate*> moves{Shift(b, ctrl, piece, 0, -out, 0),
+                                        Shift(b, ctrl, piece, len, 0, 0),
+                                        Shift(b, ctrl, piece, 0, out, 0)};
+    TakeTurns(moves);
+    // The controller alone is shown: the explanation says how the piece moves.
+    for (TDAminate* move : moves)
+        move->SetVisible(false);
+    b.Column(kPanelLeft, kPanelTop, {ctrl});
+    // The moved piece's A and D come to lie on B and C: their names stand left of their
+    // points, those of B and C right of theirs.
+    for (TDPoint* p : {piece[0], piece[3]})
+        p->LabPos = TVector4f(-p->LabPos.x(), p->LabPos.y(), p->LabPos.z(), 0);
+    Note(b,
+         {"斜棱柱的体积", "过A1D1作垂直于底面的截面，把截下的部分",
+          "沿AB方向平移到另一侧，拼成直棱柱：", "V斜棱柱=S底·h"},
+         kLowNoteTop);
 }

@@ -8,6 +8,8 @@
 #include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Circle.h"
 #include "objects/curves/Curve.h"
+#include "objects/curves/FormulaPanel.h"
+#include "objects/panels/Panel.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 
@@ -18,7 +20,7 @@ void BuildIntegralRegion(TBuilder& b)
     // The line y=ax turns with a; the region between it and y=x² follows.
     TDAminateCtrl* ctrl = b.Controller();
     ctrl->value = 0.5;
-    b.Var(ctrl, QStringLiteral("a"), 1, 2);
+    TDVar* a = b.Var(ctrl, QStringLiteral("a"), 1, 2);
     TD2Curve* line =
         b.Graph(QStringLiteral("a*x"), QStringLiteral("-0.7"), QStringLiteral("2.3"), 0xC00000);
     // Sampled half a step apart from the line, so that no crossing falls on a sample of both
@@ -27,17 +29,22 @@ void BuildIntegralRegion(TBuilder& b)
         b.Graph(QStringLiteral("x^2"), QStringLiteral("-0.695"), QStringLiteral("2.305"), 0x008000);
     TDPoint* o = b.Add(new TDPoint2Trace(&b.P, line, square, 1));
     o->SetText(QStringLiteral("O"));
-    TDPoint* a = b.Add(new TDPoint2Trace(&b.P, line, square, 2));
-    a->SetText(QStringLiteral("A"));
+    // The axes name the origin already.
+    o->SetShowText(false);
+    TDPoint* end = b.Add(new TDPoint2Trace(&b.P, line, square, 2));
+    end->SetText(QStringLiteral("A"));
     auto* region = new TDPlaneJiFen(&b.P);
     region->CurveTop.Reset(line);
     region->CurveBottom.Reset(square);
     region->PointL.Reset(o);
-    region->PointR.Reset(a);
+    region->PointR.Reset(end);
     region->n = 20;
     region->UpDown = true;
     b.Add(region);
-    b.Text(20, 200, {"积分区域", "S=∫(ax-x²)dx (0到a) =a³/6"});
+    // Left of the curves: the readings above the x axis, the explanation below it, clear of
+    // the line's lower end.
+    b.Column(kPanelLeft, kPanelTop, {ctrl, a, line->FunPanel.Get(), square->FunPanel.Get()});
+    b.Column(kPanelLeft, 400, {b.Text(0, 0, {"积分区域", "S=∫(ax-x²)dx (0到a) =a³/6"})});
 }
 
 void BuildPiston(TBuilder& b)
@@ -45,7 +52,7 @@ void BuildPiston(TBuilder& b)
     Plane(b.P);
     TDAminateCtrl* ctrl = b.Controller();
     ctrl->LoopMode = TDAminateCtrl::Forward;
-    b.Var(ctrl, QStringLiteral("a"), 0, 2 * kPi);
+    TDVar* angle = b.Var(ctrl, QStringLiteral("a"), 0, 2 * kPi);
     TDPoint* o = b.Point(0, 0, 0, "O");
     b.Add(new TDCircle1P(&b.P, o, 1));
     TDPoint* a = b.Moving(QStringLiteral("cos(a)"), QStringLiteral("sin(a)"), QStringLiteral("A"));
@@ -62,7 +69,10 @@ void BuildPiston(TBuilder& b)
     for (std::size_t i = 0; i < block.size(); ++i)
         b.Segment(block[i], block[(i + 1) % block.size()]);
     b.Polygon(block, kFaceSand);
-    b.Text(20, 120, {"活塞运动", "曲柄 OA 转动，连杆 AB 推动活塞往复运动"});
+    // In the upper left quarter, above the crank.
+    b.Column(
+        kPanelLeft, kPanelTop,
+        {ctrl, angle, b.Text(0, 0, {"活塞运动", "曲柄 OA 转动，连杆 AB", "推动活塞往复运动"})});
 }
 
 void BuildPendulum(TBuilder& b)
@@ -70,7 +80,7 @@ void BuildPendulum(TBuilder& b)
     Plane(b.P);
     TDAminateCtrl* ctrl = b.Controller();
     ctrl->LoopMode = TDAminateCtrl::Forward;
-    b.Var(ctrl, QStringLiteral("t"), 0, 2 * kPi);
+    TDVar* t = b.Var(ctrl, QStringLiteral("t"), 0, 2 * kPi);
     TDPoint* l = b.Point(-2, 4, 0, "L");
     TDPoint* r = b.Point(2, 4, 0, "R");
     TDLine2P* beam = b.Segment(l, r);
@@ -80,7 +90,16 @@ void BuildPendulum(TBuilder& b)
     TDPoint* bob = b.Moving(QStringLiteral("3*sin(0.5*cos(t))"),
                             QStringLiteral("4-3*cos(0.5*cos(t))"), QStringLiteral("B"));
     b.Segment(o, bob);
-    b.Graph(QStringLiteral("4-sqrt(9-x^2)"), QStringLiteral("-1.44"), QStringLiteral("1.44"),
-            0x808080);
-    b.Text(20, 120, {"单摆", "摆球在平衡位置两侧作往复摆动"});
+    TD2Curve* arc = b.Graph(QStringLiteral("4-sqrt(9-x^2)"), QStringLiteral("-1.44"),
+                            QStringLiteral("1.44"), 0x808080);
+    // The pendulum hangs in the upper half: the controller left of it, the explanation and
+    // the formula of the bob's arc (smaller: the panel takes two and a half times its
+    // text's width) below the x axis.
+    b.Column(kPanelLeft, kPanelTop, {ctrl, t});
+    TDPanelFormu* formula = arc->FunPanel.Get();
+    TFont font = formula->GetFont();
+    font.Size = 20;
+    formula->SetFont(font);
+    b.Column(kPanelLeft, 330,
+             {b.Text(0, 0, {"单摆", "摆球在平衡位置两侧", "作往复摆动"}), formula});
 }

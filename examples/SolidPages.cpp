@@ -5,6 +5,8 @@
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
 #include "objects/curves/Curve.h"
+#include "objects/curves/FormulaPanel.h"
+#include "objects/panels/Panel.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/solids/Revolution.h"
@@ -60,6 +62,21 @@ void RevolutionComponent(TBuilder& b, const std::vector<std::pair<double, double
 // the surface trails behind the turning profile.
 constexpr double kSweepTurn = 360;
 
+// Where the explanation of a lesson on a solid begins: below the solid.
+constexpr int kNoteTop = 430;
+
+// The panels of a lesson on a solid that stands in the middle of the view: the controller
+// (with the formula of the graph turned, when there is one) in the upper left corner, the
+// title and explanation in the lower left corner.
+void LessonPanels(TBuilder& b, TDAminateCtrl* ctrl, TD2Curve* graph, const QStringList& note)
+{
+    std::vector<TDPanel*> panels{ctrl};
+    if (graph)
+        panels.push_back(graph->FunPanel.Get());
+    b.Column(kPanelLeft, kPanelTop, panels);
+    b.Column(kPanelLeft, kNoteTop, {b.Text(0, 0, note)});
+}
+
 // The same solid grown by a controller, with the lesson's title; with turning, the profile
 // turns about the axis at the edge of the growing sweep.
 void RevolutionLesson(TBuilder& b, const std::vector<std::pair<double, double>>& rims, double top,
@@ -70,10 +87,11 @@ void RevolutionLesson(TBuilder& b, const std::vector<std::pair<double, double>>&
     TRevolutionParts r = RevolutionOnAxis(b, rims, top, topName, kFaceGreen);
     b.Add(new TDAminateRotateCube(&b.P, r.Solid, ctrl));
     if (turning) {
-        b.Rotation(ctrl, {r.Rims.begin(), r.Rims.end()}, r.Axis, kSweepTurn);
+        // The controller shows the growth; the turn of the profile keeps quiet.
+        b.Rotation(ctrl, {r.Rims.begin(), r.Rims.end()}, r.Axis, kSweepTurn)->SetVisible(false);
         r.Solid->RotateAng = -kSweepTurn;
     }
-    b.Text(20, 150, note);
+    LessonPanels(b, ctrl, nullptr, note);
 }
 
 // A graph of y = f(x) over [min, max] turned about the x axis between the same ends.
@@ -96,7 +114,7 @@ void GraphSolidLesson(TBuilder& b, const QString& expression, double min, double
     TDAminateCtrl* ctrl = b.Controller();
     TDRotateCubeByTrace* solid = GraphSolid(b, expression, min, max);
     b.Add(new TDAminateRotateCube(&b.P, solid, ctrl));
-    b.Text(20, 150, note);
+    LessonPanels(b, ctrl, dynamic_cast<TD2Curve*>(solid->Trace.Get()), note);
 }
 
 // The twelve edges of a box on its corners: bottom A..D, top A1..D1.
@@ -133,12 +151,19 @@ void BuildTorusLesson(TBuilder& b)
     for (const char* half : {"3+sqrt(1-x^2)", "3-sqrt(1-x^2)"}) {
         TD2Curve* curve =
             b.Graph(QString::fromUtf8(half), QStringLiteral("-1"), QStringLiteral("1"), 0x0000C0);
+        // The halves' formulas say nothing the lesson needs, and the ring leaves no room
+        // for them.
+        curve->FunPanel.Get()->SetVisible(false);
         auto* solid = b.Add(new TDRotateCubeByTrace(&b.P, curve));
         solid->Axis.Reset(axis);
         solid->SetBrushColor(kFaceSand);
-        b.Add(new TDAminateRotateCube(&b.P, solid, ctrl));
+        // The controller alone is shown.
+        b.Add(new TDAminateRotateCube(&b.P, solid, ctrl))->SetVisible(false);
     }
-    b.Text(20, 150, {"圆环的形成", "圆绕与它共面且不相交的直线旋转一周"});
+    // The ring stands tall in the middle of the view: the explanation in short lines left
+    // of it.
+    b.Column(kPanelLeft, kPanelTop,
+             {ctrl, b.Text(0, 0, {"圆环的形成", "圆绕与它共面", "且不相交的直线", "旋转一周"})});
 }
 
 void BuildSphereLesson(TBuilder& b)

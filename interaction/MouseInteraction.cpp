@@ -6,9 +6,11 @@
 #include "model/Page.h"
 #include "model/ViewContext.h"
 #include "objects/constructions/ConstructedPoints.h"
+#include "objects/curves/Axes.h"
 #include "objects/curves/Circle.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
+#include "objects/solids/Solids.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -245,7 +247,9 @@ void TMouseInteraction::ApplyPressTool(const TMouseRecord& e)
 void TMouseInteraction::TextToolAt(const TMouseRecord& e)
 {
     TShapeObj* picked = MouseDownPickedObj();
-    if (!picked || !picked->ToggleLabelAt(e.X, e.Y))
+    if (picked && picked->ToggleLabelAt(e.X, e.Y))
+        FPage->MarkModified();
+    else
         FWindow.ShowAddText(QPoint(e.X, e.Y));
 }
 
@@ -328,7 +332,7 @@ void TMouseInteraction::MouseMove(const TMouseRecord& e)
     if (FTools.Tool == TMouseTool::Pen && FTools.Pen == TPenMode::Free && left)
         FPen.Extend(FMouseMove);
     else if (left && select && DragTaken(e))
-        FPage->Draw();
+        KnobMoved();
     else if (left && FTools.Hand && !MouseDownPickedObj())
         HandMove(e);
     else if (left && select && MouseDownPickedObj())
@@ -384,6 +388,12 @@ bool TMouseInteraction::DragTaken(const TMouseRecord& e)
 void TMouseInteraction::DragPicked(const TMouseRecord& e)
 {
     TShapeObj* picked = MouseDownPickedObj();
+    const TDragKind kind = picked->DragKind();
+    if (kind == TDragKind::Reshape) {
+        picked->CloseTo(e.X, e.Y);
+        FPage->MarkModified();
+        return;
+    }
     if (FMoveSingle) {
         FMoveSingle = false;
         picked->SetSelected(true);
@@ -391,17 +401,32 @@ void TMouseInteraction::DragPicked(const TMouseRecord& e)
     }
     if (FWindow.DragBlocked())
         return;
-    switch (picked->DragKind()) {
+    switch (kind) {
+    case TDragKind::Label:
+        picked->CloseTo(e.X, e.Y); // marks the document modified itself
+        return;
     case TDragKind::Itself:
         picked->CloseTo(e.X, e.Y);
-        return;
+        FPage->MarkModified();
+        break;
     case TDragKind::ScreenPixels:
         DragPanels(e);
         break;
     case TDragKind::Selection:
-        FMoveedNeedBackup = MoveSelection(e) || FMoveedNeedBackup;
+        if (MoveSelection(e)) {
+            FMoveedNeedBackup = true;
+            FPage->MarkModified();
+        }
+        break;
+    case TDragKind::Reshape:
         break;
     }
+    FPage->Draw();
+}
+
+void TMouseInteraction::KnobMoved()
+{
+    FPage->MarkModified();
     FPage->Draw();
 }
 
@@ -410,9 +435,16 @@ void TMouseInteraction::DragPanels(const TMouseRecord& e)
     const QPoint at(e.X, e.Y);
     const QPoint step = at - FPanelDragFrom;
     FPanelDragFrom = at;
-    for (TShapeObj* obj : FPage->Objects())
-        if (obj->Selected() && obj->MoveByPixels(step.x(), step.y()) && obj->RecordsMove())
+    if (step.isNull())
+        return;
+    for (TShapeObj* obj : FPage->Objects()) {
+        if (!obj->Selected() || obj->DragKind() != TDragKind::ScreenPixels ||
+            !obj->MoveByPixels(step.x(), step.y()))
+            continue;
+        FPage->MarkModified();
+        if (obj->RecordsMove())
             FMoveedNeedBackup = true;
+    }
 }
 
 bool TMouseInteraction::MoveSelection(const TMouseRecord& e)
@@ -428,35 +460,55 @@ bool TMouseInteraction::MoveSelection(const TMouseRecord& e)
         FMouseMoveOld4f = *p;
         return false;
     }
-    const TVector4f d = Constrained(*p - FMouseMoveOld4f, *FPage, e);
+    const TVector4f d = *p - FMouseMoveOld4f;
     FMouseMoveOld4f = *p;
-    return MoveSelected(d);
+    return MoveSelected(d, Constrained(d, *FPage, e));
 }
 
-bool TMouseInteraction::MoveSelected(const TVector4f& d)
+bool TMouseInteraction::MoveSelected(const TVector4f& d, const TVector4f& keyed)
 {
     for (TShapeObj* obj : FPage->Objects())
         obj->tag = 0;
     if (d.toVector3D().isNull())
         return false;
-    // tag marks the points already moved in this step.
+    // tag marks what this step has moved, so a point shared by several selected objects
+    // moves once.
     bool moved = false;
-    const auto move = [&d, &moved](TDPoint* point) {
-        if (!point || point->tag)
+    const auto move = [&moved](TShapeObj* obj, const TVector4f& by, auto&& apply) {
+        if (!obj || obj->tag)
             return;
-        point->SetPosition(point->Position() + d);
-        point->tag = 1;
+        obj->tag = 1;
+        if (by.toVector3D().isNull())
+            return;
+        apply(by);
         moved = true;
     };
+    const auto movePoint = [&move](TDPoint* point, const TVector4f& by) {
+        move(point, by, [point](const TVector4f& v) { point->SetPosition(point->Position() + v); });
+    };
+    const bool flat = FPage->is2D();
     for (TShapeObj* obj : FPage->Objects()) {
         if (!obj->Selected())
             continue;
-        if (typeid(*obj) == typeid(TDPoint)) {
-            move(static_cast<TDPoint*>(obj));
-        } else if (FPage->is2D() && typeid(*obj) == typeid(TDLine2P)) {
-            auto* line = static_cast<TDLine2P*>(obj);
-            move(line->StarPoint());
-            move(line->EndPoint());
+        const std::type_info& cls = typeid(*obj);
+        if (cls == typeid(TDPoint)) {
+            movePoint(static_cast<TDPoint*>(obj), keyed);
+        } else if (auto* solid = dynamic_cast<TDSolid*>(obj)) {
+            move(solid, keyed,
+                 [solid](const TVector4f& v) { solid->SetPosition(solid->Position() + v); });
+        } else if (auto* axis = dynamic_cast<TD3X*>(obj)) {
+            if (TDAxe* system = axis->AXE.Get(); system && !system->WorldAxe)
+                movePoint(system, d);
+        } else if (flat && cls == typeid(TDLine2P)) {
+            const auto* line = static_cast<TDLine2P*>(obj);
+            movePoint(line->StarPoint(), d);
+            movePoint(line->EndPoint(), d);
+        } else if (flat && cls == typeid(TDCircle2P)) {
+            const auto* circle = static_cast<TDCircle2P*>(obj);
+            movePoint(circle->Center(), d);
+            movePoint(circle->ControlPoint(), d);
+        } else if (flat && cls == typeid(TDCircle1P)) {
+            movePoint(static_cast<TDCircle1P*>(obj)->Center(), d);
         }
     }
     return moved;

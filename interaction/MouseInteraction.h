@@ -156,6 +156,8 @@ private:
     // --- move steps
     // A drag step taken by the object that took the press (a controller's knob).
     bool DragTaken(const TMouseRecord& e);
+    // The knob's value changed: the document is modified and the page drawn.
+    void KnobMoved();
     void UpdateWorldPoint(int x, int y);
     void HandMove(const TMouseRecord& e);
     void DragPicked(const TMouseRecord& e);
@@ -163,8 +165,10 @@ private:
     void DragPanels(const TMouseRecord& e);
     // Moves the selection with the mouse on the plane of movement; true when anything moved.
     bool MoveSelection(const TMouseRecord& e);
-    // Moves the selected free points and, in 2D, the ends of selected segments, each once.
-    bool MoveSelected(const TVector4f& d);
+    // Moves the selection by the step d: free points and solids by the part keyed of it
+    // that the held keys let through, the axis system of an axis by d and, in 2D, the
+    // points of segments and circles by d; each object at most once.
+    bool MoveSelected(const TVector4f& d, const TVector4f& keyed);
     void Preview();
     void RubberBand(const TMouseRecord& e);
     // --- release steps

@@ -1,6 +1,6 @@
 #pragma once
-// The one message service: the application's error report and its information box. The
-// main window shows them in message boxes; headless use records them.
+// The one message service: the application's error report, its information box and its
+// error box. The main window shows them in message boxes; headless use records them.
 //
 // The object model reaches it through its view context (TViewContext), which keeps a log
 // of what passed and hands every message on to the service bound to it.
@@ -19,4 +19,7 @@ public:
     virtual void ReportError(const QString& text) = 0;
     // An information box with only an OK button.
     virtual void ShowMessage(const QString& text) = 0;
+    // An error box (the error icon, only an OK button): something the user asked for did
+    // not happen, and the text says why (a file that could not be saved).
+    virtual void ShowError(const QString& text) = 0;
 };

@@ -461,6 +461,8 @@ void TPage::Draw()
         if (const auto error = Attempt([obj] { obj->Draw(); }))
             Report(QStringLiteral("%1: %2").arg(QLatin1String(obj->ClassName()), *error));
     }
+    // What the pass changed is shown: the view paints once the current event is handled.
+    View().Repaint();
 }
 
 void TPage::DrawXYZView()

@@ -257,8 +257,9 @@ public:
     // Forgets the copies made of points, before a copy command starts.
     void ClearCloneObjRefer();
     // A free copy of an object, moved by (dx, dy, dz) and added, as the object's class
-    // makes it (TShapeObj::AddClone: points and segments); with ConnectLine a point's
-    // copy is joined to it by a segment. Null for other objects and for null.
+    // makes it (TShapeObj::AddClone: points, segments, polygons and the circles on
+    // points); with ConnectLine a point's copy is joined to it by a segment. Null for
+    // other objects and for null.
     TShapeObj* AddCloneObj(TShapeObj* Source, double dx, double dy, double dz, bool ConnectLine);
     // A copy of an object that stays bound to it (TShapeObj::AddTranslate: a point becomes
     // a translated point, reused when the point was copied already in this command; a

@@ -248,6 +248,26 @@ TShapeObj* CreateObject(TPage& page, pugi::xml_node element, int& unknown)
     return obj;
 }
 
+// The page's own view mode flags: what objects that orient themselves by the view mode
+// read while they are made and read (the solids stand along the view's up axis).
+struct TViewModeFlags {
+    int D2D3;
+    bool YUp;
+    bool isLeftAxe;
+
+    static TViewModeFlags Of(const TPage& page) { return {page.D2D3, page.YUp, page.isLeftAxe}; }
+    static TViewModeFlags Of(const TStoredView& view)
+    {
+        return {view.D2D3, view.YUp, view.isLeftAxe};
+    }
+    void ApplyTo(TPage& page) const
+    {
+        page.D2D3 = D2D3;
+        page.YUp = YUp;
+        page.isLeftAxe = isLeftAxe;
+    }
+};
+
 void ApplyStoredView(TPage& page, const TStoredView& view)
 {
     page.D2D3 = view.D2D3;
@@ -339,6 +359,12 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
         Loading = wasLoading;
         BaseIndex = oldBase;
     });
+    // The objects are made and read in the stored view mode, so that a page reads back
+    // as it was written; the rest of the stored view (camera, grid, background) is
+    // applied once every object has read, so a read that fails leaves the view alone.
+    const TViewModeFlags oldFlags = TViewModeFlags::Of(*this);
+    if (ResetViewMode)
+        TViewModeFlags::Of(view).ApplyTo(*this);
     int unknown = 0;
     try {
         // First pass: every object exists before any reads, so references to objects
@@ -360,6 +386,7 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
     } catch (...) {
         DropFrom(BaseIndex);
         Modified = wasModified;
+        oldFlags.ApplyTo(*this);
         throw ReadErrorOf(std::current_exception());
     }
     // Objects whose references named nothing usable go before anything draws them.

@@ -346,6 +346,13 @@ void TSceneViewContext::ShowMessage(const QString& text)
         FMessages->ShowMessage(text);
 }
 
+void TSceneViewContext::ShowError(const QString& text)
+{
+    FShownErrors.append(text);
+    if (FMessages)
+        FMessages->ShowError(text);
+}
+
 void TSceneViewContext::ApplyGridMode(const QString& mode)
 {
     const bool hide = mode == QLatin1String("Hide");

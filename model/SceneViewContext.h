@@ -46,9 +46,10 @@ public:
     // Whether one of the zoom and turn buttons is down: the frame clock runs while so.
     void SetZoomMoving(bool moving) { FZoomMoving = moving; }
 
-    // Both keep the text in the log below and hand it to the bound message service.
+    // Each keeps the text in the log below and hands it to the bound message service.
     void ReportError(const QString& text) override;
     void ShowMessage(const QString& text) override;
+    void ShowError(const QString& text) override;
     // The message service messages are handed to (null: none, they are only logged). It
     // must outlive the view or be unset first.
     void SetMessages(TMessages* messages) { FMessages = messages; }
@@ -59,6 +60,8 @@ public:
     const QStringList& ReportedErrors() const { return FReportedErrors; }
     // Information boxes asked for through this view so far (kept for inspection).
     const QStringList& ShownMessages() const { return FShownMessages; }
+    // Error boxes asked for through this view so far (kept for inspection).
+    const QStringList& ShownErrors() const { return FShownErrors; }
 
     // Navigation speed: 5.0 at start.
     float NavigationSpeed = 5.0f;
@@ -82,4 +85,5 @@ private:
     TMessages* FMessages = nullptr;
     QStringList FReportedErrors;
     QStringList FShownMessages;
+    QStringList FShownErrors;
 };

@@ -34,10 +34,21 @@ class TGLLines;
 // then the page's own hit test, then name labels, then lines and curves.
 enum class TPickLayer { Main, Label, Trace };
 
-// What a drag of the select tool does with the object pressed: move the selection in
-// the drag plane, move the selected objects by the mouse's step in window pixels, or
-// let the object follow the mouse itself (CloseTo).
-enum class TDragKind { Selection, ScreenPixels, Itself };
+// What a drag of the select tool does with the object pressed.
+enum class TDragKind {
+    // The selected objects move with the mouse in the drag plane.
+    Selection,
+    // The selected panels move by the mouse's step in window pixels.
+    ScreenPixels,
+    // The object follows the mouse along what it stands on (CloseTo); the page is drawn
+    // after each step.
+    Itself,
+    // A name label follows the mouse (CloseTo) and places only itself.
+    Label,
+    // A part of the object follows the mouse (CloseTo: a mark's radius or height, an
+    // axis end), also while a dialog holds drags; the object draws itself.
+    Reshape,
+};
 
 // The popup menu a right click on an object opens (by object name), and the check
 // marks of its items (by item text).
@@ -108,7 +119,8 @@ public:
     virtual void SetVisible(bool value);
     // (slot 16 is the constructor)
     virtual void Assign(const TShapeObj& Source);
-    // Drags the object to a window pixel; only objects on lines, curves and axes move.
+    // A drag step to a window pixel, for the objects that follow the mouse themselves
+    // (see DragKind); by default nothing moves.
     virtual void CloseTo(int x, int y);
     // The first object of the page, in list order, of exactly the class CloneType that is
     // the image of this object turned by pAng and scaled by pk (both compared exactly);

@@ -1,7 +1,7 @@
 #pragma once
 // What the document, the page files and the undo history need from the main window:
 // questions, the save dialog, the caption and the undo and redo menu items; and, as the
-// one message service (TMessages), the error report and the information box. The object
+// one message service (TMessages), the error report, the information and the error box. The object
 // model calls only this interface; the main window implements it, and tests use a
 // scripted implementation.
 

@@ -21,7 +21,7 @@ constexpr int kNameFieldWidth = 220;
 
 TAminateViewBase::TAminateViewBase(QWidget* parent, TPickRouter& router,
                                    std::optional<TPickSlot> slot, std::function<void()> afterChange)
-    : QDialog(parent), FRouter(router), FSlot(slot), FAfterChange(std::move(afterChange))
+    : TDialogViewBase(parent), FRouter(router), FSlot(slot), FAfterChange(std::move(afterChange))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -66,13 +66,13 @@ void TAminateViewBase::Open(bool designedPlace)
 void TAminateViewBase::showEvent(QShowEvent* event)
 {
     SetVisibleFlag(true);
-    QDialog::showEvent(event);
+    TDialogViewBase::showEvent(event);
 }
 
 void TAminateViewBase::hideEvent(QHideEvent* event)
 {
     SetVisibleFlag(false);
-    QDialog::hideEvent(event);
+    TDialogViewBase::hideEvent(event);
 }
 
 void TAminateViewBase::Check()
@@ -145,8 +145,8 @@ void TAminateViewBase::AddOkCancel(QVBoxLayout* layout, std::function<bool()> co
     layout->addLayout(row);
     row->addStretch();
     QPushButton* ok = AddButton(row, QStringLiteral("确定"), "BitBtnOk");
-    ok->setDefault(true);
     QPushButton* cancel = AddButton(row, QStringLiteral("取消"), "BitBtnCancel");
+    SetOkCancel(ok, cancel);
     connect(ok, &QPushButton::clicked, this, [this, commit] { Commit(commit); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
 }

@@ -10,7 +10,7 @@
 #include "dialogs/Dialog.h"
 #include "dialogs/PickRouter.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 #include <optional>
@@ -21,7 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-class TAminateViewBase : public QDialog, public TPickListener {
+class TAminateViewBase : public TDialogViewBase, public TPickListener {
     Q_OBJECT
 public:
     // afterChange runs once an action changed the page (the window redraws and refreshes).

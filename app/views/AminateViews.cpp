@@ -167,10 +167,15 @@ TAminateColorDialogView::TAminateColorDialogView(QWidget* parent, TDialogService
     h = Row(layout);
     h->addStretch();
     QPushButton* ok = AddButton(h, QStringLiteral("确定"), "BitBtnOk");
-    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { Commit([&] { return FDialog.Commit(); }); });
     connect(AddButton(h, QStringLiteral("取消"), "BitBtnCancel"), &QPushButton::clicked, this,
             &QDialog::close);
+    SetOkCancel(ok, findChild<QPushButton*>(QStringLiteral("BitBtnCancel")));
+}
+
+QWidget* TAminateColorDialogView::FirstField() const
+{
+    return FMin; // the interval
 }
 
 void TAminateColorDialogView::Show(TDAminateColor* animation)
@@ -308,10 +313,16 @@ TAminateMoveDialogView::TAminateMoveDialogView(QWidget* parent, TDialogServices&
     h->addWidget(FClear);
     h->addStretch();
     QPushButton* ok = AddButton(h, QStringLiteral("确定"), "BitBtnOk");
-    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { Commit([&] { return FDialog.Commit(); }); });
     connect(AddButton(h, QStringLiteral("关闭"), "BitBtnCancel"), &QPushButton::clicked, this,
             &QDialog::close);
+    SetOkCancel(ok, findChild<QPushButton*>(QStringLiteral("BitBtnCancel")));
+}
+
+QWidget* TAminateMoveDialogView::FirstField() const
+{
+    // The first offset of the tab shown; the vector tab has only bindings.
+    return FirstShown({FAngle, FX, FMin});
 }
 
 void TAminateMoveDialogView::EditAminateMove(TDAminateMove* animation)
@@ -403,10 +414,15 @@ TAminateVisibleDialogView::TAminateVisibleDialogView(QWidget* parent, TDialogSer
     h = Row(layout);
     h->addStretch();
     QPushButton* ok = AddButton(h, QStringLiteral("确定"), "BitBtnOk");
-    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { Commit([&] { return FDialog.Commit(); }); });
     connect(AddButton(h, QStringLiteral("取消"), "BitBtnCancel"), &QPushButton::clicked, this,
             &QDialog::close);
+    SetOkCancel(ok, findChild<QPushButton*>(QStringLiteral("BitBtnCancel")));
+}
+
+QWidget* TAminateVisibleDialogView::FirstField() const
+{
+    return FMin; // the interval
 }
 
 void TAminateVisibleDialogView::Show(TDAminateVisible* animation)
@@ -474,10 +490,15 @@ TAminateGlobalView::TAminateGlobalView(QWidget* parent, TDialogServices& service
     h = Row(layout);
     h->addStretch();
     QPushButton* ok = AddButton(h, QStringLiteral("确定"), "Button1");
-    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { Commit([&] { return FDialog.Commit(); }); });
     connect(AddButton(h, QStringLiteral("取消"), "Button2"), &QPushButton::clicked, this,
             &QDialog::close);
+    SetOkCancel(ok, findChild<QPushButton*>(QStringLiteral("Button2")));
+}
+
+QWidget* TAminateGlobalView::FirstField() const
+{
+    return FMin; // the interval; the controller is picked on the view
 }
 
 void TAminateGlobalView::Show(TDAminateGlobal* animation)

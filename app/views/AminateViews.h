@@ -33,6 +33,7 @@ public:
     TAminateColorDialog& Dialog() { return FDialog; }
 
 protected:
+    QWidget* FirstField() const override;
     TDialogPresenter& Presenter() override { return FDialog; }
     TPickListener* Listener() override { return &FDialog; }
     bool PresenterRefresh() override { return FDialog.Refresh(); }
@@ -61,6 +62,7 @@ public:
     TAminateMoveDialog& Dialog() { return FDialog; }
 
 protected:
+    QWidget* FirstField() const override;
     TDialogPresenter& Presenter() override { return FDialog; }
     TPickListener* Listener() override { return &FDialog; }
     bool PresenterRefresh() override { return FDialog.Refresh(); }
@@ -88,6 +90,7 @@ public:
     TAminateVisibleDialog& Dialog() { return FDialog; }
 
 protected:
+    QWidget* FirstField() const override;
     TDialogPresenter& Presenter() override { return FDialog; }
     TPickListener* Listener() override { return &FDialog; }
     bool PresenterRefresh() override { return FDialog.Refresh(); }
@@ -112,6 +115,7 @@ public:
     TAminateGlobalDialog& Dialog() { return FDialog; }
 
 protected:
+    QWidget* FirstField() const override;
     TDialogPresenter& Presenter() override { return FDialog; }
     TPickListener* Listener() override { return &FDialog; }
     bool PresenterRefresh() override { return FDialog.Refresh(); }

@@ -97,6 +97,11 @@ TAminateRotateView::TAminateRotateView(QWidget* parent, TDialogServices& service
     AddOkCancel(layout, [this] { return FDialog.Commit(); });
 }
 
+QWidget* TAminateRotateView::FirstField() const
+{
+    return FMin; // the interval
+}
+
 void TAminateRotateView::EditAminate(TDAminateRotate* rotate)
 {
     FDialog.EditAminate(rotate);
@@ -177,6 +182,11 @@ TAminateRotateCubeView::TAminateRotateCubeView(QWidget* parent, TDialogServices&
     AddOkCancel(layout, [this] { return FDialog.Commit(); });
 }
 
+QWidget* TAminateRotateCubeView::FirstField() const
+{
+    return FMin; // the interval
+}
+
 void TAminateRotateCubeView::Show(TDAminateRotateCube* cube)
 {
     FDialog.Show(cube);
@@ -249,6 +259,11 @@ TAminateTraceView::TAminateTraceView(QWidget* parent, TDialogServices& services,
     AddOkCancel(layout, [this] { return FDialog.Commit(); });
 }
 
+QWidget* TAminateTraceView::FirstField() const
+{
+    return FMin; // the interval
+}
+
 void TAminateTraceView::Show(TDAminateTrace* trace)
 {
     FDialog.Show(trace);
@@ -293,6 +308,11 @@ TEditAminateView::TEditAminateView(QWidget* parent, TDialogServices& services, T
     row->addWidget(new QLabel(QStringLiteral("至"), this));
     row->addWidget(FEdit2 = Edit("Edit2"));
     AddOkCancel(layout, [this] { return FDialog.Commit(); });
+}
+
+QWidget* TEditAminateView::FirstField() const
+{
+    return FEdit1;
 }
 
 void TEditAminateView::EditAminateCtrl(TDAminateCtrl* ctrl)

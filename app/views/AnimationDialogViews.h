@@ -25,6 +25,7 @@ public:
     TAminateRotateDialog& Presenter() override { return FDialog; }
 
 protected:
+    QWidget* FirstField() const override;
     TPickListener* Listener() override { return &FDialog; }
     void SetVisibleFlag(bool visible) override { FDialog.Visible = visible; }
     bool PresenterRefresh() override { return FDialog.Refresh(); }
@@ -46,6 +47,7 @@ public:
     TAminateRotateCubeDialog& Presenter() override { return FDialog; }
 
 protected:
+    QWidget* FirstField() const override;
     TPickListener* Listener() override { return &FDialog; }
     void SetVisibleFlag(bool visible) override { FDialog.Visible = visible; }
     bool PresenterRefresh() override { return FDialog.Refresh(); }
@@ -69,6 +71,7 @@ public:
     TAminateTraceDialog& Presenter() override { return FDialog; }
 
 protected:
+    QWidget* FirstField() const override;
     TPickListener* Listener() override { return &FDialog; }
     void SetVisibleFlag(bool visible) override { FDialog.Visible = visible; }
     bool PresenterRefresh() override { return FDialog.Refresh(); }
@@ -91,6 +94,7 @@ public:
     TEditAminateDialog& Presenter() override { return FDialog; }
 
 protected:
+    QWidget* FirstField() const override;
     bool PresenterRefresh() override { return FDialog.Refresh(); }
     void ToState() override;
     void FromState() override;

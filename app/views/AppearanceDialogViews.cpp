@@ -51,7 +51,7 @@ QPushButton* Named(QPushButton* button, const char* name)
 TTraceDialogView::TTraceDialogView(QWidget* parent, TDialogServices& services,
                                    std::function<void()> afterChange,
                                    std::function<void(TDTextOnObj*)> openLabel)
-    : QDialog(parent), FDialog(services), FAfterChange(std::move(afterChange)),
+    : TDialogViewBase(parent), FDialog(services), FAfterChange(std::move(afterChange)),
       FOpenLabel(std::move(openLabel))
 {
     setObjectName(QStringLiteral("EditTraceForm"));
@@ -104,7 +104,6 @@ TTraceDialogView::TTraceDialogView(QWidget* parent, TDialogServices& services,
     auto* buttons = new QHBoxLayout;
     auto* label = new QPushButton(QStringLiteral("编辑标签"), this);
     auto* ok = Named(new QPushButton(QStringLiteral("确定"), this), "BitBtnOk");
-    ok->setDefault(true);
     auto* apply = Named(new QPushButton(QStringLiteral("应用"), this), "BitBtnApply");
     auto* cancel = Named(new QPushButton(QStringLiteral("取消"), this), "BitBtnCancel");
     for (QPushButton* b : {label, ok, apply, cancel})
@@ -117,6 +116,12 @@ TTraceDialogView::TTraceDialogView(QWidget* parent, TDialogServices& services,
     connect(ok, &QPushButton::clicked, this, &TTraceDialogView::Ok);
     connect(apply, &QPushButton::clicked, this, &TTraceDialogView::Apply);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetOkCancel(ok, cancel);
+}
+
+QWidget* TTraceDialogView::FirstField() const
+{
+    return FWidth; // the one value typed; the colours and kinds are chosen
 }
 
 bool TTraceDialogView::EditTrace(TDTrace* trace)
@@ -181,7 +186,7 @@ void TTraceDialogView::FromState()
 
 TPlaneDialogView::TPlaneDialogView(QWidget* parent, TDialogServices& services,
                                    std::function<void()> afterChange)
-    : QDialog(parent), FDialog(services), FAfterChange(std::move(afterChange))
+    : TDialogViewBase(parent), FDialog(services), FAfterChange(std::move(afterChange))
 {
     setObjectName(QStringLiteral("EditPlaneForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -226,12 +231,18 @@ TPlaneDialogView::TPlaneDialogView(QWidget* parent, TDialogServices& services,
     FColor->OnPicked = [this](TColor color) { Act([&] { FDialog.SetColor(color); }); };
 
     auto* ok = Named(new QPushButton(QStringLiteral("确定"), this), "BitBtnOk");
-    ok->setDefault(true);
     layout->addWidget(ok, 0, Qt::AlignRight);
+    SetOkCancel(ok, nullptr);
     connect(ok, &QPushButton::clicked, this, [this] {
         FDialog.Commit();
         accept();
     });
+}
+
+QWidget* TPlaneDialogView::FirstField() const
+{
+    // The top scale, when the plane has an extent; else the transparency.
+    return FirstShown({FY1, FAlpha});
 }
 
 bool TPlaneDialogView::Show(TDPlaneDrawer* plane)
@@ -300,6 +311,8 @@ void TColorGridView::ShowColorForm(TColorTarget target, const QPoint& at)
 {
     FGrid.ShowColorForm(target);
     move(at);
+    adjustSize();
+    TDialogViewBase::KeepOnScreen(this);
     show();
     activateWindow();
 }

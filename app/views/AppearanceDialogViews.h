@@ -6,7 +6,7 @@
 
 #include "dialogs/AppearanceDialogs.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 #include <QFrame>
 
 #include <functional>
@@ -18,7 +18,7 @@ class QGroupBox;
 class QRadioButton;
 class TColorButton;
 
-class TTraceDialogView : public QDialog {
+class TTraceDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     // afterChange runs once "应用" or "确定" changed the page; openLabel opens the label
@@ -28,6 +28,9 @@ public:
     // Loads trace (or the selection's); false when there is no line or curve to show.
     bool EditTrace(TDTrace* trace);
     TTraceDialog& Presenter() { return FDialog; }
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void ToState();
@@ -47,12 +50,15 @@ private:
     QFormLayout* FForm;
 };
 
-class TPlaneDialogView : public QDialog {
+class TPlaneDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     TPlaneDialogView(QWidget* parent, TDialogServices& services, std::function<void()> afterChange);
     bool Show(TDPlaneDrawer* plane);
     TPlaneDialog& Presenter() { return FDialog; }
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void ToState();

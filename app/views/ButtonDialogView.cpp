@@ -18,7 +18,8 @@ constexpr int kCheckMs = 300;
 
 TButtonDialogView::TButtonDialogView(QWidget* parent, TDialogServices& services,
                                      TPickRouter& router, std::function<void()> afterCommit)
-    : QDialog(parent), FDialog(services), FRouter(router), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FRouter(router),
+      FAfterCommit(std::move(afterCommit))
 {
     setObjectName(QStringLiteral("AddBottonForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -64,8 +65,9 @@ TButtonDialogView::TButtonDialogView(QWidget* parent, TDialogServices& services,
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("BitBtnOk"));
-    ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    SetOkCancel(ok, cancel);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -91,7 +93,11 @@ void TButtonDialogView::Show(TDButtonValue* button)
     FDialog.Show(button);
     FromState();
     show();
-    FEdit1->setFocus();
+}
+
+QWidget* TButtonDialogView::FirstField() const
+{
+    return FEdit1; // the value; the controller is picked on the view
 }
 
 void TButtonDialogView::SetSelectObj(TShapeObj* Obj)
@@ -105,13 +111,13 @@ void TButtonDialogView::showEvent(QShowEvent* event)
 {
     FDialog.Visible = true;
     FRouter.Register(TPickSlot::Button, this);
-    QDialog::showEvent(event);
+    TDialogViewBase::showEvent(event);
 }
 
 void TButtonDialogView::hideEvent(QHideEvent* event)
 {
     FDialog.Visible = false;
-    QDialog::hideEvent(event);
+    TDialogViewBase::hideEvent(event);
 }
 
 void TButtonDialogView::Ok()

@@ -6,7 +6,7 @@
 #include "dialogs/ButtonDialog.h"
 #include "dialogs/PickRouter.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 
@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-class TButtonDialogView : public QDialog, public TPickListener {
+class TButtonDialogView : public TDialogViewBase, public TPickListener {
     Q_OBJECT
 public:
     // afterCommit runs once a commit changed the page.
@@ -29,6 +29,7 @@ public:
     void SetSelectObj(TShapeObj* Obj) override;
 
 protected:
+    QWidget* FirstField() const override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -39,7 +39,7 @@ QPushButton* Button(QWidget* parent, const QString& text, const char* name = nul
 
 TCircleDialogView::TCircleDialogView(QWidget* parent, TDialogServices& services,
                                      TPickRouter& router, std::function<void()> afterCommit)
-    : QDialog(parent), FDialog(services), FServices(services), FRouter(router),
+    : TDialogViewBase(parent), FDialog(services), FServices(services), FRouter(router),
       FAfterCommit(std::move(afterCommit))
 {
     setObjectName(QStringLiteral("EditCircleForm"));
@@ -57,7 +57,7 @@ TCircleDialogView::TCircleDialogView(QWidget* parent, TDialogServices& services,
     v->addWidget(FCenterAngAuto);
     connect(FCenterAngAuto, &QCheckBox::clicked, this,
             [this](bool on) { Act([&] { FDialog.SetCenterAngAuto(on); }); });
-    FormulaRow(v, QStringLiteral("起点角："), s.EditStarAng, "EditStarAng");
+    FStarAng = FormulaRow(v, QStringLiteral("起点角："), s.EditStarAng, "EditStarAng");
     FormulaRow(v, QStringLiteral("环内径："), s.EditInnerRadius, "EditInnerRadius");
     layout->addWidget(FAnglePanel);
 
@@ -130,10 +130,11 @@ TCircleDialogView::TCircleDialogView(QWidget* parent, TDialogServices& services,
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("BitBtnOk"));
-    ok->setDefault(true);
     auto* apply = new QPushButton(QStringLiteral("应用"), this);
     apply->setObjectName(QStringLiteral("BitBtnApply"));
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    SetOkCancel(ok, cancel);
     connect(ok, &QPushButton::clicked, this, [this] { Commit(true); });
     connect(apply, &QPushButton::clicked, this, [this] { Commit(false); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
@@ -177,6 +178,12 @@ void TCircleDialogView::OpenBuilder(const TTextFieldPtr& field)
     auto* builder = new TFormulaBuilderView(parentWidget(), FServices, FRouter);
     connect(builder, &TFormulaBuilderView::Written, this, [this] { FromState(); });
     builder->EditFormu(target, selfVar);
+}
+
+QWidget* TCircleDialogView::FirstField() const
+{
+    // The radius where it is typed, else the centre angle, else the start angle.
+    return FirstShown({FR, FCenterAng, FStarAng});
 }
 
 void TCircleDialogView::ShowCircle(TDCircle* circle)

@@ -5,7 +5,7 @@
 
 #include "dialogs/CircleDialog.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 
@@ -16,7 +16,7 @@ class QLineEdit;
 class QRadioButton;
 class TPickRouter;
 
-class TCircleDialogView : public QDialog {
+class TCircleDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     TCircleDialogView(QWidget* parent, TDialogServices& services, TPickRouter& router,
@@ -25,6 +25,9 @@ public:
     void ShowCircle(TDCircle* circle);
     TCircleDialog& Presenter() { return FDialog; }
     void Commit(bool close);
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     QLineEdit* FormulaRow(QLayout* layout, const QString& label, const TTextFieldPtr& field,
@@ -49,6 +52,6 @@ private:
     QCheckBox *FCenterAngAuto = nullptr, *FAuto = nullptr, *FFill = nullptr;
     QRadioButton *FFixedNormal = nullptr, *FLineNormal = nullptr;
     QLineEdit *FX = nullptr, *FY = nullptr, *FZ = nullptr, *FDirLine = nullptr, *FUp = nullptr;
-    QLineEdit *FCenterAng = nullptr, *FR = nullptr, *FTurn = nullptr;
+    QLineEdit *FCenterAng = nullptr, *FStarAng = nullptr, *FR = nullptr, *FTurn = nullptr;
     QComboBox* FSamples = nullptr;
 };

@@ -42,7 +42,7 @@ QToolButton* NoFocusButton(QWidget* parent, const QString& text)
 
 TCurveDialogView::TCurveDialogView(QWidget* parent, TDialogServices& services, TPickRouter& router,
                                    std::function<void()> afterCommit)
-    : QDialog(parent), FDialog(services), FServices(services), FRouter(router),
+    : TDialogViewBase(parent), FDialog(services), FServices(services), FRouter(router),
       FAfterCommit(std::move(afterCommit))
 {
     setObjectName(QStringLiteral("Custom_2DCurveForm"));
@@ -171,8 +171,8 @@ TCurveDialogView::TCurveDialogView(QWidget* parent, TDialogServices& services, T
     FLabelLink = new QLabel(QStringLiteral("<a href=\"label\">标签设置</a>"), bottom);
     auto* ok = new QPushButton(QStringLiteral("确定"), bottom);
     ok->setObjectName(QStringLiteral("BitBtnOk"));
-    ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("取消"), bottom);
+    cancel->setObjectName(QStringLiteral("BitBtnCancel"));
     for (QWidget* w : std::initializer_list<QWidget*>{FExample1, FExample2, FLabelLink, ok, cancel})
         h->addWidget(w);
     layout->addWidget(bottom);
@@ -185,6 +185,7 @@ TCurveDialogView::TCurveDialogView(QWidget* parent, TDialogServices& services, T
     });
     connect(ok, &QPushButton::clicked, this, &TCurveDialogView::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    SetOkCancel(ok, cancel);
 
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &TCurveDialogView::CheckObject);
@@ -214,7 +215,7 @@ bool TCurveDialogView::eventFilter(QObject* watched, QEvent* event)
                 FDialog.Focus(field);
     if (event->type() == QEvent::MouseButtonDblClick && watched == Edit(FDialog.State.Editx))
         OpenBuilder(FDialog.State.Editx);
-    return QDialog::eventFilter(watched, event);
+    return TDialogViewBase::eventFilter(watched, event);
 }
 
 void TCurveDialogView::showCurve(TD2Curve* curve)
@@ -229,7 +230,13 @@ void TCurveDialogView::ShowCaculate(TDCaculate* value)
     FDialog.ShowCaculate(value);
     FromState();
     show();
-    Edit(FDialog.State.EditVarName)->setFocus();
+}
+
+QWidget* TCurveDialogView::FirstField() const
+{
+    // The insertion field: the first formula of the kind, or the name of a computed value.
+    const auto it = FEdits.find(FDialog.State.EditingBox);
+    return it == FEdits.end() ? nullptr : it->second;
 }
 
 void TCurveDialogView::OpenBuilder(const TTextFieldPtr& field)

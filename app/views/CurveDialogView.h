@@ -7,7 +7,7 @@
 
 #include "dialogs/CurveDialog.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 #include <map>
@@ -22,7 +22,7 @@ class QToolButton;
 class QWidget;
 class TPickRouter;
 
-class TCurveDialogView : public QDialog {
+class TCurveDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     // afterCommit runs once a commit changed the page (the window redraws and refreshes).
@@ -37,6 +37,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QWidget* FirstField() const override;
 
 private:
     QLineEdit* AddEdit(const TTextFieldPtr& field, const char* name);

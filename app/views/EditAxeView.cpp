@@ -32,7 +32,7 @@ QButtonGroup* RadioGroup(QWidget* parent, QVBoxLayout* column, const char* title
 
 TEditAxeForm::TEditAxeForm(TCommandContext& context, std::function<void()> resetView,
                            QWidget* parent)
-    : QDialog(parent), FContext(context), FResetView(std::move(resetView))
+    : TDialogViewBase(parent), FContext(context), FResetView(std::move(resetView))
 {
     setObjectName(QStringLiteral("EditAxeForm"));
     setWindowTitle(QStringLiteral("坐标设置"));

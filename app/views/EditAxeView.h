@@ -5,14 +5,14 @@
 
 #include "commands/CoordinateSettings.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 
 class QButtonGroup;
 class QCheckBox;
 
-class TEditAxeForm : public QDialog {
+class TEditAxeForm : public TDialogViewBase {
 public:
     // resetView: the "原始状态" button of the main window.
     TEditAxeForm(TCommandContext& context, std::function<void()> resetView, QWidget* parent);

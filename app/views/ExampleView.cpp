@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 TExampleForm::TExampleForm(TCommandContext& context, QWidget* parent)
-    : QDialog(parent), FWindow(context)
+    : TDialogViewBase(parent), FWindow(context)
 {
     setObjectName(QStringLiteral("ExampleForm"));
     setWindowTitle(QStringLiteral("课件库"));
@@ -65,15 +65,14 @@ void TExampleForm::FitNameColumns()
 
 void TExampleForm::resizeEvent(QResizeEvent* event)
 {
-    QDialog::resizeEvent(event);
+    TDialogViewBase::resizeEvent(event);
     FitNameColumns();
 }
 
 void TExampleForm::closeEvent(QCloseEvent* event)
 {
     FWindow.Close();
-    event->ignore();
-    hide();
+    event->accept(); // only hidden: the window is kept
 }
 
 void TExampleForm::reject()

@@ -5,12 +5,12 @@
 
 #include "commands/ExampleWindow.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 class QTabWidget;
 class QTableWidget;
 
-class TExampleForm : public QDialog {
+class TExampleForm : public TDialogViewBase {
     Q_OBJECT
 
 public:

@@ -17,7 +17,7 @@ constexpr int kSymbolColumns = 10;
 
 TFormulaBuilderView::TFormulaBuilderView(QWidget* parent, TDialogServices& services,
                                          TPickRouter& router)
-    : QDialog(parent), FBuilder(services), FRouter(router)
+    : TDialogViewBase(parent), FBuilder(services), FRouter(router)
 {
     setObjectName(QStringLiteral("FormuBuliderForm"));
     setWindowTitle(QStringLiteral("公式编辑"));
@@ -67,7 +67,6 @@ TFormulaBuilderView::TFormulaBuilderView(QWidget* parent, TDialogServices& servi
     bottom->addWidget(new QLabel(QStringLiteral("可在画板选择变量或测量值"), this));
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("BitBtnOk"));
-    ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("BitBtnCancel"));
     bottom->addWidget(ok);
@@ -80,6 +79,12 @@ TFormulaBuilderView::TFormulaBuilderView(QWidget* parent, TDialogServices& servi
         close();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    SetOkCancel(ok, cancel);
+}
+
+QWidget* TFormulaBuilderView::FirstField() const
+{
+    return FEdit;
 }
 
 TFormulaBuilderView::~TFormulaBuilderView()
@@ -93,20 +98,19 @@ void TFormulaBuilderView::EditFormu(const TTextFieldPtr& field, const QString& s
     FromState();
     FRouter.Register(TPickSlot::FormulaBuilder, this);
     show();
-    FEdit->setFocus();
 }
 
 void TFormulaBuilderView::showEvent(QShowEvent* event)
 {
     FBuilder.Visible = true;
     FRouter.Register(TPickSlot::FormulaBuilder, this);
-    QDialog::showEvent(event);
+    TDialogViewBase::showEvent(event);
 }
 
 void TFormulaBuilderView::hideEvent(QHideEvent* event)
 {
     FBuilder.Visible = false;
-    QDialog::hideEvent(event);
+    TDialogViewBase::hideEvent(event);
 }
 
 void TFormulaBuilderView::ToState()

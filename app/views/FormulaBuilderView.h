@@ -6,11 +6,11 @@
 #include "dialogs/FormulaBuilder.h"
 #include "dialogs/PickRouter.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 class QLineEdit;
 
-class TFormulaBuilderView : public QDialog, public TPickListener {
+class TFormulaBuilderView : public TDialogViewBase, public TPickListener {
     Q_OBJECT
 public:
     TFormulaBuilderView(QWidget* parent, TDialogServices& services, TPickRouter& router);
@@ -31,6 +31,7 @@ signals:
     void Written();
 
 protected:
+    QWidget* FirstField() const override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -32,8 +32,8 @@ QHBoxLayout* OkCancel(QDialog* dialog, const std::function<void()>& ok)
     auto* row = new QHBoxLayout;
     auto* okButton = new QPushButton(QStringLiteral("确定"), dialog);
     okButton->setObjectName(QStringLiteral("BitBtnOk"));
-    okButton->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("取消"), dialog);
+    cancel->setObjectName(QStringLiteral("BitBtnCancel"));
     QObject::connect(okButton, &QPushButton::clicked, dialog, ok);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::close);
     row->addStretch();
@@ -58,7 +58,7 @@ const TNamedColour kColours[] = {
 
 TIntervalDialogView::TIntervalDialogView(QWidget* parent, TDialogServices& services,
                                          TPickRouter& router, std::function<void()> afterCommit)
-    : QDialog(parent), FDialog(services), FServices(services), FRouter(router),
+    : TDialogViewBase(parent), FDialog(services), FServices(services), FRouter(router),
       FAfterCommit(std::move(afterCommit))
 {
     setObjectName(QStringLiteral("InEquForm"));
@@ -132,6 +132,8 @@ TIntervalDialogView::TIntervalDialogView(QWidget* parent, TDialogServices& servi
     connect(FLeftInf, &QCheckBox::toggled, this, showBounds);
     connect(FRightInf, &QCheckBox::toggled, this, showBounds);
     layout->addLayout(OkCancel(this, [this] { Ok(); }));
+    SetOkCancel(findChild<QPushButton*>(QStringLiteral("BitBtnOk")),
+                findChild<QPushButton*>(QStringLiteral("BitBtnCancel")));
 
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] {
@@ -139,6 +141,11 @@ TIntervalDialogView::TIntervalDialogView(QWidget* parent, TDialogServices& servi
             close();
     });
     timer->start(kCheckMs);
+}
+
+QWidget* TIntervalDialogView::FirstField() const
+{
+    return FirstShown({FX1, FX2}); // the first finite bound
 }
 
 void TIntervalDialogView::Show(TDInEqu* mark)
@@ -212,7 +219,7 @@ void TIntervalDialogView::FromState()
 
 TComputedPointDialogView::TComputedPointDialogView(QWidget* parent, TDialogServices& services,
                                                    std::function<void()> afterCommit)
-    : QDialog(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
     setObjectName(QStringLiteral("EditPointCaculateForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -280,6 +287,8 @@ TComputedPointDialogView::TComputedPointDialogView(QWidget* parent, TDialogServi
         layout->addLayout(row);
     }
     layout->addLayout(OkCancel(this, [this] { Ok(); }));
+    SetOkCancel(findChild<QPushButton*>(QStringLiteral("BitBtnOk")),
+                findChild<QPushButton*>(QStringLiteral("BitBtnCancel")));
 
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] {
@@ -287,6 +296,11 @@ TComputedPointDialogView::TComputedPointDialogView(QWidget* parent, TDialogServi
             close();
     });
     timer->start(kCheckMs);
+}
+
+QWidget* TComputedPointDialogView::FirstField() const
+{
+    return Edit(FDialog.State.Editx);
 }
 
 QLineEdit* TComputedPointDialogView::Edit(const TTextFieldPtr& field) const
@@ -302,7 +316,7 @@ bool TComputedPointDialogView::eventFilter(QObject* watched, QEvent* event)
         for (const auto& [field, edit] : FEdits)
             if (edit == watched)
                 FDialog.Focus(field);
-    return QDialog::eventFilter(watched, event);
+    return TDialogViewBase::eventFilter(watched, event);
 }
 
 void TComputedPointDialogView::ShowCaculatePoint(TDPointCaculate* point)
@@ -310,8 +324,6 @@ void TComputedPointDialogView::ShowCaculatePoint(TDPointCaculate* point)
     FDialog.ShowCaculatePoint(point);
     FromState();
     show();
-    if (QLineEdit* edit = Edit(FDialog.State.Editx))
-        edit->setFocus();
 }
 
 void TComputedPointDialogView::Ok()

@@ -8,7 +8,7 @@
 
 #include "dialogs/FormulaDialogs.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 #include <map>
@@ -19,7 +19,7 @@ class QLineEdit;
 class QRadioButton;
 class TPickRouter;
 
-class TIntervalDialogView : public QDialog {
+class TIntervalDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     TIntervalDialogView(QWidget* parent, TDialogServices& services, TPickRouter& router,
@@ -28,6 +28,9 @@ public:
     void Show(TDInEqu* mark);
     TIntervalDialog& Presenter() { return FDialog; }
     void Ok();
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void OpenBuilder(const TTextFieldPtr& field);
@@ -45,7 +48,7 @@ private:
     QCheckBox *FLeftInf = nullptr, *FRightInf = nullptr, *FShowAsValue = nullptr;
 };
 
-class TComputedPointDialogView : public QDialog {
+class TComputedPointDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     TComputedPointDialogView(QWidget* parent, TDialogServices& services,
@@ -57,6 +60,7 @@ public:
     void Ok();
 
 protected:
+    QWidget* FirstField() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

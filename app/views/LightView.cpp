@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 
 TLightForm::TLightForm(TViewScene& scene, std::function<void()> repaint, QWidget* parent)
-    : QDialog(parent), FRepaint(std::move(repaint))
+    : TDialogViewBase(parent), FRepaint(std::move(repaint))
 {
     setObjectName(QStringLiteral("LightForm"));
     setWindowTitle(QStringLiteral("灯光"));

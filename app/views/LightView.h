@@ -3,7 +3,7 @@
 // the lights; a click on any box sets every light from its box. Modeless, on top, and
 // deleted on closing; the light states are not stored in the document.
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 #include <vector>
@@ -12,7 +12,7 @@ class QCheckBox;
 class TGLLightSource;
 struct TViewScene;
 
-class TLightForm : public QDialog {
+class TLightForm : public TDialogViewBase {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #include "app/views/ObjectListView.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -21,7 +22,7 @@ QPushButton* Button(QWidget* parent, const char* text, const char* name)
 } // namespace
 
 TObjViewerForm::TObjViewerForm(TCommandContext& context, QWidget* parent)
-    : QDialog(parent), FList(context)
+    : TDialogViewBase(parent), FList(context)
 {
     setObjectName(QStringLiteral("ObjViewerForm"));
     setWindowTitle(QStringLiteral("对象查看"));
@@ -50,6 +51,7 @@ TObjViewerForm::TObjViewerForm(TCommandContext& context, QWidget* parent)
     CheckListBox1->setWrapping(true);
     CheckListBox1->setResizeMode(QListView::Adjust);
     CheckListBox1->setUniformItemSizes(true);
+    CheckListBox1->viewport()->installEventFilter(this);
 
     auto* top = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{CheckBoxSelectAll, invert, hide, del,
@@ -117,25 +119,34 @@ void TObjViewerForm::UpdateList()
 
 void TObjViewerForm::LayoutColumns()
 {
-    // Items flow top to bottom and wrap into columns of equal width.
+    // Items flow top to bottom and wrap into columns of equal width: the list's width
+    // shared by the columns, and never narrower than the widest name with its check box.
+    QSize widest(0, CheckListBox1->fontMetrics().height() + 6);
+    for (int i = 0; i < CheckListBox1->count(); ++i)
+        widest =
+            widest.expandedTo(CheckListBox1->sizeHintForIndex(CheckListBox1->model()->index(i, 0)));
+    constexpr int kGap = 6;
     const int columns = std::max(1, SpinEdit1->value());
-    const int width = std::max(40, (CheckListBox1->viewport()->width() - 4) / columns);
-    CheckListBox1->setGridSize(QSize(width, CheckListBox1->fontMetrics().height() + 6));
+    const int shared = (CheckListBox1->viewport()->width() - 4) / columns;
+    CheckListBox1->setGridSize(QSize(std::max(widest.width() + kGap, shared), widest.height()));
 }
 
-void TObjViewerForm::resizeEvent(QResizeEvent* event)
+bool TObjViewerForm::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    LayoutColumns();
+    // The columns follow the list's own size, which it has only once the window is laid
+    // out and shown.
+    if (watched == CheckListBox1->viewport() && event->type() == QEvent::Resize)
+        LayoutColumns();
+    return TDialogViewBase::eventFilter(watched, event);
 }
 
 void TObjViewerForm::done(int result)
 {
     FList.Close();
-    QDialog::done(result);
+    TDialogViewBase::done(result);
 }
 
-TShortCuthelpForm::TShortCuthelpForm(QWidget* parent) : QDialog(parent)
+TShortCuthelpForm::TShortCuthelpForm(QWidget* parent) : TDialogViewBase(parent)
 {
     setObjectName(QStringLiteral("ShortCuthelpForm"));
     setWindowTitle(QStringLiteral("快捷方式"));
@@ -156,7 +167,7 @@ TShortCuthelpForm::TShortCuthelpForm(QWidget* parent) : QDialog(parent)
     for (const char* line : kLines)
         layout->addWidget(new QLabel(QString::fromUtf8(line), this));
     QPushButton* ok = Button(this, "确定", "Button1");
-    ok->setDefault(true);
+    SetOkCancel(ok, nullptr);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 }

@@ -5,13 +5,13 @@
 
 #include "commands/ObjectList.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 class QCheckBox;
 class QListWidget;
 class QSpinBox;
 
-class TObjViewerForm : public QDialog {
+class TObjViewerForm : public TDialogViewBase {
 public:
     TObjViewerForm(TCommandContext& context, QWidget* parent);
 
@@ -21,7 +21,7 @@ public:
 
 protected:
     void done(int result) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LayoutColumns();
@@ -35,7 +35,7 @@ private:
 };
 
 // The list of the view keys "快捷方式" with "确定".
-class TShortCuthelpForm : public QDialog {
+class TShortCuthelpForm : public TDialogViewBase {
 public:
     explicit TShortCuthelpForm(QWidget* parent);
 };

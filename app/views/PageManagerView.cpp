@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 TPageManagerForm::TPageManagerForm(TCommandContext& context, QWidget* parent)
-    : QDialog(parent), FManager(context)
+    : TDialogViewBase(parent), FManager(context)
 {
     setWindowTitle(QStringLiteral("页面管理"));
     setObjectName(QStringLiteral("PageManagerForm"));
@@ -41,7 +41,7 @@ TPageManagerForm::TPageManagerForm(TCommandContext& context, QWidget* parent)
     BitBtnDown->setObjectName(QStringLiteral("BitBtnDown"));
     auto* Button3 = new QPushButton(QStringLiteral("确定"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setAutoDefault(false);
+    SetOkCancel(Button3, nullptr);
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(QStringLiteral("页面名称："), this));
@@ -86,6 +86,11 @@ TPageManagerForm::TPageManagerForm(TCommandContext& context, QWidget* parent)
     });
     connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
     Refill();
+}
+
+QWidget* TPageManagerForm::FirstField() const
+{
+    return Edit1; // the name of the page shown
 }
 
 void TPageManagerForm::Refill()

@@ -5,16 +5,19 @@
 
 #include "commands/PageCommands.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QToolButton;
 
-class TPageManagerForm : public QDialog {
+class TPageManagerForm : public TDialogViewBase {
 public:
     TPageManagerForm(TCommandContext& context, QWidget* parent);
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     // The list and the edit follow the document's pages.

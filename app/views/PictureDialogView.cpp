@@ -20,7 +20,7 @@ constexpr int kCheckMs = 300;
 
 TPictureDialogView::TPictureDialogView(QWidget* parent, TDialogServices& services,
                                        std::function<void()> afterChange)
-    : QDialog(parent), FDialog(services), FAfterChange(std::move(afterChange))
+    : TDialogViewBase(parent), FDialog(services), FAfterChange(std::move(afterChange))
 {
     setObjectName(QStringLiteral("ImageEditForm"));
     setWindowTitle(QStringLiteral("图片编辑"));
@@ -58,7 +58,9 @@ TPictureDialogView::TPictureDialogView(QWidget* parent, TDialogServices& service
     bindRow->addWidget(unbind);
     layout->addLayout(bindRow);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("BitBtnOk"));
     layout->addWidget(ok);
+    SetOkCancel(ok, nullptr);
 
     connect(SpinEdit1, &QSpinBox::valueChanged, this,
             [this](int v) { Act([&] { FDialog.SetHorizontal(v); }); });
@@ -80,6 +82,11 @@ TPictureDialogView::TPictureDialogView(QWidget* parent, TDialogServices& service
             close();
     });
     timer->start(kCheckMs);
+}
+
+QWidget* TPictureDialogView::FirstField() const
+{
+    return SpinEdit1;
 }
 
 void TPictureDialogView::Show(TDImg* img)

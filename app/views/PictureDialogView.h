@@ -4,7 +4,7 @@
 
 #include "dialogs/PictureDialog.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 
@@ -12,7 +12,7 @@ class QCheckBox;
 class QLineEdit;
 class QSpinBox;
 
-class TPictureDialogView : public QDialog {
+class TPictureDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     // afterChange runs after every change of the picture (the window redraws).
@@ -27,6 +27,9 @@ public:
     QCheckBox* CheckBoxU = nullptr;
     QCheckBox* CheckBoxV = nullptr;
     QLineEdit* Edit1 = nullptr;
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     // Runs an action of the presenter on the widgets' state and shows the result.

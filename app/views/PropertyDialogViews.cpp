@@ -4,6 +4,8 @@
 #include "objects/points/Point.h"
 #include "objects/points/TextOnObj.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -36,21 +38,21 @@ QCheckBox* NamedCheck(QWidget* parent, const QString& text, const char* name)
     return box;
 }
 
-// The dialog's button row: the default button (named "BitBtnOk") and "取消".
-QPushButton* AddButtons(QDialog* dialog, QVBoxLayout* layout, const QString& okText)
+// The dialog's button row: the OK button (named "BitBtnOk") and "取消".
+std::pair<QPushButton*, QPushButton*> AddButtons(QDialog* dialog, QVBoxLayout* layout,
+                                                 const QString& okText)
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
     auto* ok = new QPushButton(okText, dialog);
     ok->setObjectName(QStringLiteral("BitBtnOk"));
-    ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("取消"), dialog);
     cancel->setObjectName(QStringLiteral("BitBtnCancel"));
     row->addWidget(ok);
     row->addWidget(cancel);
     layout->addLayout(row);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    return ok;
+    return {ok, cancel};
 }
 
 // A row of symbol buttons beside edit; a click hands its caption to press.
@@ -83,7 +85,7 @@ void Prepare(QDialog* dialog, const char* name, bool modal)
 
 TPointDialogView::TPointDialogView(QWidget* parent, TDialogServices& services,
                                    TAfterCommit afterCommit)
-    : QDialog(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
     Prepare(this, "EditPointForm", true);
     auto* layout = new QVBoxLayout(this);
@@ -108,8 +110,15 @@ TPointDialogView::TPointDialogView(QWidget* parent, TDialogServices& services,
     auto* fonts = new QPushButton(QStringLiteral("更多字体"), this);
     connect(fonts, &QPushButton::clicked, this, &TPointDialogView::MoreFonts);
     layout->addWidget(fonts);
-    QPushButton* ok = AddButtons(this, layout, QStringLiteral("修改"));
+    const auto [ok, cancel] = AddButtons(this, layout, QStringLiteral("修改"));
+    SetOkCancel(ok, cancel);
     connect(ok, &QPushButton::clicked, this, &TPointDialogView::Ok);
+}
+
+QWidget* TPointDialogView::FirstField() const
+{
+    // The position when it can be typed, else the letter.
+    return FirstShown({FEditx, FEditText});
 }
 
 bool TPointDialogView::EditPoint(TDPoint* point)
@@ -176,7 +185,7 @@ void TPointDialogView::FromState()
 
 TLabelDialogView::TLabelDialogView(QWidget* parent, TDialogServices& services,
                                    TAfterCommit afterCommit)
-    : QDialog(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
     Prepare(this, "EditLabelForm", true);
     auto* layout = new QVBoxLayout(this);
@@ -205,8 +214,14 @@ TLabelDialogView::TLabelDialogView(QWidget* parent, TDialogServices& services,
             FDialog.SetFont(FromQFont(chosen, base));
     });
     connect(standard, &QPushButton::clicked, this, [this] { FDialog.DefaultFont(); });
-    QPushButton* ok = AddButtons(this, layout, QStringLiteral("修改"));
+    const auto [ok, cancel] = AddButtons(this, layout, QStringLiteral("修改"));
+    SetOkCancel(ok, cancel);
     connect(ok, &QPushButton::clicked, this, &TLabelDialogView::Ok);
+}
+
+QWidget* TLabelDialogView::FirstField() const
+{
+    return FEditText;
 }
 
 bool TLabelDialogView::EditLabel(TDTextOnObj* label)
@@ -248,7 +263,7 @@ void TLabelDialogView::FromState()
 
 TMeasureDialogView::TMeasureDialogView(QWidget* parent, TDialogServices& services,
                                        TAfterCommit afterCommit)
-    : QDialog(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
     Prepare(this, "EditMeasureForm", true);
     auto* layout = new QVBoxLayout(this);
@@ -271,8 +286,14 @@ TMeasureDialogView::TMeasureDialogView(QWidget* parent, TDialogServices& service
     FSpinEdit1->setRange(0, TMeasureDialog::MaxDigits);
     form->addRow(QStringLiteral("小数位："), FSpinEdit1);
     layout->addLayout(form);
-    QPushButton* ok = AddButtons(this, layout, QStringLiteral("确定"));
+    const auto [ok, cancel] = AddButtons(this, layout, QStringLiteral("确定"));
+    SetOkCancel(ok, cancel);
     connect(ok, &QPushButton::clicked, this, &TMeasureDialogView::Ok);
+}
+
+QWidget* TMeasureDialogView::FirstField() const
+{
+    return FEdit1; // the name
 }
 
 bool TMeasureDialogView::Show(TDMeasure* measure)
@@ -315,7 +336,7 @@ void TMeasureDialogView::FromState()
 
 TAngLabDialogView::TAngLabDialogView(QWidget* parent, TDialogServices& services,
                                      TAfterCommit afterCommit)
-    : QDialog(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
     Prepare(this, "EditAngLabForm", true);
     auto* layout = new QVBoxLayout(this);
@@ -333,8 +354,14 @@ TAngLabDialogView::TAngLabDialogView(QWidget* parent, TDialogServices& services,
     FCheckBox3 = NamedCheck(this, QStringLiteral("直角标签"), "CheckBox3");
     for (QCheckBox* box : {FCheckBox1, FCheckBox2, FCheckBox3})
         layout->addWidget(box);
-    QPushButton* ok = AddButtons(this, layout, QStringLiteral("确定"));
+    const auto [ok, cancel] = AddButtons(this, layout, QStringLiteral("确定"));
+    SetOkCancel(ok, cancel);
     connect(ok, &QPushButton::clicked, this, &TAngLabDialogView::Ok);
+}
+
+QWidget* TAngLabDialogView::FirstField() const
+{
+    return FEdit1;
 }
 
 bool TAngLabDialogView::Show(TDAngLab* mark)
@@ -378,7 +405,7 @@ void TAngLabDialogView::FromState()
 
 TSpringDialogView::TSpringDialogView(QWidget* parent, TDialogServices& services,
                                      TAfterCommit afterCommit)
-    : QDialog(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
     Prepare(this, "EditSpringForm", false);
     auto* layout = new QVBoxLayout(this);
@@ -408,12 +435,18 @@ TSpringDialogView::TSpringDialogView(QWidget* parent, TDialogServices& services,
     form->addRow(QStringLiteral("上辅长："), FEdit4);
     form->addRow(QStringLiteral("下辅长："), FEdit5);
     layout->addLayout(form);
-    QPushButton* ok = AddButtons(this, layout, QStringLiteral("确定"));
+    const auto [ok, cancel] = AddButtons(this, layout, QStringLiteral("确定"));
+    SetOkCancel(ok, cancel);
     connect(ok, &QPushButton::clicked, this, &TSpringDialogView::Ok);
 
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &TSpringDialogView::CheckObject);
     timer->start(kCheckMs);
+}
+
+QWidget* TSpringDialogView::FirstField() const
+{
+    return FEdit3; // the number of turns
 }
 
 bool TSpringDialogView::EditSpring(TDSpring* spring)

@@ -6,7 +6,7 @@
 
 #include "dialogs/PropertyDialogs.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 
@@ -19,13 +19,16 @@ class TColorButton;
 // What a view runs once a commit changed the page (the window redraws and refreshes).
 using TAfterCommit = std::function<void()>;
 
-class TPointDialogView : public QDialog {
+class TPointDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     TPointDialogView(QWidget* parent, TDialogServices& services, TAfterCommit afterCommit);
     // Loads the point; false when there is nothing to show.
     bool EditPoint(TDPoint* point);
     TPointDialog& Presenter() { return FDialog; }
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void ToState();
@@ -41,12 +44,15 @@ private:
     TColorButton* FColor;
 };
 
-class TLabelDialogView : public QDialog {
+class TLabelDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     TLabelDialogView(QWidget* parent, TDialogServices& services, TAfterCommit afterCommit);
     bool EditLabel(TDTextOnObj* label);
     TLabelDialog& Presenter() { return FDialog; }
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void ToState();
@@ -60,12 +66,15 @@ private:
     TColorButton* FColor;
 };
 
-class TMeasureDialogView : public QDialog {
+class TMeasureDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     TMeasureDialogView(QWidget* parent, TDialogServices& services, TAfterCommit afterCommit);
     bool Show(TDMeasure* measure);
     TMeasureDialog& Presenter() { return FDialog; }
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void ToState();
@@ -79,12 +88,15 @@ private:
     QSpinBox* FSpinEdit1;
 };
 
-class TAngLabDialogView : public QDialog {
+class TAngLabDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     TAngLabDialogView(QWidget* parent, TDialogServices& services, TAfterCommit afterCommit);
     bool Show(TDAngLab* mark);
     TAngLabDialog& Presenter() { return FDialog; }
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void ToState();
@@ -97,12 +109,15 @@ private:
     QCheckBox *FCheckBox1, *FCheckBox2, *FCheckBox3;
 };
 
-class TSpringDialogView : public QDialog {
+class TSpringDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     TSpringDialogView(QWidget* parent, TDialogServices& services, TAfterCommit afterCommit);
     bool EditSpring(TDSpring* spring);
     TSpringDialog& Presenter() { return FDialog; }
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void ToState();

@@ -17,7 +17,7 @@ constexpr int kCheckMs = 300;
 
 TRevolutionDialogView::TRevolutionDialogView(QWidget* parent, TDialogServices& services,
                                              std::function<void()> afterCommit)
-    : QDialog(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
     setObjectName(QStringLiteral("RotateCubeForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -73,8 +73,9 @@ TRevolutionDialogView::TRevolutionDialogView(QWidget* parent, TDialogServices& s
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("BitBtnOk"));
-    ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    SetOkCancel(ok, cancel);
     connect(ok, &QPushButton::clicked, this, &TRevolutionDialogView::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     buttons->addStretch();
@@ -88,6 +89,11 @@ TRevolutionDialogView::TRevolutionDialogView(QWidget* parent, TDialogServices& s
             close();
     });
     timer->start(kCheckMs);
+}
+
+QWidget* TRevolutionDialogView::FirstField() const
+{
+    return FStarAng;
 }
 
 void TRevolutionDialogView::Show(TDRotateCube* solid)

@@ -5,7 +5,7 @@
 
 #include "dialogs/RevolutionDialog.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 
@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class TRevolutionDialogView : public QDialog {
+class TRevolutionDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     TRevolutionDialogView(QWidget* parent, TDialogServices& services,
@@ -22,6 +22,9 @@ public:
     void Show(TDRotateCube* solid);
     TRevolutionDialog& Presenter() { return FDialog; }
     void Ok();
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void ToState();

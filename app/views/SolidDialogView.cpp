@@ -39,7 +39,7 @@ QSpinBox* Spin(QWidget* parent, const char* name, int low, int high)
 
 TSolidDialogView::TSolidDialogView(QWidget* parent, TDialogServices& services,
                                    std::function<void()> afterCommit)
-    : QDialog(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
     setObjectName(QStringLiteral("MuitfaceForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -118,8 +118,9 @@ TSolidDialogView::TSolidDialogView(QWidget* parent, TDialogServices& services,
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("BitBtnOk"));
-    ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    SetOkCancel(ok, cancel);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -133,6 +134,12 @@ TSolidDialogView::TSolidDialogView(QWidget* parent, TDialogServices& services,
             close();
     });
     timer->start(kCheckMs);
+}
+
+QWidget* TSolidDialogView::FirstField() const
+{
+    // The first size of the solid's kind, else its position.
+    return FSizes.empty() ? static_cast<QWidget*>(FEditx) : FSizes.front();
 }
 
 void TSolidDialogView::ShowSolid(TDSolid* solid)

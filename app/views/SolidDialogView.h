@@ -5,7 +5,7 @@
 
 #include "dialogs/SolidDialog.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 #include <vector>
@@ -16,7 +16,7 @@ class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 
-class TSolidDialogView : public QDialog {
+class TSolidDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     // afterCommit runs once a commit changed the page.
@@ -24,6 +24,9 @@ public:
 
     void ShowSolid(TDSolid* solid);
     TSolidDialog& Presenter() { return FDialog; }
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void ToState();

@@ -34,7 +34,6 @@ QHBoxLayout* OkCancel(QDialog* dialog, const std::function<void()>& ok)
     auto* row = new QHBoxLayout;
     auto* okButton = new QPushButton(QStringLiteral("确定"), dialog);
     okButton->setObjectName(QStringLiteral("BitBtnOk"));
-    okButton->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("取消"), dialog);
     cancel->setObjectName(QStringLiteral("BitBtnCancel"));
     QObject::connect(okButton, &QPushButton::clicked, dialog, ok);
@@ -52,7 +51,8 @@ QHBoxLayout* OkCancel(QDialog* dialog, const std::function<void()>& ok)
 TIntegralRegionDialogView::TIntegralRegionDialogView(QWidget* parent, TDialogServices& services,
                                                      TPickRouter& router,
                                                      std::function<void()> afterCommit)
-    : QDialog(parent), FDialog(services), FRouter(router), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FRouter(router),
+      FAfterCommit(std::move(afterCommit))
 {
     setObjectName(QStringLiteral("JiFenYinYingform"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -104,6 +104,8 @@ TIntegralRegionDialogView::TIntegralRegionDialogView(QWidget* parent, TDialogSer
     count->addWidget(FAuto);
     layout->addLayout(count);
     layout->addLayout(OkCancel(this, [this] { Ok(); }));
+    SetOkCancel(findChild<QPushButton*>(QStringLiteral("BitBtnOk")),
+                findChild<QPushButton*>(QStringLiteral("BitBtnCancel")));
 
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] {
@@ -120,6 +122,12 @@ TIntegralRegionDialogView::~TIntegralRegionDialogView()
     FRouter.Unregister(TPickSlot::IntegralRegion, this);
 }
 
+QWidget* TIntegralRegionDialogView::FirstField() const
+{
+    // The first bound: a curve picked on the view goes to the field with the focus.
+    return FFields[0];
+}
+
 void TIntegralRegionDialogView::Show(TDPlaneJiFen* region)
 {
     FDialog.Show(region);
@@ -134,20 +142,20 @@ bool TIntegralRegionDialogView::eventFilter(QObject* watched, QEvent* event)
         for (int i = 0; i < 4; ++i)
             if (watched == FFields[i])
                 FDialog.State.Focus = TRegionRow(i);
-    return QDialog::eventFilter(watched, event);
+    return TDialogViewBase::eventFilter(watched, event);
 }
 
 void TIntegralRegionDialogView::showEvent(QShowEvent* event)
 {
     FDialog.Visible = true;
     FRouter.Register(TPickSlot::IntegralRegion, this);
-    QDialog::showEvent(event);
+    TDialogViewBase::showEvent(event);
 }
 
 void TIntegralRegionDialogView::hideEvent(QHideEvent* event)
 {
     FDialog.Visible = false;
-    QDialog::hideEvent(event);
+    TDialogViewBase::hideEvent(event);
 }
 
 void TIntegralRegionDialogView::Ok()
@@ -192,7 +200,7 @@ void TIntegralRegionDialogView::FromState()
 
 TRuledSurfaceDialogView::TRuledSurfaceDialogView(QWidget* parent, TDialogServices& services,
                                                  std::function<void()> afterCommit)
-    : QDialog(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
     setObjectName(QStringLiteral("PlaneCurveForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -230,6 +238,8 @@ TRuledSurfaceDialogView::TRuledSurfaceDialogView(QWidget* parent, TDialogService
     count->addWidget(FFill);
     layout->addLayout(count);
     layout->addLayout(OkCancel(this, [this] { Ok(); }));
+    SetOkCancel(findChild<QPushButton*>(QStringLiteral("BitBtnOk")),
+                findChild<QPushButton*>(QStringLiteral("BitBtnCancel")));
 
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] {
@@ -237,6 +247,11 @@ TRuledSurfaceDialogView::TRuledSurfaceDialogView(QWidget* parent, TDialogService
             close();
     });
     timer->start(kCheckMs);
+}
+
+QWidget* TRuledSurfaceDialogView::FirstField() const
+{
+    return FN; // the one number typed; the curves are bound
 }
 
 void TRuledSurfaceDialogView::Show(TDPlaneCurve* surface)

@@ -8,7 +8,7 @@
 #include "dialogs/PickRouter.h"
 #include "dialogs/SurfaceDialogs.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 
@@ -17,7 +17,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-class TIntegralRegionDialogView : public QDialog, public TPickListener {
+class TIntegralRegionDialogView : public TDialogViewBase, public TPickListener {
     Q_OBJECT
 public:
     TIntegralRegionDialogView(QWidget* parent, TDialogServices& services, TPickRouter& router,
@@ -37,6 +37,7 @@ public:
     void Ok();
 
 protected:
+    QWidget* FirstField() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -62,7 +63,7 @@ private:
     QLineEdit* FN = nullptr;
 };
 
-class TRuledSurfaceDialogView : public QDialog {
+class TRuledSurfaceDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     TRuledSurfaceDialogView(QWidget* parent, TDialogServices& services,
@@ -71,6 +72,9 @@ public:
     void Show(TDPlaneCurve* surface);
     TRuledSurfaceDialog& Presenter() { return FDialog; }
     void Ok();
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void ToState();

@@ -38,7 +38,7 @@ TColor TColorOf(const QColor& c)
 } // namespace
 
 TAddTextForm::TAddTextForm(QWidget* parent, TDialogServices& services, std::function<void()> closed)
-    : QDialog(parent), FDialog(services), FClosed(std::move(closed))
+    : TDialogViewBase(parent), FDialog(services), FClosed(std::move(closed))
 {
     setObjectName(QStringLiteral("AddTextForm"));
     setWindowTitle(QStringLiteral("编辑文字"));
@@ -56,9 +56,10 @@ TAddTextForm::TAddTextForm(QWidget* parent, TDialogServices& services, std::func
     smaller->setObjectName(QStringLiteral("SpeedButtonSmaller"));
     auto* Button1 = new QPushButton(QStringLiteral("确定"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
     auto* Button2 = new QPushButton(QStringLiteral("取消"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
+    // Enter in the memo starts a new line; "确定" is the default for the other controls.
+    SetOkCancel(Button1, Button2);
     ChkBold = new QCheckBox(QStringLiteral("粗体"), this);
     ChkBold->setObjectName(QStringLiteral("ChkBold"));
     ChkXie = new QCheckBox(QStringLiteral("斜体"), this);
@@ -132,6 +133,11 @@ TAddTextForm::TAddTextForm(QWidget* parent, TDialogServices& services, std::func
 
 TAddTextForm::~TAddTextForm() = default;
 
+QWidget* TAddTextForm::FirstField() const
+{
+    return Memo1;
+}
+
 void TAddTextForm::ToState()
 {
     FDialog.State.Lines = Memo1->toPlainText().split(QLatin1Char('\n'));
@@ -155,6 +161,8 @@ void TAddTextForm::Add(int x, int y, const QPoint& viewOrigin)
 {
     FDialog.Add(x, y);
     FromState();
+    // The proposed line goes as soon as the user types.
+    Memo1->selectAll();
     move(viewOrigin + FDialog.WindowPos());
     setModal(true);
     exec();

@@ -5,7 +5,7 @@
 
 #include "dialogs/TextDialog.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 
@@ -13,7 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 
-class TAddTextForm : public QDialog {
+class TAddTextForm : public TDialogViewBase {
     Q_OBJECT
 
 public:
@@ -28,6 +28,9 @@ public:
     QPlainTextEdit* Memo() const { return Memo1; }
     // Pressing "确定".
     void OkClick();
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void ToState();

@@ -22,7 +22,7 @@ QSpinBox* SpinEdit(const char* name)
 } // namespace
 
 TThreeViewDialogView::TThreeViewDialogView(QWidget* parent, TDialogServices& services)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), FDialog(services)
+    : TDialogViewBase(parent, Qt::Tool | Qt::WindowStaysOnTopHint), FDialog(services)
 {
     setObjectName(QStringLiteral("TxyzViewSetForm"));
     setWindowTitle(QStringLiteral("三视图显示调整"));
@@ -54,6 +54,12 @@ void TThreeViewDialogView::ShowSettings()
     }
     show();
     raise();
+    activateWindow();
+}
+
+QWidget* TThreeViewDialogView::FirstField() const
+{
+    return SpinEdit1;
 }
 
 void TThreeViewDialogView::SpinChanged()

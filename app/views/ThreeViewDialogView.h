@@ -5,11 +5,11 @@
 
 #include "dialogs/ThreeViewDialog.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 class QSpinBox;
 
-class TThreeViewDialogView : public QDialog {
+class TThreeViewDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     TThreeViewDialogView(QWidget* parent, TDialogServices& services);
@@ -20,6 +20,9 @@ public:
     QSpinBox* SpinEdit1 = nullptr; // 主视图
     QSpinBox* SpinEdit2 = nullptr; // 俯视图
     QSpinBox* SpinEdit3 = nullptr; // 左视图
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void ToState();

@@ -42,7 +42,7 @@ QHBoxLayout* Buttons(QVBoxLayout* layout, QPushButton* ok, QPushButton* cancel)
 
 TMoveDialogView::TMoveDialogView(QWidget* parent, TDialogServices& services,
                                  std::function<void()> afterCommit)
-    : QDialog(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
     setObjectName(QStringLiteral("MoveForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -119,9 +119,10 @@ TMoveDialogView::TMoveDialogView(QWidget* parent, TDialogServices& services,
     layout->addWidget(FCheckBox1);
     FButton1 = new QPushButton(this);
     FButton1->setObjectName(QStringLiteral("Button1"));
-    FButton1->setDefault(true);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    close->setObjectName(QStringLiteral("ButtonClose"));
     Buttons(layout, FButton1, close);
+    SetOkCancel(FButton1, close);
     connect(FButton1, &QPushButton::clicked, this, &TMoveDialogView::Ok);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -131,6 +132,12 @@ TMoveDialogView::TMoveDialogView(QWidget* parent, TDialogServices& services,
             QDialog::close();
     });
     timer->start(kCheckMs);
+}
+
+QWidget* TMoveDialogView::FirstField() const
+{
+    // The first offset of the page shown; the vector page has only bindings.
+    return FirstShown({FEdit1, FxEdit});
 }
 
 void TMoveDialogView::EditRotateTranslate(TDPointTranslate* APoint)
@@ -207,7 +214,7 @@ void TMoveDialogView::FromState()
 
 TRotateDialogView::TRotateDialogView(QWidget* parent, TDialogServices& services,
                                      std::function<void()> afterCommit)
-    : QDialog(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
     setObjectName(QStringLiteral("RotateForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -229,9 +236,10 @@ TRotateDialogView::TRotateDialogView(QWidget* parent, TDialogServices& services,
     layout->addLayout(form);
     FButton1 = new QPushButton(this);
     FButton1->setObjectName(QStringLiteral("Button1"));
-    FButton1->setDefault(true);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    close->setObjectName(QStringLiteral("ButtonClose"));
     Buttons(layout, FButton1, close);
+    SetOkCancel(FButton1, close);
     connect(FButton1, &QPushButton::clicked, this, &TRotateDialogView::Ok);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -241,6 +249,11 @@ TRotateDialogView::TRotateDialogView(QWidget* parent, TDialogServices& services,
             reject();
     });
     timer->start(kCheckMs);
+}
+
+QWidget* TRotateDialogView::FirstField() const
+{
+    return FEdit1; // the angle
 }
 
 void TRotateDialogView::Load(TDPointRotate* APointRotate, TShapeObj* ACenter)

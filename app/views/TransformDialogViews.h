@@ -6,7 +6,7 @@
 
 #include "dialogs/TransformDialogs.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 
@@ -19,7 +19,7 @@ class QSpinBox;
 class QStackedWidget;
 class QToolButton;
 
-class TMoveDialogView : public QDialog {
+class TMoveDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     // afterCommit runs once a commit changed the page.
@@ -30,6 +30,9 @@ public:
     // Shown modal; returns once the dialog has closed.
     void AddRotateTranslateFree();
     TMoveDialog& Presenter() { return FDialog; }
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     template <class F>
@@ -54,7 +57,7 @@ private:
     QCheckBox* FCheckBox1;
 };
 
-class TRotateDialogView : public QDialog {
+class TRotateDialogView : public TDialogViewBase {
     Q_OBJECT
 public:
     // afterCommit runs once a commit changed the page.
@@ -66,6 +69,9 @@ public:
     // Fills the widgets (the modal entry calls it before it shows the dialog).
     void Load(TDPointRotate* APointRotate, TShapeObj* ACenter);
     TRotateDialog& Presenter() { return FDialog; }
+
+protected:
+    QWidget* FirstField() const override;
 
 private:
     void ToState();

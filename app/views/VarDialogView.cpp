@@ -26,7 +26,8 @@ QLineEdit* NamedEdit(QWidget* parent, const char* name)
 
 TVarDialogView::TVarDialogView(QWidget* parent, TDialogServices& services, TPickRouter& router,
                                std::function<void()> afterCommit)
-    : QDialog(parent), FDialog(services), FRouter(router), FAfterCommit(std::move(afterCommit))
+    : TDialogViewBase(parent), FDialog(services), FRouter(router),
+      FAfterCommit(std::move(afterCommit))
 {
     setObjectName(QStringLiteral("AddVarForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -79,8 +80,9 @@ TVarDialogView::TVarDialogView(QWidget* parent, TDialogServices& services, TPick
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("BitBtnOk"));
-    ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    SetOkCancel(ok, cancel);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -106,7 +108,11 @@ void TVarDialogView::Show(TDVar* var)
     FDialog.Show(var);
     FromState();
     show();
-    FEdit1->setFocus();
+}
+
+QWidget* TVarDialogView::FirstField() const
+{
+    return FEdit1; // the name
 }
 
 void TVarDialogView::SetSelectObj(TShapeObj* Obj)
@@ -120,13 +126,13 @@ void TVarDialogView::showEvent(QShowEvent* event)
 {
     FDialog.Visible = true;
     FRouter.Register(TPickSlot::Var, this);
-    QDialog::showEvent(event);
+    TDialogViewBase::showEvent(event);
 }
 
 void TVarDialogView::hideEvent(QHideEvent* event)
 {
     FDialog.Visible = false;
-    QDialog::hideEvent(event);
+    TDialogViewBase::hideEvent(event);
 }
 
 void TVarDialogView::Ok()

@@ -7,14 +7,14 @@
 #include "dialogs/PickRouter.h"
 #include "dialogs/VarDialog.h"
 
-#include <QDialog>
+#include "app/views/DialogViewBase.h"
 
 #include <functional>
 
 class QLineEdit;
 class QSpinBox;
 
-class TVarDialogView : public QDialog, public TPickListener {
+class TVarDialogView : public TDialogViewBase, public TPickListener {
     Q_OBJECT
 public:
     // afterCommit runs once a commit changed the page.
@@ -29,6 +29,7 @@ public:
     void SetSelectObj(TShapeObj* Obj) override;
 
 protected:
+    QWidget* FirstField() const override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

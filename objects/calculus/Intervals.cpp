@@ -175,26 +175,31 @@ QString TDInEqu::GetDisplayText() const
     return text;
 }
 
-bool TDInEqu::MoveByPixels(int dx, int dy)
+TShapeObj::TPressAnswer TDInEqu::TakePress(int x, int y, bool)
+{
+    FDragX = x;
+    FDragY = y;
+    return TPressAnswer::Ignored;
+}
+
+void TDInEqu::CloseTo(int mx, int my)
 {
     const double ppu = View().PixPerUnit();
     if (!(ppu > 0))
-        return false;
-    HeightValue -= dy / ppu;
-    if (RightInfinite || LeftInfinite) {
-        FPendingDx += dx;
-        const double d = FPendingDx / ppu;
-        const double width = RightInfinite ? WidthValue + d : WidthValue - d;
-        if (width >= kShortestArm) {
-            WidthValue = width;
-            FPendingDx = 0;
-        } else {
-            // The arm stays at its shortest until the mouse comes back past that place.
-            WidthValue = kShortestArm;
-        }
+        return;
+    HeightValue -= (my - FDragY) / ppu;
+    FDragY = my;
+    const double d = (mx - FDragX) / ppu;
+    const double width = RightInfinite  ? WidthValue + d
+                         : LeftInfinite ? WidthValue - d
+                                        : WidthValue;
+    if (width >= kShortestArm) {
+        WidthValue = width;
+        FDragX = mx;
+    } else {
+        WidthValue = kShortestArm;
     }
     UpdateProperty();
-    return true;
 }
 
 void TDInEqu::XMLWrite(pugi::xml_node root)

@@ -33,9 +33,11 @@ public:
     void UpdateProperty() override;
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
-    TDragKind DragKind() const override { return TDragKind::ScreenPixels; }
-    // Up and down moves the bracket; sideways stretches the arm of an infinite end.
-    bool MoveByPixels(int dx, int dy) override;
+    // A drag reshapes the mark alone: up and down moves the bracket, sideways stretches
+    // the arm of an infinite end. The press says where the drag starts.
+    TDragKind DragKind() const override { return TDragKind::Reshape; }
+    TPressAnswer TakePress(int x, int y, bool leftButton) override;
+    void CloseTo(int mx, int my) override;
 
     // The axis system the mark belongs to; the dialog binds it (nothing is drawn from it).
     void attachAxe(TDAxe* axe);
@@ -71,6 +73,8 @@ private:
     double EvalEnd(const QString& text) const;
     TGLDisk* MakeRing();
 
-    // Sideways pixels not yet taken by an arm held at its shortest.
-    int FPendingDx = 0;
+    // The pixel the drag has reached; its x stays while an arm is held at its shortest,
+    // until the mouse comes back past it.
+    int FDragX = 0;
+    int FDragY = 0;
 };

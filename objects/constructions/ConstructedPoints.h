@@ -57,6 +57,7 @@ public:
     // onto the piece between the nearest node and the next nearest one, and k follows. A
     // ray that finds no place (parallel to the piece) leaves point and k alone.
     void CloseTo(int mx, int my) override;
+    TDragKind DragKind() const override { return TDragKind::Itself; }
     void Draw() override;
     void OnProgress(double deltaTime, double newTime) override;
     using TShapeObj::Valid;
@@ -207,6 +208,7 @@ public:
     // k is measured along the axis on which the line extends most (x before y before z).
     // A ray that finds no place leaves point and k alone.
     void CloseTo(int mx, int my) override;
+    TDragKind DragKind() const override { return TDragKind::Itself; }
     void Draw() override;
     void OnProgress(double deltaTime, double newTime) override;
     bool PointOnLine(TDLine* pLine) override;

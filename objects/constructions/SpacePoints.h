@@ -80,6 +80,7 @@ public:
     // Slides the point along its perpendicular to where the eye ray through (mx, my)
     // comes nearest; it keeps to its own side of the line.
     void CloseTo(int mx, int my) override;
+    TDragKind DragKind() const override { return TDragKind::Itself; }
     void Draw() override;
     // Redraws only when the base point or an end of the line moved.
     void OnProgress(double deltaTime, double newTime) override;

@@ -548,6 +548,11 @@ bool TD3X::PickedPos(int mx, int my)
     return pickingStar || pickingEnd;
 }
 
+TShapeObj::TPressAnswer TD3X::TakePress(int x, int y, bool)
+{
+    return PickedPos(x, y) ? TPressAnswer::PickedUnselected : TPressAnswer::Ignored;
+}
+
 void TD3X::CloseTo(int mx, int my)
 {
     const std::optional<TVector4f> at = NearestOnAxis(mx, my);

@@ -80,7 +80,12 @@ public:
     void Draw() override;
     void UpdateProperty() override;
     void SetVisible(bool value) override;
+    // Drags the end the last press took (see PickedPos); nothing when it took none.
     void CloseTo(int mx, int my) override;
+    // A press near an end takes that end: the axis is picked without being selected.
+    TPressAnswer TakePress(int x, int y, bool leftButton) override;
+    // A drag of an axis moves only an end it holds, never the selection.
+    TDragKind DragKind() const override { return TDragKind::Reshape; }
     using TShapeObj::Valid;
     bool Valid() override;
     void XMLRead() override;

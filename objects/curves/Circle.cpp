@@ -260,6 +260,30 @@ void TDCircle::XMLRead()
     R = ReadFloat(QStringLiteral("R"), 0);
 }
 
+TShapeObj* TDCircle::AddCopy(TPage& page, TDCircle* copy)
+{
+    const QString name = copy->Text();
+    copy->Assign(*this);
+    copy->SetText(name);
+    // Assign stores these without their accessors, which show or hide the parts.
+    copy->SetVisible(Visible());
+    if (ShowText()) {
+        if (!DisplayText().isEmpty())
+            copy->SetDisplayText(page.GiveTraceName(DisplayText(), QStringLiteral("A/")));
+        copy->SetShowText(true);
+    }
+    copy->SetAlpha(Alpha());
+    copy->StarAngStr = StarAngStr;
+    copy->CenterAngStr = CenterAngStr;
+    copy->InnerRadiusStr = InnerRadiusStr;
+    copy->DefaultCenterAng = DefaultCenterAng;
+    copy->Shape = Shape;
+    copy->PointCountAuto = PointCountAuto;
+    copy->PointCount = PointCount;
+    CloneObj.Reset(copy);
+    return page.Add(copy);
+}
+
 // --- TDCircle1P
 
 TDCircle1P::TDCircle1P(TPage* owner, TDPoint* pCenter, double pR, double pCentAng, double pStarAng,
@@ -341,6 +365,23 @@ void TDCircle1P::UpdateProperty()
 void TDCircle1P::OnProgress(double, double)
 {
     Draw();
+}
+
+TDCircle1P* TDCircle1P::NewAbout(TPage& page, TDPoint* centre) const
+{
+    return new TDCircle1P(&page, centre, R);
+}
+
+TShapeObj* TDCircle1P::AddClone(TPage& page, double dx, double dy, double dz, bool)
+{
+    if (!Valid())
+        return nullptr;
+    TDCircle1P* copy = NewAbout(page, Center()->CloneOnce(page, dx, dy, dz));
+    copy->RStr = RStr;
+    copy->R = R;
+    copy->SetDirection(Direction());
+    copy->SetUp(Up());
+    return AddCopy(page, copy);
 }
 
 TShapeObj* TDCircle1P::Ownered(TShapeObj* subObj)
@@ -438,6 +479,17 @@ void TDCircle2P::Draw()
 void TDCircle2P::OnProgress(double, double)
 {
     Draw();
+}
+
+TShapeObj* TDCircle2P::AddClone(TPage& page, double dx, double dy, double dz, bool)
+{
+    if (!Valid())
+        return nullptr;
+    TDPoint* centre = Center()->CloneOnce(page, dx, dy, dz);
+    auto* copy = new TDCircle2P(&page, centre, ControlPoint()->CloneOnce(page, dx, dy, dz));
+    copy->TurnAngStr = TurnAngStr;
+    copy->SetUp(Up());
+    return AddCopy(page, copy);
 }
 
 bool TDCircle2P::FollowsPointAtOnce(const TShapeObj& point) const
@@ -559,6 +611,16 @@ void TDCircle3P::OnProgress(double, double)
         Draw();
 }
 
+TShapeObj* TDCircle3P::AddClone(TPage& page, double dx, double dy, double dz, bool)
+{
+    if (!Valid())
+        return nullptr;
+    TDPoint* copies[3];
+    for (int i = 0; i < 3; ++i)
+        copies[i] = Point(i)->CloneOnce(page, dx, dy, dz);
+    return AddCopy(page, new TDCircle3P(&page, copies[0], copies[1], copies[2]));
+}
+
 TShapeObj* TDCircle3P::Ownered(TShapeObj* subObj)
 {
     if (subObj &&
@@ -610,6 +672,11 @@ double TDCircleM::ReferValue() const
     if (const auto* circle = dynamic_cast<const TDCircle*>(Refer.Get()))
         return circle->R;
     return 0;
+}
+
+TDCircle1P* TDCircleM::NewAbout(TPage& page, TDPoint* centre) const
+{
+    return new TDCircleM(&page, centre, Refer.Get());
 }
 
 void TDCircleM::UpdateRadius()

@@ -7,6 +7,10 @@
 // their sources: a centre and a radius formula, a centre and a point on the circle, three
 // points on the arc, or a centre and a measurement.
 //
+// The circles on points (all but the circle of a solid of revolution) have free copies:
+// a circle of the same class on free copies of its points, with its radius formula,
+// angles, plane and style.
+//
 // A circle whose radius is not a positive finite number (three collinear points, two
 // coincident points, a failed formula) does not exist: it is hidden until its sources give
 // a circle again.
@@ -61,6 +65,11 @@ public:
 protected:
     // Whether the source points exist (hidden points hide the circle too).
     virtual bool SourcesExist() const { return true; }
+    // Completes a free copy of this circle made on copies of its points: the copy keeps
+    // the name it was made with and takes this circle's style (Assign) and fill opacity,
+    // its angles, inner radius and node settings; it becomes this circle's CloneObj and
+    // is added to page.
+    TShapeObj* AddCopy(TPage& page, TDCircle* copy);
     // The value of a formula text over the page's variables; 0 when empty or failing.
     double EvalText(const QString& text) const;
     bool UsesPageVar(const QString& text) const;
@@ -94,6 +103,10 @@ public:
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
     void OnProgress(double deltaTime, double newTime) override;
+    // A circle of the same class about a free copy of the centre (one made earlier in the
+    // copy command is reused), with this circle's radius formula and its present plane;
+    // the copy's normal and up follow no line. Null while a source is missing.
+    TShapeObj* AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine) override;
 
     TDPoint* Center() const { return FCenter.Get(); }
     void SetCenter(TDPoint* value);
@@ -110,6 +123,8 @@ public:
 protected:
     // R from the radius formula; the measurement circle takes it from its measurement.
     virtual void UpdateRadius();
+    // A new circle of this class about centre, not yet on the page (AddClone).
+    virtual TDCircle1P* NewAbout(TPage& page, TDPoint* centre) const;
     bool SourcesExist() const override;
     TVector4f LastCenter{0, 0, 0, 0};
 
@@ -138,6 +153,9 @@ public:
 
     // The circle is redrawn at once when its centre or control point moves.
     bool FollowsPointAtOnce(const TShapeObj& point) const override;
+    // A circle on free copies of the two points (copies made earlier in the copy command
+    // are reused), turned as this one. Null while a point is missing.
+    TShapeObj* AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine) override;
     TDPoint* Center() const { return FCenter.Get(); }
     TDPoint* ControlPoint() const { return FControlPoint.Get(); }
     void SetCenter(TDPoint* value) { FCenter.Reset(value); }
@@ -171,6 +189,9 @@ public:
     void XMLWrite(pugi::xml_node root) override;
     // Redraws only when a point moved or a formula follows page variables.
     void OnProgress(double deltaTime, double newTime) override;
+    // An arc or circle through free copies of the three points (copies made earlier in
+    // the copy command are reused). Null while a point is missing.
+    TShapeObj* AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine) override;
 
     TDPoint* Point(int i) const { return FPoints[i].Get(); }
     void SetPoint(int i, TDPoint* value) { FPoints[i].Reset(value); }
@@ -209,4 +230,6 @@ public:
 
 protected:
     void UpdateRadius() override;
+    // The copy keeps the same radius source: its radius follows the same measurement.
+    TDCircle1P* NewAbout(TPage& page, TDPoint* centre) const override;
 };

@@ -269,7 +269,15 @@ void TD2Curve::DrawJiZuoBiaoCurve()
 void TD2Curve::CaculateTopYBottomY(const QString& pselfvarName)
 {
     if (In3DView()) {
-        const double reach = std::max({std::fabs(xMin), std::fabs(xMax), 1.0});
+        // The 3D view turns about the origin, so the band is centred there: as far as the
+        // view reaches from its centre, or the typed range, whichever is farther. A graph
+        // whose values lie beyond its own range (a circle's upper half lifted off the axis)
+        // is thus drawn whole.
+        TViewContext& view = View();
+        const double seen =
+            std::hypot(view.EdgeRightX() - view.EdgeLeftX(), view.EdgeTopY() - view.EdgeBottomY()) /
+            2;
+        const double reach = std::max({std::fabs(xMin), std::fabs(xMax), seen, 1.0});
         ATopY = reach;
         ABottomY = -reach;
         return;

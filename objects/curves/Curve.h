@@ -33,10 +33,11 @@ public:
     void XMLWrite(pugi::xml_node root) override;
 
     // Some formula or bound text names one of the page's variables or measurements.
-    bool HasAminateVar() const;
+    virtual bool HasAminateVar() const;
     // The band of the banded adder: the view's top and bottom edges for the free variable
     // "x", its right and left edges for any other. In the 3D view the band does not follow
-    // the camera: it is centred on the origin, as wide as the typed range reaches.
+    // the camera: it is centred on the origin, as far as the view or the typed range
+    // reaches.
     void CaculateTopYBottomY(const QString& pselfvarName);
     // "y=x^2" and the like; axisLetter picks the coordinate of parametric kinds.
     QString CurveEquationText(QChar axisLetter, bool withRange) const;

@@ -83,6 +83,15 @@ void TD2Edge::Draw()
     DrawLabel();
 }
 
+bool TD2Edge::HasAminateVar() const
+{
+    const TPage& page = *Owner();
+    for (const QString& text : {ToZeroForm(Expression), xMinS, xMaxS})
+        if (TDCaculate::HasAminateVar(page, text))
+            return true;
+    return false;
+}
+
 void TD2Edge::OnProgress(double, double)
 {
     if (hasVarInExpression || ViewChanged())

@@ -23,6 +23,9 @@ public:
     const char* ClassName() const override { return "TD2Edge"; }
 
     void Draw() override;
+    // The equation as it is evaluated (its zero form) or a bound names a page variable:
+    // "=" separates no names in a formula, so "x^2+y^2=a" is looked at as "x^2+y^2-a".
+    bool HasAminateVar() const override;
     void OnProgress(double deltaTime, double newTime) override;
     void Rebuild() override;
     void XMLRead() override;

@@ -106,6 +106,7 @@ public:
     double Ang() const;
     // Sets the radius from a drag to the window pixel (x, y) on the plane of the angle.
     void CloseTo(int x, int y) override;
+    TDragKind DragKind() const override { return TDragKind::Reshape; }
     void Draw() override;
     void SetSelected(bool value) override;
     void SetVisible(bool value) override;

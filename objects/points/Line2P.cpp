@@ -3,17 +3,6 @@
 #include "model/Page.h"
 #include "scene/GLLines.h"
 
-namespace {
-
-// The earlier copy of a point made within the current copy command, if it is still
-// on the page.
-TDPoint* ExistingCopy(const TPage& page, const TDPoint& point)
-{
-    return dynamic_cast<TDPoint*>(page.HasObj(point.CloneObj.Get()));
-}
-
-} // namespace
-
 TDLine2P::TDLine2P(TPage* owner, TDPoint* pStarPoint, TDPoint* pEndPoint, const std::type_info& cls)
     : TDLine(owner, cls)
 {
@@ -92,10 +81,7 @@ TShapeObj* TDLine2P::AddClone(TPage& page, double dx, double dy, double dz, bool
         return nullptr;
     TDPoint* ends[2] = {StarPoint(), EndPoint()};
     for (TDPoint*& end : ends)
-        if (TDPoint* earlier = ExistingCopy(page, *end))
-            end = earlier;
-        else
-            end = end->AddClonePoint(page, dx, dy, dz);
+        end = end->CloneOnce(page, dx, dy, dz);
     auto* copy = new TDLine2P(&page, ends[0], ends[1]);
     CloneObj.Reset(copy);
     return page.Add(copy);

@@ -250,6 +250,13 @@ TDPoint* TDPoint::AddClonePoint(TPage& page, double dx, double dy, double dz)
     return copy;
 }
 
+TDPoint* TDPoint::CloneOnce(TPage& page, double dx, double dy, double dz)
+{
+    if (auto* earlier = dynamic_cast<TDPoint*>(page.HasObj(CloneObj.Get())))
+        return earlier;
+    return AddClonePoint(page, dx, dy, dz);
+}
+
 TShapeObj* TDPoint::AddClone(TPage& page, double dx, double dy, double dz, bool ConnectLine)
 {
     TDPoint* copy = AddClonePoint(page, dx, dy, dz);

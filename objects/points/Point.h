@@ -80,6 +80,11 @@ public:
     // Adds to page a free point (whatever this point's class) that copies this one,
     // named with "'" and moved by (dx, dy, dz); this point remembers it as CloneObj.
     TDPoint* AddClonePoint(TPage& page, double dx, double dy, double dz);
+    // The free copy of this point within one copy command: the one made earlier in the
+    // command (its CloneObj, while still on the page), else a new one (AddClonePoint). The
+    // copies of lines, polygons and circles take their points through it, so a point
+    // shared by several copied objects is copied once.
+    TDPoint* CloneOnce(TPage& page, double dx, double dy, double dz);
 
     // Makes (not yet on the page) the point that follows source moved by (dx, dy, dz), or
     // by the vector from VectorA to VectorB when VectorA is set. The translated points

@@ -59,7 +59,7 @@ public:
     // Labels are picked after points and panels, before lines and curves, and follow
     // the mouse themselves when dragged.
     TPickLayer PickLayer() const override { return TPickLayer::Label; }
-    TDragKind DragKind() const override { return TDragKind::Itself; }
+    TDragKind DragKind() const override { return TDragKind::Label; }
 
     // The placing steps; each does nothing unless the parent is of its kind.
     void DrawOnPointLab() override;

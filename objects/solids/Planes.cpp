@@ -312,14 +312,9 @@ void TDPlaneNPoint::AddPoint(TDPoint* Point)
 TShapeObj* TDPlaneNPoint::AddClone(TPage& page, double dx, double dy, double dz, bool)
 {
     std::vector<TDPoint*> copies;
-    for (const auto& p : PointD) {
-        if (!Valid(p))
-            continue;
-        auto* earlier = dynamic_cast<TDPoint*>(page.HasObj(p->CloneObj.Get()));
-        copies.push_back(earlier
-                             ? earlier
-                             : static_cast<TDPoint*>(page.AddCloneObj(p.Get(), dx, dy, dz, false)));
-    }
+    for (const auto& p : PointD)
+        if (Valid(p))
+            copies.push_back(p->CloneOnce(page, dx, dy, dz));
     auto* copy = new TDPlaneNPoint(&page, copies);
     CloneObj.Reset(copy);
     return page.Add(copy);

@@ -2,6 +2,9 @@
 // opens the one example window, a click on a row loads that page (the cube in 3D, a
 // function graph in 2D) and closing records the step; the object list reorders the page,
 // which then stores and reads back unchanged.
+//
+// With KORVEX_SHOTS naming a folder, every example page is saved there as the view shows
+// it, an animated one also with its controllers at the end of their intervals.
 
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
@@ -13,6 +16,7 @@
 #include "app/views/TextDialogView.h"
 #include "document/Document.h"
 #include "model/Page.h"
+#include "objects/animation/AminateCtrl.h"
 #include "objects/curves/Axes.h"
 #include "objects/curves/Curve.h"
 #include "objects/panels/Panel.h"
@@ -107,7 +111,29 @@ TEST_F(ExampleWindowTest, EveryPageDrawsInTheWindow)
             SCOPED_TRACE(name.toStdString());
             ClickRow(*examples, tab, name);
             EXPECT_GT(Page().Count(), 0);
-            Shot(QStringLiteral("example_%1").arg(++shot, 2, 10, QChar(u'0')).toUtf8().constData());
+            const QString file = QStringLiteral("example_%1").arg(++shot, 2, 10, QChar(u'0'));
+            Shot(file.toUtf8().constData());
+            // With shots asked for, an animated page also as it stands at the end of its
+            // controllers' intervals.
+            if (!std::getenv("KORVEX_SHOTS"))
+                continue;
+            std::vector<std::pair<TDAminateCtrl*, double>> ctrls;
+            for (TShapeObj* obj : Page().Objects())
+                if (auto* ctrl = dynamic_cast<TDAminateCtrl*>(obj))
+                    ctrls.emplace_back(ctrl, ctrl->value);
+            if (ctrls.empty())
+                continue;
+            // In small steps, as playing goes: animations that turn their objects step by
+            // step get there the same way.
+            constexpr int steps = 50;
+            for (int i = 1; i <= steps; ++i) {
+                for (auto [ctrl, from] : ctrls)
+                    ctrl->value = from + (ctrl->MaxValue - from) * i / steps;
+                Page().Draw();
+            }
+            Page().UpdateProperty();
+            Page().Draw();
+            Shot((file + QStringLiteral("_end")).toUtf8().constData());
         }
     }
     examples->close();

@@ -283,6 +283,31 @@ TEST_F(AnimationCommandsTest, PopupCommandsActOnThePickedController)
     EXPECT_NE(shown->showTime, timeBefore);
 }
 
+TEST_F(AnimationCommandsTest, PopupCommandsThatChangeThePageMarkTheDocumentModified)
+{
+    int changing = 0;
+    for (const TCommandRow& row : AminatePopupRows()) {
+        if (!row.Handler)
+            continue;
+        SCOPED_TRACE(row.Name);
+        Page().DeleteALL();
+        TDAminateCtrl* ctrl = Ctrl();
+        auto* shown = new TDAminateVisible(&Page());
+        shown->AminateCtrl.Reset(ctrl);
+        Page().Add(shown);
+        RightPress(ctrl);
+        C.Dialogs.Texts = {QStringLiteral("7")};
+        C.W.Doc.Modified = false;
+        const QByteArray before = Page().SavePageToString();
+        row.Handler(C.Context);
+        if (Page().SavePageToString() != before) {
+            ++changing;
+            EXPECT_TRUE(C.W.Doc.Modified);
+        }
+    }
+    EXPECT_GE(changing, 6) << "modes, duration and detail toggles";
+}
+
 TEST_F(AnimationCommandsTest, TheDurationRefusesWhatIsNotAPositiveNumber)
 {
     TDAminateCtrl* ctrl = Ctrl();
@@ -298,7 +323,7 @@ TEST_F(AnimationCommandsTest, TheDurationRefusesWhatIsNotAPositiveNumber)
         {"0", 3, "运动时长应为大于0的数"},
         {"-2", 3, "运动时长应为大于0的数"},
         {"inf", 3, "运动时长应为大于0的数"},
-        {"abc", 3, "'abc' is not a valid floating point value"},
+        {"abc", 3, "“abc”不是有效的数值"},
         {"1.5", 1.5, nullptr},
         {" 4 ", 4, nullptr},
     };

@@ -190,6 +190,43 @@ TEST(EditCommands, StyleCommandsOnTheSelection)
     }
 }
 
+TEST(EditCommands, EveryCommandThatChangesThePageMarksTheDocumentModified)
+{
+    struct TCommand {
+        QString Name;
+        TCommandHandler Run;
+    };
+    std::vector<TCommand> commands;
+    for (const TCommandRow* row : AllRows())
+        commands.push_back({QLatin1String(row->Name), row->Handler});
+    commands.push_back({"larger font", [](TCommandContext& c) { ChangeFontSize(c, 1); }});
+    commands.push_back({"pen colour", [](TCommandContext& c) { SetPickedColor(c, clRed, true); }});
+    int changing = 0;
+    for (const TCommand& command : commands) {
+        for (const bool selection : {false, true}) {
+            SCOPED_TRACE(command.Name.toStdString() + (selection ? " on the selection" : ""));
+            TFigure f;
+            if (selection) {
+                f.Pick(f.A);
+                for (TShapeObj* obj : std::initializer_list<TShapeObj*>{f.AB, f.Plane, f.Img})
+                    obj->SetSelected(true);
+            }
+            f.C.Dialogs.Colors = {clBlue};
+            f.C.Dialogs.Ok = true;
+            f.C.W.Doc.Modified = false; // as saved
+            const QByteArray before = f.PageText();
+            command.Run(f.C.Context);
+            if (f.PageText() != before) {
+                changing += selection;
+                EXPECT_TRUE(f.C.W.Doc.Modified);
+            } else if (!selection) {
+                EXPECT_FALSE(f.C.W.Doc.Modified) << "nothing to act on, nothing changed";
+            }
+        }
+    }
+    EXPECT_GT(changing, 30) << "the selection fits most commands";
+}
+
 TEST(EditCommands, TransparencyRecordsItsSnapshotAndFontsScaleByATenth)
 {
     TFigure f;
@@ -476,4 +513,39 @@ TEST(EditCommands, PropertyTableChoosesTheDialogByClass)
     ASSERT_EQ(f.C.Mouse.MouseDownPickedObj(), f.Img);
     Row("N88").Handler(f.C.Context);
     EXPECT_EQ(f.C.Dialogs.PictureEdits, std::vector<TDImg*>{f.Img});
+}
+
+TEST(EditCommands, CopyOpensTheFreeCopiesOfTheMoveDialogForPointsLinesAndPlanes)
+{
+    // Points, lines and planes are copied through the move dialog; a selection that holds
+    // a picture clones the picture instead; nothing selected opens nothing.
+    struct TCase {
+        const char* Name;
+        std::function<std::vector<TShapeObj*>(TFigure&)> Selection;
+        int Dialogs;
+        int Pictures;
+    };
+    const std::vector<TCase> cases{
+        {"a point and a segment",
+         [](TFigure& f) {
+             return std::vector<TShapeObj*>{f.A, f.AB};
+         },
+         1, 1},
+        {"a plane", [](TFigure& f) { return std::vector<TShapeObj*>{f.Plane}; }, 1, 1},
+        {"a point and a picture",
+         [](TFigure& f) {
+             return std::vector<TShapeObj*>{f.A, f.Img};
+         },
+         0, 2},
+        {"nothing", [](TFigure&) { return std::vector<TShapeObj*>{}; }, 0, 1},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        TFigure f;
+        for (TShapeObj* obj : t.Selection(f))
+            obj->SetSelected(true);
+        CopyNClick(f.C.Context);
+        EXPECT_EQ(f.C.Dialogs.MoveFreeDialogs, t.Dialogs);
+        EXPECT_EQ(f.C.W.Page.ObjCount<TDImg>(), t.Pictures);
+    }
 }

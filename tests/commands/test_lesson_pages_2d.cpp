@@ -1,7 +1,8 @@
 // The animated lesson pages in the plane, loaded as the example window loads them: their
 // animations play the lesson they show. The rolled rectangle comes back to where it
 // started, the pieces of the square of a sum move apart, the ball of the spring stays at
-// the height of the point on the circle and of the point on the curve, the mirror image
+// the height of the point on the circle and of the point on the curve (whose formula its
+// explanation writes as the curve's panel shows it), the mirror image
 // of a point on y=2^x lies on y=log₂x, the interval marks follow their variables and the
 // integral region ends where its line meets the parabola.
 
@@ -9,6 +10,7 @@
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
 #include "objects/calculus/Intervals.h"
+#include "objects/curves/Curve.h"
 #include "objects/panels/Panel.h"
 #include "objects/pictures/Picture.h"
 #include "objects/points/Point.h"
@@ -17,6 +19,8 @@
 #include "support/HeadlessCommands.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -155,6 +159,24 @@ TEST_F(LessonPagesTest, TheBallOfTheSpringStaysLevelWithThePointsOnTheCircleAndT
         EXPECT_NEAR(m->Position().x(), -3, 1e-4);
         EXPECT_NEAR(p->Position().y(), height, 1e-4);
     }
+}
+
+TEST_F(LessonPagesTest, TheSpringsExplanationGivesTheFormulaOfItsCurve)
+{
+    Load("其它", "弹簧振子");
+    auto graphs = All<TD2Curve>();
+    ASSERT_EQ(graphs.size(), 1u);
+    auto texts = All<TDText>();
+    ASSERT_EQ(texts.size(), 1u);
+    // Without multiplication signs, brackets and blanks, the explanation's formula is the
+    // one the curve's panel shows.
+    static const QRegularExpression decoration(QStringLiteral("[*() ]"));
+    const QString lines = texts[0]->Lines().join(QString());
+    const qsizetype at = lines.lastIndexOf(QStringLiteral("y="));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(
+        lines.mid(at).remove(decoration).toStdString(),
+        graphs[0]->CurveEquationText(QLatin1Char('x'), false).remove(decoration).toStdString());
 }
 
 TEST_F(LessonPagesTest, TheMirrorImageOfAPointOnTheExponentialLiesOnTheLogarithm)

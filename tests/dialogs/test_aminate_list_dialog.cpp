@@ -136,7 +136,7 @@ TEST(AminateList, EditingStartAndEnd)
     // A text that is no number changes nothing more.
     d.State.Edit2 = "abc";
     d.ModifyEnd(0);
-    EXPECT_EQ(f.LastMessage(), "'abc' is not a valid floating point value");
+    EXPECT_EQ(f.LastMessage(), "“abc”不是有效的数值");
     EXPECT_EQ(var->tMaxValue, 0.5);
 }
 
@@ -309,7 +309,7 @@ TEST(AminateGlobal, ChecksPicksAndCommit)
         {"0", "", "30", true, "请输入最大值"},
         {"", "1", "30", true, "请输入起始值"},
         {"0", "1", "30", false, "请在画板中选择动画控制器"},
-        {"0", "1", "x", true, "'x' is not a valid floating point value"},
+        {"0", "1", "x", true, "“x”不是有效的数值"},
     };
     const int count = f.W.Page.Count();
     for (const auto& c : cases) {

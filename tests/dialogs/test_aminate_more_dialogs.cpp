@@ -137,8 +137,8 @@ TEST(AminateColorDialog, EachRefusalShowsItsMessageAndChangesNothing)
         {"0", "1", false, true, true, "20%", "请在画板中选择动画控制器"},
         {"0", "1", true, false, true, "20%", "请在画板中选择动画对象并绑定"},
         {"0", "1", true, true, false, "20%", "线条或填充或文本颜色动画至少选择一个"},
-        {"x", "1", true, true, true, "20%", "'x' is not a valid floating point value"},
-        {"0", "1", true, true, true, "abc%", "'abc' is not a valid floating point value"},
+        {"x", "1", true, true, true, "20%", "“x”不是有效的数值"},
+        {"0", "1", true, true, true, "abc%", "“abc”不是有效的数值"},
     };
     for (const auto& c : cases) {
         TAminateColorDialog d(f.Services);
@@ -406,7 +406,7 @@ TEST(AminateVisibleDialog, BindingChecksAndCommit)
     } cases[] = {
         {"", "1", "请输入区间下限"},
         {"0", "", "请输入区间上限"},
-        {"0", "y", "'y' is not a valid floating point value"},
+        {"0", "y", "“y”不是有效的数值"},
     };
     const int count = f.W.Page.Count();
     for (const auto& c : cases) {

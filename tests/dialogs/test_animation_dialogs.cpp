@@ -89,9 +89,9 @@ TEST(AminateRotateDialog, ARefusedCommitChangesNothing)
         {"", "1", "360", true, true, "请输入起始值"},
         {"0", "1", "360", false, true, "请在画板中选择动画控制器"},
         {"0", "1", "360", true, false, "请在画板中选择旋转对象"},
-        {"0", "1x", "360", true, true, "'1x' is not a valid floating point value"},
-        {"0", "1", "inf", true, true, "'inf' is not a valid floating point value"},
-        {" ", "1", "360", true, true, "' ' is not a valid floating point value"},
+        {"0", "1x", "360", true, true, "“1x”不是有效的数值"},
+        {"0", "1", "inf", true, true, "“inf”不是有效的数值"},
+        {" ", "1", "360", true, true, "“ ”不是有效的数值"},
     };
     for (const auto& c : cases) {
         TAnimationFixture f;
@@ -401,7 +401,7 @@ TEST(AminateRotateCubeDialog, ChecksInOrderAndChangesNothingWhenRefused)
         {"", "1", true, true, "请输入起始值"},
         {"0", "1", false, true, "请在画板中选择动画控制器"},
         {"0", "1", true, false, "请在画板中选择旋转体"},
-        {"a", "1", true, true, "'a' is not a valid floating point value"},
+        {"a", "1", true, true, "“a”不是有效的数值"},
     };
     for (const auto& c : cases) {
         TAnimationFixture f;
@@ -505,7 +505,7 @@ TEST(EditAminateDialog, LoopIntervalMessages)
         {"0", "1.5", "最大值应在0～1之间"},
         {"", "1", "未输入最小值"},
         {"0", "", "未输入最大值"},
-        {"x", "1", "'x' is not a valid floating point value"},
+        {"x", "1", "“x”不是有效的数值"},
     };
     for (const auto& c : cases) {
         TAnimationFixture f;

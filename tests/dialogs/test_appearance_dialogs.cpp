@@ -139,7 +139,7 @@ TEST(TraceDialog, AWidthThatIsNoNumberChangesNothing)
     d.State.ComboBoxPenWidth = "2,5x";
     EXPECT_FALSE(d.Commit());
     EXPECT_FALSE(d.Closed());
-    EXPECT_EQ(f.W.Ui.Messages, QStringList{"'2,5x' is not a valid floating point value"});
+    EXPECT_EQ(f.W.Ui.Messages, QStringList{"“2,5x”不是有效的数值"});
     EXPECT_EQ(f.PageText(), before);
     EXPECT_TRUE(f.W.History.BackupEnable());
 }
@@ -264,8 +264,8 @@ TEST(PlaneDialog, TextsThatAreNoNumbersOrEmptyChangeNothing)
     EXPECT_TRUE(f.W.Ui.Messages.isEmpty());
     d.SetScale(TPlaneSide::Left, "1x0%");
     d.SetTransparency("abc");
-    EXPECT_EQ(f.W.Ui.Messages, QStringList({"'1x0' is not a valid floating point value",
-                                            "'abc' is not a valid floating point value"}));
+    EXPECT_EQ(f.W.Ui.Messages, QStringList({"“1x0”不是有效的数值",
+                                            "“abc”不是有效的数值"}));
     EXPECT_EQ(f.PageText(), before);
 }
 

@@ -149,7 +149,7 @@ TEST(IntegralRegionDialog, ChecksInOrderAndARefusalChangesNothing)
     d.State.NText = "";
     refuse("未输入等分数");
     d.State.NText = "x";
-    refuse("'x' is not a valid integer value");
+    refuse("“x”不是有效的整数");
     d.State.NText = "5";
     EXPECT_TRUE(d.Commit());
     EXPECT_FALSE(f.All<TDPlaneJiFen>()[0]->UpDown);

@@ -107,7 +107,7 @@ TEST(CircleDialog, NormalsAreUnitOrRefusedAndApplyRecordsNoUndo)
     } cases[] = {
         {"0", "50", true, "法向量不能为零向量"},
         {"", "50", true, "未输入法向量x"},
-        {"a", "50", true, "'a' is not a valid floating point value"},
+        {"a", "50", true, "“a”不是有效的数值"},
         {"1", "0", false, "样本数至少为1"},
         {"1", "", false, "未输入样本数"},
     };

@@ -80,13 +80,13 @@ TEST(VarDialog, EachCheckInItsOrderRefusesWithItsMessageAndChangesNothing)
              d.State.EditMax.clear();
          },
          "请输入动画时段"},
-        {[&] { d.State.EditMax = "0.5"; }, "' ' is not a valid floating point value"},
+        {[&] { d.State.EditMax = "0.5"; }, "“ ”不是有效的数值"},
         {[&] {
              d.State.Edit3 = "3";
              d.State.EditMin = "0.5";
          },
          "动画时段的起止值不能相同"},
-        {[&] { d.State.EditMin = "x"; }, "'x' is not a valid floating point value"},
+        {[&] { d.State.EditMin = "x"; }, "“x”不是有效的数值"},
     };
     for (const auto& [step, message] : steps) {
         step();
@@ -215,7 +215,7 @@ TEST(ButtonDialog, AFailedCheckClosesWithoutAButtonAndABadNumberKeepsTheDialog)
     d.SetSelectObj(f.Ctrl);
     d.SetValueText("half");
     EXPECT_FALSE(d.Commit());
-    EXPECT_EQ(f.LastMessage(), "'half' is not a valid floating point value");
+    EXPECT_EQ(f.LastMessage(), "“half”不是有效的数值");
     EXPECT_FALSE(d.Closed());
     EXPECT_EQ(f.Count<TDButtonValue>(), 0);
 }
@@ -297,7 +297,7 @@ TEST(SolidDialog, APyramidWithFewerThanThreeSidesOrABadNumberChangesNothing)
     d.State.ZoomX = 200;
     const std::pair<const char*, const char*> cases[] = {
         {"2", "底面边数不能少于3"},
-        {"4.5", "'4.5' is not a valid integer value"},
+        {"4.5", "“4.5”不是有效的整数"},
     };
     for (const auto& [sides, message] : cases) {
         d.State.Sizes[0].Text = sides;
@@ -311,7 +311,7 @@ TEST(SolidDialog, APyramidWithFewerThanThreeSidesOrABadNumberChangesNothing)
     d.State.Sizes[0].Text = "6";
     d.State.Editz = "z";
     EXPECT_FALSE(d.Commit());
-    EXPECT_EQ(f.LastMessage(), "'z' is not a valid floating point value");
+    EXPECT_EQ(f.LastMessage(), "“z”不是有效的数值");
     EXPECT_EQ(pyramid->n, 5);
     d.State.Editz = "0";
     ASSERT_TRUE(d.Commit());

@@ -204,8 +204,8 @@ TEST(CurveDialog, ARefusedCommitChangesNothing)
         {TCurveKind::Parametric3D, "t", "t", "0<t<1", true, "", "未输入公式"}, // z empty
         {TCurveKind::YofX, "", "x", "", true, "", "未输入自变量取值范围"},
         {TCurveKind::YofX, "", "x", "0<x<1", false, "", "未输入样本数"},
-        {TCurveKind::YofX, "", "x", "0<x<1", false, "12a", "'12a' is not a valid integer value"},
-        {TCurveKind::YofX, "", "x", "0<x<1", false, " ", "' ' is not a valid integer value"},
+        {TCurveKind::YofX, "", "x", "0<x<1", false, "12a", "“12a”不是有效的整数"},
+        {TCurveKind::YofX, "", "x", "0<x<1", false, " ", "“ ”不是有效的整数"},
         {TCurveKind::YofX, "", "x", "0<x<1", false, "0", "样本数至少为1"},
     };
     for (const auto& c : cases) {

@@ -109,6 +109,18 @@ TEST(PointDialog, NameColourAndLabelAreOneUndoStep)
     EXPECT_EQ(f.PageText(), before);
 }
 
+TEST(PointDialog, ACommitIsAChangeTheDocumentKeeps)
+{
+    TPropertyFixture f;
+    TDPoint* a = f.Point("A", 1, 1);
+    f.W.Doc.Modified = false; // as saved
+    TPointDialog d(f.Services);
+    d.EditPoint(a);
+    d.State.EditText = "B";
+    ASSERT_TRUE(d.Commit());
+    EXPECT_TRUE(f.W.Doc.Modified) << "closing asks to save the new name";
+}
+
 TEST(PointDialog, AConstructedPointKeepsItsPositionFieldsDisabled)
 {
     TPropertyFixture f;
@@ -140,7 +152,7 @@ TEST(PointDialog, ACoordinateThatIsNoNumberChangesNothing)
     d.State.Editz = " ";
     EXPECT_FALSE(d.Commit());
     EXPECT_FALSE(d.Closed());
-    EXPECT_EQ(f.W.Ui.Messages, QStringList{"' ' is not a valid floating point value"});
+    EXPECT_EQ(f.W.Ui.Messages, QStringList{"“ ”不是有效的数值"});
     EXPECT_EQ(f.PageText(), before);
     EXPECT_EQ(f.W.History.Count(), snapshots);
     EXPECT_TRUE(f.W.History.BackupEnable());
@@ -386,11 +398,11 @@ TEST(SpringDialog, ARefusedCommitChangesNothing)
         {"3", "", "1", "1", "请输入半径"},
         {"3", "1", "", "1", "请输入上辅长"},
         {"3", "1", "1", "", "请输入下辅长"},
-        {"2.5", "1", "1", "1", "'2.5' is not a valid integer value"},
+        {"2.5", "1", "1", "1", "“2.5”不是有效的整数"},
         {"-1", "1", "1", "1", "圈数不能为负数"},
-        {"3", "1", "x", "1", "'x' is not a valid floating point value"},
-        {"3", "1", "1", " ", "' ' is not a valid floating point value"},
-        {"3", "r", "1", "1", "'r' is not a valid floating point value"},
+        {"3", "1", "x", "1", "“x”不是有效的数值"},
+        {"3", "1", "1", " ", "“ ”不是有效的数值"},
+        {"3", "r", "1", "1", "“r”不是有效的数值"},
     };
     for (const auto& c : cases) {
         TSpringFixture f;

@@ -62,7 +62,7 @@ TEST_F(ThreeViewDialogTest, AnEmptyOrBrokenValueChangesNothing)
     Dialog.State = {.Front = "3", .Top = "1x", .Left = "2"};
     Dialog.Changed();
     EXPECT_EQ(W.Page.xyzView, before);
-    EXPECT_EQ(W.Ui.Messages, QStringList{"'1x' is not a valid integer value"});
+    EXPECT_EQ(W.Ui.Messages, QStringList{"“1x”不是有效的整数"});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/SpacePoints.h"
 #include "objects/curves/Circle.h"
+#include "objects/panels/Caculate.h"
 #include "objects/points/Line2P.h"
 #include "support/HeadlessDialogs.h"
 
@@ -126,7 +127,7 @@ TEST(MoveDialog, EachCheckRefusesWithItsMessageAndResumesSnapshots)
     const std::pair<std::function<void()>, const char*> steps[] = {
         {[&] { s.Tab = TMoveTab::Polar, s.Edit1.clear(); }, "未输入角度"},
         {[&] { s.Edit1 = "30", s.Edit2.clear(); }, "未输入距离"},
-        {[&] { s.Edit2 = "4 cm"; }, "'4 cm' is not a valid floating point value"},
+        {[&] { s.Edit2 = "4 cm"; }, "“4 cm”不是有效的数值"},
         {[&] { s.Tab = TMoveTab::Rect, s.xEdit.clear(); }, "未输入△x"},
         {[&] { s.xEdit = "0", s.yEdit.clear(); }, "未输入△y"},
         {[&] { s.yEdit = "0", s.zEdit.clear(); }, "未输入△z"},
@@ -180,6 +181,86 @@ TEST(MoveDialog, FreeCopiesProposeTheUpOffsetOfTheViewAndCopyTheSelectionAtAdd)
     ExpectAt(copy, 1, 2);
     EXPECT_EQ(f.W.Ui.Notes.last(), "添加自由对象");
     (void)a;
+}
+
+TEST(MoveDialog, FreeCopiesOfEveryCircleKindCopyItsPointsOnceAndUndoInOneStep)
+{
+    // A circle copied alone, or with its centre selected too (the centre is copied once,
+    // and the circle's copy stands on that copy); the copy stands 4 to the right, and one
+    // undo takes the copy and its points back.
+    using TMake = std::function<TDCircle*(TFixture&, TDPoint*, TDPoint*, TDPoint*)>;
+    const std::pair<const char*, TMake> kinds[] = {
+        {"centre and radius",
+         [](TFixture& f, TDPoint* a, TDPoint*, TDPoint*) -> TDCircle* {
+             return f.Add(new TDCircle1P(&f.W.Page, a, 1.5));
+         }},
+        {"centre and a point on it",
+         [](TFixture& f, TDPoint* a, TDPoint* b, TDPoint*) -> TDCircle* {
+             return f.Add(new TDCircle2P(&f.W.Page, a, b));
+         }},
+        {"through three points",
+         [](TFixture& f, TDPoint* a, TDPoint* b, TDPoint* c) -> TDCircle* {
+             return f.Add(new TDCircle3P(&f.W.Page, a, b, c));
+         }},
+        {"centre and a measured radius",
+         [](TFixture& f, TDPoint* a, TDPoint*, TDPoint*) -> TDCircle* {
+             auto* m = f.Add(new TDCaculate(&f.W.Page, "m", "1.25", 2));
+             return f.Add(new TDCircleM(&f.W.Page, a, m));
+         }},
+    };
+    for (const auto& [kind, make] : kinds)
+        for (const bool withCentre : {false, true}) {
+            SCOPED_TRACE(std::string(kind) + (withCentre ? ", with its centre" : ", alone"));
+            TFixture f;
+            TDPoint* a = f.Point(0, 0);
+            TDPoint* b = f.Point(1, 0);
+            TDPoint* c = f.Point(0, 2);
+            TDCircle* circle = make(f, a, b, c);
+            f.W.Page.UpdateProperty();
+            f.W.Page.Draw();
+            const std::vector<TVector4f> nodes = circle->pv;
+            int sources = 0;
+            for (TDPoint* p : {a, b, c})
+                sources += circle->Ownered(p) == p;
+            const int before = f.W.Page.Count();
+            // Undo builds the page anew: the class is kept, not the object.
+            const std::type_info& cls = typeid(*circle);
+            const auto circles = [&] {
+                std::vector<TDCircle*> found;
+                for (TShapeObj* obj : f.W.Page.Objects())
+                    if (typeid(*obj) == cls)
+                        found.push_back(static_cast<TDCircle*>(obj));
+                return found;
+            };
+
+            TMoveDialog d(f.Services);
+            d.AddRotateTranslateFree();
+            if (withCentre)
+                f.Select({a, circle});
+            else
+                f.Select({circle});
+            d.State.xEdit = "4";
+            d.State.yEdit = "0";
+            d.State.zEdit = "0";
+            ASSERT_TRUE(d.Commit());
+            EXPECT_EQ(f.W.Ui.Notes.last(), "添加自由对象");
+            EXPECT_EQ(f.W.Page.Count(), before + sources + 1);
+            ASSERT_EQ(circles().size(), 2u);
+            TDCircle* copy = circles()[1];
+            auto* centreCopy = dynamic_cast<TDPoint*>(a->CloneObj.Get());
+            EXPECT_EQ(copy->Ownered(centreCopy), centreCopy);
+            ExpectAt(centreCopy, 4, 0);
+            EXPECT_TRUE(copy->Exists());
+            ASSERT_EQ(copy->pv.size(), nodes.size());
+            for (std::size_t i = 0; i < nodes.size(); i += 5) {
+                EXPECT_NEAR(copy->pv[i].x(), nodes[i].x() + 4, 1e-4);
+                EXPECT_NEAR(copy->pv[i].y(), nodes[i].y(), 1e-4);
+            }
+
+            f.W.History.Restore(-1);
+            EXPECT_EQ(f.W.Page.Count(), before);
+            EXPECT_EQ(circles().size(), 1u);
+        }
 }
 
 TEST(MoveDialog, EditingShowsTheOffsetInBothFormsAndRefusesAVectorBuiltOnThePoint)
@@ -323,8 +404,8 @@ TEST(RotateDialog, ChecksMessagesAndTheQuestionForManyCopies)
         {[&] { s.Edit1.clear(); }, "未输入角度"},
         {[&] { s.Edit1 = "30", s.Edit2.clear(); }, "未输入缩放比例"},
         {[&] { s.Edit2 = "1", s.SpinEdit1.clear(); }, "未输入迭代次数"},
-        {[&] { s.Edit1 = "abc", s.SpinEdit1 = "2"; }, "'abc' is not a valid floating point value"},
-        {[&] { s.Edit1 = "30", s.SpinEdit1 = "2.5"; }, "'2.5' is not a valid integer value"},
+        {[&] { s.Edit1 = "abc", s.SpinEdit1 = "2"; }, "“abc”不是有效的数值"},
+        {[&] { s.Edit1 = "30", s.SpinEdit1 = "2.5"; }, "“2.5”不是有效的整数"},
     };
     for (const auto& [step, message] : steps) {
         step();

@@ -357,7 +357,7 @@ TEST_F(DocumentTest, FailedSaveKeepsTheOldFileAndModified)
     EXPECT_FALSE(W.Doc.Save(name));
     EXPECT_EQ(ReadFile(name), "old contents");
     EXPECT_TRUE(W.Doc.Modified);
-    EXPECT_EQ(W.Ui.Messages.size(), 1);
+    EXPECT_EQ(W.Ui.ErrorBoxes.size(), 1);
     EXPECT_FALSE(W.Doc.Save(Path("no such folder/x.kvx")));
     EXPECT_TRUE(W.Doc.Modified);
 }
@@ -482,4 +482,8 @@ TEST_F(DocumentTest, PageAndDocumentMessagesReachTheOneService)
     W.View.ReportError(QStringLiteral("坏了"));
     EXPECT_EQ(W.Ui.Errors, QStringList{QStringLiteral("坏了")});
     EXPECT_EQ(W.View.ReportedErrors(), W.Ui.Errors);
+
+    W.View.ShowError(QStringLiteral("没有保存"));
+    EXPECT_EQ(W.Ui.ErrorBoxes, QStringList{QStringLiteral("没有保存")});
+    EXPECT_EQ(W.View.ShownErrors(), W.Ui.ErrorBoxes);
 }

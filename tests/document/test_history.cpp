@@ -167,6 +167,24 @@ TEST_F(HistoryTest, FirstChangeAfterOpenOrFirstSaveCanBeUndone)
     EXPECT_EQ(PageXml(opened.Page), asOpened);
 }
 
+// A snapshot ends every change the user can undo: the document is then modified, also
+// while snapshots are off; a baseline is no change.
+TEST_F(HistoryTest, EverySnapshotMarksTheDocumentModifiedAndTheBaselineNot)
+{
+    W.Doc.Modified = false;
+    W.History.Clear(QStringLiteral("打开文档初始状态"));
+    EXPECT_FALSE(W.Doc.Modified);
+    W.History.Backup(QStringLiteral("修改线条"), true);
+    EXPECT_TRUE(W.Doc.Modified);
+
+    W.Doc.Modified = false;
+    {
+        THistory::TSuspend off(W.History);
+        W.History.Backup(QStringLiteral("批量"), false);
+    }
+    EXPECT_TRUE(W.Doc.Modified);
+}
+
 // A window that records a snapshot when the undo menu items change: the call arrives
 // while a snapshot or a restore runs and is ignored.
 TEST_F(HistoryTest, NestedCallsAreIgnored)
@@ -215,4 +233,30 @@ TEST_F(HistoryTest, SnapshotsShareTheTextsOfUnchangedPages)
     // Four unchanged pages, and six states of the active page (the last backup changed
     // nothing and shares its text).
     EXPECT_EQ(texts.size(), 4u + 6u);
+}
+
+TEST_F(HistoryTest, ARecordedStepMarksTheDocumentModifiedAndTheBaselineDoesNot)
+{
+    W.Doc.Modified = false;
+    W.History.Clear(QStringLiteral("打开文档初始状态"));
+    EXPECT_FALSE(W.Doc.Modified);
+    // An edit of an existing object records a step without adding anything.
+    W.History.Backup(QStringLiteral("修改对象透明度"), true);
+    EXPECT_TRUE(W.Doc.Modified);
+}
+
+TEST_F(HistoryTest, UndoAndRedoMarkTheDocumentModified)
+{
+    // Undo goes back to an empty page: nothing is read, and the document changed all the
+    // same.
+    AddPoint(W, 1);
+    for (int direction : {-1, 1}) {
+        W.Doc.Modified = false;
+        W.History.Restore(direction);
+        EXPECT_TRUE(W.Doc.Modified) << direction;
+    }
+    // Nothing to redo: nothing changes.
+    W.Doc.Modified = false;
+    W.History.Restore(1);
+    EXPECT_FALSE(W.Doc.Modified);
 }

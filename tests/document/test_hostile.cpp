@@ -167,9 +167,9 @@ bool SaveStopsCleanlyAtTheSizeLimit(THeadlessWindow& w, const QTemporaryDir& dir
     QFile old(name);
     old.open(QIODevice::ReadOnly);
     return !saved && QDir(dir.path()).entryList(QDir::Files) == QStringList{"doc.kvx"} &&
-           old.readAll() == "old" && w.Ui.Messages.size() == 1 &&
-           w.Ui.Messages[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))) &&
-           !w.Ui.Messages[0].contains(QStringLiteral("Unknown"));
+           old.readAll() == "old" && w.Ui.ErrorBoxes.size() == 1 &&
+           w.Ui.ErrorBoxes[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))) &&
+           !w.Ui.ErrorBoxes[0].contains(QStringLiteral("Unknown"));
 }
 
 TEST_F(HostileTest, SaveThatCannotWriteEverythingLeavesNoTemporaryFile)

@@ -192,6 +192,8 @@ TEST(PageXmlRead, AFailedReadLeavesThePageAndTheViewAsTheyWere)
         EXPECT_EQ(t.Page.BaseIndex, 0);
         EXPECT_FALSE(t.Page.Modified);
         EXPECT_EQ(t.Page.D2D3, 2);
+        EXPECT_FALSE(t.Page.YUp);
+        EXPECT_FALSE(t.Page.isLeftAxe);
         EXPECT_EQ(t.Page.BackGroundColor(), background);
     }
 }

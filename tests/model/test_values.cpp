@@ -197,7 +197,7 @@ TEST(ValueText, ConversionErrorNamesTheText)
         TextToInt(QStringLiteral("红"));
         FAIL() << "no EConvertError";
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'红' is not a valid integer value");
+        EXPECT_STREQ(e.what(), "“红”不是有效的整数");
     }
 }
 

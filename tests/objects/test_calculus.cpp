@@ -371,12 +371,13 @@ TEST(IntervalMark, BracketRingsAndDrag)
     // the mouse is back past the place where the drag began.
     mark->LeftInfinite = false;
     const double ppu = s.t.View.PixPerUnit();
-    mark->MoveByPixels(int(-5 * ppu), int(ppu));
+    mark->TakePress(0, 0, true);
+    mark->CloseTo(int(-5 * ppu), int(ppu));
     EXPECT_DOUBLE_EQ(mark->WidthValue, 1.0);
     EXPECT_NEAR(mark->HeightValue, 0, 1e-6);
-    mark->MoveByPixels(int(0.5 * ppu), 0);
+    mark->CloseTo(int(-4.5 * ppu), int(ppu));
     EXPECT_DOUBLE_EQ(mark->WidthValue, 1.0);
-    mark->MoveByPixels(int(5 * ppu), 0);
+    mark->CloseTo(int(0.5 * ppu), int(ppu));
     EXPECT_NEAR(mark->WidthValue, 1.5, 0.05);
 }
 

@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -318,4 +319,139 @@ TEST(CircleXml, KeysOfEveryCircleRoundTrip)
     EXPECT_DOUBLE_EQ(m2->R, 1.5);
     for (TShapeObj* obj : to.Page.Objects())
         EXPECT_TRUE(obj->Valid()) << obj->ClassName();
+}
+
+// --- free copies
+
+TEST(CircleCopy, EachCircleOnPointsIsCopiedAsItsClassOnMovedCopiesOfItsPoints)
+{
+    // A circle's copy stands where the circle stands moved by the offset, with its angles,
+    // inner radius, plane and style, on new free points; the page keeps it when stored and
+    // read again.
+    struct TCase {
+        const char* Name;
+        std::function<TDCircle*(TTestPage&, TDPoint*, TDPoint*, TDPoint*, TShapeObj*)> Make;
+        std::vector<int> Points; // indexes of a, b, c the circle is built on
+        QString CopyName;
+    };
+    const std::vector<TCase> cases{
+        {"centre and radius formula, plane from two points",
+         [](TTestPage& t, TDPoint* a, TDPoint* b, TDPoint* c, TShapeObj*) -> TDCircle* {
+             auto* circle = t.Add<TDCircle1P>(a, 1.5, 120.0, 30.0);
+             circle->RStr = "1+0.5";
+             circle->InnerRadiusStr = "0.5";
+             circle->SetUp({0, 0, 1, 0});
+             circle->SetVector1(b);
+             circle->Vector2.Reset(c);
+             return circle;
+         },
+         {0},
+         "圆A'"},
+        {"centre and a point on it, turned",
+         [](TTestPage& t, TDPoint* a, TDPoint* b, TDPoint*, TShapeObj*) -> TDCircle* {
+             auto* circle = t.Add<TDCircle2P>(a, b);
+             circle->TurnAngStr = "30";
+             circle->StarAngStr = "45";
+             circle->CenterAngStr = "200";
+             return circle;
+         },
+         {0, 1},
+         "圆A'B'"},
+        {"arc through three points",
+         [](TTestPage& t, TDPoint* a, TDPoint* b, TDPoint* c, TShapeObj*) -> TDCircle* {
+             return t.Add<TDCircle3P>(a, b, c);
+         },
+         {0, 1, 2},
+         "弧A'B'C'"},
+        {"circle through three points",
+         [](TTestPage& t, TDPoint* a, TDPoint* b, TDPoint* c, TShapeObj*) -> TDCircle* {
+             auto* circle = t.Add<TDCircle3P>(a, b, c);
+             circle->DefaultCenterAng = false;
+             circle->CenterAngStr = "360";
+             return circle;
+         },
+         {0, 1, 2},
+         "弧A'B'C'"},
+        {"centre and a measured radius",
+         [](TTestPage& t, TDPoint* a, TDPoint*, TDPoint*, TShapeObj* m) -> TDCircle* {
+             return t.Add<TDCircleM>(a, m);
+         },
+         {0},
+         "圆A'"},
+    };
+    const TVector4f offset(4, -1, 0.5f, 0);
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TTestPage t;
+        auto* m = t.Add<TDCaculate>("m", "1.25", 2);
+        TDPoint* points[3] = {t.Add<TDPoint>(0.0, 0.0, 0.0), t.Add<TDPoint>(1.0, 0.0, 0.0),
+                              t.Add<TDPoint>(0.0, 2.0, 0.0)};
+        TDCircle* circle = k.Make(t, points[0], points[1], points[2], m);
+        circle->SetPenColor(clRed);
+        circle->SetPenWidth(3);
+        circle->BrushStyle = TBrushStyle::bsSolid;
+        circle->SetBrushColor(clBlue);
+        circle->SetAlpha(0.6);
+        circle->SetDisplayText("c");
+        circle->SetShowText(true);
+        t.Page.UpdateProperty();
+        t.Page.Draw();
+        t.Page.Draw(); // a normal given by points takes effect on the next draw
+        ASSERT_TRUE(circle->Exists());
+        const int before = t.Page.Count();
+
+        t.Page.ClearCloneObjRefer();
+        auto* copy = dynamic_cast<TDCircle*>(
+            t.Page.AddCloneObj(circle, offset.x(), offset.y(), offset.z(), false));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(typeid(*copy), typeid(*circle));
+        EXPECT_EQ(t.Page.Count(), before + int(k.Points.size()) + 1);
+        EXPECT_EQ(circle->CloneObj.Get(), copy);
+        for (int i : k.Points) {
+            auto* moved = dynamic_cast<TDPoint*>(points[i]->CloneObj.Get());
+            ASSERT_NE(moved, nullptr);
+            EXPECT_EQ(typeid(*moved), typeid(TDPoint));
+            EXPECT_EQ(copy->Ownered(moved), moved) << "built on the copy of point " << i;
+            ExpectNear(moved->Position().toVector3D(),
+                       (points[i]->Position() + offset).toVector3D());
+        }
+        EXPECT_EQ(copy->Text(), k.CopyName);
+        EXPECT_EQ(copy->DisplayText(), "c'");
+        EXPECT_TRUE(copy->ShowText());
+        EXPECT_EQ(copy->PenColor(), clRed);
+        EXPECT_EQ(copy->PenWidth(), 3);
+        EXPECT_EQ(copy->BrushStyle, TBrushStyle::bsSolid);
+        EXPECT_EQ(copy->BrushColor(), clBlue);
+        EXPECT_DOUBLE_EQ(copy->Alpha(), 0.6);
+        t.Page.UpdateProperty();
+        t.Page.Draw();
+        EXPECT_TRUE(copy->ring->Visible);
+        EXPECT_NEAR(copy->R, circle->R, 1e-5);
+        EXPECT_NEAR(copy->CenterAng, circle->CenterAng, 1e-3);
+        EXPECT_EQ(copy->StarAngStr, circle->StarAngStr);
+        EXPECT_EQ(copy->InnerRadiusStr, circle->InnerRadiusStr);
+        ASSERT_EQ(copy->pv.size(), circle->pv.size());
+        for (std::size_t i = 0; i < circle->pv.size(); i += 7)
+            ExpectNear(At(copy->pv, i), At(circle->pv, i) + offset.toVector3D());
+
+        // Stored and read again on a fresh page, the copy is the same circle on the same
+        // points.
+        const int copyIndex = copy->Index();
+        TTestPage reread;
+        reread.Page.LoadPagefromString(t.Page.SavePageToString(), true, true);
+        reread.Page.UpdateProperty();
+        reread.Page.Draw();
+        reread.Page.Draw();
+        ASSERT_EQ(reread.Page.Count(), t.Page.Count());
+        auto* back = dynamic_cast<TDCircle*>(reread.Page.Items(copyIndex));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(typeid(*back), typeid(*copy));
+        EXPECT_TRUE(back->Valid());
+        EXPECT_TRUE(back->Exists());
+        EXPECT_EQ(back->Text(), copy->Text());
+        EXPECT_EQ(back->PenColor(), clRed);
+        ASSERT_EQ(back->pv.size(), copy->pv.size());
+        for (std::size_t i = 0; i < copy->pv.size(); i += 7)
+            ExpectNear(At(back->pv, i), At(copy->pv, i));
+    }
 }

@@ -351,6 +351,40 @@ TEST(CurveSampling, The3DViewsDrawTheWholeTypedRange)
     }
 }
 
+// A graph whose values lie beyond its own range, well inside the view: a circle's halves
+// lifted off the axis (a torus's profile), either way round.
+TEST(CurveSampling, The3DViewsDrawAGraphWhoseValuesLieBeyondItsRange)
+{
+    const struct {
+        const QString& kind;
+        const char* var;
+        const char* expression;
+        float lowest, highest; // of the value coordinate
+    } cases[] = {
+        {kYofX, "x", "3+sqrt(1-x^2)", 3, 4},
+        {kYofX, "x", "3-sqrt(1-x^2)", 2, 3},
+        {kXofY, "y", "-3-sqrt(1-y^2)", -4, -3},
+    };
+    for (TD2D3ViewMode mode : {TD2D3ViewMode::vD3yUp, TD2D3ViewMode::vD3zUp}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.expression) +
+                         (mode == TD2D3ViewMode::vD3yUp ? ", y up" : ", z up"));
+            TGraphPage g;
+            g.t.View.D2D3Switch(mode);
+            TD2Curve* curve = g.Curve(c.kind, c.var, c.expression, "-1", "1");
+            // Every sample of the 300 steps, in one piece.
+            ASSERT_EQ(curve->pv.size(), 301u);
+            EXPECT_EQ(PieceCount(*curve), 1);
+            const bool yOfX = c.kind == kYofX;
+            for (const TVector4f& node : curve->pv) {
+                const float value = yOfX ? node.y() : node.x();
+                EXPECT_GE(value, c.lowest - 1e-4f);
+                EXPECT_LE(value, c.highest + 1e-4f);
+            }
+        }
+    }
+}
+
 namespace {
 
 struct TPanelPage : TGraphPage {

@@ -1,4 +1,5 @@
 #include "model/Page.h"
+#include "objects/animation/AminateCtrl.h"
 #include "objects/curves/Implicit.h"
 #include "objects/panels/Caculate.h"
 #include "support/TestObjects.h"
@@ -75,6 +76,53 @@ TEST(ImplicitCurve, PageVariablesAreSubstitutedButNeverTheCoordinates)
     g.t.Page.UpdateProperty();
     EXPECT_EQ(g.Curve("x^2+y^2=4")->L, plain);
     EXPECT_EQ(g.Curve("x^2+y^2=r^2")->L, plain);
+}
+
+// A variable next to "=" (or alone on one side) is still a variable of the equation: the
+// curve follows it while its controller plays.
+TEST(ImplicitCurve, FollowsAPlayingVariableOnEitherSideOfTheEquals)
+{
+    const struct {
+        const char* equation;
+        const char* variable;
+    } cases[] = {
+        {"x^2+y^2=a", "a"}, {"x^2+y^2=r^2", "r"}, {"y=k*x", "k"},
+        {"a=x^2+y^2", "a"}, {"x^2+y^2=a+1", "a"}, {"x+y=a", "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.equation);
+        EnsureGuiApplication();
+        TImplicitPage g;
+        double now = 10;
+        TGLCadencer& clock = g.t.View.Parts().GLCadencer11;
+        clock.SetTimeSource([&now] { return now; });
+        auto* ctrl = g.t.Add<TDAminateCtrl>();
+        auto* var = g.t.Add<TDVar>(ctrl, QString::fromUtf8(c.variable));
+        var->MinValue = 1;
+        var->MaxValue = 3;
+        var->tMinValue = 0;
+        var->tMaxValue = 1;
+        TD2Edge* curve = g.Curve(QString::fromUtf8(c.equation));
+        TD2Edge* plain = g.Curve(QStringLiteral("x^2+y^2=4"));
+        g.t.Page.UpdateProperty();
+        g.t.Page.Draw();
+        EXPECT_TRUE(curve->hasVarInExpression);
+        EXPECT_FALSE(plain->hasVarInExpression);
+        const std::vector<QVector3D> before = curve->L;
+        ASSERT_FALSE(before.empty());
+
+        ctrl->SetActive(true);
+        now += 0.5;
+        clock.Progress();
+        EXPECT_GT(var->DataValue(), 1.0);
+        EXPECT_FALSE(curve->L == before) << "after a tick";
+        const std::vector<QVector3D> ticked = curve->L;
+        now += 0.5;
+        clock.Progress();
+        g.t.Page.Draw();
+        EXPECT_FALSE(curve->L == ticked) << "after a tick and the draw pass";
+        ctrl->SetActive(false);
+    }
 }
 
 TEST(ImplicitCurve, AHyperbolaCompletesWithTwoSeparateBranches)

@@ -5,6 +5,7 @@
 
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
+#include "document/PageFile.h"
 #include "model/ClassFactory.h"
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
@@ -654,6 +655,47 @@ TEST(StoredPages, PagesOfEveryClassAreWrittenAsBefore)
             EXPECT_EQ(ReadFile(file), previous);
         }
         previous = ReadFile(file);
+    }
+}
+
+// The fuzz target starts from the page of every family above as a document of one page,
+// and from a document of several of them, written as documents are: the seeds in
+// tests/fuzz/corpus, written with the golden files. Each opens, and shows each of its pages.
+TEST(StoredPages, FuzzSeedsHoldThePageOfEveryFamily)
+{
+    const QString corpus = QStringLiteral(KORVEX_TEST_DATA "/fuzz/corpus/");
+    struct TSeed {
+        QString File;
+        QStringList Pages;
+    };
+    std::vector<TSeed> seeds;
+    for (const TPageCase& c : Pages)
+        seeds.push_back({QStringLiteral("golden-%1.kvx").arg(c.Name), {c.Name}});
+    // A plane page, a page in space behind it and a third page: switching pages changes
+    // the view as well as the objects.
+    seeds.push_back({QStringLiteral("golden-pages.kvx"), {"points", "solids", "measures"}});
+
+    QTemporaryDir dir;
+    THeadlessUi ui;
+    for (const TSeed& seed : seeds) {
+        SCOPED_TRACE(seed.File.toStdString());
+        TDocumentState state;
+        for (const QString& name : seed.Pages)
+            state.Pages.push_back(
+                {name, TPageText::FromPacked(CompressString(ReadFile(GoldenDir + name + ".xml")))});
+        const QString file = WritingGoldens() ? corpus + seed.File : dir.filePath(seed.File);
+        ASSERT_TRUE(SavePackedFile(ui, file, PackDocument(state)));
+        EXPECT_EQ(ReadFile(file), ReadFile(corpus + seed.File));
+
+        THeadlessWindow opened;
+        ASSERT_TRUE(opened.Doc.LoadFromPage(corpus + seed.File, true))
+            << opened.Ui.Messages.join('\n').toStdString();
+        ASSERT_EQ(opened.Doc.PageCount(), seed.Pages.size());
+        for (int i = 0; i < opened.Doc.PageCount(); ++i) {
+            EXPECT_EQ(opened.Doc.Pages(i).PageName, seed.Pages[i]);
+            opened.Doc.SwitchPage(i);
+            EXPECT_GT(opened.Page.Count(), 0) << seed.Pages[i].toStdString();
+        }
     }
 }
 

@@ -17,6 +17,7 @@ class THeadlessUi : public TUiServices {
 public:
     void ShowMessage(const QString& text) override { Messages << text; }
     void ReportError(const QString& text) override { Errors << text; }
+    void ShowError(const QString& text) override { ErrorBoxes << text; }
     TAnswer AskYesNoCancel(const QString& text, const QString&) override
     {
         Questions << text;
@@ -43,6 +44,7 @@ public:
 
     QStringList Messages;
     QStringList Errors;
+    QStringList ErrorBoxes;
     QStringList Questions;
     QStringList Proposals;
     QStringList Notes;
