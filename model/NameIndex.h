@@ -9,23 +9,31 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 class TNameIndex {
 public:
     void Add(const QString& name);
     void Remove(const QString& name);
     void Rename(const QString& from, const QString& to);
-    bool Contains(const QString& name) const
-    {
-        return name.size() == 1 ? FLetters.contains(name[0].unicode()) : FCounts.contains(name);
-    }
+    bool Contains(const QString& name) const;
     // The smallest n >= 1 for which prefix followed by n is free.
     int FreeNumber(const QString& prefix);
 
 private:
+    // The count kept for name, or null when none is.
+    int* Count(const QString& name);
+    bool Taken(const QString& head, int number) const;
+
     // The names of one character (the letters naming tries one after another) are kept
     // apart, in a table that stays small.
-    QHash<QString, int> FCounts;
     QHash<char16_t, int> FLetters;
+    // A name that is a head and a small number ("A12": "A" and 12, the numbers naming
+    // gives) is counted in its head's row, indexed by the number: a page of thousands of
+    // such names keeps a few short rows instead of thousands of strings.
+    QHash<QString, std::vector<int>> FNumbered;
+    // The other names.
+    QHash<QString, int> FCounts;
     // Per prefix numbered so far: prefix + k is in use for every 1 <= k < the value, as
     // far as the index knows (a freed name lowers it).
     QHash<QString, int> FFirstToTry;

@@ -41,6 +41,12 @@ TEST(Naming, GiveNameFindsAFreeObjectName)
         {{"a", "b"}, "a", "abc", "c"},
         {{}, "A", "A1A2A3", "A1"},
         {{"P1"}, "P", "A1A2A3", "P2"},
+        // Only a number without a leading zero counts; a start ending in a digit
+        // numbers on after it.
+        {{"P01", "P1", "P001"}, "P", "A1A2A3", "P2"},
+        {{"P01"}, "P", "A1A2A3", "P1"},
+        {{"71", "72", "7"}, "7", "A1A2A3", "73"},
+        {{"Q1", "Q11", "Q12"}, "Q1", "A1A2A3", "Q13"},
         // A start name outside the alphabet starts at its first letter.
         {{"A"}, "7", "ABC", "B"},
         {{}, "", "ABC", "A"},
