@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -85,6 +86,69 @@ QFont ToQFont(const TFont& font)
     return qfont;
 }
 
+// The widths a label font keeps, by text. Most texts measured are names and their parts,
+// a few characters long: those are keyed by their characters packed in two words, so a
+// lookup among the names of a large page reaches no string's own memory. Longer texts
+// are keyed by the string.
+class TWidthTable {
+public:
+    const int* Find(const QString& text) const
+    {
+        if (const auto key = Packed(text)) {
+            const auto it = FShort.constFind(*key);
+            return it == FShort.cend() ? nullptr : &*it;
+        }
+        const auto it = FLong.constFind(text);
+        return it == FLong.cend() ? nullptr : &*it;
+    }
+    void Insert(const QString& text, int width)
+    {
+        if (const auto key = Packed(text))
+            FShort.insert(*key, width);
+        else
+            FLong.insert(text, width);
+    }
+    qsizetype size() const { return FShort.size() + FLong.size(); }
+    void clear()
+    {
+        FShort.clear();
+        FLong.clear();
+    }
+
+private:
+    // Up to seven UTF-16 units, four in the first word and three in the second, whose
+    // top unit holds the length.
+    struct TShortText {
+        quint64 Low = 0;
+        quint64 High = 0;
+        friend bool operator==(const TShortText&, const TShortText&) = default;
+        friend size_t qHash(const TShortText& t, size_t seed = 0)
+        {
+            return qHashMulti(seed, t.Low, t.High);
+        }
+    };
+    static constexpr qsizetype MaxShort = 7;
+    static std::optional<TShortText> Packed(const QString& text)
+    {
+        if (text.size() > MaxShort)
+            return std::nullopt;
+        TShortText key;
+        const QChar* units = text.constData();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const quint64 unit = units[i].unicode();
+            if (i < 4)
+                key.Low |= unit << (16 * i);
+            else
+                key.High |= unit << (16 * (i - 4));
+        }
+        key.High |= quint64(text.size()) << 48;
+        return key;
+    }
+
+    QHash<TShortText, int> FShort;
+    QHash<QString, int> FLong;
+};
+
 // One font a label paints with: measures and draws the text as the font shows it.
 class TLabelFont {
 public:
@@ -129,14 +193,14 @@ private:
     // The width kept for text in widths, else measure()'s, then kept; a full table is
     // emptied first.
     template <class F>
-    static int Kept(QHash<QString, int>& widths, const QString& text, const F& measure)
+    static int Kept(TWidthTable& widths, const QString& text, const F& measure)
     {
-        if (const auto it = widths.constFind(text); it != widths.cend())
-            return *it;
+        if (const int* kept = widths.Find(text))
+            return *kept;
         if (widths.size() >= WidthCacheSize)
             widths.clear();
         const int width = measure();
-        widths.insert(text, width);
+        widths.Insert(text, width);
         return width;
     }
 
@@ -144,8 +208,8 @@ private:
     QFontMetrics FMetrics;
     int FHeight;
     bool FSymbol;
-    mutable QHash<QString, int> FWidths;
-    mutable QHash<QString, int> FNameWidths;
+    mutable TWidthTable FWidths;
+    mutable TWidthTable FNameWidths;
 };
 
 // The fonts labels paint with, made once each: building a font and its metrics costs

@@ -65,6 +65,26 @@ TEST_F(LabelTest, PointNameWritesDigitsFromTheFirstOnAsSubscript)
     }
 }
 
+// Widths are kept per text, short texts by their characters packed: texts that differ in
+// length or order only are told apart, and a width read again is the one measured.
+TEST_F(LabelTest, KeptWidthsBelongToTheirOwnTexts)
+{
+    QStringList texts;
+    for (int n = 1; n <= 9; ++n)
+        texts << QString(n, QLatin1Char('W'));
+    std::vector<int> widths;
+    for (const QString& text : texts)
+        widths.push_back(Lines({text})->Width());
+    for (std::size_t i = 1; i < widths.size(); ++i)
+        EXPECT_GT(widths[i], widths[i - 1]) << texts[qsizetype(i)].toStdString();
+    for (qsizetype i = texts.size() - 1; i >= 0; --i)
+        EXPECT_EQ(Lines({texts[i]})->Width(), widths[std::size_t(i)]);
+    EXPECT_LT(Lines({QStringLiteral("iiiiiiW")})->Width(), widths[6]);
+    EXPECT_LT(Lines({QStringLiteral("Wiiiiii")})->Width(), widths[6]);
+    EXPECT_LT(PointLabel(QStringLiteral("W1"))->Width(),
+              PointLabel(QStringLiteral("WW1"))->Width());
+}
+
 TEST_F(LabelTest, ItemsMarkupDrawsSubscriptThenSuperscript)
 {
     const auto plain = Lines({"x"});
