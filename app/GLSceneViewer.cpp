@@ -3,6 +3,7 @@
 #include "app/KorvexApplication.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -20,6 +21,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -96,21 +98,21 @@ QImage DisplayImage(const TGLTexture& texture)
 
 bool HasImage(const TGLTexture& texture)
 {
-    return texture.Enabled && !texture.Image().isNull();
+    return texture.Enabled && texture.HasImage();
 }
 
-// Identifies the texture contents a drawable copy was made from.
+// Identifies the texture contents a drawable copy was made from: a revision names one
+// image.
 struct TTextureStamp {
     const TGLTexture* Texture = nullptr;
     std::uint64_t Revision = 0;
-    qint64 ImageKey = 0;
     bool TopLeftTransparent = false;
     bool operator==(const TTextureStamp&) const = default;
 };
 
 TTextureStamp StampOf(const TGLTexture& texture)
 {
-    return {&texture, texture.Revision(), texture.Image().cacheKey(), texture.TopLeftTransparent};
+    return {&texture, texture.Revision(), texture.TopLeftTransparent};
 }
 
 // Drawable copies of node textures (GL textures, converted images), one per node,
@@ -755,55 +757,105 @@ void OpenPainter(QOpenGLWidget& widget, std::optional<QPainter>& painter)
                             QPainter::SmoothPixmapTransform);
 }
 
-// --- sprite images in one texture
+// --- sprite images in texture pages
 
-// The images of the screen sprites packed into one texture, so a run of sprites is one
-// draw. Only the visible part of an image is stored (and drawn): smooth sampling outside
-// it would read transparent pixels only. Each part keeps a border of its own edge pixels,
-// so filtering at its edges samples it as a texture of its own would (clamped). An image that
-// changed is written again in place when it still fits; when the texture is full, it is emptied
-// (and made larger while it may) and filled again.
+// The images of the screen sprites packed into textures (the pages of the atlas), so a run
+// of sprites on one page is one draw. An image is stored once however many sprites show
+// it (images are told apart by their pixels), and only its visible part is stored (and
+// drawn): smooth sampling outside it would read transparent pixels only. Each part keeps a
+// border of its own edge pixels, so filtering at its edges samples it as a texture of its
+// own would (clamped). An image whose pixels are one colour at different opacities (a
+// text) is stored as its opacity alone, a byte a texel, on a page of such masks, and
+// drawn in its colour; other images keep their four bytes on colour pages.
+// Pages are as wide as textures may be (up to kPageWidth) and grow in height as they fill,
+// keeping what they hold; a full page of the largest height is followed by another. An
+// image no sprite shows any more stays (a sprite may show it again) until the atlas is
+// short of room while such images take much of it: then the pages are packed anew with
+// the images still shown, read back from the pages themselves. A label's own image can be
+// painted again, so it is let go once its copy is in a page.
 class TSpriteAtlas {
 public:
+    enum class TFormat { Colour, Mask };
     struct TEntry {
-        TTextureStamp Stamp;
+        int Page = -1;
         QRect Slot; // the stored part with its border, in texels
         // The part of the image that is stored, at Slot's top-left + (1, 1): its visible
         // pixels with a margin of one transparent pixel where the image has one; empty
         // for an image without a visible pixel.
         QRect Part;
         QSize Image; // the whole image
+        // A mask's colour (opaque); white for an image stored with its colours.
+        QRgb Colour = 0xffffffff;
     };
 
-    static constexpr int kFirstSize = 1024;
+    static constexpr int kPageWidth = 4096;
+    static constexpr int kFirstHeight = 256;
     static constexpr int kLargestImage = 512;
 
-    // Makes sure every sprite's image is in the texture; answers false for a sprite drawn
-    // otherwise (no image, or too large for the texture). Call for all sprites of a frame
-    // before taking their entries: filling the texture anew moves every entry.
-    bool Prepare(const std::vector<const TGLHUDSprite*>& sprites,
+    // Makes sure the image of every sprite that has one is in a page, but for images too
+    // large for the atlas: those sprites are drawn otherwise (Find answers null).
+    void Prepare(const std::vector<const TGLHUDSprite*>& sprites,
                  const TGLMaterialLibrary& library);
     const TEntry* Find(const TGLHUDSprite& sprite) const
     {
-        const auto it = FEntries.find(sprite.Serial());
-        return it == FEntries.end() ? nullptr : &it->second;
+        const auto it = FSprites.find(sprite.Serial());
+        return it == FSprites.end() || !it->second.Image ? nullptr : &it->second.Image->Entry;
     }
-    GLuint Texture() const { return FTexture; }
-    int Size() const { return FSize; }
+    GLuint Texture(int page) const { return FPages[std::size_t(page)].Texture; }
+    QSize PageSize(int page) const { return {FPageWidth, FPages[std::size_t(page)].Height}; }
+    // How many images were stored so far (moves when the pages are packed anew not counted).
+    int Stored() const { return FStored; }
     void Release();
 
 private:
-    enum class TPut { Done, Full, Skipped };
-    TPut Put(const TGLHUDSprite& sprite, const TGLTexture& texture);
-    bool Allocate(QSize size, QRect& slot);
-    void Empty(int size);
+    struct TImageKey {
+        quint64 A = 0, B = 0;
+        int Width = 0, Height = 0;
+        bool operator==(const TImageKey&) const = default;
+    };
+    struct TKeyHash {
+        std::size_t operator()(const TImageKey& k) const { return std::size_t(k.A); }
+    };
+    struct TStored {
+        TEntry Entry;
+        int Users = 0;
+    };
+    struct TUse {
+        TTextureStamp Stamp;
+        TStored* Image = nullptr; // null: drawn on its own
+    };
+    struct TPage {
+        GLuint Texture = 0;
+        TFormat Format = TFormat::Colour;
+        int Height = 0;
+        // The shelf being filled: its top, its height and the first free column.
+        int ShelfTop = 0, ShelfHeight = 0, ShelfX = 0;
+    };
 
-    GLuint FTexture = 0;
-    int FSize = 0;
-    int FMaxSize = 0;
-    // The shelf being filled: its top, its height and the first free column.
-    int FShelfTop = 0, FShelfHeight = 0, FShelfX = 0;
-    std::unordered_map<std::uint64_t, TEntry> FEntries;
+    static TImageKey KeyOf(const QImage& image);
+    void Show(const TGLHUDSprite& sprite, const TGLTexture& texture);
+    static void Unuse(TUse& use);
+    // Stores the image's visible part; false when it is too large.
+    bool Store(const QImage& whole, TEntry& entry);
+    // Room for a slot of the size on the last page of the format, or on a new one.
+    void Allocate(TFormat format, QSize size, int& page, QRect& slot);
+    int LastPage(TFormat format) const;
+    static bool AllocateOn(TPage& page, int width, QSize size, QRect& slot);
+    void AddPage(TFormat format, int height);
+    void Grow(TPage& page, int height);
+    // Packs the images still shown into new pages.
+    void Compact();
+    static QImage ReadPage(const TPage& page, int width);
+    static void Upload(const TPage& page, const QRect& slot, const QImage& bordered);
+    // The texels of the stored images: all, and those no sprite shows.
+    std::pair<qint64, qint64> UsedAndStaleTexels() const;
+
+    int FPageWidth = 0;
+    int FMaxHeight = 0;
+    std::vector<TPage> FPages;
+    std::unordered_map<TImageKey, TStored, TKeyHash> FImages;
+    std::unordered_map<std::uint64_t, TUse> FSprites;
+    int FStored = 0;
 };
 
 // The rectangle of the pixels that are not fully transparent, grown by one pixel within
@@ -827,125 +879,330 @@ QRect VisiblePart(const QImage& premultiplied)
         .intersected(premultiplied.rect());
 }
 
-bool TSpriteAtlas::Prepare(const std::vector<const TGLHUDSprite*>& sprites,
-                           const TGLMaterialLibrary& library)
+// The one colour of a premultiplied image (RGBA8888) whose pixels all show it at some
+// opacity, to within the rounding of premultiplying; none for an image of several colours.
+std::optional<QRgb> OneColour(const QImage& premultiplied)
 {
-    if (!FTexture) {
-        glGenTextures(1, &FTexture);
-        GLint largest = kFirstSize;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-        FMaxSize = std::max(kFirstSize, std::min(int(largest), 4 * kFirstSize));
-        Empty(kFirstSize);
+    // The most opaque pixel tells the colour most exactly.
+    std::array<int, 4> strongest{0, 0, 0, 0}; // r, g, b, a
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        const uchar* line = premultiplied.constScanLine(y);
+        for (int x = 0; x < premultiplied.width(); ++x)
+            if (line[4 * x + 3] > strongest[3])
+                strongest = {line[4 * x], line[4 * x + 1], line[4 * x + 2], line[4 * x + 3]};
     }
-    std::erase_if(FEntries,
-                  [](const auto& item) { return !TGLBaseSceneObject::FindBySerial(item.first); });
-    glBindTexture(GL_TEXTURE_2D, FTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // A full texture is emptied (and grown while it may) and filled again; on the last
-    // round what does not fit is left to be drawn on its own.
-    for (int round = 0; round < 4; ++round) {
-        const bool last = round == 3;
-        bool full = false;
-        for (const TGLHUDSprite* sprite : sprites) {
-            const TGLMaterial& material = MaterialOf(*sprite, library);
-            if (!HasImage(material.Texture))
-                continue;
-            if (Put(*sprite, material.Texture) == TPut::Full && !last) {
-                full = true;
-                break;
-            }
+    const int a = strongest[3];
+    if (a == 0)
+        return std::nullopt;
+    std::array<int, 3> colour{};
+    for (int c = 0; c < 3; ++c)
+        colour[std::size_t(c)] = std::min(255, (strongest[std::size_t(c)] * 255 + a / 2) / a);
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        const uchar* line = premultiplied.constScanLine(y);
+        for (int x = 0; x < premultiplied.width(); ++x) {
+            const int alpha = line[4 * x + 3];
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(line[4 * x + c] - (colour[std::size_t(c)] * alpha + 127) / 255) > 1)
+                    return std::nullopt;
         }
-        if (!full)
-            return true;
-        Empty(std::min(FSize * 2, FMaxSize));
     }
-    return true;
+    return qRgb(colour[0], colour[1], colour[2]);
 }
 
-TSpriteAtlas::TPut TSpriteAtlas::Put(const TGLHUDSprite& sprite, const TGLTexture& texture)
+// The opacities of an image (RGBA8888), a byte a pixel.
+QImage Opacities(const QImage& premultiplied)
 {
-    const TTextureStamp stamp = StampOf(texture);
-    const auto found = FEntries.find(sprite.Serial());
-    if (found != FEntries.end() && found->second.Stamp == stamp)
-        return TPut::Done;
-    const QImage whole =
-        DisplayImage(texture).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    const QRect part = VisiblePart(whole);
-    const QImage image = whole.copy(part);
+    QImage mask(premultiplied.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        const uchar* from = premultiplied.constScanLine(y);
+        uchar* to = mask.scanLine(y);
+        for (int x = 0; x < premultiplied.width(); ++x)
+            to[x] = from[4 * x + 3];
+    }
+    return mask;
+}
+
+// The image with a border of copies of its edge pixels.
+template <class Texel>
+QImage Bordered(const QImage& image)
+{
     const int w = image.width(), h = image.height();
-    if (part.isEmpty()) {
-        FEntries[sprite.Serial()] = {stamp, QRect(), part, whole.size()};
-        return TPut::Done;
-    }
-    const QSize padded(w + 2, h + 2);
-    QRect slot;
-    if (found != FEntries.end() && found->second.Slot.width() >= padded.width() &&
-        found->second.Slot.height() >= padded.height()) {
-        slot = found->second.Slot;
-    } else if (w > kLargestImage || h > kLargestImage || !Allocate(padded, slot)) {
-        if (found != FEntries.end())
-            FEntries.erase(found);
-        return w > kLargestImage || h > kLargestImage ? TPut::Skipped : TPut::Full;
-    }
-    // The image with a border of copies of its edge pixels.
-    QImage bordered(padded, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < padded.height(); ++y) {
+    QImage bordered(w + 2, h + 2, image.format());
+    for (int y = 0; y < h + 2; ++y) {
         const auto* from =
-            reinterpret_cast<const quint32*>(image.constScanLine(std::clamp(y - 1, 0, h - 1)));
-        auto* to = reinterpret_cast<quint32*>(bordered.scanLine(y));
-        for (int x = 0; x < padded.width(); ++x)
+            reinterpret_cast<const Texel*>(image.constScanLine(std::clamp(y - 1, 0, h - 1)));
+        auto* to = reinterpret_cast<Texel*>(bordered.scanLine(y));
+        for (int x = 0; x < w + 2; ++x)
             to[x] = from[std::clamp(x - 1, 0, w - 1)];
     }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x(), slot.y(), padded.width(), padded.height(), GL_RGBA,
-                    GL_UNSIGNED_BYTE, bordered.constBits());
-    FEntries[sprite.Serial()] = {stamp, slot, part, whole.size()};
-    return TPut::Done;
+    return bordered;
 }
 
-bool TSpriteAtlas::Allocate(QSize size, QRect& slot)
+// GL's internal format and its pixel format for a page.
+GLint InternalFormat(TSpriteAtlas::TFormat format)
 {
-    if (size.width() > FSize || size.height() > FSize)
-        return false;
-    if (FShelfX + size.width() > FSize) {
-        FShelfTop += FShelfHeight;
-        FShelfX = 0;
-        FShelfHeight = 0;
-    }
-    if (FShelfTop + size.height() > FSize)
-        return false;
-    slot = QRect(QPoint(FShelfX, FShelfTop), size);
-    FShelfX += size.width();
-    FShelfHeight = std::max(FShelfHeight, size.height());
-    return true;
+    return format == TSpriteAtlas::TFormat::Mask ? GL_INTENSITY8 : GL_RGBA;
+}
+GLenum PixelFormat(TSpriteAtlas::TFormat format)
+{
+    return format == TSpriteAtlas::TFormat::Mask ? GL_LUMINANCE : GL_RGBA;
+}
+QImage::Format ImageFormat(TSpriteAtlas::TFormat format)
+{
+    return format == TSpriteAtlas::TFormat::Mask ? QImage::Format_Grayscale8
+                                                 : QImage::Format_RGBA8888_Premultiplied;
 }
 
-void TSpriteAtlas::Empty(int size)
+void SetAtlasParameters()
 {
-    FSize = size;
-    FShelfTop = FShelfHeight = FShelfX = 0;
-    FEntries.clear();
-    glBindTexture(GL_TEXTURE_2D, FTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+void TSpriteAtlas::Prepare(const std::vector<const TGLHUDSprite*>& sprites,
+                           const TGLMaterialLibrary& library)
+{
+    if (!FPageWidth) {
+        GLint largest = kFirstHeight;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+        FPageWidth = std::clamp(int(largest), kFirstHeight, kPageWidth);
+        FMaxHeight = FPageWidth;
+    }
+    // Sprites that are gone no longer show their images.
+    for (auto it = FSprites.begin(); it != FSprites.end();) {
+        if (TGLBaseSceneObject::FindBySerial(it->first)) {
+            ++it;
+            continue;
+        }
+        Unuse(it->second);
+        it = FSprites.erase(it);
+    }
+    // Rows of images and of pages are whole 32-bit words (QImage's scan lines).
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    for (const TGLHUDSprite* sprite : sprites) {
+        const TGLTexture& texture = MaterialOf(*sprite, library).Texture;
+        if (texture.Enabled && texture.HasImage()) {
+            Show(*sprite, texture);
+        } else if (const auto it = FSprites.find(sprite->Serial()); it != FSprites.end()) {
+            Unuse(it->second);
+            FSprites.erase(it);
+        }
+    }
+}
+
+TSpriteAtlas::TImageKey TSpriteAtlas::KeyOf(const QImage& image)
+{
+    const auto* bits = image.constBits();
+    const auto bytes = std::size_t(image.sizeInBytes());
+    return {quint64(qHashBits(bits, bytes, 0x5bd1e995u)),
+            quint64(qHashBits(bits, bytes, 0x9e3779b9u)), image.width(), image.height()};
+}
+
+void TSpriteAtlas::Show(const TGLHUDSprite& sprite, const TGLTexture& texture)
+{
+    const TTextureStamp stamp = StampOf(texture);
+    auto [use, fresh] = FSprites.try_emplace(sprite.Serial());
+    if (!fresh && use->second.Stamp == stamp)
+        return;
+    Unuse(use->second);
+    use->second.Stamp = stamp;
+    const QImage whole =
+        DisplayImage(texture).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const TImageKey key = KeyOf(whole);
+    auto stored = FImages.find(key);
+    if (stored == FImages.end()) {
+        TEntry entry;
+        if (!Store(whole, entry))
+            return; // drawn on its own
+        stored = FImages.emplace(key, TStored{entry, 0}).first;
+    }
+    ++stored->second.Users;
+    use->second.Image = &stored->second;
+    texture.ReleaseImage();
+}
+
+void TSpriteAtlas::Unuse(TUse& use)
+{
+    if (use.Image)
+        --use.Image->Users;
+    use.Image = nullptr;
+}
+
+bool TSpriteAtlas::Store(const QImage& whole, TEntry& entry)
+{
+    entry.Part = VisiblePart(whole);
+    entry.Image = whole.size();
+    if (entry.Part.isEmpty())
+        return true;
+    const int largest = std::min(kLargestImage, FPageWidth - 2);
+    if (entry.Part.width() > largest || entry.Part.height() > largest)
+        return false;
+    const QImage part = whole.copy(entry.Part);
+    const std::optional<QRgb> colour = OneColour(part);
+    const TFormat format = colour ? TFormat::Mask : TFormat::Colour;
+    const QImage bordered = colour ? Bordered<uchar>(Opacities(part)) : Bordered<quint32>(part);
+    entry.Colour = colour.value_or(0xffffffff);
+    Allocate(format, bordered.size(), entry.Page, entry.Slot);
+    Upload(FPages[std::size_t(entry.Page)], entry.Slot, bordered);
+    ++FStored;
+    return true;
+}
+
+int TSpriteAtlas::LastPage(TFormat format) const
+{
+    for (int i = int(FPages.size()) - 1; i >= 0; --i)
+        if (FPages[std::size_t(i)].Format == format)
+            return i;
+    return -1;
+}
+
+void TSpriteAtlas::Allocate(TFormat format, QSize size, int& page, QRect& slot)
+{
+    page = LastPage(format);
+    if (page < 0) {
+        AddPage(format, kFirstHeight);
+        page = int(FPages.size()) - 1;
+    }
+    if (AllocateOn(FPages[std::size_t(page)], FPageWidth, size, slot))
+        return;
+    // Short of room: pack the images still shown anew when those no sprite shows take a
+    // quarter of the room used (so packing costs no more than storing them did); else
+    // grow the last page of the format, or start a new one.
+    if (const auto [used, stale] = UsedAndStaleTexels(); stale > 0 && stale * 4 >= used) {
+        Compact();
+        page = LastPage(format);
+        if (page < 0) {
+            AddPage(format, kFirstHeight);
+            page = int(FPages.size()) - 1;
+        }
+    }
+    while (!AllocateOn(FPages[std::size_t(page)], FPageWidth, size, slot)) {
+        TPage& last = FPages[std::size_t(page)];
+        if (last.Height < FMaxHeight) {
+            Grow(last, std::min(last.Height * 2, FMaxHeight));
+        } else {
+            AddPage(format, kFirstHeight);
+            page = int(FPages.size()) - 1;
+        }
+    }
+}
+
+bool TSpriteAtlas::AllocateOn(TPage& page, int width, QSize size, QRect& slot)
+{
+    if (size.width() > width)
+        return false;
+    if (page.ShelfX + size.width() > width) {
+        page.ShelfTop += page.ShelfHeight;
+        page.ShelfX = 0;
+        page.ShelfHeight = 0;
+    }
+    if (page.ShelfTop + size.height() > page.Height)
+        return false;
+    slot = QRect(QPoint(page.ShelfX, page.ShelfTop), size);
+    page.ShelfX += size.width();
+    page.ShelfHeight = std::max(page.ShelfHeight, size.height());
+    return true;
+}
+
+void TSpriteAtlas::AddPage(TFormat format, int height)
+{
+    TPage page;
+    page.Format = format;
+    page.Height = height;
+    glGenTextures(1, &page.Texture);
+    glBindTexture(GL_TEXTURE_2D, page.Texture);
+    SetAtlasParameters();
+    glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(format), FPageWidth, height, 0,
+                 PixelFormat(format), GL_UNSIGNED_BYTE, nullptr);
+    FPages.push_back(page);
+}
+
+void TSpriteAtlas::Grow(TPage& page, int height)
+{
+    const QImage kept = ReadPage(page, FPageWidth);
+    page.Height = height;
+    glBindTexture(GL_TEXTURE_2D, page.Texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(page.Format), FPageWidth, height, 0,
+                 PixelFormat(page.Format), GL_UNSIGNED_BYTE, nullptr);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kept.width(), kept.height(), PixelFormat(page.Format),
+                    GL_UNSIGNED_BYTE, kept.constBits());
+}
+
+QImage TSpriteAtlas::ReadPage(const TPage& page, int width)
+{
+    QImage texels(width, page.Height, ImageFormat(page.Format));
+    glBindTexture(GL_TEXTURE_2D, page.Texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, PixelFormat(page.Format), GL_UNSIGNED_BYTE, texels.bits());
+    return texels;
+}
+
+void TSpriteAtlas::Upload(const TPage& page, const QRect& slot, const QImage& bordered)
+{
+    glBindTexture(GL_TEXTURE_2D, page.Texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x(), slot.y(), slot.width(), slot.height(),
+                    PixelFormat(page.Format), GL_UNSIGNED_BYTE, bordered.constBits());
+}
+
+void TSpriteAtlas::Compact()
+{
+    // The images still shown, in the order they were stored (so sprites that came one
+    // after another stay on one page), with their texels read back.
+    std::vector<QImage> old;
+    std::vector<TFormat> formats;
+    for (const TPage& page : FPages) {
+        old.push_back(ReadPage(page, FPageWidth));
+        formats.push_back(page.Format);
+    }
+    std::erase_if(FImages, [](const auto& item) { return item.second.Users == 0; });
+    std::vector<TEntry*> kept;
+    for (auto& [key, stored] : FImages)
+        if (stored.Entry.Page >= 0)
+            kept.push_back(&stored.Entry);
+    std::ranges::sort(kept, [](const TEntry* a, const TEntry* b) {
+        return std::tuple(a->Page, a->Slot.y(), a->Slot.x()) <
+               std::tuple(b->Page, b->Slot.y(), b->Slot.x());
+    });
+    for (const TPage& page : FPages)
+        DeleteTexture(page.Texture);
+    FPages.clear();
+    for (TEntry* entry : kept) {
+        const std::size_t from = std::size_t(entry->Page);
+        const QImage texels = old[from].copy(entry->Slot);
+        Allocate(formats[from], texels.size(), entry->Page, entry->Slot);
+        Upload(FPages[std::size_t(entry->Page)], entry->Slot, texels);
+    }
+}
+
+std::pair<qint64, qint64> TSpriteAtlas::UsedAndStaleTexels() const
+{
+    qint64 used = 0, stale = 0;
+    for (const auto& [key, stored] : FImages) {
+        const qint64 texels = qint64(stored.Entry.Slot.width()) * stored.Entry.Slot.height();
+        used += texels;
+        stale += stored.Users == 0 ? texels : 0;
+    }
+    return {used, stale};
 }
 
 void TSpriteAtlas::Release()
 {
-    DeleteTexture(FTexture);
-    FTexture = 0;
-    FEntries.clear();
+    for (const TPage& page : FPages)
+        DeleteTexture(page.Texture);
+    FPages.clear();
+    FImages.clear();
+    FSprites.clear();
 }
 
-// One corner of a sprite quad: window pixel, atlas texel (0..1), premultiplied opacity.
+// One corner of a sprite quad: window pixel, atlas texel (0..1), premultiplied colour.
 struct TSpriteVertex {
     float X, Y, U, V, R, G, B, A;
 };
 
 void AddSpriteQuad(std::vector<TSpriteVertex>& quads, const TGLHUDSprite& sprite,
-                   const TSpriteAtlas::TEntry& entry, int atlasSize, float opacity)
+                   const TSpriteAtlas::TEntry& entry, QSize page, float opacity)
 {
     const QRectF rect = sprite.Rect();
     QTransform place;
@@ -953,18 +1210,22 @@ void AddSpriteQuad(std::vector<TSpriteVertex>& quads, const TGLHUDSprite& sprite
     place.rotate(-sprite.Rotation); // counter-clockwise on a y-down screen
     if (entry.Part.isEmpty())
         return;
-    const float s = 1.0f / float(atlasSize);
-    const float u0 = float(entry.Slot.x() + 1) * s, v0 = float(entry.Slot.y() + 1) * s;
-    const float u1 = u0 + float(entry.Part.width()) * s;
-    const float v1 = v0 + float(entry.Part.height()) * s;
+    const float su = 1.0f / float(page.width()), sv = 1.0f / float(page.height());
+    const float u0 = float(entry.Slot.x() + 1) * su, v0 = float(entry.Slot.y() + 1) * sv;
+    const float u1 = u0 + float(entry.Part.width()) * su;
+    const float v1 = v0 + float(entry.Part.height()) * sv;
     // The stored part's place within the sprite's box, which shows the whole image.
     const qreal kx = rect.width() / entry.Image.width(), ky = rect.height() / entry.Image.height();
     const qreal x0 = -rect.width() / 2 + entry.Part.left() * kx;
     const qreal y0 = -rect.height() / 2 + entry.Part.top() * ky;
     const qreal x1 = x0 + entry.Part.width() * kx, y1 = y0 + entry.Part.height() * ky;
+    // Premultiplied: a mask's colour at the sprite's opacity; an image's own colours (white).
+    const float red = float(qRed(entry.Colour)) / 255.0f * opacity;
+    const float green = float(qGreen(entry.Colour)) / 255.0f * opacity;
+    const float blue = float(qBlue(entry.Colour)) / 255.0f * opacity;
     auto corner = [&](qreal x, qreal y, float u, float v) {
         const QPointF p = place.map(QPointF(x, y));
-        return TSpriteVertex{float(p.x()), float(p.y()), u, v, opacity, opacity, opacity, opacity};
+        return TSpriteVertex{float(p.x()), float(p.y()), u, v, red, green, blue, opacity};
     };
     const TSpriteVertex a = corner(x0, y0, u0, v0), b = corner(x1, y0, u1, v0),
                         c = corner(x1, y1, u1, v1), d = corner(x0, y1, u0, v1);
@@ -1120,6 +1381,7 @@ public:
                      std::optional<QPainter>& painter);
     // Frees the GL objects; the context must be current.
     void ReleaseGL();
+    int SpriteImagesStored() const { return FAtlas.Stored(); }
 
 private:
     enum class TKind { Opaque, Translucent, Lines };
@@ -1505,13 +1767,16 @@ void TGLSceneViewer::TRenderer::PaintScreen(QOpenGLWidget& widget, const TNodeLi
     if (!sprites.empty())
         FAtlas.Prepare(sprites, FScene.GLMaterialLibrary1);
 
+    // A run of sprites on one page is one draw; another page or a node drawn otherwise
+    // ends it.
     std::vector<TSpriteVertex> quads;
+    int page = -1;
     auto flush = [&] {
         if (quads.empty())
             return;
         if (painter)
             painter->beginNativePainting();
-        DrawSpriteQuads(quads, FAtlas.Texture(), widget.size());
+        DrawSpriteQuads(quads, FAtlas.Texture(page), widget.size());
         if (painter)
             painter->endNativePainting();
         quads.clear();
@@ -1522,7 +1787,13 @@ void TGLSceneViewer::TRenderer::PaintScreen(QOpenGLWidget& widget, const TNodeLi
             const TSpriteAtlas::TEntry* entry =
                 HasImage(material.Texture) ? FAtlas.Find(*sprite) : nullptr;
             if (entry) {
-                AddSpriteQuad(quads, *sprite, *entry, FAtlas.Size(),
+                if (entry->Page < 0) // nothing visible
+                    continue;
+                if (entry->Page != page) {
+                    flush();
+                    page = entry->Page;
+                }
+                AddSpriteQuad(quads, *sprite, *entry, FAtlas.PageSize(page),
                               material.FrontProperties.Diffuse.w());
                 continue;
             }
@@ -1586,6 +1857,20 @@ QSurfaceFormat TGLSceneViewer::SurfaceFormat()
     format.setStencilBufferSize(8);
     format.setSamples(4);
     return format;
+}
+
+QSurfaceFormat TGLSceneViewer::WindowFormat()
+{
+    QSurfaceFormat format = SurfaceFormat();
+    format.setDepthBufferSize(0);
+    format.setStencilBufferSize(0);
+    format.setSamples(0);
+    return format;
+}
+
+int TGLSceneViewer::SpriteImagesStored() const
+{
+    return FRenderer->SpriteImagesStored();
 }
 
 void TGLSceneViewer::initializeGL()

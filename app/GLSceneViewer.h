@@ -30,10 +30,20 @@ public:
     ~TGLSceneViewer() override;
 
     // The context the renderer needs: a compatibility profile (fixed-function GL)
-    // with a depth buffer. Set it as the default before the application object exists.
+    // with a depth buffer, multisampled. The viewer asks for it itself.
     static QSurfaceFormat SurfaceFormat();
+    // The default format of the program's windows, set before the application object
+    // exists: the renderer's profile, so that a window's context may share the viewer's,
+    // but without multisampling, depth or stencil buffers: a window only puts the
+    // viewer's finished picture on the screen.
+    static QSurfaceFormat WindowFormat();
 
     TViewScene& Scene() const { return FScene; }
+
+    // How many sprite images the viewer has stored in its texture pages so far: each
+    // distinct image once, however many sprites show it (tests check that frames which
+    // change no image store none).
+    int SpriteImagesStored() const;
 
     using TMouseHook = std::function<void(const TViewerMouseEvent&)>;
     TMouseHook OnMouseDown;

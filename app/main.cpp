@@ -12,7 +12,7 @@ int main(int argc, char** argv)
 {
     // The renderer needs a compatibility context; the default format must be set
     // before the application object exists.
-    QSurfaceFormat::setDefaultFormat(TGLSceneViewer::SurfaceFormat());
+    QSurfaceFormat::setDefaultFormat(TGLSceneViewer::WindowFormat());
     TKorvexApplication app(argc, argv);
 
     // The splash is up, and painted, before anything slow happens.

@@ -1,6 +1,10 @@
-// The page's passes over large pages: the draw pass, and the deletion cascade.
+// The page's passes over large pages: the draw pass, the deletion cascade, and naming the
+// points a command adds one after another.
 
+#include "objects/points/Point.h"
 #include "support/TestObjects.h"
+
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -55,5 +59,55 @@ void BM_DeleteSharedPoint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeleteSharedPoint)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Naming the objects a command or a template adds one after another: each new object
+// takes the next free name of the page ("A", ..., "Z", "A1", "A2", ...) and joins it
+// before the next is named, so naming the last costs what naming the first did.
+void BM_NameNewObjects(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<TTestPage>();
+        state.ResumeTiming();
+
+        for (int i = 0; i < count; ++i) {
+            auto* obj = new TShapeObj(&t->Page);
+            obj->SetText(t->Page.GiveName(QStringLiteral("A"), QStringLiteral("ABC")));
+            t->Page.Add(obj);
+        }
+
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_NameNewObjects)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same with points: each is made at its place, named by the page and added (the
+// widths of their names stay known from the first round on: the label fonts live as
+// long as the program).
+void BM_AddNamedPoints(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    const int points = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<TTestPage>();
+        state.ResumeTiming();
+
+        for (int i = 0; i < points; ++i)
+            t->Page.Add(new TDPoint(&t->Page, i % 100, i / 100, 0));
+
+        state.PauseTiming();
+        if (t->Page.Items(points - 1)->Text().isEmpty())
+            state.SkipWithError("a new point was left without a name");
+        t.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_AddNamedPoints)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

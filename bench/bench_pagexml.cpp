@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 
 #include <chrono>
+#include <map>
 
 namespace {
 
@@ -32,15 +33,18 @@ void AddPointsAndSegments(TTestPage& t, int count)
         t.Add<TDLine2P>(points[std::size_t(i)], points[std::size_t((i + 1) % n)]);
 }
 
-const QByteArray& PackedPage()
+// The packed text of a page of count objects, made once per size.
+const QByteArray& PackedPage(int count = kObjects)
 {
-    static const QByteArray packed = [] {
+    static std::map<int, QByteArray> packed;
+    auto& text = packed[count];
+    if (text.isEmpty()) {
         EnsureGuiApplication();
         TTestPage t;
-        AddPointsAndSegments(t, kObjects);
-        return t.Page.SavePageToString();
-    }();
-    return packed;
+        AddPointsAndSegments(t, count);
+        text = t.Page.SavePageToString();
+    }
+    return text;
 }
 
 double Seconds(TClock::duration d)
@@ -77,13 +81,15 @@ void BM_OpenFloor(benchmark::State& state)
 }
 BENCHMARK(BM_OpenFloor)->Unit(benchmark::kMillisecond);
 
-// Opening into an emptied page with the view reset, as a page switch does. The counter
+// Opening into an emptied page with the view reset, as a page switch does, for pages of
+// 5,000 and 20,000 objects (opening must grow with the page, no faster). The counter
 // x_floor is the time of the opens divided by that of the floor, run once beside each
 // open (outside the timing): this machine's speed drifts from one minute to the next,
 // and the ratio of two runs made side by side drifts far less.
 void BM_OpenPage(benchmark::State& state)
 {
-    const QByteArray& packed = PackedPage();
+    const int objects = int(state.range(0));
+    const QByteArray& packed = PackedPage(objects);
     TTestPage t;
     TClock::duration opening{};
     TClock::duration floor{};
@@ -100,8 +106,8 @@ void BM_OpenPage(benchmark::State& state)
     }
     state.counters["x_floor"] = Seconds(opening) / Seconds(floor);
     state.counters["floor_ms"] = 1000 * Seconds(floor) / double(state.iterations());
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * objects);
 }
-BENCHMARK(BM_OpenPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPage)->Arg(kObjects)->Arg(4 * kObjects)->Unit(benchmark::kMillisecond);
 
 } // namespace

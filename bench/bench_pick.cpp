@@ -27,8 +27,12 @@ struct TGridScene {
             const QVector3D at(-7.0f + step * (i % side), -7.0f + step * (i / side), 0.0f);
             AddNode(i, at, step * 0.3f);
         }
-        // Geometry is built on first use; a drawn scene has it already.
-        TGLPicker(Buffer).Pick(*Root, 0, 0);
+        // Geometry is built on first use, and the group's index of its children on the
+        // second pick that finds them unchanged: a scene drawn and picked has both already.
+        for (const TGLBaseSceneObject* node : Root->Children())
+            node->Geometry();
+        for (int i = 0; i < 2; ++i)
+            TGLPicker(Buffer).PickAll(*Root, 0, 0);
     }
     void AddNode(int i, const QVector3D& at, float size)
     {

@@ -1,7 +1,9 @@
 // One frame of a turning 3D view of 1,000 objects (points and segments), drawn by the
 // OpenGL renderer: the navigation step, the page's draw pass and the rendering.
 // The empty page (Arg 0) gives the floor of a frame: clearing, the axes and grid, and
-// reading the picture back.
+// reading the picture back. And the same frame of 2,000 and 10,000 points with their
+// names shown: the names of the larger page do not all fit one label texture, and its
+// frame must still cost about five times the smaller one's.
 // Needs a display with OpenGL (test.sh runs the benchmarks under Xvfb with Mesa).
 
 #include "app/GLSceneViewer.h"
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -24,7 +27,7 @@ QApplication& App()
     static int argc = 1;
     static char name[] = "bench_render";
     static char* argv[] = {name, nullptr};
-    QSurfaceFormat::setDefaultFormat(TGLSceneViewer::SurfaceFormat());
+    QSurfaceFormat::setDefaultFormat(TGLSceneViewer::WindowFormat());
     static QApplication app(argc, argv);
     return app;
 }
@@ -44,24 +47,49 @@ void FillPage(TPage& page, int objects)
     }
 }
 
-void BM_TurningFrame(benchmark::State& state)
+// Named points (each shows the name the page gave it) on a square grid around the origin.
+void FillNamedPoints(TPage& page, int points)
+{
+    const int side = int(std::ceil(std::sqrt(double(points))));
+    const float step = 16.0f / float(side);
+    for (int i = 0; i < points; ++i)
+        page.Add(new TDPoint(&page, -8.0f + step * float(i % side), -8.0f + step * float(i / side),
+                             0.0));
+}
+
+void TurnFrames(benchmark::State& state, const std::function<void(TPage&)>& fill)
 {
     App();
     TSceneViewContext view;
     TPage page(&view);
     view.SetPage(&page);
-    FillPage(page, int(state.range(0)));
+    fill(page);
     view.D2D3Switch(TD2D3ViewMode::vD3zUp);
     TGLSceneViewer viewer(view.Parts());
     viewer.resize(1024, 768);
     viewer.show();
     page.UpdateProperty();
+    // The first frame paints the names and fills the label texture; the turning frames
+    // after it are measured.
+    page.Draw();
+    viewer.grabFramebuffer();
     for (auto _ : state) {
         view.RotateGlobal(QStringLiteral("左"), 1.0);
         page.Draw();
         benchmark::DoNotOptimize(viewer.grabFramebuffer());
     }
 }
+
+void BM_TurningFrame(benchmark::State& state)
+{
+    TurnFrames(state, [&](TPage& page) { FillPage(page, int(state.range(0))); });
+}
 BENCHMARK(BM_TurningFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_TurningNamedPoints(benchmark::State& state)
+{
+    TurnFrames(state, [&](TPage& page) { FillNamedPoints(page, int(state.range(0))); });
+}
+BENCHMARK(BM_TurningNamedPoints)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

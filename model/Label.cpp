@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -85,6 +86,69 @@ QFont ToQFont(const TFont& font)
     return qfont;
 }
 
+// The widths a label font keeps, by text. Most texts measured are names and their parts,
+// a few characters long: those are keyed by their characters packed in two words, so a
+// lookup among the names of a large page reaches no string's own memory. Longer texts
+// are keyed by the string.
+class TWidthTable {
+public:
+    const int* Find(const QString& text) const
+    {
+        if (const auto key = Packed(text)) {
+            const auto it = FShort.constFind(*key);
+            return it == FShort.cend() ? nullptr : &*it;
+        }
+        const auto it = FLong.constFind(text);
+        return it == FLong.cend() ? nullptr : &*it;
+    }
+    void Insert(const QString& text, int width)
+    {
+        if (const auto key = Packed(text))
+            FShort.insert(*key, width);
+        else
+            FLong.insert(text, width);
+    }
+    qsizetype size() const { return FShort.size() + FLong.size(); }
+    void clear()
+    {
+        FShort.clear();
+        FLong.clear();
+    }
+
+private:
+    // Up to seven UTF-16 units, four in the first word and three in the second, whose
+    // top unit holds the length.
+    struct TShortText {
+        quint64 Low = 0;
+        quint64 High = 0;
+        friend bool operator==(const TShortText&, const TShortText&) = default;
+        friend size_t qHash(const TShortText& t, size_t seed = 0)
+        {
+            return qHashMulti(seed, t.Low, t.High);
+        }
+    };
+    static constexpr qsizetype MaxShort = 7;
+    static std::optional<TShortText> Packed(const QString& text)
+    {
+        if (text.size() > MaxShort)
+            return std::nullopt;
+        TShortText key;
+        const QChar* units = text.constData();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const quint64 unit = units[i].unicode();
+            if (i < 4)
+                key.Low |= unit << (16 * i);
+            else
+                key.High |= unit << (16 * (i - 4));
+        }
+        key.High |= quint64(text.size()) << 48;
+        return key;
+    }
+
+    QHash<TShortText, int> FShort;
+    QHash<QString, int> FLong;
+};
+
 // One font a label paints with: measures and draws the text as the font shows it.
 class TLabelFont {
 public:
@@ -122,18 +186,21 @@ public:
 private:
     QString Shown(const QString& text) const { return FSymbol ? SymbolToGreek(text) : text; }
 
-    static constexpr qsizetype WidthCacheSize = 4096;
+    // Room for the names of the largest page and the parts they are measured by (a main
+    // part and a subscript each): a page read again (undo, a page switch) then measures
+    // none of them again.
+    static constexpr qsizetype WidthCacheSize = 2 * TPage::MaxObjects;
     // The width kept for text in widths, else measure()'s, then kept; a full table is
     // emptied first.
     template <class F>
-    static int Kept(QHash<QString, int>& widths, const QString& text, const F& measure)
+    static int Kept(TWidthTable& widths, const QString& text, const F& measure)
     {
-        if (const auto it = widths.constFind(text); it != widths.cend())
-            return *it;
+        if (const int* kept = widths.Find(text))
+            return *kept;
         if (widths.size() >= WidthCacheSize)
             widths.clear();
         const int width = measure();
-        widths.insert(text, width);
+        widths.Insert(text, width);
         return width;
     }
 
@@ -141,8 +208,8 @@ private:
     QFontMetrics FMetrics;
     int FHeight;
     bool FSymbol;
-    mutable QHash<QString, int> FWidths;
-    mutable QHash<QString, int> FNameWidths;
+    mutable TWidthTable FWidths;
+    mutable TWidthTable FNameWidths;
 };
 
 // The fonts labels paint with, made once each: building a font and its metrics costs
@@ -363,19 +430,40 @@ const QImage& TDLabel::Image() const
     return FSprite->Material().Texture.Image();
 }
 
+namespace {
+
+// A point name's parts: the digits from the first one on are the subscript (A1, B12).
+std::pair<QString, QString> NameParts(const QString& name)
+{
+    const auto digit = std::find_if(name.begin(), name.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    const qsizetype split = digit - name.begin();
+    return std::pair(Shortened(name.left(split)), Shortened(name.mid(split)));
+}
+
+// The lines of a text label that fit in the largest image, parsed.
+std::vector<TMarkedLine> ShownLines(const QStringList& items, int lineHeight)
+{
+    const qsizetype shown = std::min<qsizetype>(items.size(), MaxImageHeight / lineHeight + 1);
+    std::vector<TMarkedLine> lines;
+    for (qsizetype i = 0; i < shown; ++i)
+        lines.push_back(ParseLine(Shortened(items[i])));
+    return lines;
+}
+
+int ItemsLineHeight(const TLabelFont& font)
+{
+    return font.Height() + 5;
+}
+
+} // namespace
+
 void TDLabel::PaintPointLabel()
 {
-    // The digits from the first one on are the subscript: A1, B12.
-    const auto parts = [this] {
-        const auto digit = std::find_if(FPointLabel.begin(), FPointLabel.end(), [](QChar c) {
-            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        });
-        const qsizetype split = digit - FPointLabel.begin();
-        return std::pair(Shortened(FPointLabel.left(split)), Shortened(FPointLabel.mid(split)));
-    };
     const TLabelFont& font = LabelFont(FFont);
     const int width = font.NameWidth(FPointLabel, [&] {
-        const auto [main, sub] = parts();
+        const auto [main, sub] = NameParts(FPointLabel);
         return font.Width(main) + 4 +
                (sub.isEmpty() ? 0 : LabelFont(SmallFont(FFont)).Width(sub) + 2);
     });
@@ -384,44 +472,54 @@ void TDLabel::PaintPointLabel()
     FHeight = size.height();
     if (Defer())
         return;
+    ShowImage(PointLabelImage(), FWidth);
+}
 
-    const auto [main, sub] = parts();
+QImage TDLabel::PointLabelImage() const
+{
+    const auto [main, sub] = NameParts(FPointLabel);
+    const TLabelFont& font = LabelFont(FFont);
     const TLabelFont& small = LabelFont(SmallFont(FFont));
     const int mainWidth = font.Width(main);
-    TLabelCanvas canvas(size, FFont);
+    TLabelCanvas canvas(QSize(FWidth, FHeight), FFont);
     if (QPainter* painter = canvas.Painter()) {
         font.Draw(*painter, 2, 0, main);
         small.Draw(*painter, mainWidth + 4, RoundInt(FHeight * 0.5), sub);
     }
-    ShowImage(canvas.Finish(), FWidth);
+    return canvas.Finish();
 }
 
 void TDLabel::PaintItems()
 {
     const TLabelFont& font = LabelFont(FFont);
     const TLabelFont& small = LabelFont(SmallFont(FFont));
-    const int lineHeight = font.Height() + 5;
+    const int lineHeight = ItemsLineHeight(font);
     // Only the lines that fit in the image are measured and painted.
-    const qsizetype shownLines =
-        std::min<qsizetype>(FItems.size(), MaxImageHeight / lineHeight + 1);
-    std::vector<TMarkedLine> lines;
+    const std::vector<TMarkedLine> lines = ShownLines(FItems, lineHeight);
     FWidth = 0;
-    for (qsizetype i = 0; i < shownLines; ++i) {
-        lines.push_back(ParseLine(Shortened(FItems[i])));
-        const TMarkedLine& line = lines.back();
+    for (const TMarkedLine& line : lines)
         FWidth = std::max(FWidth, font.Width(line.Main) + 2 + small.Width(line.Sub + line.Sup));
-    }
-    const QSize size = CappedImageSize(FWidth + 2, lineHeight * int(shownLines));
+    const QSize size = CappedImageSize(FWidth + 2, lineHeight * int(lines.size()));
     FWidth = std::max(size.width() - 2, 0);
     FHeight = size.height();
     if (Defer()) {
         CentreSprite();
         return;
     }
+    ShowImage(ItemsImage(), FWidth);
+    CentreSprite();
+}
 
+QImage TDLabel::ItemsImage() const
+{
+    const TLabelFont& font = LabelFont(FFont);
+    const TLabelFont& small = LabelFont(SmallFont(FFont));
+    const int lineHeight = ItemsLineHeight(font);
+    const std::vector<TMarkedLine> lines = ShownLines(FItems, lineHeight);
+    const QSize size = CappedImageSize(FWidth + 2, lineHeight * int(lines.size()));
     TLabelCanvas canvas(size, FFont);
     if (QPainter* painter = canvas.Painter()) {
-        for (int i = 0; i < int(shownLines) && lineHeight * i < FHeight; ++i) {
+        for (int i = 0; i < int(lines.size()) && lineHeight * i < FHeight; ++i) {
             const TMarkedLine& line = lines[std::size_t(i)];
             const int y = lineHeight * i;
             const int x = font.Width(line.Main) + 2;
@@ -431,14 +529,17 @@ void TDLabel::PaintItems()
             small.Draw(*painter, supX, y + RoundInt(lineHeight * 0.1), line.Sup);
         }
     }
-    ShowImage(canvas.Finish(), FWidth);
-    CentreSprite();
+    return canvas.Finish();
 }
 
 void TDLabel::ShowImage(const QImage& image, int spriteWidth)
 {
     FSprite->SetSize(float(spriteWidth), float(FHeight));
-    FSprite->EditMaterial().Texture.SetImage(image);
+    // The image is painted again from the same text and font when a renderer that keeps
+    // its own copy let it go.
+    const bool pointLabel = LabelType == PointLabelType;
+    FSprite->EditMaterial().Texture.SetImage(
+        image, [this, pointLabel] { return pointLabel ? PointLabelImage() : ItemsImage(); });
     ++FPaintCount;
 }
 

@@ -71,6 +71,9 @@ public:
 private:
     void PaintPointLabel();
     void PaintItems();
+    // The images of the two painters, as the text, font and size now are.
+    QImage PointLabelImage() const;
+    QImage ItemsImage() const;
     void ShowImage(const QImage& image, int spriteWidth);
     void CentreSprite();
     // Puts the painting off until the image is first asked for (the size is known

@@ -52,15 +52,32 @@ constexpr TNameMode VarModes[] = {
 constexpr TNameFamily ObjectNames{ObjectModes, u"ABC", false};
 constexpr TNameFamily VarNames{VarModes, u"abc", true};
 
-using TTaken = std::function<bool(const QString&)>;
+// The names in use, as a naming asks about them: whether one is taken, and the smallest
+// n >= 1 that makes prefix + n free.
+struct TTaken {
+    std::function<bool(const QString&)> Taken;
+    std::function<int(const QString&)> FreeNumber;
+
+    bool operator()(const QString& name) const { return Taken(name); }
+};
+
+// Answers the questions by looking each name up.
+TTaken LookUp(std::function<bool(const QString&)> taken)
+{
+    auto freeNumber = [taken](const QString& prefix) {
+        int n = 1;
+        while (taken(prefix + QString::number(n)))
+            ++n;
+        return n;
+    };
+    return {std::move(taken), std::move(freeNumber)};
+}
 
 QString Numbered(const QString& start, bool bare, const TTaken& taken)
 {
     if (bare && !taken(start))
         return start;
-    for (int n = 1;; ++n)
-        if (const QString name = start + QString::number(n); !taken(name))
-            return name;
+    return start + QString::number(taken.FreeNumber(start));
 }
 
 QString WithApostrophes(QString name, const TTaken& taken)
@@ -74,9 +91,11 @@ QString WithApostrophes(QString name, const TTaken& taken)
 QString FirstFreeLetter(const QString& start, QStringView alphabet, bool bare, const TTaken& taken)
 {
     const qsizetype from = start.size() == 1 ? std::max<qsizetype>(alphabet.indexOf(start), 0) : 0;
-    for (qsizetype i = from; i < alphabet.size(); ++i)
-        if (const QString letter(alphabet[i]); !taken(letter))
-            return letter;
+    for (qsizetype i = from; i < alphabet.size(); ++i) {
+        // The alphabets are constants: a letter is looked up without a copy.
+        if (!taken(QString::fromRawData(alphabet.data() + i, 1)))
+            return QString(alphabet[i]);
+    }
     return Numbered(QString(alphabet[from]), bare, taken);
 }
 
@@ -169,6 +188,8 @@ void TPage::Insert(TShapeObj* item, int index)
 {
     item->FListed = true;
     ++FClassCounts[std::type_index(typeid(*item))];
+    if (FNames)
+        FNames->Add(item->FText);
     if (index == -1 || index >= Count()) {
         item->FIndex = Count();
         FItems.push_back(item);
@@ -209,6 +230,8 @@ int TPage::RemoveWhere(const std::function<bool(TShapeObj&)>& doomed)
 
 void TPage::Free(TShapeObj* obj)
 {
+    if (FNames)
+        FNames->Remove(obj->FText);
     obj->FListed = false;
     --FClassCounts[std::type_index(typeid(*obj))];
     FIndexValid = false;
@@ -256,6 +279,7 @@ void TPage::DeleteALL()
         obj->FSelected = false;
     SelectList.clear();
     Param.clear();
+    FNames.reset();
     while (!FItems.empty()) {
         TShapeObj* obj = FItems.back();
         FItems.pop_back();
@@ -346,15 +370,31 @@ std::vector<int> TPage::StoredIndexes(const QString& text) const
     return values.IndexList(text);
 }
 
-// The names in use are collected once per call, so naming stays linear in the page
-// size however many candidates are tried.
+TNameIndex& TPage::Names() const
+{
+    if (!FNames) {
+        FNames = std::make_unique<TNameIndex>();
+        for (const TShapeObj* obj : FItems)
+            FNames->Add(obj->FText);
+    }
+    return *FNames;
+}
+
+void TPage::TextChanged(const QString& from, const QString& to)
+{
+    if (FNames)
+        FNames->Rename(from, to);
+}
+
+// Object names are looked up in the page's index of names, so naming a new object costs
+// the same however many objects the page holds. Trace and variable names are fewer: the
+// names in use are collected once per call.
 QString TPage::GiveName(const QString& StarName, const QString& pMode) const
 {
-    QSet<QString> used;
-    for (const TShapeObj* obj : FItems)
-        used.insert(obj->Text());
+    TNameIndex& names = Names();
     return FreeName(ObjectNames, StarName, pMode,
-                    [&used](const QString& name) { return used.contains(name); });
+                    {[&names](const QString& name) { return names.Contains(name); },
+                     [&names](const QString& prefix) { return names.FreeNumber(prefix); }});
 }
 
 QString TPage::GiveTraceName(const QString& StarName, const QString& pMode) const
@@ -364,7 +404,7 @@ QString TPage::GiveTraceName(const QString& StarName, const QString& pMode) cons
         if (obj->IsTrace())
             used.insert(obj->DisplayText());
     return FreeName(ObjectNames, StarName, pMode,
-                    [&used](const QString& name) { return used.contains(name); });
+                    LookUp([&used](const QString& name) { return used.contains(name); }));
 }
 
 QString TPage::GiveVarName(const QString& StarName, const QString& pMode) const
@@ -373,7 +413,7 @@ QString TPage::GiveVarName(const QString& StarName, const QString& pMode) const
     for (const TShapeObj* obj : Param)
         used.insert(obj->ParamName());
     return FreeName(VarNames, StarName, pMode,
-                    [&used](const QString& name) { return used.contains(name); });
+                    LookUp([&used](const QString& name) { return used.contains(name); }));
 }
 
 void TPage::ClearCloneObjRefer()

@@ -7,6 +7,7 @@
 // stored with it.
 
 #include "model/DType.h"
+#include "model/NameIndex.h"
 #include "model/ShapeObj.h"
 #include "model/ShapeRef.h"
 
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -338,6 +340,8 @@ public:
     void MarkModified();
 
 private:
+    friend class TShapeObj; // tells the page when a listed object's Text changes
+
     TShapeObj* ObjectAtIndex(int index) const;
     // Frees the objects from list index first to the end (a read that failed).
     void DropFrom(int first);
@@ -356,6 +360,10 @@ private:
     // Lets the view switch the frame clock off when nothing left on the page plays.
     void StopClockWhenIdle();
     void Report(const QString& text);
+    // A listed object's Text changed (TShapeObj tells its page).
+    void TextChanged(const QString& from, const QString& to);
+    // The names on the list, made on the first naming and kept up to date from then on.
+    TNameIndex& Names() const;
 
     TViewContext* FView;
     std::vector<TShapeObj*> FItems;
@@ -366,6 +374,9 @@ private:
     pugi::xml_document FScratch;
     // How many objects of each exact class are on the list (LastObj's shortcut).
     std::unordered_map<std::type_index, int> FClassCounts;
+    // The Text of every listed object, once a new object was named (null before: reading
+    // and emptying a page keep none).
+    mutable std::unique_ptr<TNameIndex> FNames;
     // While a page is read: the object made for each element of the root, null for a
     // skipped element.
     const std::vector<TShapeObj*>* FElementObjects = nullptr;

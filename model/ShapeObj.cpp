@@ -138,6 +138,8 @@ void TShapeObj::SetShowText(bool value)
 
 void TShapeObj::SetText(const QString& value)
 {
+    if (FListed)
+        FOwner->TextChanged(FText, value);
     FText = value;
 }
 
@@ -148,6 +150,8 @@ void TShapeObj::SetVisible(bool value)
 
 void TShapeObj::Assign(const TShapeObj& Source)
 {
+    if (FListed)
+        FOwner->TextChanged(FText, Source.FText);
     FText = Source.FText;
     FVisible = Source.FVisible;
     FShowText = Source.FShowText;

@@ -1,16 +1,34 @@
 #include "scene/GLMaterial.h"
 
-void TGLTexture::SetImage(const QImage& image)
+#include <atomic>
+
+namespace {
+
+// Revisions are counted for all textures together, so one names one image.
+std::uint64_t NextRevision()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
+
+void TGLTexture::SetImage(const QImage& image, std::function<QImage()> remake)
 {
     FPainter = {};
     FImage = image;
-    ++FRevision;
+    FRemake = std::move(remake);
+    FReleased = false;
+    FRevision = NextRevision();
 }
 
 void TGLTexture::SetPainter(std::function<void()> paint)
 {
+    // The painter gives the next image; one let go is not made again for it.
     FPainter = std::move(paint);
-    ++FRevision;
+    FRemake = {};
+    FReleased = false;
+    FRevision = NextRevision();
 }
 
 void TGLMaterial::SetAlpha(float alpha)

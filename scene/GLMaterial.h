@@ -24,21 +24,44 @@ struct TGLFaceProperties {
     float Shininess = 0.0f;
 };
 
-// A texture image. Revision grows on every change so a renderer uploads it only then.
+// A texture image. Its revision changes with every change and is never the same for two
+// different images, so a renderer uploads it only then.
 // The image may be left to a painter that runs only when the image is first asked for
-// (labels that are never on screen are never painted).
+// (labels that are never on screen are never painted). An image that can be made again
+// (a label's text) may be let go by a renderer that keeps its own copy; it is made again,
+// the same pixels under the same revision, when it is next asked for.
 class TGLTexture {
 public:
     const QImage& Image() const
     {
         RunPainter();
+        if (FReleased) {
+            FImage = FRemake();
+            FReleased = false;
+        }
         return FImage;
     }
-    void SetImage(const QImage& image);
+    // remake, when given, paints the same image again (it is kept with the image).
+    void SetImage(const QImage& image, std::function<QImage()> remake = {});
     // paint is run once, on the next Image() or Revision(), and is expected to call
     // SetImage; a later SetImage or SetPainter replaces it.
     void SetPainter(std::function<void()> paint);
     bool HasPainter() const { return bool(FPainter); }
+    // Whether the image is not null; runs an owed painter, but does not make a let-go
+    // image again.
+    bool HasImage() const
+    {
+        RunPainter();
+        return FReleased || !FImage.isNull();
+    }
+    // Lets the image go when it can be made again.
+    void ReleaseImage() const
+    {
+        if (FRemake && !FImage.isNull()) {
+            FImage = QImage();
+            FReleased = true;
+        }
+    }
     bool Enabled = false;
     TGLTextureMode TextureMode = TGLTextureMode::Modulate;
     // The colour of the top-left pixel is shown as transparent (labels rely on it).
@@ -56,8 +79,10 @@ private:
             std::exchange(FPainter, {})();
     }
 
-    QImage FImage;
+    mutable QImage FImage;
     mutable std::function<void()> FPainter;
+    std::function<QImage()> FRemake;
+    mutable bool FReleased = false;
     std::uint64_t FRevision = 0;
 };
 

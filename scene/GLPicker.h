@@ -24,7 +24,11 @@ public:
     std::vector<TGLPickHit> PickAll(const TGLBaseSceneObject& root, float x, float y) const;
     // The nearest hit node, or null.
     TGLBaseSceneObject* Pick(const TGLBaseSceneObject& root, float x, float y) const;
+    // How many nodes the last pick tested against their own geometry: a leaf whose
+    // bounding sphere stays clear of the ray is passed over (tests check it is).
+    int NodesTested() const { return FNodesTested; }
 
 private:
     const TGLSceneBuffer& FBuffer;
+    mutable int FNodesTested = 0;
 };

@@ -21,6 +21,12 @@ std::uint64_t NextSerial()
     return ++serial;
 }
 
+std::uint64_t NextChildrenRevision()
+{
+    static std::uint64_t revision = 0;
+    return ++revision;
+}
+
 TVector4f AsDirection(const TVector4f& v)
 {
     return TVector4f(v.x(), v.y(), v.z(), 0.0f);
@@ -56,12 +62,20 @@ TGLBaseSceneObject* TGLBaseSceneObject::FindBySerial(std::uint64_t serial)
     return it == Registry().end() ? nullptr : it->second;
 }
 
+void TGLBaseSceneObject::ChildChanged()
+{
+    FChildrenRevision = NextChildrenRevision();
+}
+
 void TGLBaseSceneObject::Attach(TGLBaseSceneObject* parent)
 {
     FrameChanged();
     FParent = parent;
     if (!parent)
         return;
+    // The parent's children changed, and the parent may have become a group.
+    parent->ChildChanged();
+    parent->TellParent();
     // Many siblings freed and others made in their place (a page read again) would let
     // the holes pile up until someone lists the children: close them once they are half.
     if (parent->FHoles > 0 && parent->FHoles * 2 >= parent->FChildren.size())
@@ -76,6 +90,8 @@ void TGLBaseSceneObject::Detach()
         return;
     FParent->FChildren[FSlot] = nullptr;
     ++FParent->FHoles;
+    FParent->ChildChanged();
+    FParent->TellParent();
     FParent = nullptr;
     FrameChanged();
 }
@@ -127,6 +143,7 @@ void TGLBaseSceneObject::PlaceAfter(const TGLBaseSceneObject& sibling)
     }
     for (std::ptrdiff_t i = first; i <= last; ++i)
         list[std::size_t(i)]->FSlot = std::size_t(i);
+    FParent->ChildChanged();
 }
 
 TGLScene* TGLBaseSceneObject::Scene() const
@@ -146,7 +163,7 @@ void TGLBaseSceneObject::SetPosition(const TVector4f& p)
     if (position == FPosition)
         return;
     FPosition = position;
-    FrameChanged();
+    OwnFrameChanged();
 }
 
 void TGLBaseSceneObject::SetDirection(const TVector4f& d)
@@ -155,7 +172,7 @@ void TGLBaseSceneObject::SetDirection(const TVector4f& d)
     if (v.isNull())
         return;
     FDirection = AsDirection(TVector4f(v.normalized(), 0.0f));
-    FrameChanged();
+    OwnFrameChanged();
 }
 
 void TGLBaseSceneObject::SetUp(const TVector4f& u)
@@ -164,7 +181,7 @@ void TGLBaseSceneObject::SetUp(const TVector4f& u)
     if (v.isNull())
         return;
     FUp = AsDirection(TVector4f(v.normalized(), 0.0f));
-    FrameChanged();
+    OwnFrameChanged();
 }
 
 void TGLBaseSceneObject::SetScale(const TVector3f& s)
@@ -172,7 +189,7 @@ void TGLBaseSceneObject::SetScale(const TVector3f& s)
     if (s == FScale)
         return;
     FScale = s;
-    FrameChanged();
+    OwnFrameChanged();
 }
 
 void TGLBaseSceneObject::Rotate(const TVector3f& axis, float degrees)
@@ -182,7 +199,7 @@ void TGLBaseSceneObject::Rotate(const TVector3f& axis, float degrees)
     const QQuaternion q = QQuaternion::fromAxisAndAngle(axis.normalized(), degrees);
     FDirection = TVector4f(q.rotatedVector(FDirection.toVector3D()), 0.0f);
     FUp = TVector4f(q.rotatedVector(FUp.toVector3D()), 0.0f);
-    FrameChanged();
+    OwnFrameChanged();
 }
 
 void TGLBaseSceneObject::RotateAboutLocalAxis(const TVector3f& axis, float degrees)
@@ -270,23 +287,25 @@ bool TGLBaseSceneObject::VisibleInTree() const
     return true;
 }
 
-const TGLGeometry& TGLBaseSceneObject::Geometry() const
+const TGLGeometry& TGLBaseSceneObject::EmptyGeometry()
 {
     static const TGLGeometry empty;
-    if (!FGeometryValid) {
-        if (FGeometry)
-            FGeometry->Clear();
-        else
-            FGeometry = std::make_unique<TGLGeometry>();
-        BuildGeometry(*FGeometry);
-        if (FGeometry->Empty())
-            FGeometry.reset();
-        else
-            FGeometry->UpdateBounds();
-        FGeometryValid = true;
-        ++FGeometryBuilds;
-    }
-    return FGeometry ? *FGeometry : empty;
+    return empty;
+}
+
+void TGLBaseSceneObject::BuildGeometryNow() const
+{
+    if (FGeometry)
+        FGeometry->Clear();
+    else
+        FGeometry = std::make_unique<TGLGeometry>();
+    BuildGeometry(*FGeometry);
+    if (FGeometry->Empty())
+        FGeometry.reset();
+    else
+        FGeometry->UpdateBounds();
+    FGeometryValid = true;
+    ++FGeometryBuilds;
 }
 
 void TGLBaseSceneObject::BuildGeometry(TGLGeometry&) const {}

@@ -22,6 +22,13 @@
 class TShapeObj;
 class TGLScene;
 
+// Something another part of the program keeps with a node (the picker's index of its
+// children); freed with the node.
+class TGLNodeCache {
+public:
+    virtual ~TGLNodeCache() = default;
+};
+
 using TVector3f = QVector3D;
 using TVector4f = QVector4D;
 using TMatrix4f = QMatrix4x4;
@@ -42,6 +49,14 @@ public:
     TGLBaseSceneObject* Parent() const { return FParent; }
     const std::vector<TGLBaseSceneObject*>& Children() const;
     int Count() const { return int(Children().size()); }
+    bool HasChildren() const { return FChildren.size() > FHoles; }
+    // Changes whenever a child comes, goes or moves among its siblings, or the frame or
+    // geometry of a child changes, or a child gets its first child or loses its last;
+    // never the same number twice.
+    std::uint64_t ChildrenRevision() const { return FChildrenRevision; }
+    // What another part of the program keeps with this node (null until it is set).
+    TGLNodeCache* Cache() const { return FCache.get(); }
+    void SetCache(std::unique_ptr<TGLNodeCache> cache) const { FCache = std::move(cache); }
     void DeleteChildren();
     // Moves the node under another parent, keeping its local frame.
     void MoveTo(TGLBaseSceneObject* newParent);
@@ -92,7 +107,12 @@ public:
     bool VisibleInTree() const;
 
     // --- geometry, rebuilt on demand after a parameter changed
-    const TGLGeometry& Geometry() const;
+    const TGLGeometry& Geometry() const
+    {
+        if (!FGeometryValid)
+            BuildGeometryNow();
+        return FGeometry ? *FGeometry : EmptyGeometry();
+    }
     // How many times the geometry was built (tests check that it is not rebuilt needlessly).
     int GeometryBuilds() const { return FGeometryBuilds; }
 
@@ -109,14 +129,32 @@ public:
 
 protected:
     // Marks the geometry stale; kinds call it from every setter of a shape parameter.
-    void StructureChanged() { FGeometryValid = false; }
+    void StructureChanged()
+    {
+        FGeometryValid = false;
+        TellParent();
+    }
     virtual void BuildGeometry(TGLGeometry& geometry) const;
 
 private:
+    void BuildGeometryNow() const;
+    static const TGLGeometry& EmptyGeometry();
     void Attach(TGLBaseSceneObject* parent);
     void Detach();
     // The frame of this node changed: the absolute matrices of it and its subtree are stale.
     void FrameChanged();
+    // This node's own frame changed: also its parent's children changed.
+    void OwnFrameChanged()
+    {
+        FrameChanged();
+        TellParent();
+    }
+    void TellParent()
+    {
+        if (FParent)
+            FParent->ChildChanged();
+    }
+    void ChildChanged();
 
     TGLBaseSceneObject* FParent = nullptr;
     // A detached child leaves a hole (null) in its slot, so freeing many siblings
@@ -139,6 +177,8 @@ private:
     // Held only while the built geometry is not empty; groups and screen nodes hold none.
     mutable std::unique_ptr<TGLGeometry> FGeometry;
     std::unique_ptr<TGLMaterial> FMaterial;
+    std::uint64_t FChildrenRevision = 0;
+    mutable std::unique_ptr<TGLNodeCache> FCache;
 };
 
 // A group node without geometry of its own.

@@ -227,8 +227,10 @@ void TDPoint::Move(const TVector4f& v, bool placeLabel)
 void TDPoint::DrawLinkedObjects()
 {
     // While a page is read its draw pass follows; redrawing here would make reading
-    // quadratic in the page size.
-    if (Owner()->Loading)
+    // quadratic in the page size. Only an object on the page has followers there (an
+    // object on the page is built from objects on it), so a point being made, which is
+    // moved to its place before it is added, does not look for any.
+    if (Owner()->Loading || !Owner()->HasObj(this))
         return;
     for (TShapeObj* obj : Owner()->Objects())
         if (obj->FollowsPointAtOnce(*this))

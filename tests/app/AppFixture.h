@@ -15,7 +15,7 @@ inline TKorvexApplication& KorvexTestApp()
     static int argc = 1;
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
-    QSurfaceFormat::setDefaultFormat(TGLSceneViewer::SurfaceFormat());
+    QSurfaceFormat::setDefaultFormat(TGLSceneViewer::WindowFormat());
     return *new TKorvexApplication(argc, argv);
 }
 

@@ -14,7 +14,9 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -171,6 +173,61 @@ TEST_F(RenderTest, SpriteShowsItsTextureWithTheTopLeftColourTransparent)
     EXPECT_TRUE(Near(At(image, {90, 80}), Background()));
     EXPECT_TRUE(Near(At(image, {130, 80}), Background()));
     EXPECT_TRUE(Near(At(image, {110, 100}), Background()));
+}
+
+// More sprite images than one texture page holds (a page of 4096 x 4096 texels takes 64
+// of 500 x 500): each distinct image is stored once, the next page holds what the first
+// cannot, and a frame that changes no image stores none. New images for every sprite
+// leave the old ones to no sprite: the pages are packed anew to make room, and the
+// images still shown come out of it as they were.
+TEST_F(RenderTest, SpriteImagesAreStoredOnceAndKeptFromFrameToFrame)
+{
+    constexpr int count = 80;
+    const auto colour = [](int i, int round) {
+        return QColor::fromHsv((i * 4 + round * 2) % 360, 255, 120 + round * 100);
+    };
+    const auto image = [&](int i, int round) {
+        QImage filled(500, 500, QImage::Format_ARGB32_Premultiplied);
+        filled.fill(colour(i, round));
+        return filled;
+    };
+    std::vector<TGLHUDSprite*> sprites;
+    for (int i = 0; i < count; ++i) {
+        auto* sprite = new TGLHUDSprite(Root());
+        sprite->SetPosition(float(20 + 30 * (i % 10)), float(20 + 25 * (i / 10)), 0);
+        sprite->SetSize(16, 16);
+        sprite->EditMaterial().Texture.Enabled = true;
+        sprite->EditMaterial().Texture.SetImage(image(i, 0));
+        sprites.push_back(sprite);
+    }
+    const auto wrong = [&](const QImage& frame, const std::function<QColor(int)>& expected) {
+        std::vector<int> wrong;
+        for (int i = 0; i < count; ++i) {
+            const QPointF centre = sprites[std::size_t(i)]->Rect().center();
+            if (!Near(frame.pixelColor(centre.toPoint()), expected(i), 4))
+                wrong.push_back(i);
+        }
+        return wrong;
+    };
+    const auto first = [&](int i) { return colour(i, 0); };
+
+    EXPECT_EQ(wrong(Render(), first), std::vector<int>{});
+    EXPECT_EQ(Viewer.SpriteImagesStored(), count);
+    EXPECT_EQ(wrong(Render(), first), std::vector<int>{});
+    EXPECT_EQ(Viewer.SpriteImagesStored(), count);
+
+    // A second sprite showing the same pixels takes the stored image.
+    sprites[1]->EditMaterial().Texture.SetImage(image(0, 0));
+    EXPECT_EQ(wrong(Render(), [&](int i) { return colour(i == 1 ? 0 : i, 0); }),
+              std::vector<int>{});
+    EXPECT_EQ(Viewer.SpriteImagesStored(), count);
+
+    for (int i = 0; i < count; ++i)
+        sprites[std::size_t(i)]->EditMaterial().Texture.SetImage(image(i, 1));
+    EXPECT_EQ(wrong(Render(), [&](int i) { return colour(i, 1); }), std::vector<int>{});
+    EXPECT_EQ(Viewer.SpriteImagesStored(), 2 * count);
+    EXPECT_EQ(wrong(Render(), [&](int i) { return colour(i, 1); }), std::vector<int>{});
+    EXPECT_EQ(Viewer.SpriteImagesStored(), 2 * count);
 }
 
 TEST_F(RenderTest, ScreenTextIsPlacedByItsAlignment)

@@ -108,6 +108,25 @@ TEST_F(HistoryTest, BackupAfterUndoDropsTheRedoTail)
     EXPECT_EQ(W.Page.Count(), 1);
 }
 
+// Each new point is named by the page (A, B, C, ...): undoing a point frees its name,
+// redoing takes it again.
+TEST_F(HistoryTest, UndoFreesTheNamesOfThePointsItTakesAway)
+{
+    for (int i = 0; i < 3; ++i)
+        AddPoint(W, i);
+    const auto next = [this] {
+        return W.Page.GiveName(QStringLiteral("A"), QStringLiteral("ABC"));
+    };
+    EXPECT_EQ(next(), QStringLiteral("D"));
+    W.History.Restore(-1);
+    EXPECT_EQ(next(), QStringLiteral("C"));
+    W.History.Restore(+1);
+    EXPECT_EQ(next(), QStringLiteral("D"));
+    W.History.Restore(-1);
+    AddPoint(W, 9);
+    EXPECT_EQ(W.Page.Items(W.Page.Count() - 1)->Text(), QStringLiteral("C"));
+}
+
 TEST_F(HistoryTest, SwitchingSnapshotsOffAndOn)
 {
     // Undo with only the baseline changes nothing and leaves snapshots on.

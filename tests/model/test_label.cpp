@@ -65,6 +65,26 @@ TEST_F(LabelTest, PointNameWritesDigitsFromTheFirstOnAsSubscript)
     }
 }
 
+// Widths are kept per text, short texts by their characters packed: texts that differ in
+// length or order only are told apart, and a width read again is the one measured.
+TEST_F(LabelTest, KeptWidthsBelongToTheirOwnTexts)
+{
+    QStringList texts;
+    for (int n = 1; n <= 9; ++n)
+        texts << QString(n, QLatin1Char('W'));
+    std::vector<int> widths;
+    for (const QString& text : texts)
+        widths.push_back(Lines({text})->Width());
+    for (std::size_t i = 1; i < widths.size(); ++i)
+        EXPECT_GT(widths[i], widths[i - 1]) << texts[qsizetype(i)].toStdString();
+    for (qsizetype i = texts.size() - 1; i >= 0; --i)
+        EXPECT_EQ(Lines({texts[i]})->Width(), widths[std::size_t(i)]);
+    EXPECT_LT(Lines({QStringLiteral("iiiiiiW")})->Width(), widths[6]);
+    EXPECT_LT(Lines({QStringLiteral("Wiiiiii")})->Width(), widths[6]);
+    EXPECT_LT(PointLabel(QStringLiteral("W1"))->Width(),
+              PointLabel(QStringLiteral("WW1"))->Width());
+}
+
 TEST_F(LabelTest, ItemsMarkupDrawsSubscriptThenSuperscript)
 {
     const auto plain = Lines({"x"});
@@ -174,6 +194,37 @@ TEST_F(LabelTest, TheImageIsPaintedOnlyWhenFirstAskedFor)
     EXPECT_EQ(label->PaintCount(), 1);
     texture.Image();
     EXPECT_EQ(label->PaintCount(), 1);
+}
+
+// A renderer that keeps its own copy lets the label's image go; asked for again, it is the
+// same image under the same revision, for both painters, and counts as no new painting.
+TEST_F(LabelTest, AnImageLetGoIsPaintedAgainTheSame)
+{
+    for (const auto& label : {PointLabel("B12"), Lines({"x#1#\\2\\", "yz"})}) {
+        const TGLTexture& texture = label->GLSprite()->Material().Texture;
+        const QImage painted = texture.Image().copy();
+        const std::uint64_t revision = texture.Revision();
+        const int paints = label->PaintCount();
+
+        texture.ReleaseImage();
+        EXPECT_TRUE(texture.HasImage());
+        EXPECT_EQ(texture.Revision(), revision);
+        EXPECT_EQ(texture.Image(), painted) << label->LabelType.toStdString();
+        EXPECT_EQ(label->PaintCount(), paints);
+
+        // A new font while the image is let go: painted anew, and that image too can be
+        // let go.
+        texture.ReleaseImage();
+        TFont bold = label->Font();
+        bold.Bold = true;
+        label->SetFont(bold);
+        const QImage repainted = label->Image().copy();
+        EXPECT_NE(texture.Revision(), revision);
+        EXPECT_NE(repainted, painted);
+        EXPECT_EQ(label->PaintCount(), paints + 1);
+        texture.ReleaseImage();
+        EXPECT_EQ(label->Image(), repainted);
+    }
 }
 
 TEST_F(LabelTest, PaintsTheTextInItsColourOnATransparentImage)

@@ -614,6 +614,36 @@ TEST(NodeMaterial, ReadsGiveTheDefaultsAndAWriteChangesOnlyItsNode)
     }
 }
 
+TEST(Texture, AnImageThatCanBeMadeAgainIsLetGoAndMadeAgainUnderItsRevision)
+{
+    QImage red(4, 2, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    int made = 0;
+    TGLTexture texture;
+    texture.SetImage(red, [&] {
+        ++made;
+        return red.copy();
+    });
+    const std::uint64_t revision = texture.Revision();
+    texture.ReleaseImage();
+    EXPECT_TRUE(texture.HasImage());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(texture.Image(), red);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(texture.Revision(), revision);
+    texture.Image();
+    EXPECT_EQ(made, 1);
+
+    // Without a way to make it again, the image stays.
+    TGLTexture plain;
+    plain.SetImage(red);
+    plain.ReleaseImage();
+    EXPECT_EQ(plain.Image(), red);
+    // A revision names one image: another texture given an image never shares it.
+    EXPECT_NE(plain.Revision(), revision);
+    EXPECT_FALSE(TGLTexture().HasImage());
+}
+
 // --- screen nodes
 
 TEST(HUDSprite, RectIsCentredOnPositionAndScaled)

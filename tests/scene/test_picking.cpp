@@ -184,6 +184,86 @@ TEST_F(PickingTest, NodesArePickedInTheirAbsoluteFrame)
     EXPECT_NEAR(hits[0].Distance, (middle - QVector3D(0, -70, 0)).length(), 0.01f);
 }
 
+// Line nodes keep their points in their own frame, at their distance from the origin:
+// only the leaves whose own bounds come near the ray are tested, also where a leaf's
+// frame is moved, turned and scaled.
+TEST_F(PickingTest, OnlyLeavesWhoseBoundsComeNearTheRayAreTested)
+{
+    std::vector<TGLLines*> lines;
+    for (int i = 0; i < 100; ++i) {
+        const QVector3D at(-5.0f + float(i % 10), -5.0f + float(i / 10), 0.0f);
+        auto* line = new TGLLines(Root);
+        line->SetNodesAspect(TGLLineNodesAspect::Invisible);
+        line->AddNode(at - QVector3D(0.2f, 0, 0));
+        line->AddNode(at + QVector3D(0.2f, 0, 0));
+        lines.push_back(line);
+    }
+    // Drawn along its own y axis from (0, 1) to (0, 3), in a frame moved to (1, -1.5, 0),
+    // turned a quarter about z and scaled by 0.5: from (0.5, -1.5) to (-0.5, -1.5) in the
+    // scene, halfway between two rows of the grid.
+    auto* turned = new TGLLines(Root);
+    turned->SetNodesAspect(TGLLineNodesAspect::Invisible);
+    turned->AddNode({0, 1, 0});
+    turned->AddNode({0, 3, 0});
+    turned->SetPosition(1, -1.5f, 0);
+    turned->Rotate({0, 0, 1}, 90);
+    turned->SetScale({0.5f, 0.5f, 0.5f});
+
+    const TGLPicker picker(Buffer);
+    const QPointF onGrid = Pixel({3, 2, 0});
+    EXPECT_EQ(picker.Pick(*Root, float(onGrid.x()), float(onGrid.y())), lines[78]);
+    EXPECT_LE(picker.NodesTested(), 3);
+    const QPointF onTurned = Pixel(turned->LocalToAbsolute({0, 2, 0, 1}).toVector3D());
+    EXPECT_NEAR(onTurned.x(), Pixel({0, -1.5f, 0}).x(), 0.5);
+    EXPECT_EQ(picker.Pick(*Root, float(onTurned.x()), float(onTurned.y())), turned);
+    EXPECT_LE(picker.NodesTested(), 3);
+}
+
+// A group of many children keeps an index of its leaves while they stay as they are; each
+// change to them is seen by the picks after it, the first and the later ones alike.
+TEST_F(PickingTest, AGroupOfManyChildrenIsPickedAsTheyChange)
+{
+    std::vector<TGLLines*> lines;
+    for (int i = 0; i < 100; ++i) {
+        const QVector3D at(-5.0f + float(i % 10), -5.0f + float(i / 10), 0.0f);
+        auto* line = new TGLLines(Root);
+        line->SetNodesAspect(TGLLineNodesAspect::Invisible);
+        line->AddNode(at - QVector3D(0.2f, 0, 0));
+        line->AddNode(at + QVector3D(0.2f, 0, 0));
+        lines.push_back(line);
+    }
+    auto* sprite = new TGLHUDSprite(Root);
+    sprite->SetPosition(700, 100, 0);
+    sprite->SetSize(20, 20);
+    const auto pickedTwice = [&](const QVector3D& at) {
+        const TGLBaseSceneObject* first = PickAt(Pixel(at));
+        EXPECT_EQ(PickAt(Pixel(at)), first) << at.x() << " " << at.y();
+        return first;
+    };
+
+    EXPECT_EQ(pickedTwice({3, 2, 0}), lines[78]);
+    EXPECT_EQ(PickAt({700, 100}), sprite);
+    lines[78]->SetPosition(0, 0.5f, 0);
+    EXPECT_EQ(pickedTwice({3, 2, 0}), nullptr);
+    EXPECT_EQ(pickedTwice({3, 2.5f, 0}), lines[78]);
+    lines[78]->Visible = false;
+    EXPECT_EQ(pickedTwice({3, 2.5f, 0}), nullptr);
+    lines[78]->Visible = true;
+    lines[78]->Pickable = false;
+    EXPECT_EQ(pickedTwice({3, 2.5f, 0}), nullptr);
+    lines[78]->Pickable = true;
+    lines[78]->AddNode({3.2f, 3, 0}); // its own frame is moved by 0.5 up
+    EXPECT_EQ(pickedTwice({3.2f, 3.5f, 0}), lines[78]);
+
+    // A leaf that gets a child becomes a group; a leaf freed is gone.
+    AddSphere({0, 0.5f, 0}, lines[50]);
+    EXPECT_EQ(pickedTwice({0, 0.5f, 0})->Parent(), lines[50]);
+    delete lines[11];
+    EXPECT_EQ(pickedTwice({-4, -4, 0}), nullptr);
+    EXPECT_EQ(pickedTwice({-3, -4, 0}), lines[12]);
+    EXPECT_EQ(PickAt({700, 100}), sprite);
+}
+
 TEST_F(PickingTest, LineReachingBehindTheEyeIsClipped)
 {
     auto* line = new TGLLines(Root);
