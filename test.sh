@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: first the normal build under a
-# virtual X server (rendering and window tests need GL), then a build with
+# virtual X server (rendering and window tests need GL), then a clang build with
 # AddressSanitizer and UndefinedBehaviorSanitizer that runs every test again (the window
 # tests under virtual X servers too), and a clang build that fuzzes the document reader for
 # a minute. The tests see only the fonts the project installs (the build's fonts.conf).
@@ -17,19 +17,29 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
 TIMEFORMAT="   (%R s; CPU %U s user + %S s system)"
 
+# Debug information is line tables only (-g1): enough for every stack trace and a fifth of
+# the time of compiling the libraries.
 build_release() {
-  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON >/dev/null
+  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_WERROR=ON \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
   cmake --build build/test -j "$jobs"
 }
 
+# Built with clang, which compiles the unoptimised, instrumented code in half the time gcc
+# takes (a build tree made by another compiler is made afresh).
 build_sanitizers() {
-  cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVEX_SANITIZE=ON -DKORVEX_WERROR=ON >/dev/null
+  if [ -f build/asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build/asan/CMakeCache.txt; then
+    rm -rf build/asan
+  fi
+  CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DKORVEX_SANITIZE=ON -DKORVEX_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
   # The test programs only: the program and the benchmarks are built and run in the first build.
   cmake --build build/asan -j "$jobs" --target scene_tests model_tests objects_tests control_tests app_tests
 }
 
 build_fuzz() {
-  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_FUZZ=ON >/dev/null
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKORVEX_FUZZ=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
   cmake --build build/fuzz -j "$jobs" --target fuzz_document
 }
 
@@ -69,9 +79,25 @@ finish_fuzzing() {
   return 1
 }
 
+# The headless test programs, each whole in as many pieces as there are cores (a process a
+# test, as CTest runs them, would spend most of the time starting the sanitizer's runtime).
+# A failing piece prints the end of its output.
 sanitizer_tests() {
-  ( cd build/asan && ASAN_OPTIONS=detect_leaks=1 QT_QPA_PLATFORM=offscreen \
-    ctest -LE gl --output-on-failure -j "$jobs" )
+  local program shard status=0
+  for program in scene_tests model_tests objects_tests control_tests; do
+    for ((shard = 0; shard < jobs; shard++)); do
+      printf '%s %s\0' "$program" "$shard"
+    done
+  done | ASAN_OPTIONS=detect_leaks=1 QT_QPA_PLATFORM=offscreen GTEST_TOTAL_SHARDS=$jobs \
+    FONTCONFIG_FILE="$PWD/build/asan/fonts.conf" xargs -0 -n 1 -P "$jobs" sh -c '
+    set -- $0
+    log=build/asan/$1.$2.log
+    GTEST_SHARD_INDEX=$2 ./build/asan/tests/$1 >"$log" 2>&1 && exit 0
+    tail -n 60 "$log"; echo "$1 (piece $2) failed under the sanitizers"; exit 1' || status=1
+  for program in scene_tests model_tests objects_tests control_tests; do
+    echo "   $program: $(cat build/asan/$program.*.log | grep -cE '^\[       OK \]') passed"
+  done
+  return $status
 }
 
 # The window tests in as many processes as there are cores (starting Mesa under the

@@ -258,7 +258,9 @@ public:
     }
     void BlendFunc(GLenum src, GLenum dst)
     {
-        if (Change(FBlendSrc, int(src)) | Change(FBlendDst, int(dst)))
+        const bool srcChanged = Change(FBlendSrc, int(src));
+        const bool dstChanged = Change(FBlendDst, int(dst));
+        if (srcChanged || dstChanged)
             glBlendFunc(src, dst);
     }
     void CullFace(GLenum face)

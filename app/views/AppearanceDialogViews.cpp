@@ -204,7 +204,8 @@ TPlaneDialogView::TPlaneDialogView(QWidget* parent, TDialogServices& services,
                                                        {FX1, TPlaneSide::Right}};
     const char* captions[] = {"上：", "下：", "左：", "右："};
     for (int i = 0; i < 4; ++i) {
-        auto [box, side] = sides[i];
+        QComboBox* box = sides[i].first;
+        const TPlaneSide side = sides[i].second;
         grid->addWidget(new QLabel(QString::fromUtf8(captions[i]), FScaleGroup), i / 2,
                         (i % 2) * 2);
         grid->addWidget(box, i / 2, (i % 2) * 2 + 1);

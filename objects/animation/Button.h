@@ -68,6 +68,7 @@ public:
     // Every listed object's Visible := not flag; the caption offers the opposite action:
     // "显示" (show) + word when flag, else "隐藏" (hide) + word.
     void SetText(bool flag);
+    using TShapeObj::SetText;
 
     std::vector<TShapeRef<TShapeObj>> ObjList;
     QString UserText;
@@ -94,6 +95,7 @@ public:
     // Every listed controller's Active := not flag; "启动" (start) + word when flag, else
     // "停止" (stop) + word.
     void SetText(bool flag);
+    using TShapeObj::SetText;
 
     std::vector<TShapeRef<TDAminateCtrl>> ObjList;
     QString UserText;

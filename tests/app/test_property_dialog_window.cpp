@@ -209,7 +209,9 @@ TEST_F(PropertyDialogWindowTest, TheLineDialogOpenedByADoubleClickAndCancelledCh
         {"Esc", [](TTraceDialogView* view) { QTest::keyClick(view, Qt::Key_Escape); }},
         {"取消", [](TTraceDialogView* view) { Click(view, "BitBtnCancel"); }},
     };
-    for (const auto& [name, cancel] : cancels) {
+    for (const auto& entry : cancels) {
+        const char* name = entry.first;
+        const auto& cancel = entry.second;
         SCOPED_TRACE(name);
         bool shown = false;
         WhenShown<TTraceDialogView>([&](TTraceDialogView* view) {

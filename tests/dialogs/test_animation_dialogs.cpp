@@ -203,7 +203,8 @@ TEST(AminateRotateDialog, BindingTakesFreePointsAndLinesAndCopiesConstructedPoin
     const std::vector<TShapeObj*> bound = d.AminateObj();
     ASSERT_EQ(bound.size(), 1u);
     EXPECT_NE(bound[0], mid);
-    EXPECT_TRUE(typeid(*bound[0]) == typeid(TDPoint));
+    const TShapeObj& copy = *bound[0];
+    EXPECT_TRUE(typeid(copy) == typeid(TDPoint));
     EXPECT_EQ(bound[0]->Text(), "M'");
     EXPECT_TRUE(bound[0]->Selected());
     EXPECT_FALSE(mid->Selected());
