@@ -5,8 +5,13 @@
 
 #include "app/GLSceneViewer.h"
 #include "app/KorvexApplication.h"
+#include "app/MainForm.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSurfaceFormat>
+
+#include <gtest/gtest.h>
 
 inline TKorvexApplication& KorvexTestApp()
 {
@@ -23,3 +28,22 @@ inline TKorvexApplication& KorvexTestApp()
 struct TWithApp {
     TWithApp() { KorvexTestApp(); }
 };
+
+// The pixel of the main window's view where a point of the grid's plane is drawn.
+inline QPoint ViewPixel(TMainForm& form, float x, float y, float z = 0)
+{
+    TMainViewContext& context = form.ViewContext();
+    const TVector4f absolute = context.Parts().GLXYZGrid1->LocalToAbsolute(TVector4f(x, y, z, 1));
+    int mx = 0, my = 0;
+    EXPECT_TRUE(context.WordToScreen(absolute, mx, my));
+    return {mx, my};
+}
+
+// A mouse move as the window system delivers it, at once (QTest's moves go through the X
+// server's cursor and may arrive late).
+inline void SendMouseMove(QWidget& view, QPoint at, Qt::MouseButtons held = {})
+{
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, held,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+}

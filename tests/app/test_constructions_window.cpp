@@ -127,21 +127,8 @@ protected:
         QApplication::setActiveWindow(&Form);
         QCoreApplication::processEvents();
     }
-    QPoint Pixel(float x, float y)
-    {
-        TMainViewContext& context = Form.ViewContext();
-        const TVector4f absolute =
-            context.Parts().GLXYZGrid1->LocalToAbsolute(TVector4f(x, y, 0, 1));
-        int mx = 0, my = 0;
-        EXPECT_TRUE(context.WordToScreen(absolute, mx, my));
-        return {mx, my};
-    }
-    void MoveTo(QPoint at, Qt::MouseButtons held = {})
-    {
-        QMouseEvent move(QEvent::MouseMove, at, View().mapToGlobal(at), Qt::NoButton, held,
-                         Qt::NoModifier);
-        QApplication::sendEvent(&View(), &move);
-    }
+    QPoint Pixel(float x, float y) { return ViewPixel(Form, x, y); }
+    void MoveTo(QPoint at, Qt::MouseButtons held = {}) { SendMouseMove(View(), at, held); }
     void Drag(QPoint from, QPoint to)
     {
         MoveTo(from);

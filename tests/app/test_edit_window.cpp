@@ -48,12 +48,7 @@ protected:
         action->trigger();
         QCoreApplication::processEvents();
     }
-    void MoveTo(QPoint at, Qt::MouseButtons held = {})
-    {
-        QMouseEvent move(QEvent::MouseMove, at, View().mapToGlobal(at), Qt::NoButton, held,
-                         Qt::NoModifier);
-        QApplication::sendEvent(&View(), &move);
-    }
+    void MoveTo(QPoint at, Qt::MouseButtons held = {}) { SendMouseMove(View(), at, held); }
     void Drag(QPoint from, QPoint to)
     {
         MoveTo(from);

@@ -75,21 +75,8 @@ protected:
         p->SetText(QString::fromUtf8(name));
         return p;
     }
-    QPoint Pixel(float x, float y)
-    {
-        TMainViewContext& context = Form.ViewContext();
-        const TVector4f absolute =
-            context.Parts().GLXYZGrid1->LocalToAbsolute(TVector4f(x, y, 0, 1));
-        int mx = 0, my = 0;
-        EXPECT_TRUE(context.WordToScreen(absolute, mx, my));
-        return {mx, my};
-    }
-    void MoveTo(QPoint at)
-    {
-        QMouseEvent move(QEvent::MouseMove, at, View().mapToGlobal(at), Qt::NoButton, {},
-                         Qt::NoModifier);
-        QApplication::sendEvent(&View(), &move);
-    }
+    QPoint Pixel(float x, float y) { return ViewPixel(Form, x, y); }
+    void MoveTo(QPoint at) { SendMouseMove(View(), at); }
     void Click(QPoint at)
     {
         MoveTo(at);

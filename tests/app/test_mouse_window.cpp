@@ -34,23 +34,10 @@ protected:
     TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
     TPage& Page() { return Form.Page(); }
     QPoint Centre() { return {View().width() / 2, View().height() / 2}; }
-    QPoint Pixel(float x, float y, float z = 0)
-    {
-        TMainViewContext& context = Form.ViewContext();
-        const TVector4f absolute =
-            context.Parts().GLXYZGrid1->LocalToAbsolute(TVector4f(x, y, z, 1));
-        int mx = 0, my = 0;
-        EXPECT_TRUE(context.WordToScreen(absolute, mx, my));
-        return {mx, my};
-    }
+    QPoint Pixel(float x, float y, float z = 0) { return ViewPixel(Form, x, y, z); }
     // A move as the window system delivers it (QTest's moves go through the X server's
     // cursor and may arrive late).
-    void MoveTo(QPoint at, Qt::MouseButtons held = {})
-    {
-        QMouseEvent move(QEvent::MouseMove, at, View().mapToGlobal(at), Qt::NoButton, held,
-                         Qt::NoModifier);
-        QApplication::sendEvent(&View(), &move);
-    }
+    void MoveTo(QPoint at, Qt::MouseButtons held = {}) { SendMouseMove(View(), at, held); }
     void Click(QPoint at)
     {
         MoveTo(at);

@@ -51,20 +51,10 @@ protected:
 
     TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
     TPage& Page() { return Form.Page(); }
-    QPoint Pixel(float x, float y)
-    {
-        TMainViewContext& context = Form.ViewContext();
-        const TVector4f absolute =
-            context.Parts().GLXYZGrid1->LocalToAbsolute(TVector4f(x, y, 0, 1));
-        int mx = 0, my = 0;
-        EXPECT_TRUE(context.WordToScreen(absolute, mx, my));
-        return {mx, my};
-    }
+    QPoint Pixel(float x, float y) { return ViewPixel(Form, x, y); }
     void Click(QPoint at)
     {
-        QMouseEvent move(QEvent::MouseMove, at, View().mapToGlobal(at), Qt::NoButton, {},
-                         Qt::NoModifier);
-        QApplication::sendEvent(&View(), &move);
+        SendMouseMove(View(), at);
         QTest::mouseClick(&View(), Qt::LeftButton, {}, at);
     }
     void Select(std::initializer_list<TShapeObj*> objects)

@@ -95,15 +95,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The view pixel of the page point (x, y).
-    QPoint Pixel(float x, float y)
-    {
-        TMainViewContext& context = Form.ViewContext();
-        const TVector4f absolute =
-            context.Parts().GLXYZGrid1->LocalToAbsolute(TVector4f(x, y, 0, 1));
-        int mx = 0, my = 0;
-        EXPECT_TRUE(context.WordToScreen(absolute, mx, my));
-        return {mx, my};
-    }
+    QPoint Pixel(float x, float y) { return ViewPixel(Form, x, y); }
     static void Shot(QWidget* window, const char* name)
     {
         if (const char* dir = std::getenv("KORVEX_SHOTS"))
