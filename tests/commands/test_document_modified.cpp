@@ -81,40 +81,11 @@ struct TFigure {
 
 TEST(DocumentModified, EveryCommandThatChangesTheStoredPageMarksTheDocument)
 {
-    std::vector<const TCommandRow*> rows;
-    for (const TCommandRows* table : {&EditMenuRows(),
-                                      &SetColorRows(),
-                                      &LineMenuRows(),
-                                      &LineTypeMenuRows(),
-                                      &LineWidthMenuRows(),
-                                      &ShelterLineRows(),
-                                      &PointSizeMenuRows(),
-                                      &TransparencyMenuRows(),
-                                      &ColorButtonTransparencyRows(),
-                                      &EmptyPopupEditRows(),
-                                      &PointPopupTopRows(),
-                                      &PointPopupSizeRows(),
-                                      &PointPopupOtherSizeRows(),
-                                      &PointPopupBottomRows(),
-                                      &LinePopupTopRows(),
-                                      &LinePopupTypeRows(),
-                                      &LinePopupWidthRows(),
-                                      &LinePopupOtherWidthRows(),
-                                      &LinePopupBottomRows(),
-                                      &PlanePopupTransparencyRows(),
-                                      &PlanePopupRows(),
-                                      &MeasurePopupRows(),
-                                      &PicturePopupRows(),
-                                      &AminatePopupRows(),
-                                      &TransactionMenuRows(),
-                                      &PointPopupMarkRows(),
-                                      &LinePopupMarkRows(),
-                                      &KeDuRows(),
-                                      &AxeFontStepRows(),
-                                      &AxeFontSizeRows()})
-        for (const TCommandRow& row : *table)
-            if (row.Handler)
-                rows.push_back(&row);
+    std::vector<const TCommandRows*> tables = EditCommandTables();
+    tables.insert(tables.end(),
+                  {&AminatePopupRows(), &TransactionMenuRows(), &PointPopupMarkRows(),
+                   &LinePopupMarkRows(), &KeDuRows(), &AxeFontStepRows(), &AxeFontSizeRows()});
+    const std::vector<const TCommandRow*> rows = RowsWithCommands(tables);
     QStringList unmarked;
     for (const TCommandRow* row : rows)
         for (TPicked picked : {TPicked::Point, TPicked::Segment, TPicked::Controller}) {

@@ -74,37 +74,10 @@ struct TFigure {
     TDImg* Img;
 };
 
-// Every row with a command, of every table of this file.
+// Every row with a command, of every table of the edit commands.
 std::vector<const TCommandRow*> AllRows()
 {
-    std::vector<const TCommandRow*> rows;
-    for (const TCommandRows* table : {&EditMenuRows(),
-                                      &SetColorRows(),
-                                      &LineMenuRows(),
-                                      &LineTypeMenuRows(),
-                                      &LineWidthMenuRows(),
-                                      &ShelterLineRows(),
-                                      &PointSizeMenuRows(),
-                                      &TransparencyMenuRows(),
-                                      &ColorButtonTransparencyRows(),
-                                      &EmptyPopupEditRows(),
-                                      &PointPopupTopRows(),
-                                      &PointPopupSizeRows(),
-                                      &PointPopupOtherSizeRows(),
-                                      &PointPopupBottomRows(),
-                                      &LinePopupTopRows(),
-                                      &LinePopupTypeRows(),
-                                      &LinePopupWidthRows(),
-                                      &LinePopupOtherWidthRows(),
-                                      &LinePopupBottomRows(),
-                                      &PlanePopupTransparencyRows(),
-                                      &PlanePopupRows(),
-                                      &MeasurePopupRows(),
-                                      &PicturePopupRows()})
-        for (const TCommandRow& row : *table)
-            if (row.Handler)
-                rows.push_back(&row);
-    return rows;
+    return RowsWithCommands(EditCommandTables());
 }
 
 const TCommandRow& Row(const char* name)

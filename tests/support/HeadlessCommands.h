@@ -5,6 +5,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/DialogHost.h"
+#include "commands/EditCommands.h"
 #include "dialogs/AppearanceDialogs.h"
 #include "interaction/MouseInteraction.h"
 #include "objects/animation/Aminate.h"
@@ -212,3 +213,45 @@ struct THeadlessCommands {
     TRecordingDialogs Dialogs;
     TCommandContext Context{W.View, W.History, W.Ui, Mouse, Dialogs};
 };
+
+// The tables of the edit commands: the edit, colour, line, shelter, point size and
+// transparency menus and the popups of the empty view, points, lines, planes, measures and
+// pictures.
+inline std::vector<const TCommandRows*> EditCommandTables()
+{
+    return {&EditMenuRows(),
+            &SetColorRows(),
+            &LineMenuRows(),
+            &LineTypeMenuRows(),
+            &LineWidthMenuRows(),
+            &ShelterLineRows(),
+            &PointSizeMenuRows(),
+            &TransparencyMenuRows(),
+            &ColorButtonTransparencyRows(),
+            &EmptyPopupEditRows(),
+            &PointPopupTopRows(),
+            &PointPopupSizeRows(),
+            &PointPopupOtherSizeRows(),
+            &PointPopupBottomRows(),
+            &LinePopupTopRows(),
+            &LinePopupTypeRows(),
+            &LinePopupWidthRows(),
+            &LinePopupOtherWidthRows(),
+            &LinePopupBottomRows(),
+            &PlanePopupTransparencyRows(),
+            &PlanePopupRows(),
+            &MeasurePopupRows(),
+            &PicturePopupRows()};
+}
+
+// The rows of the tables that run a command, in table order.
+inline std::vector<const TCommandRow*>
+RowsWithCommands(const std::vector<const TCommandRows*>& tables)
+{
+    std::vector<const TCommandRow*> rows;
+    for (const TCommandRows* table : tables)
+        for (const TCommandRow& row : *table)
+            if (row.Handler)
+                rows.push_back(&row);
+    return rows;
+}
