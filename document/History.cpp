@@ -31,11 +31,6 @@ void THistory::Backup(const QString& BackupNote, bool forceBackupEnable)
     Record(BackupNote, std::move(state));
 }
 
-void THistory::Record(const QString& note)
-{
-    Record(note, FDocument->State());
-}
-
 void THistory::Record(const QString& note, TDocumentState state)
 {
     FSnapshots.erase(FSnapshots.begin() + (FCurrentID + 1), FSnapshots.end());
@@ -73,7 +68,7 @@ void THistory::Clear(const QString& BaselineNote)
     FSnapshots.clear();
     FCurrentID = -1;
     if (FDocument)
-        Record(BaselineNote);
+        Record(BaselineNote, FDocument->State());
     else
         Notify();
 }

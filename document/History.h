@@ -72,7 +72,6 @@ public:
     };
 
 private:
-    void Record(const QString& note);
     void Record(const QString& note, TDocumentState state);
     void Notify();
 
