@@ -25,6 +25,22 @@ protected:
         Buffer.Height = 600;
     }
 
+    // 100 short lines on a grid of unit steps from (-5, -5), each a line node with its
+    // points in its own frame at their distance from the origin.
+    std::vector<TGLLines*> AddLineGrid()
+    {
+        std::vector<TGLLines*> lines;
+        for (int i = 0; i < 100; ++i) {
+            const QVector3D at(-5.0f + float(i % 10), -5.0f + float(i / 10), 0.0f);
+            auto* line = new TGLLines(Root);
+            line->SetNodesAspect(TGLLineNodesAspect::Invisible);
+            line->AddNode(at - QVector3D(0.2f, 0, 0));
+            line->AddNode(at + QVector3D(0.2f, 0, 0));
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
     TGLSphere* AddSphere(QVector3D centre, TGLBaseSceneObject* parent = nullptr)
     {
         auto* sphere = new TGLSphere(parent ? parent : Root);
@@ -189,15 +205,7 @@ TEST_F(PickingTest, NodesArePickedInTheirAbsoluteFrame)
 // frame is moved, turned and scaled.
 TEST_F(PickingTest, OnlyLeavesWhoseBoundsComeNearTheRayAreTested)
 {
-    std::vector<TGLLines*> lines;
-    for (int i = 0; i < 100; ++i) {
-        const QVector3D at(-5.0f + float(i % 10), -5.0f + float(i / 10), 0.0f);
-        auto* line = new TGLLines(Root);
-        line->SetNodesAspect(TGLLineNodesAspect::Invisible);
-        line->AddNode(at - QVector3D(0.2f, 0, 0));
-        line->AddNode(at + QVector3D(0.2f, 0, 0));
-        lines.push_back(line);
-    }
+    const std::vector<TGLLines*> lines = AddLineGrid();
     // Drawn along its own y axis from (0, 1) to (0, 3), in a frame moved to (1, -1.5, 0),
     // turned a quarter about z and scaled by 0.5: from (0.5, -1.5) to (-0.5, -1.5) in the
     // scene, halfway between two rows of the grid.
@@ -223,15 +231,7 @@ TEST_F(PickingTest, OnlyLeavesWhoseBoundsComeNearTheRayAreTested)
 // change to them is seen by the picks after it, the first and the later ones alike.
 TEST_F(PickingTest, AGroupOfManyChildrenIsPickedAsTheyChange)
 {
-    std::vector<TGLLines*> lines;
-    for (int i = 0; i < 100; ++i) {
-        const QVector3D at(-5.0f + float(i % 10), -5.0f + float(i / 10), 0.0f);
-        auto* line = new TGLLines(Root);
-        line->SetNodesAspect(TGLLineNodesAspect::Invisible);
-        line->AddNode(at - QVector3D(0.2f, 0, 0));
-        line->AddNode(at + QVector3D(0.2f, 0, 0));
-        lines.push_back(line);
-    }
+    const std::vector<TGLLines*> lines = AddLineGrid();
     auto* sprite = new TGLHUDSprite(Root);
     sprite->SetPosition(700, 100, 0);
     sprite->SetSize(20, 20);
