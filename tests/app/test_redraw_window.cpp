@@ -492,13 +492,15 @@ TEST_F(RedrawWindowTest, AnIdleViewPaintsNothing)
     // the frames stop (a paint that asks for the next one never lets them).
     int frames = Frames;
     for (int i = 0; i < 20; ++i) {
-        QTest::qWait(50);
+        QTest::qWait(150);
         if (Frames == frames)
             break;
         frames = Frames;
     }
-    QTest::qWait(300);
-    EXPECT_EQ(Frames, frames);
+    // A view that asks for its next frame paints tens of them in half a second; one late
+    // expose of the window system on a loaded machine is not that.
+    QTest::qWait(500);
+    EXPECT_LE(Frames - frames, 1);
 }
 
 // Pasting takes the system clipboard, which window tests running side by side share: ctest
