@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -260,11 +261,12 @@ TEST_F(DragStepsTest, EveryKindOfDragRecordsOneStepAndAClickNone)
         ASSERT_EQ(value(), before);
 
         Drag(from, to);
-        EXPECT_NE(value(), before) << "the drag changed the page";
+        EXPECT_GT(std::abs(value() - before), 0.01) << "the drag changed the page";
         EXPECT_EQ(W.History.CurrentID(), 1) << "one step";
         EXPECT_EQ(W.Ui.Notes.last(), "移动对象");
         W.History.Restore(-1);
-        EXPECT_EQ(value(), before) << "one undo takes the drag back";
+        // (as the page stores it: some values in single precision)
+        EXPECT_NEAR(value(), before, 1e-5) << "one undo takes the drag back";
     }
 }
 
