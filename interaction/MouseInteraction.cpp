@@ -391,7 +391,7 @@ void TMouseInteraction::DragPicked(const TMouseRecord& e)
     const TDragKind kind = picked->DragKind();
     if (kind == TDragKind::Reshape) {
         picked->CloseTo(e.X, e.Y);
-        FPage->MarkModified();
+        Changed();
         return;
     }
     if (FMoveSingle) {
@@ -403,20 +403,19 @@ void TMouseInteraction::DragPicked(const TMouseRecord& e)
         return;
     switch (kind) {
     case TDragKind::Label:
-        picked->CloseTo(e.X, e.Y); // marks the document modified itself
+        picked->CloseTo(e.X, e.Y);
+        Changed();
         return;
     case TDragKind::Itself:
         picked->CloseTo(e.X, e.Y);
-        FPage->MarkModified();
+        Changed();
         break;
     case TDragKind::ScreenPixels:
         DragPanels(e);
         break;
     case TDragKind::Selection:
-        if (MoveSelection(e)) {
-            FMoveedNeedBackup = true;
-            FPage->MarkModified();
-        }
+        if (MoveSelection(e))
+            Changed();
         break;
     case TDragKind::Reshape:
         break;
@@ -426,8 +425,14 @@ void TMouseInteraction::DragPicked(const TMouseRecord& e)
 
 void TMouseInteraction::KnobMoved()
 {
-    FPage->MarkModified();
+    Changed();
     FPage->Draw();
+}
+
+void TMouseInteraction::Changed()
+{
+    FPage->MarkModified();
+    FMoveedNeedBackup = true;
 }
 
 void TMouseInteraction::DragPanels(const TMouseRecord& e)
@@ -456,9 +461,14 @@ bool TMouseInteraction::MoveSelection(const TMouseRecord& e)
     if (!p)
         return false;
     if (FFirstMove) {
+        // The drag starts where the button went down, not at the first move event,
+        // which may come several pixels later.
+        const auto pressed = FView.ScreenVectorIntersectWithPlane(
+            FMouseDown.x(), FMouseDown.y(), through, DragPlaneNormal(*FPage, e.Keys), false);
+        if (!pressed)
+            return false;
         FFirstMove = false;
-        FMouseMoveOld4f = *p;
-        return false;
+        FMouseMoveOld4f = *pressed;
     }
     const TVector4f d = *p - FMouseMoveOld4f;
     FMouseMoveOld4f = *p;
@@ -566,6 +576,7 @@ void TMouseInteraction::MouseUp(const TMouseRecord& e)
     if (!FPage)
         return;
     DropVanishedFirstPoint();
+    FinishDrag(e);
     FButtons = e.Buttons;
     FPressTaker.Reset();
     for (TShapeObj* obj : FPage->Objects())
@@ -574,6 +585,20 @@ void TMouseInteraction::MouseUp(const TMouseRecord& e)
         ReleaseTool(e);
     FMoveedNeedBackup = false;
     FView.Repaint();
+}
+
+void TMouseInteraction::FinishDrag(const TMouseRecord& e)
+{
+    // The window system need not send a move to the pixel of the release: the drag takes
+    // that last step itself, so what it moves ends under the mouse.
+    const bool dragging = e.Button == Qt::LeftButton && FButtons.testFlag(Qt::LeftButton) &&
+                          (FTools.Tool == TMouseTool::Select || FTools.Hand);
+    if (!dragging || QPoint(e.X, e.Y) == FMouseMove)
+        return;
+    TMouseRecord last = e;
+    last.Button = Qt::NoButton;
+    last.Buttons = e.Buttons | Qt::LeftButton;
+    MouseMove(last);
 }
 
 void TMouseInteraction::ReleaseTool(const TMouseRecord& e)

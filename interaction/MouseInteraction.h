@@ -158,6 +158,9 @@ private:
     bool DragTaken(const TMouseRecord& e);
     // The knob's value changed: the document is modified and the page drawn.
     void KnobMoved();
+    // A drag step changed the page: the document is modified, and the release records
+    // the drag as one undo step.
+    void Changed();
     void UpdateWorldPoint(int x, int y);
     void HandMove(const TMouseRecord& e);
     void DragPicked(const TMouseRecord& e);
@@ -172,6 +175,8 @@ private:
     void Preview();
     void RubberBand(const TMouseRecord& e);
     // --- release steps
+    // A release of the left button away from the last move pixel ends the drag there.
+    void FinishDrag(const TMouseRecord& e);
     void ReleaseTool(const TMouseRecord& e);
     void ReleaseSecondPoint(int x, int y);
     void FinishPen();
@@ -212,7 +217,7 @@ private:
     TVector4f FMouseMoveOld4f; // the world point of the previous drag step
     bool FFirstMove = false;
     bool FMoveSingle = false;
-    bool FMoveedNeedBackup = false;
+    bool FMoveedNeedBackup = false; // a drag changed the page: the release records it
     bool FSelectMissed = false;
     TPenShape FPen;
 };

@@ -63,8 +63,8 @@ protected:
         Mouse.MouseMove({p.x(), p.y(), Qt::NoButton, kLeft, {}, keys});
     }
     void Release(QPoint p) { Mouse.MouseUp({p.x(), p.y(), Qt::LeftButton, {}, {}, {}}); }
-    // Press, a first step at the press pixel (which fixes where the drag starts), a step
-    // to the end; the release is left to the test.
+    // Press, a first step at the press pixel, a step to the end; the release is left to
+    // the test.
     void DragTo(QPoint from, QPoint to, const THeldKeys& keys = {})
     {
         Press(from, keys);
