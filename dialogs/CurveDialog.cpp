@@ -363,9 +363,14 @@ bool TCurveDialog::CommitCaculate()
         Message(kNoFormula);
         return false;
     }
-    // The value never reads itself, under its old name or its new one.
-    if (!CheckFormula(formu, {}, {name, value ? value->VarName : QString()}))
+    // The value never reads itself, under its old name or its new one: a formula that names
+    // it has no value.
+    const QStringList self{name, value ? value->VarName : QString()};
+    if (!ReadsAsFormula(formu, {}, self)) {
+        Message(ReadsAsFormula(formu, self) ? QStringLiteral("变量不允许引用自身")
+                                            : NotAFormulaText(formu));
         return false;
+    }
     THistory& history = Services().History();
     {
         THistory::TSuspend suspend(history);
