@@ -141,6 +141,11 @@ void DengFenNNClick(TCommandContext& context)
         Message(context, NotAnIntegerText(text));
         return;
     }
+    // One part (or none) has no division point.
+    if (parts < 2) {
+        Message(context, QStringLiteral("等分数不能小于2"));
+        return;
+    }
     if (parts > kMaxDivisionParts) {
         Message(context, QStringLiteral("等分数不能大于%1").arg(kMaxDivisionParts));
         return;

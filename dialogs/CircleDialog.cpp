@@ -264,6 +264,14 @@ bool TCircleDialog::Commit(bool close)
                 (control ? control->Text() : QString()) + QStringLiteral("转动的角"));
         return false;
     }
+    // The formula texts the circle will evaluate, in the order of the fields.
+    const TTextFieldPtr* formulas[] = {
+        angleAuto ? nullptr : &s.EditCenterAng, &s.EditStarAng, &s.EditInnerRadius,
+        s.AClass == TCircleDialogClass::Circle1P && c1 && s.REnabled ? &s.EditFormuR : nullptr,
+        s.AClass == TCircleDialogClass::Circle2P && c2 ? &s.TurnAngEdit : nullptr};
+    for (const TTextFieldPtr* field : formulas)
+        if (field && !CheckFormula((*field)->Text))
+            return false;
 
     TPage& page = *Page();
     circle->PointCountAuto = s.PointCountAuto;

@@ -1,6 +1,7 @@
 #include "dialogs/CurveDialog.h"
 
 #include "document/History.h"
+#include "formula/FormulaCheck.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
 #include "objects/curves/Implicit.h"
@@ -362,6 +363,14 @@ bool TCurveDialog::CommitCaculate()
         Message(kNoFormula);
         return false;
     }
+    // The value never reads itself, under its old name or its new one: a formula that names
+    // it has no value.
+    const QStringList self{name, value ? value->VarName : QString()};
+    if (!ReadsAsFormula(formu, {}, self)) {
+        Message(ReadsAsFormula(formu, self) ? QStringLiteral("变量不允许引用自身")
+                                            : NotAFormulaText(formu));
+        return false;
+    }
     THistory& history = Services().History();
     {
         THistory::TSuspend suspend(history);
@@ -378,6 +387,26 @@ bool TCurveDialog::CommitCaculate()
     history.Backup(QStringLiteral("添加计算表达式") + formu, true);
     Close();
     return true;
+}
+
+bool TCurveDialog::CheckCurveFormulas(const QString& v) const
+{
+    // The formulas of the shown rows over the kind's free variable; an implicit curve reads
+    // its equation as F - (G) over x and y.
+    const QStringList free{TD2Curve::FreeVariable(State.funtype, v)};
+    for (const auto& [visible, field] :
+         {std::pair{State.XRow, &State.Editx}, std::pair{State.YRow, &State.Edity},
+          std::pair{State.ZRow, &State.Editz}})
+        if (visible && !CheckFormula((*field)->Text, free))
+            return false;
+    const QString& equation = State.EditFxy->Text;
+    if (State.FxyRow && !ReadsAsFormula(TD2Edge::ToZeroForm(equation),
+                                        {QStringLiteral("x"), QStringLiteral("y")})) {
+        Message(NotAFormulaText(equation));
+        return false;
+    }
+    // The range's bounds name no free variable.
+    return CheckFormula(GetMinS()) && CheckFormula(GetMaxS());
 }
 
 bool TCurveDialog::CommitCurve()
@@ -415,6 +444,8 @@ bool TCurveDialog::CommitCurve()
         pointCount = *count;
     }
     const QString v = GetVarNameS();
+    if (!CheckCurveFormulas(v))
+        return false;
     if (page.VarNameExists(v) &&
         !Services().AskOkCancel(
             QStringLiteral("自变量名“") + v +

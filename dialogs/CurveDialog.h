@@ -110,6 +110,9 @@ private:
     void FormShow();
     bool CommitCaculate();
     bool CommitCurve();
+    // Every formula the curve will evaluate reads, v being the range's variable; when one
+    // does not, its message.
+    bool CheckCurveFormulas(const QString& v) const;
     bool Editing() const { return FEditing; }
 
     TShapeRef<TD2Curve> FCurve;

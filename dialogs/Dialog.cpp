@@ -1,6 +1,7 @@
 #include "dialogs/Dialog.h"
 
 #include "codec/ValueText.h"
+#include "formula/FormulaCheck.h"
 
 #include <QLocale>
 
@@ -26,6 +27,26 @@ std::optional<int> TDialogPresenter::ParseInteger(const QString& text) const
         return std::nullopt;
     }
     return value;
+}
+
+bool TDialogPresenter::ReadsAsFormula(const QString& text, const QStringList& freeVariables,
+                                      const QStringList& without) const
+{
+    QStringList names;
+    if (const TPage* page = Page())
+        for (const TShapeObj* obj : page->Param)
+            if (const QString name = obj->ParamName(); !name.isEmpty() && !without.contains(name))
+                names << name;
+    return FormulaReads(text, names, freeVariables);
+}
+
+bool TDialogPresenter::CheckFormula(const QString& text, const QStringList& freeVariables,
+                                    const QStringList& without) const
+{
+    if (ReadsAsFormula(text, freeVariables, without))
+        return true;
+    Message(NotAFormulaText(text));
+    return false;
 }
 
 int TDialogPresenter::InsertIntoField(TTextField& field, int ipos, QString s)

@@ -18,6 +18,7 @@
 #include "model/ShapeRef.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -61,6 +62,16 @@ public:
     std::optional<double> ParseFloat(const QString& text) const;
     std::optional<int> ParseInteger(const QString& text) const;
     void Message(const QString& text) const { FServices.ShowMessage(text); }
+
+    // Whether text reads as a formula over the page's variables and measurements (all but
+    // those named in without) and the free variables the object samples it over; whether it
+    // has a value anywhere is not asked (FormulaReads).
+    bool ReadsAsFormula(const QString& text, const QStringList& freeVariables = {},
+                        const QStringList& without = {}) const;
+    // ReadsAsFormula; when the text does not read, the message that names it
+    // (NotAFormulaText), and nothing may change.
+    bool CheckFormula(const QString& text, const QStringList& freeVariables = {},
+                      const QStringList& without = {}) const;
 
     // Inserts s into field at ipos (its first "&" dropped: captions may carry an
     // accelerator mark) and puts the caret behind it; the new caret.

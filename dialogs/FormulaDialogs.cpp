@@ -63,6 +63,9 @@ bool TIntervalDialog::Commit()
         Message(QStringLiteral("请输入最大值"));
         return false;
     }
+    if ((!State.LeftInfinite && !CheckFormula(State.x1Edit->Text)) ||
+        (!State.RightInfinite && !CheckFormula(State.x2Edit->Text)))
+        return false;
     TPage& page = *Page();
     THistory& history = Services().History();
     TDInEqu* mark = Mark();
@@ -247,6 +250,9 @@ bool TComputedPointDialog::Commit()
         Message(kSelfBound);
         return false;
     }
+    for (const TTextFieldPtr& field : {State.Editx, State.Edity, State.Editz})
+        if (!CheckFormula(field->Text))
+            return false;
     TPage& page = *Page();
     THistory& history = Services().History();
     TDPointCaculate* point = Point();

@@ -125,6 +125,15 @@ void TD2Curve::Rebuild()
 
 // --- sampling
 
+QString TD2Curve::FreeVariable(const QString& funtype, const QString& selfvarName)
+{
+    if (funtype == kCartesianY)
+        return QStringLiteral("x");
+    if (funtype == kCartesianX)
+        return QStringLiteral("y");
+    return selfvarName;
+}
+
 bool TD2Curve::EvaluateRange()
 {
     const TPage& page = *Owner();
@@ -168,7 +177,7 @@ void TD2Curve::DrawZhijiaoCurve()
     SetExists(false);
     pv.clear();
     const bool yOfX = funtype == kCartesianY;
-    const QString name = yOfX ? QStringLiteral("x") : QStringLiteral("y");
+    const QString name = FreeVariable(funtype, SelfvarName);
     if (!EvaluateRange())
         return;
     SetExists(true);

@@ -50,6 +50,10 @@ public:
     // The view (zoom and visible edges) is no longer the one of the last sampling.
     bool ViewChanged();
 
+    // The variable the formulas of the kind funtype are sampled over: x for y = f(x), y for
+    // x = f(y), the range's variable selfvarName for the parametric and polar kinds.
+    static QString FreeVariable(const QString& funtype, const QString& selfvarName);
+
     // Most steps any sampling takes, whatever the range or a stored count asks for.
     static constexpr int MaxSteps = 20000;
 

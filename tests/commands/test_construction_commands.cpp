@@ -396,7 +396,10 @@ TEST(ConstructionCommands, DivisionCountsAskedFor)
     };
     const TCountCase cases[] = {
         {"cancelled: 4 parts", {}, 3, true, nullptr},
-        {"1: nothing but the snapshot", {QStringLiteral("1")}, 0, true, nullptr},
+        {"1: refused", {QStringLiteral("1")}, 0, false, "等分数不能小于2"},
+        {"0: refused", {QStringLiteral("0")}, 0, false, "等分数不能小于2"},
+        {"-3: refused", {QStringLiteral("-3")}, 0, false, "等分数不能小于2"},
+        {"2: the midpoint", {QStringLiteral("2")}, 1, true, nullptr},
         {"1000", {QStringLiteral("1000")}, 999, true, nullptr},
         {"1001: refused", {QStringLiteral("1001")}, 0, false, "等分数不能大于1000"},
         {"no integer", {QStringLiteral("abc")}, 0, false, "“abc”不是有效的整数"},

@@ -233,8 +233,9 @@ TEST(CurveDialog, AFreeVariableNamedLikeAPageVariableAsksFirst)
     f.W.Page.Add(new TDCaculate(&f.W.Page, "t", "1", 2));
     auto d = f.Curve();
     d->SelectKind(TCurveKind::Parametric2D);
-    d->Example(1);
     d->State.EditselfVar->SetText("0<t<1");
+    d->State.Editx->SetText("4*cos(t)");
+    d->State.Edity->SetText("3*sin(t)");
     EXPECT_FALSE(d->Commit());
     EXPECT_EQ(
         f.Services.Questions,
@@ -372,13 +373,23 @@ TEST(CaculateDialog, CreatesAndEditsACalculatedValue)
     EXPECT_DOUBLE_EQ(s->StoredValue, 3);
     EXPECT_EQ(f.W.Ui.Notes.last(), "添加计算表达式1+2");
 
-    // Its own name may stay; the expression may even name it.
+    // Its own name may stay; the expression may not name it, by its old name or its new one
+    // (it would have no value).
     auto e = f.Caculate(s);
     EXPECT_EQ(e->State.EditFormu->Text, "1+2");
     e->State.EditFormu->SetText("s*2");
     e->State.ShowFormu = false;
+    EXPECT_FALSE(e->Commit());
+    e->State.EditVarName->SetText("u");
+    EXPECT_FALSE(e->Commit());
+    e->State.EditFormu->SetText("u*2");
+    EXPECT_FALSE(e->Commit());
+    EXPECT_EQ(f.W.Ui.Messages, QStringList(3, QStringLiteral("变量不允许引用自身")));
+    EXPECT_EQ(s->Formu, "1+2");
+    e->State.EditVarName->SetText("s");
+    e->State.EditFormu->SetText("2*3");
     ASSERT_TRUE(e->Commit());
-    EXPECT_EQ(s->Formu, "s*2");
+    EXPECT_EQ(s->Formu, "2*3");
     EXPECT_FALSE(s->ShowFormu);
     EXPECT_EQ(f.All<TDCaculate>().size(), 1u);
 }
