@@ -38,7 +38,7 @@ void BuildLineSweepsPlane(TBuilder& b)
 {
     Plane(b.P);
     TDAminateCtrl* ctrl = b.Controller();
-    b.Column(kPanelLeft, kPanelTop, {ctrl, b.Var(ctrl, QStringLiteral("h"), 0.5, 3)});
+    TDVar* h = b.Var(ctrl, QStringLiteral("h"), 0.5, 3);
     TDPoint* a = b.Point(-2, -1, 0, "A");
     TDPoint* bb = b.Point(2, -1, 0, "B");
     TDPoint* c = b.Moving(QStringLiteral("2"), QStringLiteral("h-1"), QStringLiteral("C"));
@@ -54,9 +54,10 @@ void BuildLineSweepsPlane(TBuilder& b)
         MoveName(p, 0, -0.2f);
     for (TDPoint* p : {c, d})
         MoveName(p, 0, 0.45f);
-    // Below the x axis, left of the figure.
-    b.Column(kPanelLeft, 320,
-             {b.Text(0, 0, {"线动成面", "线段 AB 平移，", "扫过的部分", "形成矩形 ABCD"})});
+    // Above the x axis, left of the figure: a larger view moves the figure right and down.
+    b.Column(
+        kPanelLeft, kPanelTop,
+        {ctrl, h, b.Text(0, 0, {"线动成面", "线段 AB 平移，", "扫过的部分", "形成矩形 ABCD"})});
 }
 
 void BuildPlaneSweepsSolid(TBuilder& b)
