@@ -22,6 +22,13 @@
 
 namespace {
 
+void SetFontSize(TDPanel* panel, int size)
+{
+    TFont font = panel->GetFont();
+    font.Size = size;
+    panel->SetFont(font);
+}
+
 // A graph with its formula panel on the number axes, and its explanation under the panel,
 // in the upper left quarter of the view.
 void FunctionPage(TBuilder& b, const QString& expression, const QString& min, const QString& max,
@@ -40,7 +47,9 @@ void FunctionPage(TBuilder& b, const QString& expression, const QString& min, co
 void AngleLesson(TBuilder& b, int sign, const QStringList& note)
 {
     Plane(b.P);
-    b.Axes();
+    // The x axis ends left of the disc the side sweeps: the buttons stand below it, left of
+    // that end, clear of the figure also in a larger view, which moves it right and down.
+    TBuilder::AxisEnds(b.Axes().first, -3, 6.7);
     const double side = 2.5;
     TD2Curve* start =
         b.Graph(QStringLiteral("0"), QStringLiteral("0"), QString::number(side), 0x0000C0);
@@ -77,7 +86,8 @@ void BuildParabola(TBuilder& b)
     b.Axes();
     TD2Curve* graph =
         b.Graph(QStringLiteral("x^2-2x-3"), QStringLiteral("-3"), QStringLiteral("5"), 0xC00000);
-    // Low enough for the left branch to pass right of the panel.
+    // Narrow enough for the left branch to pass right of the panel.
+    SetFontSize(graph->FunPanel.Get(), 18);
     b.Column(kPanelLeft, 140, {graph->FunPanel.Get()});
 }
 
@@ -93,7 +103,8 @@ void BuildParabolaPoint(TBuilder& b)
     const int top = b.Column(kPanelLeft, kPanelTop, {ctrl, a});
     TDButtonValue* left = b.ValueButton(a, -1, QStringLiteral("x=-1"), kPanelLeft, top);
     b.ValueButton(a, 3, QStringLiteral("x=3"), kPanelLeft + 110, top);
-    // The formula panel is wide: below the buttons, where the left branch has moved right.
+    // The formula panel, narrower: below the buttons, where the left branch has moved right.
+    SetFontSize(graph->FunPanel.Get(), 18);
     b.Column(kPanelLeft, TBuilder::Bottom(*left) + kPanelGap, {graph->FunPanel.Get()});
 }
 
@@ -159,9 +170,12 @@ void BuildCosine(TBuilder& b)
     TDVar* a = b.Var(ctrl, QStringLiteral("a"), 0.5, 3);
     TD2Curve* graph = b.Graph(QStringLiteral("a*cos(x)"), QStringLiteral("-6.28"),
                               QStringLiteral("6.28"), 0xC00000);
-    // Above and below the highest wave.
+    // Above the highest wave: the controller and the formula left of the y axis, which
+    // ends a little above the wave, the explanation right of it, above its end.
+    TBuilder::AxisEnds(b.P.HasObj<TD3Y>(1, false), -3.3, 3.3);
     b.Column(kPanelLeft, kPanelTop, {ctrl, a, graph->FunPanel.Get()});
-    b.Column(kPanelLeft, 470, {b.Text(0, 0, {"余弦函数 y=a·cos x", "周期 2π，值域 [-a,a]"})});
+    b.Column(420, kPanelTop,
+             {b.SmallText(0, 0, {"余弦函数 y=a·cos x", "周期 2π，值域 [-a,a]"}, 16)});
 }
 
 void BuildTangent(TBuilder& b)

@@ -18,7 +18,6 @@ void BuildCircleTangents(TBuilder& b)
     auto* circle = b.Add(new TDCircle1P(&b.P, o, 2));
     TDAminateCtrl* ctrl = b.Controller();
     TDVar* d = b.Var(ctrl, QStringLiteral("d"), 2.5, 6);
-    b.Column(kPanelLeft, kPanelTop, {ctrl, d});
     TDPoint* p = b.Moving(QStringLiteral("d"), QStringLiteral("0"), QStringLiteral("P"));
     TDPoint* t1 = b.Add(new TDPointCircleQie(&b.P, p, 1, circle));
     t1->SetText(QStringLiteral("A"));
@@ -29,9 +28,9 @@ void BuildCircleTangents(TBuilder& b)
     b.Segment(o, t1);
     b.Segment(o, t2);
     b.Segment(o, p);
-    // Below the x axis, left of the circle.
-    b.Column(kPanelLeft, 420,
-             {b.Text(0, 0, {"圆的切线", "切线垂直于过切点的半径", "切线长 PA=PB"})});
+    // Above the x axis, left of the circle: a larger view moves the figure right and down.
+    b.Column(kPanelLeft, kPanelTop,
+             {ctrl, d, b.Text(0, 0, {"圆的切线", "切线垂直于", "过切点的半径", "切线长 PA=PB"})});
 }
 
 void BuildLineSweepsPlane(TBuilder& b)
@@ -64,7 +63,8 @@ void BuildPlaneSweepsSolid(TBuilder& b)
 {
     Space(b.P);
     TDAminateCtrl* ctrl = b.Controller();
-    b.Column(kPanelLeft, kPanelTop, {ctrl, b.Var(ctrl, QStringLiteral("h"), 0.5, 3)});
+    const int below =
+        b.Column(kPanelLeft, kPanelTop, {ctrl, b.Var(ctrl, QStringLiteral("h"), 0.5, 3)});
     const double s = 1.5;
     std::vector<TDPoint*> base{b.Point(-s, -s, 0, "A"), b.Point(s, -s, 0, "B"),
                                b.Point(s, s, 0, "C"), b.Point(-s, s, 0, "D")};
@@ -97,7 +97,7 @@ void BuildPlaneSweepsSolid(TBuilder& b)
              {3, 7}},
             {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}},
             kFaceBlue);
-    // Under the solid, in the lower left corner.
-    b.Column(kPanelLeft, 430,
-             {b.Text(0, 0, {"面动成体", "正方形 ABCD 向上平移，", "扫过的部分形成长方体"})});
+    // Under the controller, left of the solid: a larger view moves the solid right and down.
+    b.Column(kPanelLeft, below,
+             {b.Text(0, 0, {"面动成体", "正方形 ABCD", "向上平移，", "扫过的部分", "形成长方体"})});
 }
