@@ -103,7 +103,8 @@ private:
 };
 
 // A message box opened once the current handler has returned, over the window that raised
-// it; onGone runs when it has closed (or went with its window).
+// it; onGone runs when it has closed, and again when it is deleted (also with its window,
+// unclosed).
 void ShowBox(QWidget* mainWindow, QMessageBox::Icon icon, const QString& text,
              const std::function<void()>& onGone)
 {
@@ -115,8 +116,10 @@ void ShowBox(QWidget* mainWindow, QMessageBox::Icon icon, const QString& text,
         box->setWindowModality(Qt::ApplicationModal);
         QObject::connect(box, &QDialog::finished, mainWindow,
                          [owner] { owner.GiveKeyboardBack(); });
-        if (onGone)
+        if (onGone) {
+            QObject::connect(box, &QDialog::finished, mainWindow, onGone);
             QObject::connect(box, &QObject::destroyed, mainWindow, onGone);
+        }
         box->show();
     });
 }
