@@ -9,6 +9,7 @@
 #include "app/KorvexApplication.h"
 #include "document/Document.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
@@ -61,18 +63,63 @@ QString ProposedPath(const QString& proposed)
     return CleanFileName(proposed);
 }
 
-// A message box opened once the current handler has returned; onFinished runs when it
-// closes.
-void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-             const std::function<void()>& onFinished)
+// Where a message or a question belongs: to the dialog the user is working in when it
+// raises one (a refused "确定", a button of the dialog), else to the main window. The box
+// is the owner's child and modal; when it closes, the owner gets the keyboard back in the
+// widget that had it, so Enter and Esc go on working in the dialog.
+class TMessageOwner {
+public:
+    explicit TMessageOwner(QWidget* mainWindow) : FWindow(mainWindow)
+    {
+        QWidget* active = QApplication::activeModalWidget();
+        if (!active)
+            active = QApplication::activeWindow();
+        if (active && active != mainWindow && active->isVisible() &&
+            qobject_cast<QDialog*>(active) && !qobject_cast<QMessageBox*>(active))
+            FWindow = active;
+        QWidget* focus = QApplication::focusWidget();
+        FFocus = focus && focus->window() == FWindow ? focus : FWindow->focusWidget();
+    }
+
+    // The parent of the box: the owner while it is shown, else the main window.
+    QWidget* Window(QWidget* mainWindow) const
+    {
+        return FWindow && FWindow->isVisible() ? FWindow.data() : mainWindow;
+    }
+
+    // Once the box has closed.
+    void GiveKeyboardBack() const
+    {
+        if (!FWindow || !FWindow->isVisible())
+            return;
+        FWindow->activateWindow();
+        if (FFocus && FFocus->window() == FWindow && FFocus->isVisible() && FFocus->isEnabled())
+            FFocus->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    QPointer<QWidget> FWindow;
+    QPointer<QWidget> FFocus;
+};
+
+// A message box opened once the current handler has returned, over the window that raised
+// it; onGone runs when it has closed, and again when it is deleted (also with its window,
+// unclosed).
+void ShowBox(QWidget* mainWindow, QMessageBox::Icon icon, const QString& text,
+             const std::function<void()>& onGone)
 {
-    QTimer::singleShot(0, parent, [parent, icon, text, onFinished] {
+    const TMessageOwner owner(mainWindow);
+    QTimer::singleShot(0, mainWindow, [mainWindow, owner, icon, text, onGone] {
         auto* box = new QMessageBox(icon, QCoreApplication::applicationName(), text,
-                                    QMessageBox::Ok, parent);
+                                    QMessageBox::Ok, owner.Window(mainWindow));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::ApplicationModal);
-        if (onFinished)
-            QObject::connect(box, &QDialog::finished, parent, onFinished);
+        QObject::connect(box, &QDialog::finished, mainWindow,
+                         [owner] { owner.GiveKeyboardBack(); });
+        if (onGone) {
+            QObject::connect(box, &QDialog::finished, mainWindow, onGone);
+            QObject::connect(box, &QObject::destroyed, mainWindow, onGone);
+        }
         box->show();
     });
 }
@@ -99,8 +146,12 @@ void TMainForm::ShowError(const QString& text)
 
 TAnswer TMainForm::AskYesNoCancel(const QString& text, const QString& caption)
 {
-    switch (QMessageBox::question(this, caption, text,
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    const TMessageOwner owner(this);
+    const QMessageBox::StandardButton answer =
+        QMessageBox::question(owner.Window(this), caption, text,
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    owner.GiveKeyboardBack();
+    switch (answer) {
     case QMessageBox::Yes:
         return TAnswer::Yes;
     case QMessageBox::No:
@@ -112,16 +163,21 @@ TAnswer TMainForm::AskYesNoCancel(const QString& text, const QString& caption)
 
 bool TMainForm::AskOkCancel(const QString& text, const QString& caption)
 {
-    return QMessageBox::question(this, caption, text, QMessageBox::Ok | QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    const TMessageOwner owner(this);
+    const bool ok = QMessageBox::question(owner.Window(this), caption, text,
+                                          QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    owner.GiveKeyboardBack();
+    return ok;
 }
 
 std::optional<QString> TMainForm::AskText(const QString& caption, const QString& prompt,
                                           const QString& text)
 {
+    const TMessageOwner owner(this);
     bool ok = false;
     const QString answer =
-        QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, text, &ok);
+        QInputDialog::getText(owner.Window(this), caption, prompt, QLineEdit::Normal, text, &ok);
+    owner.GiveKeyboardBack();
     if (!ok)
         return std::nullopt;
     return answer;

@@ -8,6 +8,7 @@
 #include "objects/animation/Button.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/SpacePoints.h"
+#include "objects/curves/Axes.h"
 #include "objects/curves/Conics.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
@@ -20,6 +21,13 @@
 #include <cmath>
 
 namespace {
+
+void SetFontSize(TDPanel* panel, int size)
+{
+    TFont font = panel->GetFont();
+    font.Size = size;
+    panel->SetFont(font);
+}
 
 // A graph with its formula panel on the number axes, and its explanation under the panel,
 // in the upper left quarter of the view.
@@ -39,7 +47,9 @@ void FunctionPage(TBuilder& b, const QString& expression, const QString& min, co
 void AngleLesson(TBuilder& b, int sign, const QStringList& note)
 {
     Plane(b.P);
-    b.Axes();
+    // The x axis ends left of the disc the side sweeps: the buttons stand below it, left of
+    // that end, clear of the figure also in a larger view, which moves it right and down.
+    TBuilder::AxisEnds(b.Axes().first, -3, 6.7);
     const double side = 2.5;
     TD2Curve* start =
         b.Graph(QStringLiteral("0"), QStringLiteral("0"), QString::number(side), 0x0000C0);
@@ -76,7 +86,8 @@ void BuildParabola(TBuilder& b)
     b.Axes();
     TD2Curve* graph =
         b.Graph(QStringLiteral("x^2-2x-3"), QStringLiteral("-3"), QStringLiteral("5"), 0xC00000);
-    // Low enough for the left branch to pass right of the panel.
+    // Narrow enough for the left branch to pass right of the panel.
+    SetFontSize(graph->FunPanel.Get(), 18);
     b.Column(kPanelLeft, 140, {graph->FunPanel.Get()});
 }
 
@@ -92,7 +103,8 @@ void BuildParabolaPoint(TBuilder& b)
     const int top = b.Column(kPanelLeft, kPanelTop, {ctrl, a});
     TDButtonValue* left = b.ValueButton(a, -1, QStringLiteral("x=-1"), kPanelLeft, top);
     b.ValueButton(a, 3, QStringLiteral("x=3"), kPanelLeft + 110, top);
-    // The formula panel is wide: below the buttons, where the left branch has moved right.
+    // The formula panel, narrower: below the buttons, where the left branch has moved right.
+    SetFontSize(graph->FunPanel.Get(), 18);
     b.Column(kPanelLeft, TBuilder::Bottom(*left) + kPanelGap, {graph->FunPanel.Get()});
 }
 
@@ -114,25 +126,28 @@ void BuildSine(TBuilder& b)
 }
 
 // The graph reaches up and down to A over its whole width: the three controllers with
-// their variables stand in rows above it, the reset buttons right of the y axis; the
-// formula panel and the explanation below it.
+// their variables stand in rows above it with the formula panel under them; the y axis
+// reaches a little above the highest crest, and right of it, above its end, the
+// explanation and the reset buttons. A larger view moves the figure right and down, away
+// from them.
 void BuildSinusoid(TBuilder& b)
 {
     Plane(b.P);
-    b.Axes();
+    TBuilder::AxisEnds(b.Axes().second, -2.5, 2.5);
     TD2Curve* graph = b.Graph(QStringLiteral("A*sin(w*x+p)"), QStringLiteral("-6.28"),
                               QStringLiteral("6.28"), 0xC00000);
     const struct {
         const char* Name;
         double Min, Max, Reset;
     } vars[] = {{"A", 0.5, 2, 1}, {"w", 0.5, 3, 1}, {"p", 0, 6.28, 0}};
-    constexpr int rowStep = 48, varLeft = 226, buttonLeft = 480;
+    constexpr int rowStep = 45, varLeft = 226, buttonLeft = 420, buttonStep = 100, buttonTop = 102;
     int top = kPanelTop;
-    for (const auto& v : vars) {
+    for (std::size_t i = 0; i < std::size(vars); ++i) {
+        const auto& v = vars[i];
         TDAminateCtrl* ctrl = b.Controller();
         TDVar* var = b.Var(ctrl, QString::fromUtf8(v.Name), v.Min, v.Max);
         b.ValueButton(var, v.Reset, QString::fromUtf8(v.Name) + u'=' + QString::number(v.Reset),
-                      buttonLeft, top + 5);
+                      buttonLeft + int(i) * buttonStep, buttonTop);
         b.Column(kPanelLeft, top + 8, {ctrl});
         b.Column(varLeft, top, {var});
         top += rowStep;
@@ -142,8 +157,9 @@ void BuildSinusoid(TBuilder& b)
     TFont font = panel->GetFont();
     font.Size = 20;
     panel->SetFont(font);
-    b.Column(kPanelLeft, 415,
-             {panel, b.Text(0, 0, {"正弦型函数 y=A·sin(ωx+φ)", "A 振幅，ω 决定周期，", "φ 初相"})});
+    b.Column(kPanelLeft, top, {panel});
+    b.Column(buttonLeft, kPanelTop,
+             {b.SmallText(0, 0, {"正弦型函数 y=A·sin(ωx+φ)", "A 振幅，ω 决定周期，φ 初相"}, 18)});
 }
 
 void BuildCosine(TBuilder& b)
@@ -154,9 +170,12 @@ void BuildCosine(TBuilder& b)
     TDVar* a = b.Var(ctrl, QStringLiteral("a"), 0.5, 3);
     TD2Curve* graph = b.Graph(QStringLiteral("a*cos(x)"), QStringLiteral("-6.28"),
                               QStringLiteral("6.28"), 0xC00000);
-    // Above and below the highest wave.
+    // Above the highest wave: the controller and the formula left of the y axis, which
+    // ends a little above the wave, the explanation right of it, above its end.
+    TBuilder::AxisEnds(b.P.HasObj<TD3Y>(1, false), -3.3, 3.3);
     b.Column(kPanelLeft, kPanelTop, {ctrl, a, graph->FunPanel.Get()});
-    b.Column(kPanelLeft, 470, {b.Text(0, 0, {"余弦函数 y=a·cos x", "周期 2π，值域 [-a,a]"})});
+    b.Column(420, kPanelTop,
+             {b.SmallText(0, 0, {"余弦函数 y=a·cos x", "周期 2π，值域 [-a,a]"}, 16)});
 }
 
 void BuildTangent(TBuilder& b)
@@ -179,12 +198,16 @@ void BuildArccosine(TBuilder& b)
     FunctionPage(b, "arccos(x)", "-1", "1", {"反余弦函数 y=arccos x", "定义域 [-1,1]"});
 }
 
-// The ellipse fills the middle of the view: the controller with its line, the lengths and
-// their sum stand left of it, the picture below them, the equation in the upper right.
+// The ellipse fills the middle of the view, on axes no longer than it needs: the equation
+// in one line along the top, the controller with its line, the lengths and their sum left
+// of the ellipse, and the picture under them, left of the x axis's end. A larger view moves
+// the figure right and down, away from them.
 void BuildEllipse(TBuilder& b)
 {
     Plane(b.P);
-    b.Axes();
+    const auto [xAxis, yAxis] = b.Axes();
+    TBuilder::AxisEnds(xAxis, -4.6, 5.2);
+    TBuilder::AxisEnds(yAxis, -3.6, 3.6);
     auto* ellipse = b.Add(new TDTuoYuan(&b.P, 4, 3));
     const double c = std::sqrt(7.0);
     TDPoint* f1 = b.Point(-c, 0, 0, "F1");
@@ -198,10 +221,11 @@ void BuildEllipse(TBuilder& b)
     ctrl->LoopMode = TDAminateCtrl::Forward;
     b.TraceRun(ctrl, p, ellipse);
     auto* sum = b.Add(new TDCaculate(&b.P, QStringLiteral("s"), QStringLiteral("PF1+PF2"), 2));
-    b.Column(kPanelLeft, kPanelTop, {ctrl, l1, l2, sum});
+    const int below =
+        b.Column(kPanelLeft, kPanelTop,
+                 {b.Text(0, 0, {"椭圆 x²/16+y²/9=1，|PF1|+|PF2|=2a=8"}), ctrl, l1, l2, sum});
     // How the ellipse is drawn: a loop of string round the two pins.
-    Picture(b, EllipseDiagram(), kPanelLeft, 400);
-    b.Column(480, kPanelTop, {b.Text(0, 0, {"椭圆 x²/16+y²/9=1", "|PF1|+|PF2|=2a=8"})});
+    Picture(b, EllipseDiagram().scaledToWidth(120, Qt::SmoothTransformation), kPanelLeft, below);
 }
 
 void BuildPositiveAngle(TBuilder& b)

@@ -50,12 +50,36 @@ TDText* TBuilder::Text(int left, int top, const QStringList& lines)
     return Add(new TDText(&P, left, top, lines));
 }
 
-void TBuilder::Axes()
+std::pair<TD3X*, TD3Y*> TBuilder::Axes()
 {
     auto* axe = Add(new TDAxe(&P, QStringLiteral("数坐标系")));
-    Add(new TD3X(&P, axe));
-    Add(new TD3Y(&P, axe));
+    auto* x = Add(new TD3X(&P, axe));
+    auto* y = Add(new TD3Y(&P, axe));
     Add(new TD3Z(&P, axe));
+    return {x, y};
+}
+
+void TBuilder::AxisEnds(TD3X* axis, double from, double to)
+{
+    TVector4f a(0, 0, 0, 0), b(0, 0, 0, 0);
+    const int along = dynamic_cast<TD3Y*>(axis) ? 1 : 0;
+    a[along] = float(from);
+    b[along] = float(to);
+    axis->SetAxisVa(a);
+    axis->SetAxisVb(b);
+    axis->CreateLabel(true);
+}
+
+TDText* TBuilder::SmallText(int left, int top, const QStringList& lines, int size)
+{
+    TDText* text = Text(left, top, lines);
+    TFont font = text->GetFont();
+    font.Size = size;
+    text->SetFont(font);
+    // The size follows the font the second time.
+    text->UpdateProperty();
+    text->UpdateProperty();
+    return text;
 }
 
 TD2Curve* TBuilder::Graph(const QString& expression, const QString& min, const QString& max,

@@ -23,6 +23,8 @@ class TDAminateRotate;
 class TDAminateTrace;
 class TDTrace;
 class TD2Curve;
+class TD3X;
+class TD3Y;
 class TDButtonValue;
 class TDLine2P;
 class TDPanel;
@@ -51,8 +53,14 @@ public:
     TDPlaneNPoint* Polygon(const std::vector<TDPoint*>& corners, TColor colour);
     // A text panel at (left, top) screen pixels.
     TDText* Text(int left, int top, const QStringList& lines);
-    // The number axis system with its three axes.
-    void Axes();
+    // The number axis system with its three axes; answers its x and y axes.
+    std::pair<TD3X*, TD3Y*> Axes();
+    // An axis drawn from from to to along its own coordinate (in units of the page): shorter
+    // than the default where the figure needs less, leaving room for panels.
+    static void AxisEnds(TD3X* axis, double from, double to);
+    // A text panel at (left, top) in a smaller font (points): for a long explanation that
+    // has to fit beside the figure.
+    TDText* SmallText(int left, int top, const QStringList& lines, int size);
     // y = expression over min < x < max, with its formula panel.
     TD2Curve* Graph(const QString& expression, const QString& min, const QString& max,
                     TColor colour);

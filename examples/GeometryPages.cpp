@@ -18,7 +18,6 @@ void BuildCircleTangents(TBuilder& b)
     auto* circle = b.Add(new TDCircle1P(&b.P, o, 2));
     TDAminateCtrl* ctrl = b.Controller();
     TDVar* d = b.Var(ctrl, QStringLiteral("d"), 2.5, 6);
-    b.Column(kPanelLeft, kPanelTop, {ctrl, d});
     TDPoint* p = b.Moving(QStringLiteral("d"), QStringLiteral("0"), QStringLiteral("P"));
     TDPoint* t1 = b.Add(new TDPointCircleQie(&b.P, p, 1, circle));
     t1->SetText(QStringLiteral("A"));
@@ -29,16 +28,16 @@ void BuildCircleTangents(TBuilder& b)
     b.Segment(o, t1);
     b.Segment(o, t2);
     b.Segment(o, p);
-    // Below the x axis, left of the circle.
-    b.Column(kPanelLeft, 420,
-             {b.Text(0, 0, {"圆的切线", "切线垂直于过切点的半径", "切线长 PA=PB"})});
+    // Above the x axis, left of the circle: a larger view moves the figure right and down.
+    b.Column(kPanelLeft, kPanelTop,
+             {ctrl, d, b.Text(0, 0, {"圆的切线", "切线垂直于", "过切点的半径", "切线长 PA=PB"})});
 }
 
 void BuildLineSweepsPlane(TBuilder& b)
 {
     Plane(b.P);
     TDAminateCtrl* ctrl = b.Controller();
-    b.Column(kPanelLeft, kPanelTop, {ctrl, b.Var(ctrl, QStringLiteral("h"), 0.5, 3)});
+    TDVar* h = b.Var(ctrl, QStringLiteral("h"), 0.5, 3);
     TDPoint* a = b.Point(-2, -1, 0, "A");
     TDPoint* bb = b.Point(2, -1, 0, "B");
     TDPoint* c = b.Moving(QStringLiteral("2"), QStringLiteral("h-1"), QStringLiteral("C"));
@@ -54,16 +53,18 @@ void BuildLineSweepsPlane(TBuilder& b)
         MoveName(p, 0, -0.2f);
     for (TDPoint* p : {c, d})
         MoveName(p, 0, 0.45f);
-    // Below the x axis, left of the figure.
-    b.Column(kPanelLeft, 320,
-             {b.Text(0, 0, {"线动成面", "线段 AB 平移，", "扫过的部分", "形成矩形 ABCD"})});
+    // Above the x axis, left of the figure: a larger view moves the figure right and down.
+    b.Column(
+        kPanelLeft, kPanelTop,
+        {ctrl, h, b.Text(0, 0, {"线动成面", "线段 AB 平移，", "扫过的部分", "形成矩形 ABCD"})});
 }
 
 void BuildPlaneSweepsSolid(TBuilder& b)
 {
     Space(b.P);
     TDAminateCtrl* ctrl = b.Controller();
-    b.Column(kPanelLeft, kPanelTop, {ctrl, b.Var(ctrl, QStringLiteral("h"), 0.5, 3)});
+    const int below =
+        b.Column(kPanelLeft, kPanelTop, {ctrl, b.Var(ctrl, QStringLiteral("h"), 0.5, 3)});
     const double s = 1.5;
     std::vector<TDPoint*> base{b.Point(-s, -s, 0, "A"), b.Point(s, -s, 0, "B"),
                                b.Point(s, s, 0, "C"), b.Point(-s, s, 0, "D")};
@@ -96,7 +97,7 @@ void BuildPlaneSweepsSolid(TBuilder& b)
              {3, 7}},
             {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}},
             kFaceBlue);
-    // Under the solid, in the lower left corner.
-    b.Column(kPanelLeft, 430,
-             {b.Text(0, 0, {"面动成体", "正方形 ABCD 向上平移，", "扫过的部分形成长方体"})});
+    // Under the controller, left of the solid: a larger view moves the solid right and down.
+    b.Column(kPanelLeft, below,
+             {b.Text(0, 0, {"面动成体", "正方形 ABCD", "向上平移，", "扫过的部分", "形成长方体"})});
 }

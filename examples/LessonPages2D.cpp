@@ -8,6 +8,7 @@
 #include "objects/constructions/ConstructedLines.h"
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/SpacePoints.h"
+#include "objects/curves/Axes.h"
 #include "objects/curves/Circle.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
@@ -267,11 +268,15 @@ void BuildRollingRectangle(TBuilder& b)
               ctrl});
 }
 
-// Intervals and inequalities: four marks on the x axis whose ends follow a, b and c.
+// Intervals and inequalities: four marks on a number line whose ends follow a, b and c.
+// The panels stand above the marks: a larger view moves the marks right and down.
 void BuildIntervals(TBuilder& b)
 {
     Plane(b.P);
-    b.Axes();
+    // A number line: the y axis would only stand in the way of the panels.
+    TD3Y* yAxis = b.Axes().second;
+    yAxis->AXE->SetAxeType(QStringLiteral("数轴"));
+    yAxis->SetVisible(false);
     const struct {
         const char* Name;
         double Min, Max;
@@ -295,12 +300,11 @@ void BuildIntervals(TBuilder& b)
         TColor Colour;
         int PanelLeft, PanelTop;
     } marks[] = {
-        // Above the marks: the first two left of the y axis side by side, the other two
-        // right of it one under the other, clear of it also in a wider view.
+        // In one row above the marks, each over its own.
         {"", "a", "", "<", true, false, false, 0.8, 0x0000C0, 20, 180},
         {"b-2", "b", "≤", "≤", false, false, true, 1.2, 0xC00000, 150, 180},
-        {"b+1", "c", "<", "≤", false, false, false, 0.8, 0x008000, 480, 140},
-        {"c+1", "", "≤", "", false, true, true, 1.2, 0x8000A0, 480, 180},
+        {"b+1", "c", "<", "≤", false, false, false, 0.8, 0x008000, 420, 184},
+        {"c+1", "", "≤", "", false, true, true, 1.2, 0x8000A0, 600, 180},
     };
     for (const auto& m : marks) {
         auto* mark = b.Add(new TDInEqu(&b.P));
@@ -320,11 +324,12 @@ void BuildIntervals(TBuilder& b)
         mark->SetPenColor(m.Colour);
         PanelAt(panel, m.PanelLeft, m.PanelTop);
     }
-    // Below the x axis, left of the y axis.
-    b.Column(kPanelLeft, 340,
-             {b.Text(0, 0,
-                     {"区间与不等式", "实心点：包含端点", "空心点：不包含端点",
-                      "拖动滑块改变 a、b、c，", "区间随之变化"})});
+    // Right of the controllers, above the row of the marks' texts.
+    b.Column(340, kPanelTop,
+             {b.SmallText(0, 0,
+                          {"区间与不等式", "实心点：包含端点，空心点：不包含端点",
+                           "拖动滑块改变 a、b、c，区间随之变化"},
+                          18)});
 }
 
 // The graphs of y=2^x and y=log₂x mirror each other in the line y=x.

@@ -92,14 +92,13 @@ void BuildPendulum(TBuilder& b)
     b.Segment(o, bob);
     TD2Curve* arc = b.Graph(QStringLiteral("4-sqrt(9-x^2)"), QStringLiteral("-1.44"),
                             QStringLiteral("1.44"), 0x808080);
-    // The pendulum hangs in the upper half: the controller left of it, the explanation and
-    // the formula of the bob's arc (smaller: the panel takes two and a half times its
-    // text's width) below the x axis.
-    b.Column(kPanelLeft, kPanelTop, {ctrl, t});
+    // The pendulum hangs in the upper half: the controller, the explanation and the formula
+    // of the bob's arc (smaller: the panel takes two and a half times its text's width)
+    // left of it, above the x axis, where a larger view leaves them clear too.
     TDPanelFormu* formula = arc->FunPanel.Get();
     TFont font = formula->GetFont();
-    font.Size = 20;
+    font.Size = 16;
     formula->SetFont(font);
-    b.Column(kPanelLeft, 330,
-             {b.Text(0, 0, {"单摆", "摆球在平衡位置两侧", "作往复摆动"}), formula});
+    b.Column(kPanelLeft, kPanelTop,
+             {ctrl, t, b.Text(0, 0, {"单摆", "摆球在平衡位置", "两侧作往复摆动"}), formula});
 }

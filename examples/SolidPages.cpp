@@ -62,19 +62,17 @@ void RevolutionComponent(TBuilder& b, const std::vector<std::pair<double, double
 // the surface trails behind the turning profile.
 constexpr double kSweepTurn = 360;
 
-// Where the explanation of a lesson on a solid begins: below the solid.
-constexpr int kNoteTop = 430;
-
-// The panels of a lesson on a solid that stands in the middle of the view: the controller
-// (with the formula of the graph turned, when there is one) in the upper left corner, the
-// title and explanation in the lower left corner.
+// The panels of a lesson on a solid that stands in the middle of the view, in the upper
+// left corner: the controller (with the formula of the graph turned, when there is one),
+// then the title and explanation in short lines. A larger view moves the solid right and
+// down, away from them.
 void LessonPanels(TBuilder& b, TDAminateCtrl* ctrl, TD2Curve* graph, const QStringList& note)
 {
     std::vector<TDPanel*> panels{ctrl};
     if (graph)
         panels.push_back(graph->FunPanel.Get());
+    panels.push_back(b.Text(0, 0, note));
     b.Column(kPanelLeft, kPanelTop, panels);
-    b.Column(kPanelLeft, kNoteTop, {b.Text(0, 0, note)});
 }
 
 // The same solid grown by a controller, with the lesson's title; with turning, the profile
@@ -168,29 +166,30 @@ void BuildTorusLesson(TBuilder& b)
 
 void BuildSphereLesson(TBuilder& b)
 {
-    GraphSolidLesson(b, "sqrt(4-x^2)", -2, 2, {"球体的形成", "半圆绕直径所在直线旋转一周"});
+    GraphSolidLesson(b, "sqrt(4-x^2)", -2, 2, {"球体的形成", "半圆绕直径所在", "直线旋转一周"});
 }
 
 void BuildCylinderLesson(TBuilder& b)
 {
-    RevolutionLesson(b, {{2, 0}, {2, 4}}, 4, "O1", {"圆柱的形成", "矩形绕一边所在直线旋转一周"},
+    RevolutionLesson(b, {{2, 0}, {2, 4}}, 4, "O1", {"圆柱的形成", "矩形绕一边所在", "直线旋转一周"},
                      true);
 }
 
 void BuildConeLesson(TBuilder& b)
 {
-    RevolutionLesson(b, {{2, 0}}, 4, "P", {"圆锥的形成", "直角三角形绕一条直角边旋转一周"}, true);
+    RevolutionLesson(b, {{2, 0}}, 4, "P", {"圆锥的形成", "直角三角形绕一条", "直角边旋转一周"},
+                     true);
 }
 
 void BuildConeFrustumLesson(TBuilder& b)
 {
     RevolutionLesson(b, {{2.5, 0}, {1.5, 3}}, 3, "O1",
-                     {"圆台的形成", "直角梯形绕垂直于底边的腰旋转一周"});
+                     {"圆台的形成", "直角梯形绕垂直于", "底边的腰旋转一周"});
 }
 
 void BuildCurveRevolutionLesson(TBuilder& b)
 {
-    GraphSolidLesson(b, "sqrt(x)", 0, 4, {"曲线旋转", "y=√x 绕 x 轴旋转一周"});
+    GraphSolidLesson(b, "sqrt(x)", 0, 4, {"曲线旋转", "y=√x 绕 x 轴", "旋转一周"});
 }
 
 // --- "组件"

@@ -1,15 +1,18 @@
 #pragma once
-// Small pieces the dialog views share: a colour box (a swatch button that opens the
-// colour dialog and holds a stored colour) and the conversion between a stored font and
-// the font dialog's font. Header-only.
+// Small pieces the dialog views share: a colour button (a swatch button that opens the
+// colour dialog and holds a stored colour), the list of named colours of the colour boxes
+// (drop-down lists) and the conversion between a stored font and the font dialog's font.
+// Header-only.
 
 #include "model/Types.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFont>
 #include <QPixmap>
 #include <QPushButton>
 
+#include <array>
 #include <functional>
 
 class TColorButton : public QPushButton {
@@ -53,6 +56,65 @@ private:
 
     TColor FColor = clBlack;
 };
+
+// The colours of the colour boxes, as a teacher names them.
+struct TNamedColour {
+    const char* Name;
+    TColor Color;
+};
+inline constexpr std::array<TNamedColour, 7> kNamedColours = {{
+    {"黑色", clBlack},
+    {"红色", clRed},
+    {"绿色", clGreen},
+    {"蓝色", clBlue},
+    {"紫色", 0x800080},
+    {"橙色", 0x0080FF},
+    {"灰色", 0x808080},
+}};
+// The entry of a colour that is none of the named ones.
+inline constexpr const char* kCustomColourName = "自定义";
+
+// Fills box with the named colours, each with its swatch; an entry's data is its colour.
+inline void FillColourBox(QComboBox* box)
+{
+    box->clear();
+    for (const TNamedColour& c : kNamedColours) {
+        QPixmap swatch(14, 14);
+        swatch.fill(ToQColor(c.Color));
+        box->addItem(QIcon(swatch), QString::fromUtf8(c.Name), int(c.Color));
+    }
+}
+
+// Shows color in a box FillColourBox filled: its own entry, else the entry of the named
+// colour that looks the same (a system colour such as the window text's black), else the
+// one custom entry after the named ones, which then holds it.
+inline void ShowColourInBox(QComboBox* box, TColor color)
+{
+    const int named = int(kNamedColours.size());
+    int index = box->findData(int(color));
+    if (index < 0 || index > named) {
+        index = -1;
+        for (int i = 0; i < named && index < 0; ++i)
+            if (ToQColor(TColor(box->itemData(i).toInt())).rgb() == ToQColor(color).rgb())
+                index = i;
+    }
+    if (index < 0) {
+        QPixmap swatch(14, 14);
+        swatch.fill(ToQColor(color));
+        if (box->count() == named)
+            box->addItem(QString::fromUtf8(kCustomColourName));
+        index = named;
+        box->setItemIcon(index, QIcon(swatch));
+        box->setItemData(index, int(color));
+    }
+    box->setCurrentIndex(index);
+}
+
+// The colour of the box's current entry.
+inline TColor ColourInBox(const QComboBox* box)
+{
+    return TColor(box->currentData().toInt());
+}
 
 inline QFont ToQFont(const TFont& font)
 {

@@ -1,5 +1,6 @@
 #include "app/views/FormulaDialogViews.h"
 
+#include "app/views/DialogWidgets.h"
 #include "app/views/FormulaBuilderView.h"
 
 #include <QCheckBox>
@@ -41,16 +42,6 @@ QHBoxLayout* OkCancel(QDialog* dialog, const std::function<void()>& ok)
     row->addWidget(cancel);
     return row;
 }
-
-// The colours of the colour box, as a teacher names them.
-struct TNamedColour {
-    const char* Name;
-    int R, G, B;
-};
-const TNamedColour kColours[] = {
-    {"黑色", 0, 0, 0},     {"红色", 255, 0, 0},   {"绿色", 0, 128, 0},     {"蓝色", 0, 0, 255},
-    {"紫色", 128, 0, 128}, {"橙色", 255, 128, 0}, {"灰色", 128, 128, 128},
-};
 
 } // namespace
 
@@ -113,8 +104,7 @@ TIntervalDialogView::TIntervalDialogView(QWidget* parent, TDialogServices& servi
     FRightInf->setObjectName(QStringLiteral("CheckBoxR"));
     FColor = new QComboBox(this);
     FColor->setObjectName(QStringLiteral("ColorBox1"));
-    for (const TNamedColour& c : kColours)
-        FColor->addItem(QString::fromUtf8(c.Name), int(ColorFromRGB(c.R, c.G, c.B)));
+    FillColourBox(FColor);
     FShowAsValue = new QCheckBox(QStringLiteral("以数值显示"), this);
     FShowAsValue->setObjectName(QStringLiteral("CheckBox1"));
     options->addWidget(FLeftInf);
@@ -185,7 +175,7 @@ void TIntervalDialogView::ToState()
     s.RelationR = FRelR->currentText();
     s.LeftInfinite = FLeftInf->isChecked();
     s.RightInfinite = FRightInf->isChecked();
-    s.Color = TColor(FColor->currentData().toInt());
+    s.Color = ColourInBox(FColor);
     s.ShowAsValue = FShowAsValue->isChecked();
 }
 
@@ -200,12 +190,7 @@ void TIntervalDialogView::FromState()
     // A relation that is not "≤" is an open end.
     FRelL->setCurrentIndex(s.RelationL == TIntervalDialog::Relations()[0] ? 0 : 1);
     FRelR->setCurrentIndex(s.RelationR == TIntervalDialog::Relations()[0] ? 0 : 1);
-    int colour = FColor->findData(int(s.Color));
-    if (colour < 0) {
-        FColor->addItem(QStringLiteral("自定义"), int(s.Color));
-        colour = FColor->count() - 1;
-    }
-    FColor->setCurrentIndex(colour);
+    ShowColourInBox(FColor, s.Color);
     FLeftInf->setChecked(s.LeftInfinite);
     FRightInf->setChecked(s.RightInfinite);
     FShowAsValue->setChecked(s.ShowAsValue);

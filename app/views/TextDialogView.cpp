@@ -1,5 +1,7 @@
 #include "app/views/TextDialogView.h"
 
+#include "app/views/DialogWidgets.h"
+
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -21,18 +23,6 @@ QFont QtFont(const TFont& f)
     font.setUnderline(f.Underline);
     font.setStrikeOut(f.StrikeOut);
     return font;
-}
-
-QColor ColorOf(TColor c)
-{
-    // TColor is $00BBGGRR.
-    const unsigned v = unsigned(c);
-    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
-}
-
-TColor TColorOf(const QColor& c)
-{
-    return TColor(unsigned(c.red()) | unsigned(c.green()) << 8 | unsigned(c.blue()) << 16);
 }
 
 } // namespace
@@ -70,11 +60,7 @@ TAddTextForm::TAddTextForm(QWidget* parent, TDialogServices& services, std::func
     ColorBox1 = new QComboBox(this);
     ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
     ColorBox1->setMaxVisibleItems(30);
-    for (const QString& name : QColor::colorNames()) {
-        QPixmap swatch(14, 14);
-        swatch.fill(QColor(name));
-        ColorBox1->addItem(QIcon(swatch), name, QColor(name));
-    }
+    FillColourBox(ColorBox1);
     auto* Button4 = new QPushButton(QStringLiteral("数学字体"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setAutoDefault(false);
@@ -102,9 +88,9 @@ TAddTextForm::TAddTextForm(QWidget* parent, TDialogServices& services, std::func
             [this, act](bool on) { act([this, on] { FDialog.State.Font.Bold = on; }); });
     connect(ChkXie, &QCheckBox::clicked, this,
             [this, act](bool on) { act([this, on] { FDialog.State.Font.Italic = on; }); });
-    connect(ColorBox1, &QComboBox::activated, this, [this, act](int index) {
-        const QColor c = ColorBox1->itemData(index).value<QColor>();
-        act([this, c] { FDialog.State.Font.Color = TColorOf(c); });
+    connect(ColorBox1, &QComboBox::activated, this, [this, act](int) {
+        const TColor c = ColourInBox(ColorBox1);
+        act([this, c] { FDialog.State.Font.Color = c; });
     });
     connect(Button3, &QPushButton::clicked, this, [this] {
         ToState();
@@ -149,12 +135,13 @@ void TAddTextForm::FromState()
     QFont font = QtFont(f);
     Memo1->setFont(font);
     QPalette palette = Memo1->palette();
-    palette.setColor(QPalette::Text, ColorOf(f.Color));
+    palette.setColor(QPalette::Text, ToQColor(f.Color));
     Memo1->setPalette(palette);
     if (Memo1->toPlainText() != FDialog.State.Lines.join(QLatin1Char('\n')))
         Memo1->setPlainText(FDialog.State.Lines.join(QLatin1Char('\n')));
     ChkBold->setChecked(f.Bold);
     ChkXie->setChecked(f.Italic);
+    ShowColourInBox(ColorBox1, f.Color);
 }
 
 void TAddTextForm::Add(int x, int y, const QPoint& viewOrigin)

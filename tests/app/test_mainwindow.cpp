@@ -318,9 +318,11 @@ TEST_F(MainWindowTest, SwitchingTo2DReleasesTheHandTool)
     EXPECT_FALSE(Form.HandleViewBtn->isChecked());
 }
 
-TEST_F(MainWindowTest, F11AndEscapeToggleFullScreen)
+TEST_F(MainWindowTest, F11TogglesFullScreenAndEscapeOnlyLeavesIt)
 {
     Show();
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(Form.windowState() & Qt::WindowFullScreen) << "Esc entered full screen";
     Key(Qt::Key_F11);
     EXPECT_TRUE(Form.windowState() & Qt::WindowFullScreen);
     Key(Qt::Key_F11);

@@ -1,9 +1,15 @@
-// The layout of the shipped example pages in the main window's default view (800 x 600
-// pixels), loaded as the example window loads them and looked at with their controllers
-// at rest and run through their ranges: no two screen panels (texts, formula panels,
-// controllers and the lines of their animations, variables, buttons, measurements)
-// overlap or touch, no panel lies over the figure (its lines, curves, faces and the axes
-// of a plane page), no two point names lie on each other and no name is shown twice.
+// The layout of the shipped example pages, loaded as the example window loads them and
+// looked at with their controllers at rest and run through their ranges: no two screen
+// panels (texts, formula panels, controllers and the lines of their animations,
+// variables, buttons, measurements) overlap or touch, no panel lies over the figure (its
+// lines, curves, faces, marks, the names and numbers drawn with it, and the axes of a
+// plane page with their labels), no two point names lie on each other and no name is
+// shown twice.
+//
+// Panels keep their pixels from the view's top-left corner while the figure stays
+// centred, so a panel clear of the figure in the default view (800 x 600 pixels) may lie
+// on it in the larger view of a maximised or full-screen window: every view from the
+// default one up to that of a full-screen window on a 1920 x 1080 screen counts.
 
 #include "commands/ExamplePages.h"
 #include "commands/ExampleWindow.h"
@@ -14,11 +20,13 @@
 #include "objects/pictures/Picture.h"
 #include "objects/points/Point.h"
 #include "objects/points/TextOnObj.h"
+#include "scene/GLHUD.h"
 #include "scene/GLSceneObject.h"
 #include "support/HeadlessCommands.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QPolygonF>
 #include <QRectF>
@@ -26,6 +34,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -35,6 +45,20 @@ constexpr int kFigureGap = 3;
 // Where the controllers stand while the page is looked at: at rest (as stored), then at
 // these fractions of their loop interval.
 constexpr double kRunFractions[] = {0, 0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 1};
+// The largest view the figure is looked at in: that of the main window full screen on a
+// screen of 1920 x 1080 pixels. Every view from the default one up to it counts, of any
+// shape.
+constexpr int kLargestWidth = 1866;
+constexpr int kLargestHeight = 966;
+// Pages whose panels are still laid out for the default view alone: held to it until they
+// are laid out anew.
+const std::set<QString> kDefaultViewOnly = {
+    QStringLiteral("正弦曲线"),         QStringLiteral("轴对称"),
+    QStringLiteral("正方体侧面展开"),   QStringLiteral("正方体侧面展开(分时动画)"),
+    QStringLiteral("棱锥与棱台的关系"), QStringLiteral("半球的体积"),
+    QStringLiteral("三垂线线定理"),     QStringLiteral("斜棱柱的体积(平移动画)"),
+    QStringLiteral("积分区域"),         QStringLiteral("弹簧振子"),
+};
 
 struct TBox {
     std::string Name;
@@ -108,8 +132,23 @@ bool TriangleMeets(const QPointF (&t)[3], const QRectF& r)
            SegmentMeets(t[2], t[0], r);
 }
 
-// What of the figure lies in the rectangle: the name of the first object whose lines or
-// faces meet it, empty when none does. The axes of a plane page count as the figure.
+// The box of a screen text anchored at the pixel anchor, as the view paints it.
+QRectF TextBox(const TGLHUDText& text, QPointF anchor)
+{
+    static constexpr qreal kFactors[] = {0.0, 0.5, 1.0};
+    const QFontMetricsF metrics(text.Font.ToQFont());
+    QSizeF size = metrics.boundingRect(QRectF(), 0, text.Text).size();
+    size = QSizeF(size.width() * std::abs(text.Scale().x()),
+                  size.height() * std::abs(text.Scale().y()));
+    return QRectF(anchor - QPointF(size.width() * kFactors[int(text.Alignment)],
+                                   size.height() * kFactors[int(text.Layout)]),
+                  size);
+}
+
+// What of the figure lies in the rectangle: the name of the first object whose lines,
+// faces, names or numbers meet it, empty when none does. A node without an object of its
+// own belongs to the nearest ancestor that has one; the axes of a plane page (with their
+// arrows and letters) count as the figure.
 std::string FigureIn(TViewScene& parts, const QRectF& r)
 {
     const TGLSceneBuffer& buffer = parts.Buffer;
@@ -120,43 +159,76 @@ std::string FigureIn(TViewScene& parts, const QRectF& r)
         return p.has_value();
     };
     std::string found;
-    std::function<void(const TGLBaseSceneObject&)> walk = [&](const TGLBaseSceneObject& node) {
-        if (!found.empty() || !node.Visible)
-            return;
-        const TShapeObj* owner = node.ShapeItem;
-        const bool figure = owner ? !owner->IsPanel() && !dynamic_cast<const TDTextOnObj*>(owner)
-                                  : &node == parts.GLLinesXYZ;
-        if (figure) {
-            const TGLGeometry& g = node.Geometry();
-            const TMatrix4f m = node.AbsoluteMatrix();
-            for (const TGLPolyline& line : g.Lines) {
-                const std::size_t n = line.Points.size();
-                const std::size_t segments = line.Closed ? n : (n ? n - 1 : 0);
-                for (std::size_t i = 0; i < segments && found.empty(); ++i) {
-                    QPointF a, b;
-                    if (screen(m, line.Points[i], a) && screen(m, line.Points[(i + 1) % n], b) &&
-                        SegmentMeets(a, b, r))
-                        found = owner ? Name(*owner) : "the axes";
+    std::function<void(const TGLBaseSceneObject&, const TShapeObj*, bool)> walk =
+        [&](const TGLBaseSceneObject& node, const TShapeObj* owner, bool axes) {
+            if (!found.empty() || !node.Visible)
+                return;
+            if (node.ShapeItem)
+                owner = node.ShapeItem;
+            axes = axes || &node == parts.GLLinesXYZ;
+            const bool figure = owner ? !owner->IsPanel() : axes;
+            std::string what = owner ? Name(*owner) : "the axes";
+            if (const auto* label = dynamic_cast<const TDTextOnObj*>(owner))
+                if (const TShapeObj* parent = label->ParentObj.Get())
+                    what = "the name of " + Name(*parent);
+            if (figure) {
+                const TGLGeometry& g = node.Geometry();
+                const TMatrix4f m = node.AbsoluteMatrix();
+                for (const TGLPolyline& line : g.Lines) {
+                    const std::size_t n = line.Points.size();
+                    const std::size_t segments = line.Closed ? n : (n ? n - 1 : 0);
+                    for (std::size_t i = 0; i < segments && found.empty(); ++i) {
+                        QPointF a, b;
+                        if (screen(m, line.Points[i], a) &&
+                            screen(m, line.Points[(i + 1) % n], b) && SegmentMeets(a, b, r))
+                            found = what;
+                    }
+                }
+                for (std::size_t i = 0; i + 2 < g.TrianglePositions.size() && found.empty();
+                     i += 3) {
+                    QPointF t[3];
+                    if (screen(m, g.TrianglePositions[i], t[0]) &&
+                        screen(m, g.TrianglePositions[i + 1], t[1]) &&
+                        screen(m, g.TrianglePositions[i + 2], t[2]) && TriangleMeets(t, r))
+                        found = what;
+                }
+                if (const auto* sprite = dynamic_cast<const TGLHUDSprite*>(&node)) {
+                    if (sprite->Rect().intersects(r))
+                        found = what;
+                } else if (const auto* text = dynamic_cast<const TGLHUDText*>(&node);
+                           text && !text->Text.isEmpty()) {
+                    std::optional<QPointF> anchor;
+                    if (dynamic_cast<const TGLAbsoluteHUDText*>(text)) {
+                        const auto p = buffer.WorldToScreen(text->AbsolutePosition().toVector3D());
+                        if (p)
+                            anchor = QPointF(p->x(), p->y());
+                    } else {
+                        anchor = text->Position().toPointF();
+                    }
+                    if (anchor && TextBox(*text, *anchor).intersects(r))
+                        found = what + " (\"" + text->Text.toStdString() + "\")";
                 }
             }
-            for (std::size_t i = 0; i + 2 < g.TrianglePositions.size() && found.empty(); i += 3) {
-                QPointF t[3];
-                if (screen(m, g.TrianglePositions[i], t[0]) &&
-                    screen(m, g.TrianglePositions[i + 1], t[1]) &&
-                    screen(m, g.TrianglePositions[i + 2], t[2]) && TriangleMeets(t, r))
-                    found = owner ? Name(*owner) : "the axes";
-            }
-        }
-        for (const TGLBaseSceneObject* child : node.Children())
-            walk(*child);
-    };
-    walk(*parts.GLDummyBase);
+            for (const TGLBaseSceneObject* child : node.Children())
+                walk(*child, owner, axes);
+        };
+    walk(*parts.GLDummyBase, nullptr, false);
     return found;
 }
 
 QRectF Grown(const QRectF& r, double by)
 {
     return r.adjusted(-by, -by, by, by);
+}
+
+// A view centres the figure while the panels keep their pixels from its top-left corner: in
+// a larger view the figure stands up to half the difference further right and down than
+// in the default one. So the figure of the default view meets the rectangle r in some
+// view up to the largest exactly when it meets r stretched that far left and up.
+QRectF InEveryView(const QRectF& r)
+{
+    return r.adjusted(-(kLargestWidth - TSceneViewContext::DefaultWidth) / 2.0,
+                      -(kLargestHeight - TSceneViewContext::DefaultHeight) / 2.0, 0, 0);
 }
 
 class ExampleLayoutTest : public ::testing::Test {
@@ -175,6 +247,7 @@ protected:
         for (const TExampleTab& tab : ExampleTabs()) {
             for (const QString& name : tab.Pages) {
                 SCOPED_TRACE((tab.Caption + u'/' + name).toStdString());
+                PageName = name;
                 ASSERT_TRUE(window.Select(tab.Caption, name));
                 check("at rest", -1);
                 std::vector<TDAminateCtrl*> ctrls;
@@ -217,6 +290,8 @@ protected:
     }
 
     THeadlessCommands C;
+    // The page ForEveryPage looks at.
+    QString PageName;
 };
 
 TEST_F(ExampleLayoutTest, NoTwoPanelsOverlapOrTouch)
@@ -231,7 +306,7 @@ TEST_F(ExampleLayoutTest, NoTwoPanelsOverlapOrTouch)
     });
 }
 
-TEST_F(ExampleLayoutTest, EveryPanelStandsInTheViewClearOfTheFigure)
+TEST_F(ExampleLayoutTest, EveryPanelStandsInTheViewClearOfTheFigureInEveryViewSize)
 {
     const QRectF view(0, 0, TSceneViewContext::DefaultWidth, TSceneViewContext::DefaultHeight);
     ForEveryPage([&](const std::string& state, double) {
@@ -239,7 +314,9 @@ TEST_F(ExampleLayoutTest, EveryPanelStandsInTheViewClearOfTheFigure)
         for (const TBox& panel : Panels(C.W.Page)) {
             EXPECT_TRUE(view.contains(panel.Box))
                 << state << ": " << panel.Name << " leaves the view";
-            const QRectF around = Grown(panel.Box, kFigureGap);
+            const QRectF around = kDefaultViewOnly.contains(PageName)
+                                      ? Grown(panel.Box, kFigureGap)
+                                      : InEveryView(Grown(panel.Box, kFigureGap));
             const std::string figure = FigureIn(C.W.View.Parts(), around);
             EXPECT_TRUE(figure.empty()) << state << ": " << panel.Name << " over " << figure;
             for (const TBox& name : names)
