@@ -215,8 +215,7 @@ void TDImg::UpdateProperty()
         GLHUDSprite->Visible = false;
         CreatePlane();
         const auto* plane = static_cast<TDPlaneDrawer*>(FBindObj.Get());
-        const double ppu = std::max<double>(View().PixPerUnit(), 1e-6);
-        GLPlane->SetSize(float(Width / ppu), float(Height / ppu));
+        SizePlane();
         GLPlane->SetPosition(TVector4f(plane->CenterPosition(), 1));
         GLPlane->SetDirection(TVector4f(plane->NormalVector(), 0));
         return;
@@ -225,6 +224,18 @@ void TDImg::UpdateProperty()
     GLHUDSprite->SetPosition(float(Left() + Width / 2.0), float(Top() + Height / 2.0), 0);
     if (GLPlane)
         GLPlane->Visible = false;
+}
+
+void TDImg::SizePlane()
+{
+    const double ppu = std::max<double>(View().PixPerUnit(), 1e-6);
+    GLPlane->SetSize(float(Width / ppu), float(Height / ppu));
+}
+
+void TDImg::FollowScale()
+{
+    if (BoundToPlane() && GLPlane)
+        SizePlane();
 }
 
 void TDImg::Draw()

@@ -57,6 +57,8 @@ public:
     // The size from the image, the scale and the focal length; then the sprite or the
     // quad in the plane.
     void UpdateProperty() override;
+    // Bound to a plane, the picture keeps its size on the screen.
+    void FollowScale() override;
     // Bound to a plane: hit exactly where the plane is; otherwise the panel's rectangle.
     TShapeObj* Hit(int x, int y) override;
     TShapeObj* hit(int lx, int ly, int rx, int ry) override;
@@ -103,6 +105,8 @@ private:
     bool BoundToPlane() const;
     TShapeObj* BoundPoint() const;
     void CreatePlane();
+    // The quad's size in world units: the picture's pixels at the current zoom.
+    void SizePlane();
     void UpdateTexture();
     // The focal length of the main camera (500 without one).
     double FocalLength() const;
