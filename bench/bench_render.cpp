@@ -3,7 +3,8 @@
 // The empty page (Arg 0) gives the floor of a frame: clearing, the axes and grid, and
 // reading the picture back. And the same frame of 2,000 and 10,000 points with their
 // names shown: the names of the larger page do not all fit one label texture, and its
-// frame must still cost about five times the smaller one's.
+// frame must still cost about five times the smaller one's. And a frame of a zoom of the
+// 1,000 objects, in which every ball follows the scale.
 // Needs a display with OpenGL (test.sh runs the benchmarks under Xvfb with Mesa).
 
 #include "app/GLSceneViewer.h"
@@ -57,7 +58,9 @@ void FillNamedPoints(TPage& page, int points)
                              0.0));
 }
 
-void TurnFrames(benchmark::State& state, const std::function<void(TPage&)>& fill)
+// step: one navigation step of the measured frames.
+void Frames(benchmark::State& state, const std::function<void(TPage&)>& fill,
+            const std::function<void(TSceneViewContext&, std::size_t)>& step)
 {
     App();
     TSceneViewContext view;
@@ -73,11 +76,19 @@ void TurnFrames(benchmark::State& state, const std::function<void(TPage&)>& fill
     // after it are measured.
     page.Draw();
     viewer.grabFramebuffer();
+    std::size_t frame = 0;
     for (auto _ : state) {
-        view.RotateGlobal(QStringLiteral("左"), 1.0);
+        step(view, frame++);
         page.Draw();
         benchmark::DoNotOptimize(viewer.grabFramebuffer());
     }
+}
+
+void TurnFrames(benchmark::State& state, const std::function<void(TPage&)>& fill)
+{
+    Frames(state, fill, [](TSceneViewContext& view, std::size_t) {
+        view.RotateGlobal(QStringLiteral("左"), 1.0);
+    });
 }
 
 void BM_TurningFrame(benchmark::State& state)
@@ -91,5 +102,18 @@ void BM_TurningNamedPoints(benchmark::State& state)
     TurnFrames(state, [&](TPage& page) { FillNamedPoints(page, int(state.range(0))); });
 }
 BENCHMARK(BM_TurningNamedPoints)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A frame of a held zoom button (16 ms at the start speed), six frames in and six out:
+// every ball and arrow head follows the scale.
+void BM_ZoomingFrame(benchmark::State& state)
+{
+    Frames(
+        state, [&](TPage& page) { FillPage(page, int(state.range(0))); },
+        [](TSceneViewContext& view, std::size_t frame) {
+            view.RotateGlobal(frame / 6 % 2 == 0 ? QStringLiteral("放大") : QStringLiteral("缩小"),
+                              10.0 * view.NavigationSpeed * 0.016);
+        });
+}
+BENCHMARK(BM_ZoomingFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -104,7 +105,9 @@ struct TJpegReader {
     TJpegReader& operator=(const TJpegReader&) = delete;
 };
 
-bool WriteJpeg(TJpegWriter& w, const QImage& rgb)
+// fullColour keeps the colour of every pixel (no chroma subsampling): thin coloured lines on
+// white keep their colour.
+bool WriteJpeg(TJpegWriter& w, const QImage& rgb, bool fullColour)
 {
     if (setjmp(w.errors.jump))
         return false;
@@ -116,6 +119,9 @@ bool WriteJpeg(TJpegWriter& w, const QImage& rgb)
     w.cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&w.cinfo);
     jpeg_set_quality(&w.cinfo, JpegQuality, TRUE);
+    if (fullColour)
+        for (int c = 0; c < w.cinfo.num_components; ++c)
+            w.cinfo.comp_info[c].h_samp_factor = w.cinfo.comp_info[c].v_samp_factor = 1;
     jpeg_start_compress(&w.cinfo, TRUE);
     while (w.cinfo.next_scanline < w.cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(w.cinfo.next_scanline)));
@@ -217,7 +223,7 @@ QByteArray TImgStr::EncodeJpeg(const QImage& pic)
     const QImage rgb =
         pic.hasAlphaChannel() ? OnWhite(pic) : pic.convertToFormat(QImage::Format_RGB888);
     TJpegWriter writer;
-    if (!WriteJpeg(writer, rgb))
+    if (!WriteJpeg(writer, rgb, pic.hasAlphaChannel()))
         Fail(writer.errors);
     return QByteArray(reinterpret_cast<const char*>(writer.buffer), qsizetype(writer.size));
 }
@@ -245,6 +251,50 @@ QByteArray TImgStr::PicToJpegStr(const QImage& Pic)
 QImage TImgStr::JpegStrToPic(const QByteArray& JpegStr)
 {
     return DecodeJpeg(Base64Decode(DecompressString(JpegStr)));
+}
+
+QByteArray TImgStr::PicToAlphaStr(const QImage& Pic)
+{
+    if (Pic.isNull() || !Pic.hasAlphaChannel())
+        return {};
+    const QImage argb = Pic.convertToFormat(QImage::Format_ARGB32);
+    QByteArray alpha(qsizetype(argb.width()) * argb.height(), Qt::Uninitialized);
+    bool opaque = true;
+    char* out = alpha.data();
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const int a = qAlpha(line[x]);
+            opaque = opaque && a == 255;
+            *out++ = char(a);
+        }
+    }
+    return opaque ? QByteArray() : CompressString(alpha);
+}
+
+QImage TImgStr::AlphaStrToPic(const QImage& OnWhite, const QByteArray& AlphaStr)
+{
+    const qsizetype pixels = qsizetype(OnWhite.width()) * OnWhite.height();
+    if (pixels == 0 || pixels > DefaultInflateCap)
+        throw EPackedTextError("no opacity for a picture of this size");
+    const QByteArray alpha = DecompressString(AlphaStr, pixels);
+    if (alpha.size() != pixels)
+        throw EPackedTextError("the opacity does not match the picture's size");
+    const QImage rgb = OnWhite.convertToFormat(QImage::Format_RGB32);
+    QImage image(rgb.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto* in = reinterpret_cast<const uchar*>(alpha.constData());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const int a = *in++;
+            // Drawn on white, a channel c of opacity a became c + 255 - a (premultiplied).
+            const auto channel = [a](int v) { return std::clamp(v + a - 255, 0, a); };
+            to[x] =
+                qRgba(channel(qRed(from[x])), channel(qGreen(from[x])), channel(qBlue(from[x])), a);
+        }
+    }
+    return image;
 }
 
 std::optional<QImage> TImgStr::LoadPictureFromFile(const QString& FileName)

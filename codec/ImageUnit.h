@@ -23,13 +23,22 @@ public:
     // The picture of a picture text, 24-bit RGB. Throws EPackedTextError when the text does not
     // unpack, EPictureError when the JPEG image is damaged or too large.
     static QImage JpegStrToPic(const QByteArray& JpegStr);
+    // The opacity of a picture that has transparent parts, which its JPEG picture text holds
+    // drawn on white: one byte a pixel, row by row, packed. Empty for an opaque picture.
+    static QByteArray PicToAlphaStr(const QImage& Pic);
+    // The picture read from a JPEG picture text (OnWhite) with its opacity given back, the
+    // white it was drawn on taken out again. Throws EPackedTextError when the text does not
+    // unpack to one byte for every pixel.
+    static QImage AlphaStrToPic(const QImage& OnWhite, const QByteArray& AlphaStr);
     // Reads a picture file told by its ending in any case: .bmp in its own pixel format, .ico
     // drawn on white and .jpg/.jpeg as 24-bit RGB. None when the file does not exist or has
     // another ending; also for .wmf and .emf, as no Windows metafile renderer is at hand.
     // Throws EPictureError for a damaged or too large picture.
     static std::optional<QImage> LoadPictureFromFile(const QString& FileName);
 
-    // The JPEG file image of a picture at quality 75, 24-bit RGB; transparency is drawn on white.
+    // The JPEG file image of a picture at quality 75, 24-bit RGB; transparency is drawn on
+    // white, and a picture with transparency keeps the colour of every pixel (no chroma
+    // subsampling), so its thin lines keep their colour.
     static QByteArray EncodeJpeg(const QImage& pic);
     // The picture of a JPEG file image as 24-bit RGB. Throws EPictureError.
     static QImage DecodeJpeg(const QByteArray& jpeg);

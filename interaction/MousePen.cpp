@@ -17,12 +17,13 @@ QPen RedPen()
     return QPen(Qt::red, 2);
 }
 
-// A picture of at least the minimal size, white until drawn on.
+// A picture of at least the minimal size, transparent until drawn on: what lies under
+// the shape stays visible.
 QImage NewPicture(int width, int height)
 {
     QImage image(std::max(width, kMinPictureSide), std::max(height, kMinPictureSide),
-                 QImage::Format_RGB32);
-    image.fill(Qt::white);
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     return image;
 }
 

@@ -34,6 +34,7 @@ struct TPenPicture {
 
 // Draws the shape as it is being dragged: red, 2 pixels wide.
 void PaintPenShape(QPainter& painter, const TPenShape& shape);
-// The picture a finished shape makes; nothing for a stroke of fewer than 4 points or a
-// shape dragged at most 4 pixels. Pictures are at least 2 pixels in each dimension.
+// The picture a finished shape makes: its red line on a transparent background; nothing
+// for a stroke of fewer than 4 points or a shape dragged at most 4 pixels. Pictures are
+// at least 2 pixels in each dimension.
 std::optional<TPenPicture> PenPicture(const TPenShape& shape);

@@ -446,6 +446,7 @@ TShapeObj* TPage::hit(int lx, int ly, int rx, int ry, bool)
 
 void TPage::UpdateProperty()
 {
+    FScaledFor = View().PixPerUnit();
     for (int i = 0; i < Count(); ++i) {
         TShapeObj* obj = Items(i);
         if (Attempt([obj] { obj->UpdateProperty(); }))
@@ -455,6 +456,14 @@ void TPage::UpdateProperty()
 
 void TPage::Draw()
 {
+    if (const float scale = View().PixPerUnit(); scale != FScaledFor) {
+        FScaledFor = scale;
+        for (int i = 0; i < Count(); ++i) {
+            TShapeObj* obj = Items(i);
+            if (const auto error = Attempt([obj] { obj->FollowScale(); }))
+                Report(QStringLiteral("%1: %2").arg(QLatin1String(obj->ClassName()), *error));
+        }
+    }
     DrawXYZView();
     for (int i = 0; i < Count(); ++i) {
         TShapeObj* obj = Items(i);

@@ -287,7 +287,9 @@ public:
     // UpdateProperty of every object; a failing object is reported and skipped.
     void UpdateProperty();
     // Draw of every object; a failing object is reported (once per distinct error)
-    // and skipped, so one broken object does not stop the page.
+    // and skipped, so one broken object does not stop the page. When the view's pixels
+    // per unit differ from those of the last pass, every object first follows the scale
+    // (TShapeObj::FollowScale).
     void Draw();
     // While the view shows the three views: the shadows of the visible lines and curves
     // on the three projection planes (xyzView), made again from scratch. In 2D the views
@@ -370,6 +372,8 @@ private:
     mutable bool FIndexValid = true;
     TColor FBackGroundColor;
     QSet<QString> FReported;
+    // The view's pixels per unit the objects were last sized for (0: not yet).
+    float FScaledFor = 0;
     // The scratch document ColoneObj writes objects into.
     pugi::xml_document FScratch;
     // How many objects of each exact class are on the list (LastObj's shortcut).

@@ -263,6 +263,8 @@ void TSceneViewContext::RotateGlobal(const QString& RotateType, double deltaAng)
     if (RotateType == kZoomIn || RotateType == kZoomOut) {
         PixPerUnitCaculate();
         stepped = Zoom(*FParts.GLCamera1, RotateType == kZoomIn, deltaAng);
+        // The frame that follows is drawn at the new scale.
+        PixPerUnitCaculate();
     } else {
         for (const TDirection& d : kDirections)
             if (RotateType == d.Name)
@@ -284,6 +286,7 @@ void TSceneViewContext::SetZoomScale(double scale)
         return;
     PixPerUnitCaculate();
     FParts.GLCamera1->SceneScale = next;
+    PixPerUnitCaculate();
     if (FPage)
         FPage->LabPositionChange = true;
 }

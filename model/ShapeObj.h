@@ -165,6 +165,11 @@ public:
     virtual QString ParamName() const { return {}; }
     // Something on the object moves by itself (a playing controller): the frame clock runs.
     virtual bool Animates() const { return false; }
+    // Brings the parts the object sizes in window pixels (a point's ball, an arrow head, the
+    // ticks and numbers of an axis) to the view's current pixels per unit, as the property
+    // step would. The page's draw pass runs it once the zoom has changed, so a zoom frame
+    // needs no whole property pass. By default nothing follows the scale.
+    virtual void FollowScale() {}
     // The growth animation shows the fraction k (0 to 1) of the object; answers whether
     // the object grows this way, and the animation's name for that step in text (empty:
     // the animation keeps its name).

@@ -509,6 +509,20 @@ void TD3X::UpdateProperty()
         L->LineColor = QVector4D(0.3f, 0.3f, 0.3f, 1);
     else if (TDTextOnObj* label = LabelInUse())
         label->DrawOnLineLab();
+    StyleLabels();
+}
+
+void TD3X::FollowScale()
+{
+    TDLine::FollowScale();
+    if (!AXE)
+        return;
+    CreateLabel(false);
+    StyleLabels();
+}
+
+void TD3X::StyleLabels()
+{
     HuDuLabelReAlignMent();
     const int size = GetFont().Size;
     for (const TAxeLabel& lab : LabList) {

@@ -79,6 +79,9 @@ public:
 
     void Draw() override;
     void UpdateProperty() override;
+    // Ticks and numbers for the new zoom (past the rebuild threshold), the pixel offsets of
+    // the parts of pi numbers, the arrow head.
+    void FollowScale() override;
     void SetVisible(bool value) override;
     // Drags the end the last press took (see PickedPos); nothing when it took none.
     void CloseTo(int mx, int my) override;
@@ -140,6 +143,8 @@ private:
                                  const QString& text, int tag, float rememberedY);
     void HuDuLabelAdd(int k, int m, const TVector4f& P);
     void HuDuLabelReAlignMent();
+    // Realigns the number labels and gives them their font size.
+    void StyleLabels();
     // The world point of the axis's own coordinate c (the origin's frame added).
     TVector4f AlongAxis(double c, double across = 0) const;
     TVector4f Origin() const;

@@ -3,7 +3,7 @@
 // exponential, logarithm and power graphs (the TDExp family) and the trigonometric graphs
 // (the TDTriAngFun family). An elementary graph computes a fixed grid of samples of its
 // function into the page's sample buffer and draws them as pieces that break at poles and
-// at samples that are not finite.
+// at samples that are not finite, in every draw pass and on every frame-clock tick.
 
 #include "model/ShapeRef.h"
 #include "objects/points/Trace.h"
@@ -79,6 +79,7 @@ class TDExpLine : public TDExp {
 public:
     explicit TDExpLine(TPage* owner, double pa = 1) : TDExp(owner, pa, typeid(TDExpLine)) {}
     const char* ClassName() const override { return "TDExpLine"; }
+    void Draw() override { Rebuild(); }
     void Rebuild() override { SampleAndDraw(); }
 
 protected:
@@ -90,6 +91,7 @@ class TDLogLine : public TDExp {
 public:
     explicit TDLogLine(TPage* owner, double pa = 1) : TDExp(owner, pa, typeid(TDLogLine)) {}
     const char* ClassName() const override { return "TDLogLine"; }
+    void Draw() override { Rebuild(); }
     void Rebuild() override { SampleAndDraw(); }
 
 protected:
@@ -101,6 +103,7 @@ class TDMiExpLine : public TDExp {
 public:
     explicit TDMiExpLine(TPage* owner, double pa = 1) : TDExp(owner, pa, typeid(TDMiExpLine)) {}
     const char* ClassName() const override { return "TDMiExpLine"; }
+    void Draw() override { Rebuild(); }
     void Rebuild() override { SampleAndDraw(); }
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;

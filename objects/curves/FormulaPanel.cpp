@@ -302,8 +302,10 @@ void TDFunFx::UpdateDisplayText()
 void TDFunFx::Draw()
 {
     UpdateDisplayText();
-    if (Visible())
-        TDPanel::Draw();
+    // The shown text follows the object in every pass (a dragged end moves the line
+    // without a property pass); the panel's size follows a changed text.
+    if (L->Text != DisplayText())
+        TDPanel::UpdateProperty();
 }
 
 void TDFunFx::UpdateProperty()

@@ -45,7 +45,7 @@ private:
 };
 
 // The equation panel of a line, circle, conic or elementary graph: its equation from the
-// object's current position, refreshed in every pass and on every frame-clock tick.
+// object's current position, shown anew in every pass and on every frame-clock tick.
 class TDFunFx : public TDPanel {
 public:
     explicit TDFunFx(TPage* owner, const std::type_info& cls = typeid(TDFunFx));

@@ -120,6 +120,7 @@ void TDImg::SetPicture(const QImage& picture)
 {
     FPicture = picture;
     FPictureText.clear();
+    FAlphaText.reset();
     UpdateTexture();
 }
 
@@ -129,6 +130,13 @@ QByteArray TDImg::PictureText() const
     if (FPictureText.isEmpty() && !FPicture.isNull())
         FPictureText = TImgStr::PicToJpegStr(FPicture);
     return FPictureText;
+}
+
+QByteArray TDImg::AlphaText() const
+{
+    if (!FAlphaText)
+        FAlphaText = TImgStr::PicToAlphaStr(FPicture);
+    return *FAlphaText;
 }
 
 void TDImg::UpdateTexture()
@@ -215,8 +223,7 @@ void TDImg::UpdateProperty()
         GLHUDSprite->Visible = false;
         CreatePlane();
         const auto* plane = static_cast<TDPlaneDrawer*>(FBindObj.Get());
-        const double ppu = std::max<double>(View().PixPerUnit(), 1e-6);
-        GLPlane->SetSize(float(Width / ppu), float(Height / ppu));
+        SizePlane();
         GLPlane->SetPosition(TVector4f(plane->CenterPosition(), 1));
         GLPlane->SetDirection(TVector4f(plane->NormalVector(), 0));
         return;
@@ -225,6 +232,18 @@ void TDImg::UpdateProperty()
     GLHUDSprite->SetPosition(float(Left() + Width / 2.0), float(Top() + Height / 2.0), 0);
     if (GLPlane)
         GLPlane->Visible = false;
+}
+
+void TDImg::SizePlane()
+{
+    const double ppu = std::max<double>(View().PixPerUnit(), 1e-6);
+    GLPlane->SetSize(float(Width / ppu), float(Height / ppu));
+}
+
+void TDImg::FollowScale()
+{
+    if (BoundToPlane() && GLPlane)
+        SizePlane();
 }
 
 void TDImg::Draw()
@@ -302,12 +321,21 @@ void TDImg::XMLRead()
             picture = QImage();
         }
     }
+    const QByteArray alpha = PackedLines(ReadKey(QStringLiteral("ImgAlpha")).toLatin1());
+    if (!picture.isNull() && !alpha.isEmpty()) {
+        try {
+            picture = TImgStr::AlphaStrToPic(picture, alpha);
+        } catch (const std::exception&) {
+            // The picture shows on white, as it is stored.
+        }
+    }
     if (picture.isNull())
         SetPicture(ErrorPicture());
     else
         SetPicture(picture);
     // Kept as read, also when it could not be decoded: the document loses nothing.
     FPictureText = text;
+    FAlphaText = alpha;
     TrueWidth = ReadInteger(QStringLiteral("TrueWidth"), -1);
     TrueHeight = ReadInteger(QStringLiteral("TrueHeight"), -1);
     kx = ReadFloat(QStringLiteral("kx"), 0);
@@ -333,4 +361,6 @@ void TDImg::XMLWrite(pugi::xml_node root)
     WriteBool(QStringLiteral("MirrorU"), MirrorU, false);
     WriteBool(QStringLiteral("MirrorV"), MirrorV, false);
     WriteString(QStringLiteral("Img"), QString::fromLatin1(PictureText()));
+    if (const QByteArray alpha = AlphaText(); !alpha.isEmpty())
+        WriteString(QStringLiteral("ImgAlpha"), QString::fromLatin1(alpha));
 }

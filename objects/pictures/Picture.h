@@ -13,6 +13,11 @@
 // replaced, so saving a document does not encode its pictures again. A picture text that
 // is missing, too short or does not decode gives a placeholder image that says
 // "图片错误"; the page is read on.
+//
+// The picture text is a JPEG, which has no transparency: a picture with transparent parts
+// (a pen stroke) is stored drawn on white, and its opacity beside it ("ImgAlpha"), with
+// which reading takes the white out again. A reader that knows nothing of the opacity
+// shows the picture on white.
 
 #include "objects/panels/Panel.h"
 #include "scene/GLGeometry.h"
@@ -20,6 +25,8 @@
 
 #include <QByteArray>
 #include <QImage>
+
+#include <optional>
 
 class TGLHUDSprite;
 class TGLLines;
@@ -57,6 +64,8 @@ public:
     // The size from the image, the scale and the focal length; then the sprite or the
     // quad in the plane.
     void UpdateProperty() override;
+    // Bound to a plane, the picture keeps its size on the screen.
+    void FollowScale() override;
     // Bound to a plane: hit exactly where the plane is; otherwise the panel's rectangle.
     TShapeObj* Hit(int x, int y) override;
     TShapeObj* hit(int lx, int ly, int rx, int ry) override;
@@ -73,6 +82,9 @@ public:
     void SetPicture(const QImage& picture);
     // The stored text of the image: the one read, until the image is replaced.
     QByteArray PictureText() const;
+    // The stored opacity of the image, empty when it has no transparent parts: the one
+    // read, until the image is replaced.
+    QByteArray AlphaText() const;
 
     // The point or plane the picture is bound to (null: free). Binding to another
     // kind of object is ignored.
@@ -103,11 +115,14 @@ private:
     bool BoundToPlane() const;
     TShapeObj* BoundPoint() const;
     void CreatePlane();
+    // The quad's size in world units: the picture's pixels at the current zoom.
+    void SizePlane();
     void UpdateTexture();
     // The focal length of the main camera (500 without one).
     double FocalLength() const;
 
     QImage FPicture;
     mutable QByteArray FPictureText;
+    mutable std::optional<QByteArray> FAlphaText;
     TShapeRef<TShapeObj> FBindObj;
 };

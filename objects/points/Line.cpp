@@ -353,6 +353,12 @@ void TDLine::UpdateProperty()
     UpdateArrowStyle();
 }
 
+void TDLine::FollowScale()
+{
+    TDTrace::FollowScale();
+    UpdateArrowStyle();
+}
+
 // --- stored form
 
 void TDLine::XMLWrite(pugi::xml_node root)

@@ -17,6 +17,8 @@ public:
     void Assign(const TShapeObj& Source) override;
     void Draw() override;
     void UpdateProperty() override;
+    // The pipes and the arrow head keep their size on the screen.
+    void FollowScale() override;
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
     bool DefaultBrushIsWhite() const override { return true; }

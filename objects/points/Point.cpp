@@ -359,6 +359,11 @@ void TDPoint::UpdateProperty()
         UpdateTailStyle();
 }
 
+void TDPoint::FollowScale()
+{
+    UpdateSphereStyle();
+}
+
 void TDPoint::OnProgress(double, double) {}
 
 bool TDPoint::PointOnLine(TDLine*)

@@ -40,6 +40,8 @@ public:
     // Draws the label; a free point has no geometry to recompute.
     void Draw() override;
     void UpdateProperty() override;
+    // The ball keeps its size on the screen.
+    void FollowScale() override;
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
     QString AddNote() const override;

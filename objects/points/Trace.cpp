@@ -498,24 +498,41 @@ void TDTrace::StylePiece(TGLLines& line) const
     line.SetUseNodeColorForLines(!singleColor);
 }
 
-void TDTrace::ReSetLineColorWidth()
+std::size_t TDTrace::StyledPieces() const
 {
     // Every piece has its pipe, made or not.
     const std::size_t pipes = FPipeDummy ? FPipes.size() : FPipeRadii.size();
-    const std::size_t count = std::min({FLines.size(), FDotLines.size(), pipes});
+    return std::min({FLines.size(), FDotLines.size(), pipes});
+}
+
+void TDTrace::SetPipeRadius(std::size_t piece)
+{
+    const float radius = 1.2f * float(PenWidth()) / View().PixPerUnit();
+    if (FPipeDummy)
+        FPipes[piece]->SetRadius(radius);
+    else
+        FPipeRadii[piece] = radius;
+}
+
+void TDTrace::FollowScale()
+{
+    const std::size_t count = StyledPieces();
+    for (std::size_t i = 0; i < count; ++i)
+        SetPipeRadius(i);
+}
+
+void TDTrace::ReSetLineColorWidth()
+{
+    const std::size_t count = StyledPieces();
     const float width = float(PenWidth());
     for (std::size_t i = 0; i < count; ++i) {
         TGLLines& line = *FLines[i];
         TGLLines& dot = *FDotLines[i];
         line.SetPosition(0, 0, 0);
         dot.SetPosition(0, 0, 0);
-        const float radius = 1.2f * width / View().PixPerUnit();
-        if (FPipeDummy) {
+        if (FPipeDummy)
             FPipes[i]->SetPosition(0, 0, 0);
-            FPipes[i]->SetRadius(radius);
-        } else {
-            FPipeRadii[i] = radius;
-        }
+        SetPipeRadius(i);
         StylePiece(line);
         dot.LineWidth = 0.8f * width;
         dot.SetUseNodeColorForLines(!singleColor);

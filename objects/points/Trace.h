@@ -40,6 +40,8 @@ public:
     // Draws the label; classes with geometry of their own rebuild first.
     void Draw() override;
     void UpdateProperty() override;
+    // The pipes keep their width on the screen.
+    void FollowScale() override;
     void XMLRead() override;
     void XMLWrite(pugi::xml_node root) override;
     // The label stands at a sample of the curve.
@@ -163,6 +165,10 @@ private:
     void MakeLabel() const;
     // Width, dash pattern and colour of a line piece from the pen.
     void StylePiece(TGLLines& line) const;
+    // The pieces that have a line, a hidden-part line and a pipe (made or not).
+    std::size_t StyledPieces() const;
+    // The pipe of a piece as wide on the screen as the pen (a little wider).
+    void SetPipeRadius(std::size_t piece);
     // Per-node colours of a piece: the gradient from PenColor to EndPenColor.
     void PaintGradient(TGLLines& line) const;
 

@@ -266,6 +266,42 @@ TEST(PictureText, TransparencyIsDrawnOnWhite)
     EXPECT_TRUE(Near(back.pixel(8, 8), qRgb(255, 255, 255)));
 }
 
+// A red stroke on a transparent background: the JPEG text holds it on white, the opacity
+// text gives the background back exactly and the stroke its colour.
+TEST(PictureText, OpacityTakesTheWhiteOutAgain)
+{
+    QImage pic(40, 20, QImage::Format_ARGB32_Premultiplied);
+    pic.fill(Qt::transparent);
+    for (int x = 0; x < 40; ++x) {
+        pic.setPixel(x, 9, qRgba(255, 0, 0, 255));
+        pic.setPixel(x, 10, qRgba(128, 0, 0, 128)); // a half covered edge
+    }
+    EXPECT_TRUE(TImgStr::PicToAlphaStr(TwoColourPicture(8, 8)).isEmpty()) << "opaque";
+    QImage opaque = TwoColourPicture(8, 8).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(TImgStr::PicToAlphaStr(opaque).isEmpty()) << "an alpha channel, all opaque";
+
+    const QByteArray alpha = TImgStr::PicToAlphaStr(pic);
+    ASSERT_FALSE(alpha.isEmpty());
+    const QImage back =
+        TImgStr::AlphaStrToPic(TImgStr::JpegStrToPic(TImgStr::PicToJpegStr(pic)), alpha);
+    ASSERT_EQ(back.size(), pic.size());
+    for (int x = 0; x < 40; ++x) {
+        EXPECT_EQ(back.pixel(x, 0), 0u) << "transparent";
+        EXPECT_EQ(qAlpha(back.pixel(x, 9)), 255);
+        EXPECT_GT(qRed(back.pixel(x, 9)), 230);
+        EXPECT_LT(qGreen(back.pixel(x, 9)), 30);
+        EXPECT_EQ(qAlpha(back.pixel(x, 10)), 128);
+        EXPECT_LT(qGreen(back.pixel(x, 10)), 30) << "no white left in the edge";
+    }
+
+    // An opacity that is damaged or does not fit the picture.
+    const QImage rgb = TImgStr::JpegStrToPic(TImgStr::PicToJpegStr(pic));
+    const QByteArray bad[] = {QByteArray("not packed"), CompressString(QByteArray(799, 'x')),
+                              CompressString(QByteArray(801, 'x'))};
+    for (const QByteArray& text : bad)
+        EXPECT_THROW(TImgStr::AlphaStrToPic(rgb, text), EPackedTextError);
+}
+
 TEST(PictureText, DamagedPicturesFailCleanly)
 {
     const QByteArray good = TImgStr::EncodeJpeg(TwoColourPicture(8, 8));

@@ -169,6 +169,42 @@ TEST(Picture, BindingToAnotherKindIsIgnored)
     EXPECT_EQ(img->BindObj(), nullptr);
 }
 
+// A picture with transparent parts (what the pen draws) keeps them through the page text;
+// a damaged opacity leaves the picture on white, and the text read is written again.
+TEST(Picture, TransparentPartsAreStoredBesideThePicture)
+{
+    TTestPage t;
+    QImage stroke(30, 10, QImage::Format_ARGB32_Premultiplied);
+    stroke.fill(Qt::transparent);
+    QPainter(&stroke).fillRect(0, 4, 30, 2, Qt::red);
+    auto* img = t.Add<TDImg>(5, 5, stroke);
+    auto* opaque = t.Add<TDImg>(50, 5, TestImage(8, 8));
+    EXPECT_FALSE(img->AlphaText().isEmpty());
+    EXPECT_TRUE(opaque->AlphaText().isEmpty());
+    const QByteArray stored = t.Page.SavePageToXmlBytes();
+    EXPECT_EQ(QString::fromUtf8(stored).count(QStringLiteral("ImgAlpha")), 1)
+        << "opaque ones: none";
+
+    TReread r(t.Page);
+    const QImage back = r.Picture()->Picture();
+    EXPECT_EQ(qAlpha(back.pixel(3, 1)), 0);
+    EXPECT_EQ(qAlpha(back.pixel(3, 4)), 255);
+    EXPECT_GT(qRed(back.pixel(3, 4)), 230);
+    EXPECT_EQ(r.Picture()->AlphaText(), img->AlphaText());
+    EXPECT_FALSE(r.Picture(2)->Picture().hasAlphaChannel());
+
+    QByteArray damaged = stored;
+    const qsizetype at = damaged.indexOf("ImgAlpha=\"");
+    ASSERT_GT(at, 0) << "a short text: a key";
+    damaged.insert(at + 10, "!!");
+    TTestPage d;
+    d.Page.LoadPageFromXmlBytes(damaged, true);
+    TDImg* read = d.Page.HasObj<TDImg>(1, false);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Picture().size(), QSize(30, 10));
+    EXPECT_EQ(qAlpha(read->Picture().pixel(3, 1)), 255) << "on white";
+}
+
 TEST(Picture, UnreadablePictureTextGivesThePlaceholderAndIsKept)
 {
     for (const char* stored :
