@@ -22,13 +22,6 @@
 
 namespace {
 
-void SetFontSize(TDPanel* panel, int size)
-{
-    TFont font = panel->GetFont();
-    font.Size = size;
-    panel->SetFont(font);
-}
-
 // A graph with its formula panel on the number axes, and its explanation under the panel,
 // in the upper left quarter of the view.
 void FunctionPage(TBuilder& b, const QString& expression, const QString& min, const QString& max,
@@ -111,18 +104,24 @@ void BuildParabolaPoint(TBuilder& b)
 void BuildSine(TBuilder& b)
 {
     Plane(b.P);
-    b.Axes();
+    // The y axis ends a little above the crests: right of it, above its end, stands the
+    // picture. The x axis reaches a little further right than the curve, so that its letter
+    // stands clear of P's name at the curve's end.
+    const auto [xAxis, yAxis] = b.Axes();
+    TBuilder::AxisEnds(xAxis, -6.5, 7.1);
+    TBuilder::AxisEnds(yAxis, -2.2, 2.2);
     TD2Curve* graph = b.Graph(QStringLiteral("sin(x)"), QStringLiteral("-6.28"),
                               QStringLiteral("6.28"), 0xC00000);
     TDAminateCtrl* ctrl = b.Controller();
     TDVar* a = b.Var(ctrl, QStringLiteral("a"), -6.28, 6.28);
     b.Moving(QStringLiteral("a"), QStringLiteral("sin(a)"), QStringLiteral("P"));
-    // All above the crest of the curve.
+    // Left of the y axis, above the crest of the curve.
     b.Column(kPanelLeft, kPanelTop,
              {graph->FunPanel.Get(), ctrl, a,
               b.Text(0, 0, {"正弦函数 y=sin x", "周期 2π，值域 [-1,1]"})});
-    // The sine as the vertical leg in the unit circle, below the trough.
-    Picture(b, SineDiagram(), kPanelLeft, 390);
+    // The sine as the vertical leg in the unit circle, a little smaller. A larger view moves
+    // the figure right and down, away from them all.
+    Picture(b, SineDiagram().scaledToWidth(140, Qt::SmoothTransformation), 420, kPanelTop);
 }
 
 // The graph reaches up and down to A over its whole width: the three controllers with

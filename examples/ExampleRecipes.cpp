@@ -222,6 +222,13 @@ void MoveName(TDPoint* point, float dx, float dy, float dz)
     point->LabPos += TVector4f(dx, dy, dz, 0);
 }
 
+void SetFontSize(TDPanel* panel, int size)
+{
+    TFont font = panel->GetFont();
+    font.Size = size;
+    panel->SetFont(font);
+}
+
 void Space(TPage& page)
 {
     page.D2D3 = 3;

@@ -111,6 +111,9 @@ constexpr int kPanelGap = 8;
 // name stands by default (right of the point).
 void MoveName(TDPoint* point, float dx, float dy, float dz = 0);
 
+// Sets the size (points) of the panel's font: a smaller formula panel or reading.
+void SetFontSize(TDPanel* panel, int size);
+
 // The page settings of a 3D page (z up, no grid) and of a 2D page (grid shown).
 void Space(TPage& page);
 void Plane(TPage& page);

@@ -2,6 +2,7 @@
 
 #include "examples/ExampleRecipes.h"
 #include "model/Page.h"
+#include "model/ViewContext.h"
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
 #include "objects/calculus/Intervals.h"
@@ -19,6 +20,7 @@
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/solids/Planes.h"
+#include "scene/GLCamera.h"
 
 #include <QPainter>
 
@@ -61,6 +63,12 @@ TDAminateRotate* Turn(TBuilder& b, TDAminateCtrl* ctrl, const std::vector<TShape
     turn->MaxValue = max;
     return turn;
 }
+
+// The camera's focal length on the spring page (the default is 500), and where its
+// explanation and its formula start.
+constexpr float kSpringFocalLength = 410;
+constexpr int kSpringNoteLeft = 260;
+constexpr int kSpringFormulaLeft = 480;
 
 TDAminateCtrl* ControllerAt(TBuilder& b, int left, int top, const QString& loopMode, double seconds)
 {
@@ -336,7 +344,9 @@ void BuildIntervals(TBuilder& b)
 void BuildAxisSymmetry(TBuilder& b)
 {
     Plane(b.P);
-    b.Axes();
+    // The x axis starts a little left of M: below it, left of that start, the panels go on
+    // down the left edge.
+    TBuilder::AxisEnds(b.Axes().first, -2.7, 6.7);
     TD2Curve* exp2 =
         b.Graph(QStringLiteral("2^x"), QStringLiteral("-2"), QStringLiteral("2.3"), 0x0000C0);
     TD2Curve* log2 = b.Graph(QStringLiteral("ln(x)/ln(2)"), QStringLiteral("0.25"),
@@ -371,15 +381,17 @@ void BuildAxisSymmetry(TBuilder& b)
     auto* right = b.Add(new TDAngLab(&b.P, p, foot, m2));
     right->ZhiJiao = true;
     right->ShowLab = false;
-    // The upper left quarter is free above the first graph: the controller and the
-    // explanation; the lengths and the formulas of the graphs go below M.
+    // One column down the left edge: the controller and the explanation above the first
+    // graph, then the lengths and the formulas of the graphs (in a smaller type, narrower)
+    // left of the x axis's start and of M. A larger view moves the figure right and down,
+    // away from them.
+    for (TD2Curve* graph : {exp2, log2})
+        SetFontSize(graph->FunPanel.Get(), 17);
     b.Column(
         kPanelLeft, kPanelTop,
         {ctrl,
-         b.Text(0, 0, {"轴对称", "y=2ˣ 与 y=log₂x 的图象", "关于直线 y=x 对称", "PH=HQ，PQ⊥MN"})});
-    constexpr int belowM = 465;
-    b.Column(kPanelLeft + 160, belowM, {lengthHQ});
-    b.Column(kPanelLeft, belowM, {lengthPH, exp2->FunPanel.Get(), log2->FunPanel.Get()});
+         b.Text(0, 0, {"轴对称", "y=2ˣ 与 y=log₂x 的图象", "关于直线 y=x 对称", "PH=HQ，PQ⊥MN"}),
+         lengthPH, lengthHQ, exp2->FunPanel.Get(), log2->FunPanel.Get()});
 }
 
 // A spring oscillator: the ball's height is the height of a point that goes round a
@@ -388,6 +400,9 @@ void BuildSpringOscillator(TBuilder& b)
 {
     Plane(b.P);
     b.P.GridMode = QStringLiteral("Hide");
+    // The figure reaches from the circle's left to the time axis's end, wider than the
+    // default view at the default scale: it is shown a little smaller, whole.
+    b.P.View().Parts().GLCamera1->FocalLength = kSpringFocalLength;
     const double r = 1.5, springX = -3, top = 4, axisEnd = 6.8;
     TDAminateCtrl* ctrl = ControllerAt(b, 20, 20, TDAminateCtrl::Forward, 4);
     // Stored an eighth of a turn on, so that the page opens with the levels apart.
@@ -429,8 +444,6 @@ void BuildSpringOscillator(TBuilder& b)
     TDLine2P* timeAxis = b.Segment(o1, end);
     TD2Curve* graph = b.Graph(QStringLiteral("1.5*sin(x)"), QStringLiteral("0"),
                               QStringLiteral("6.28"), 0x0000C0);
-    // Above the curve, clear of the spring also in a wider view.
-    PanelAt(graph->FunPanel.Get(), 480, 140);
     TDPoint* p = b.Moving(QStringLiteral("s"), QStringLiteral("1.5*sin(s)"), QStringLiteral("P"));
     auto* n = b.Add(new TDPointChuiZuToLine(&b.P, p, timeAxis));
     n->SetText(QStringLiteral("N"));
@@ -439,6 +452,11 @@ void BuildSpringOscillator(TBuilder& b)
     n->LabPos = TVector4f(-0.3f, -0.3f, 0, 0);
     Dashed(b.Segment(q, p), 0x808080);
     Dashed(b.Segment(p, n), 0x808080);
-    b.Column(kPanelLeft, 430,
-             {b.Text(0, 0, {"弹簧振子", "小球的位移 y 随时间 x 按正弦规律变化：y=1.5sin x"})});
+    // Above the ceiling, right of the controller: the explanation in a smaller type, and
+    // under it, above the curve, the formula. A larger view moves the figure right and down,
+    // away from them.
+    const int belowNote = b.Column(
+        kSpringNoteLeft, kPanelTop,
+        {b.SmallText(0, 0, {"弹簧振子", "小球的位移 y 随时间 x 按正弦规律变化：y=1.5sin x"}, 16)});
+    b.Column(kSpringFormulaLeft, belowNote, {graph->FunPanel.Get()});
 }

@@ -25,11 +25,9 @@ namespace {
 
 constexpr TColor kFaceRose = 0xB0A0F0;
 constexpr TColor kFaceGrey = 0xC8C8C8;
-constexpr int kNoteTop = 430;
-// Below a figure that reaches further down: the plane of the three perpendiculars, the
-// piece of the prism moved out to the front.
-constexpr int kLowNoteTop = 450;
 constexpr int kNoteSize = 15;
+// Where an explanation beside the controllers starts.
+constexpr int kNoteLeft = 250;
 // The opacity of solids that show the sections inside them.
 constexpr double kSolidAlpha = 0.45;
 // The sections, strong enough to show through the solids.
@@ -81,15 +79,11 @@ TDButtonVisible* ShowHide(TBuilder& b, const std::vector<TShapeObj*>& objects, c
     return button;
 }
 
-// The lesson's title and explanation in the lower left corner, in a smaller type than a
-// text's default so that they keep clear of the figure.
-TDText* Note(TBuilder& b, const QStringList& lines, int top = kNoteTop)
+// The lesson's title and explanation, in a smaller type than a text's default so that
+// they fit above and left of the figure; the caller places it.
+TDText* Note(TBuilder& b, const QStringList& lines)
 {
-    TDText* text = b.Text(kPanelLeft, top, lines);
-    TFont font = text->GetFont();
-    font.Size = kNoteSize;
-    text->SetFont(font);
-    return text;
+    return b.SmallText(0, 0, lines, kNoteSize);
 }
 
 // The source moved by (dx, dy, dz), with its name.
@@ -159,11 +153,14 @@ void CubeNet(TBuilder& b, bool inTurns)
     // explanation says which face turns when.
     for (TDAminate* run : runs)
         run->SetVisible(false);
-    b.Column(kPanelLeft, kPanelTop, {ctrl});
-    Note(b, inTurns ? QStringList{"正方体侧面展开(分时动画)", "前、右、左、后四个侧面依次展开，",
-                                  "最后上底面随后面展开"}
-                    : QStringList{"正方体侧面展开", "沿侧棱剪开，各面绕底面的棱向外翻折，",
-                                  "得到正方体的展开图"});
+    // The explanation under the controller, left of the faces that unfold towards the back.
+    b.Column(
+        kPanelLeft, kPanelTop,
+        {ctrl,
+         Note(b, inTurns ? QStringList{"正方体侧面展开(分时动画)",
+                                       "前、右、左、后四个侧面依次展开，", "最后上底面随后面展开"}
+                         : QStringList{"正方体侧面展开", "沿侧棱剪开，", "各面绕底面的棱向外翻折，",
+                                       "得到正方体的展开图"})});
 }
 
 } // namespace
@@ -196,18 +193,20 @@ void BuildPyramidAndFrustum(TBuilder& b)
     TDAminateCtrl* apart = b.Controller();
     apart->duration = 4;
 
-    const double s = 1.5, h = 3;
-    TDPoint* a = b.Point(-s, -s, 0, "A");
-    TDPoint* bb = b.Point(s, -s, 0, "B");
-    TDPoint* c = b.Point(s, s, 0, "C");
-    TDPoint* d = b.Point(-s, s, 0, "D");
+    // The base stands at the height z0: the figure lower in the view, clear of the panels
+    // above it also when the small pyramid is lifted.
+    const double s = 1.5, h = 3, z0 = -1.2;
+    TDPoint* a = b.Point(-s, -s, z0, "A");
+    TDPoint* bb = b.Point(s, -s, z0, "B");
+    TDPoint* c = b.Point(s, s, z0, "C");
+    TDPoint* d = b.Point(-s, s, z0, "D");
     // D stands behind the section: its name goes below it.
     MoveName(d, 0, 0, -kNameShift);
     // The centres of the base and of the section and the midpoints of AB and of its
     // section only carry the height and the slant height: unnamed, their names would
     // pile up on those of the corners.
-    TDPoint* o = Unlabelled(b, 0, 0, 0, "O");
-    TDPoint* p = b.Point(0, 0, h, "P");
+    TDPoint* o = Unlabelled(b, 0, 0, z0, "O");
+    TDPoint* p = b.Point(0, 0, z0 + h, "P");
     const std::vector<TDPoint*> base{a, bb, c, d};
     for (std::size_t i = 0; i < base.size(); ++i)
         b.Segment(base[i], base[(i + 1) % base.size()]);
@@ -221,16 +220,16 @@ void BuildPyramidAndFrustum(TBuilder& b)
     std::vector<std::pair<TDPoint*, TDLine2P*>> runs;
     for (std::size_t i = 0; i < base.size(); ++i) {
         const TVector4f at = base[i]->Position();
-        TDPoint* q = b.Point(at.x() / 2, at.y() / 2, h / 2, names[i]);
+        TDPoint* q = b.Point(at.x() / 2, at.y() / 2, z0 + h / 2, names[i]);
         section.push_back(q);
         // B1 stands in front of D1 when the section is high: its name goes down.
         if (i == 1)
             MoveName(q, 0, 0, -kNameShift);
         runs.emplace_back(q, b.Segment(p, base[i]));
     }
-    TDPoint* o1 = Unlabelled(b, 0, 0, h / 2, "O1");
+    TDPoint* o1 = Unlabelled(b, 0, 0, z0 + h / 2, "O1");
     runs.emplace_back(o1, b.Segment(p, o));
-    TDPoint* m1 = Unlabelled(b, 0, -s / 2, h / 2, "M1");
+    TDPoint* m1 = Unlabelled(b, 0, -s / 2, z0 + h / 2, "M1");
     runs.emplace_back(m1, b.Segment(p, m));
     // Six lines of text under the controller would crowd the corner: the runs keep quiet.
     for (auto [point, path] : runs)
@@ -252,7 +251,7 @@ void BuildPyramidAndFrustum(TBuilder& b)
     plane->SetBrushColor(kFaceGrey);
 
     // The small pyramid's copy, carried by the vector from O to the hidden point Q.
-    TDPoint* q = Unlabelled(b, 0, 0, 0, "Q");
+    TDPoint* q = Unlabelled(b, 0, 0, z0, "Q");
     q->SetVisible(false);
     const auto carried = [&](TDPoint* source, const QString& name) {
         auto* t = b.Add(new TDPointTranslate(&b.P, source));
@@ -281,7 +280,10 @@ void BuildPyramidAndFrustum(TBuilder& b)
     for (TDAminate* move : moves)
         move->SetVisible(false);
     b.Column(kPanelLeft, kPanelTop, {cut, apart, ShowHide(b, {plane}, QStringLiteral("截面"))});
-    Note(b, {"棱锥与棱台的关系", "用平行于棱锥底面的平面去截棱锥，", "底面与截面之间的部分是棱台"});
+    // The explanation beside the controllers, above the lifted pyramid.
+    b.Column(kNoteLeft, kPanelTop,
+             {Note(b, {"棱锥与棱台的关系", "用平行于棱锥底面的平面去截棱锥，",
+                       "底面与截面之间的部分是棱台"})});
 }
 
 // Cavalieri's principle for the hemisphere: beside it the cylinder of the same radius and
@@ -368,8 +370,11 @@ void BuildHemisphereVolume(TBuilder& b)
     };
     section(h, sectionRadius, QStringLiteral("0"));
     section(h2, QString::number(r), QStringLiteral("h"));
-    Note(b, {"半球的体积", "拖动点K，两个截面的面积总相等：", "π(R²-h²)=πR²-πh²",
-             "V半球=V圆柱-V圆锥=πR³-πR³/3=2πR³/3"});
+    // Above the hemisphere the explanation, then the height, left of the hemisphere.
+    b.Column(kPanelLeft, kPanelTop,
+             {Note(b, {"半球的体积", "拖动点K，两个截面的面积总相等：", "π(R²-h²)=πR²-πh²",
+                       "V半球=V圆柱-V圆锥=πR³-πR³/3=2πR³/3"}),
+              height});
 }
 
 // The theorem of the three perpendiculars: PO is perpendicular to the plane α at O, PA an
@@ -387,22 +392,25 @@ void BuildThreePerpendiculars(TBuilder& b)
     mark->duration = 1.5;
 
     // The plane's corners lie off centre, so that its name stands clear of O and A.
-    TDPoint* e = Unlabelled(b, -2, -5, 0, "E");
-    TDPoint* f = Unlabelled(b, 5, -5, 0, "F");
-    TDPoint* g = Unlabelled(b, 5, 2, 0, "G");
-    TDPoint* hh = Unlabelled(b, -2, 2, 0, "H");
+    // The plane α lies at the height z0: the figure lower in the view, clear of the
+    // explanation above it.
+    const double z0 = -1.2;
+    TDPoint* e = Unlabelled(b, -2, -5, z0, "E");
+    TDPoint* f = Unlabelled(b, 5, -5, z0, "F");
+    TDPoint* g = Unlabelled(b, 5, 2, z0, "G");
+    TDPoint* hh = Unlabelled(b, -2, 2, z0, "H");
     b.Segment(e, f);
     TDLine2P* fg = b.Segment(f, g);
     b.Segment(g, hh);
     b.Segment(hh, e);
     b.Polygon({e, f, g, hh}, kFaceBlue)->SetLabText(QStringLiteral("α"));
 
-    TDPoint* o = b.Point(0, 0, 0, "O");
-    TDPoint* p = b.Point(0, 0, 3, "P");
-    TDPoint* end = Unlabelled(b, 3.5, 0, 0, "R");
+    TDPoint* o = b.Point(0, 0, z0, "O");
+    TDPoint* p = b.Point(0, 0, z0 + 3, "P");
+    TDPoint* end = Unlabelled(b, 3.5, 0, z0, "R");
     TDLine2P* ray = b.Segment(o, end);
     ray->SetPenStyle(TPenStyle::psDash);
-    TDPoint* a = b.Point(2, 0, 0, "A");
+    TDPoint* a = b.Point(2, 0, z0, "A");
     b.TraceRun(run, a, ray);
     auto* line = b.Add(new TDLinePingXing(&b.P, a, fg));
     // From A towards the back of the plane: forwards it would run through the explanation.
@@ -443,10 +451,10 @@ void BuildThreePerpendiculars(TBuilder& b)
     b.Column(kPanelLeft, kPanelTop,
              {run, mark, angle, ShowHide(b, {upright}, QStringLiteral("平面PAO")),
               ShowHide(b, {slant}, QStringLiteral("平面PAQ"))});
-    Note(b,
-         {"三垂线定理", "平面内的一条直线，如果和这个平面的一条斜线",
-          "在平面内的射影垂直，那么它也和这条斜线垂直：", "a⊥OA ⇒ a⊥PA"},
-         kLowNoteTop);
+    // The explanation beside the panels, above the figure.
+    b.Column(kNoteLeft, kPanelTop,
+             {Note(b, {"三垂线定理", "平面内的一条直线，如果和这个平面的一条斜线",
+                       "在平面内的射影垂直，那么它也和这条斜线垂直：", "a⊥OA ⇒ a⊥PA"})});
 }
 
 // The oblique prism ABCD-A1B1C1D1 (its lateral edges lean along AB) is cut by the plane
@@ -458,16 +466,18 @@ void BuildObliquePrismVolume(TBuilder& b)
     TDAminateCtrl* ctrl = b.Controller();
     ctrl->duration = 6;
     const double w = 1.5, h = 3, lean = 2, len = 4;
-    const double x0 = -3;
+    // The base's left edge and its height: the figure lower in the view, clear of the
+    // explanation above it.
+    const double x0 = -3, z0 = -1;
     // The part that stays.
-    TDPoint* e = b.Point(x0 + lean, -w, 0, "E");
-    TDPoint* bb = b.Point(x0 + len, -w, 0, "B");
-    TDPoint* c = b.Point(x0 + len, w, 0, "C");
-    TDPoint* f = b.Point(x0 + lean, w, 0, "F");
-    TDPoint* a1 = b.Point(x0 + lean, -w, h, "A1");
-    TDPoint* b1 = b.Point(x0 + len + lean, -w, h, "B1");
-    TDPoint* c1 = b.Point(x0 + len + lean, w, h, "C1");
-    TDPoint* d1 = b.Point(x0 + lean, w, h, "D1");
+    TDPoint* e = b.Point(x0 + lean, -w, z0, "E");
+    TDPoint* bb = b.Point(x0 + len, -w, z0, "B");
+    TDPoint* c = b.Point(x0 + len, w, z0, "C");
+    TDPoint* f = b.Point(x0 + lean, w, z0, "F");
+    TDPoint* a1 = b.Point(x0 + lean, -w, z0 + h, "A1");
+    TDPoint* b1 = b.Point(x0 + len + lean, -w, z0 + h, "B1");
+    TDPoint* c1 = b.Point(x0 + len + lean, w, z0 + h, "C1");
+    TDPoint* d1 = b.Point(x0 + lean, w, z0 + h, "D1");
     b.Solid({e, bb, c, f, a1, b1, c1, d1},
             {{0, 1},
              {1, 2},
@@ -484,12 +494,12 @@ void BuildObliquePrismVolume(TBuilder& b)
             {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}},
             kFaceBlue);
     // The piece that moves, on copies of the cut's corners.
-    std::vector<TDPoint*> piece{b.Point(x0, -w, 0, "A"),
-                                Unlabelled(b, x0 + lean, -w, 0, "E'"),
-                                Unlabelled(b, x0 + lean, -w, h, "A1'"),
-                                b.Point(x0, w, 0, "D"),
-                                Unlabelled(b, x0 + lean, w, 0, "F'"),
-                                Unlabelled(b, x0 + lean, w, h, "D1'")};
+    std::vector<TDPoint*> piece{b.Point(x0, -w, z0, "A"),
+                                Unlabelled(b, x0 + lean, -w, z0, "E'"),
+                                Unlabelled(b, x0 + lean, -w, z0 + h, "A1'"),
+                                b.Point(x0, w, z0, "D"),
+                                Unlabelled(b, x0 + lean, w, z0, "F'"),
+                                Unlabelled(b, x0 + lean, w, z0 + h, "D1'")};
     b.Solid(piece, {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {0, 3}, {1, 4}, {2, 5}},
             {{0, 1, 2}, {3, 4, 5}, {0, 1, 4, 3}, {0, 2, 5, 3}, {1, 2, 5, 4}}, kFaceRose);
     const double out = 2 * w + 1;
@@ -505,8 +515,8 @@ void BuildObliquePrismVolume(TBuilder& b)
     // points, those of B and C right of theirs.
     for (TDPoint* p : {piece[0], piece[3]})
         p->LabPos = TVector4f(-p->LabPos.x(), p->LabPos.y(), p->LabPos.z(), 0);
-    Note(b,
-         {"斜棱柱的体积", "过A1D1作垂直于底面的截面，把截下的部分",
-          "沿AB方向平移到另一侧，拼成直棱柱：", "V斜棱柱=S底·h"},
-         kLowNoteTop);
+    // The explanation beside the controller, above the figure.
+    b.Column(kNoteLeft, kPanelTop,
+             {Note(b, {"斜棱柱的体积", "过A1D1作垂直于底面的截面，把截下的部分",
+                       "沿AB方向平移到另一侧，拼成直棱柱：", "V斜棱柱=S底·h"})});
 }

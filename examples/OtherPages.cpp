@@ -41,10 +41,11 @@ void BuildIntegralRegion(TBuilder& b)
     region->n = 20;
     region->UpDown = true;
     b.Add(region);
-    // Left of the curves: the readings above the x axis, the explanation below it, clear of
-    // the line's lower end.
-    b.Column(kPanelLeft, kPanelTop, {ctrl, a, line->FunPanel.Get(), square->FunPanel.Get()});
-    b.Column(kPanelLeft, 400, {b.Text(0, 0, {"积分区域", "S=∫(ax-x²)dx (0到a) =a³/6"})});
+    // Left of the y axis and above the x axis: the readings, then the explanation in a
+    // smaller type. A larger view moves the figure right and down, away from them.
+    b.Column(kPanelLeft, kPanelTop,
+             {ctrl, a, line->FunPanel.Get(), square->FunPanel.Get(),
+              b.SmallText(0, 0, {"积分区域", "S=∫(ax-x²)dx (0到a) =a³/6"}, 20)});
 }
 
 void BuildPiston(TBuilder& b)

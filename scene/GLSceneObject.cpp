@@ -27,6 +27,11 @@ std::uint64_t NextChildrenRevision()
     return ++revision;
 }
 
+// Below this length the cross product of two unit vectors counts as none: they are
+// parallel but for rounding, and the product could not be normalised (QVector3D leaves a
+// vector that short as it is).
+constexpr float kParallelCross = 1e-4f;
+
 TVector4f AsDirection(const TVector4f& v)
 {
     return TVector4f(v.x(), v.y(), v.z(), 0.0f);
@@ -226,11 +231,12 @@ void TGLBaseSceneObject::Roll(float degrees)
 TMatrix4f TGLBaseSceneObject::LocalMatrix() const
 {
     const QVector3D z = FDirection.toVector3D().normalized();
-    QVector3D x = QVector3D::crossProduct(FUp.toVector3D(), z);
-    if (x.isNull()) // up parallel to direction: pick any perpendicular axis
-        x = QVector3D::crossProduct(QVector3D(0, 1, 0), z).isNull()
-                ? QVector3D(1, 0, 0)
-                : QVector3D::crossProduct(QVector3D(0, 1, 0), z);
+    QVector3D x = QVector3D::crossProduct(FUp.toVector3D().normalized(), z);
+    if (x.length() < kParallelCross) { // up parallel to direction: pick any perpendicular axis
+        x = QVector3D::crossProduct(QVector3D(0, 1, 0), z);
+        if (x.length() < kParallelCross)
+            x = QVector3D(1, 0, 0) - z.x() * z;
+    }
     x.normalize();
     const QVector3D y = QVector3D::crossProduct(z, x);
     TMatrix4f m;

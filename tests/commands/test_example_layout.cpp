@@ -35,7 +35,6 @@
 #include <cmath>
 #include <functional>
 #include <optional>
-#include <set>
 
 namespace {
 
@@ -50,16 +49,6 @@ constexpr double kRunFractions[] = {0, 0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.8
 // shape.
 constexpr int kLargestWidth = 1866;
 constexpr int kLargestHeight = 966;
-// Pages whose panels are still laid out for the default view alone: held to it until they
-// are laid out anew.
-const std::set<QString> kDefaultViewOnly = {
-    QStringLiteral("正弦曲线"),         QStringLiteral("轴对称"),
-    QStringLiteral("正方体侧面展开"),   QStringLiteral("正方体侧面展开(分时动画)"),
-    QStringLiteral("棱锥与棱台的关系"), QStringLiteral("半球的体积"),
-    QStringLiteral("三垂线线定理"),     QStringLiteral("斜棱柱的体积(平移动画)"),
-    QStringLiteral("积分区域"),         QStringLiteral("弹簧振子"),
-};
-
 struct TBox {
     std::string Name;
     QRectF Box;
@@ -247,7 +236,6 @@ protected:
         for (const TExampleTab& tab : ExampleTabs()) {
             for (const QString& name : tab.Pages) {
                 SCOPED_TRACE((tab.Caption + u'/' + name).toStdString());
-                PageName = name;
                 ASSERT_TRUE(window.Select(tab.Caption, name));
                 check("at rest", -1);
                 std::vector<TDAminateCtrl*> ctrls;
@@ -290,8 +278,6 @@ protected:
     }
 
     THeadlessCommands C;
-    // The page ForEveryPage looks at.
-    QString PageName;
 };
 
 TEST_F(ExampleLayoutTest, NoTwoPanelsOverlapOrTouch)
@@ -314,9 +300,7 @@ TEST_F(ExampleLayoutTest, EveryPanelStandsInTheViewClearOfTheFigureInEveryViewSi
         for (const TBox& panel : Panels(C.W.Page)) {
             EXPECT_TRUE(view.contains(panel.Box))
                 << state << ": " << panel.Name << " leaves the view";
-            const QRectF around = kDefaultViewOnly.contains(PageName)
-                                      ? Grown(panel.Box, kFigureGap)
-                                      : InEveryView(Grown(panel.Box, kFigureGap));
+            const QRectF around = InEveryView(Grown(panel.Box, kFigureGap));
             const std::string figure = FigureIn(C.W.View.Parts(), around);
             EXPECT_TRUE(figure.empty()) << state << ": " << panel.Name << " over " << figure;
             for (const TBox& name : names)

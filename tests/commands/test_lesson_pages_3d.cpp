@@ -139,8 +139,9 @@ TEST_F(LessonPages3DTest, TheSectionStaysParallelAndTheSmallPyramidFollowsIt)
     for (double value : {0.25, 0.6, 0.75}) {
         SCOPED_TRACE(value);
         PlayTo(cut, value);
-        // The section of the pyramid of height 3 and base half-width 1.5 at height z.
-        const double z = 3 * (1 - value);
+        // The section of the pyramid of height 3 and base half-width 1.5 at the height z,
+        // measured from the base.
+        const double z = At("A").z() + 3 * (1 - value);
         for (const char* name : {"A1", "B1", "C1", "D1", "O1", "M1"})
             EXPECT_NEAR(At(name).z(), z, kTol) << name;
         EXPECT_NEAR(At("B1").x(), 1.5 * value, kTol);
