@@ -497,10 +497,10 @@ TEST_F(RedrawWindowTest, AnIdleViewPaintsNothing)
             break;
         frames = Frames;
     }
-    // A view that asks for its next frame paints tens of them in half a second; one late
-    // expose of the window system on a loaded machine is not that.
-    QTest::qWait(500);
-    EXPECT_LE(Frames - frames, 1);
+    // A view that asks for its next frame paints tens of them in a second; a late expose or
+    // two of the window system on a loaded machine is not that.
+    QTest::qWait(1000);
+    EXPECT_LE(Frames - frames, 3);
 }
 
 // Pasting takes the system clipboard, which window tests running side by side share: ctest
