@@ -76,12 +76,14 @@ private:
     {
         if (auto* sprite = dynamic_cast<const TGLHUDSprite*>(&node))
             return sprite->Rect().intersects(FRect);
-        const TGLGeometry& g = node.Geometry();
-        if (g.Empty() || dynamic_cast<const TGLHUDText*>(&node))
+        // The triangles are built only for a node whose bounds may reach the rectangle.
+        const TGLBounds bounds = node.Bounds();
+        if (bounds.Empty || dynamic_cast<const TGLHUDText*>(&node))
             return false;
         const TMatrix4f m = node.AbsoluteMatrix();
-        if (!MayReach(g, m))
+        if (!MayReach(bounds, m))
             return false;
+        const TGLGeometry& g = node.Geometry();
         return std::ranges::any_of(g.TrianglePositions,
                                    [&](const QVector3D& p) { return Inside(m.map(p)); }) ||
                std::ranges::any_of(g.Lines,
@@ -89,10 +91,10 @@ private:
     }
 
     // False when the bounding sphere certainly projects outside the rectangle.
-    bool MayReach(const TGLGeometry& g, const TMatrix4f& m) const
+    bool MayReach(const TGLBounds& bounds, const TMatrix4f& m) const
     {
-        const auto centre = FBuffer.WorldToScreen(m.map(g.BoundsCenter));
-        const float radius = g.BoundsRadius * Stretch(m);
+        const auto centre = FBuffer.WorldToScreen(m.map(bounds.Center));
+        const float radius = bounds.Radius * Stretch(m);
         if (!centre || centre->z() <= radius)
             return true; // at or behind the eye: the vertices decide
         const float reach = radius * FBuffer.PixelsPerUnitAt(centre->z() - radius);

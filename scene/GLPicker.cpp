@@ -273,7 +273,7 @@ bool TPickWalk::VisitIndexed(const TGLBaseSceneObject& node, const TFrame& frame
         const TGLBaseSceneObject& child = *children[i];
         // A leaf of the tree came near the ray already; it was a leaf with geometry when
         // the index was built, and is one as long as the children revision holds.
-        const bool inTree = !child.HasChildren() && !child.Geometry().Empty();
+        const bool inTree = !child.HasChildren() && !child.Bounds().Empty;
         if (child.Visible &&
             (child.HasChildren() || (inTree ? child.Pickable : MayHit(child, frame))))
             VisitChild(child, frame);
@@ -285,13 +285,12 @@ void TChildIndex::Build(const std::vector<TGLBaseSceneObject*>& children)
 {
     for (std::size_t i = 0; i < children.size(); ++i) {
         const TGLBaseSceneObject& child = *children[i];
-        const TGLGeometry& g = child.Geometry();
-        if (child.HasChildren() || g.Empty())
+        const TGLBounds bounds = child.Bounds();
+        if (child.HasChildren() || bounds.Empty)
             Always.push_back(std::uint32_t(i));
         else
-            Entries.push_back(
-                {std::uint32_t(i),
-                 {InParent(child, g.BoundsCenter), g.BoundsRadius * MaxScale(child)}});
+            Entries.push_back({std::uint32_t(i),
+                               {InParent(child, bounds.Center), bounds.Radius * MaxScale(child)}});
     }
     if (!Entries.empty())
         BuildRange(0, int(Entries.size()));
@@ -348,10 +347,10 @@ bool TPickWalk::MayHit(const TGLBaseSceneObject& leaf, const TFrame& parent) con
 {
     if (!leaf.Pickable)
         return false;
-    const TGLGeometry& g = leaf.Geometry();
-    if (g.Empty())
+    const TGLBounds bounds = leaf.Bounds();
+    if (bounds.Empty)
         return dynamic_cast<const TGLHUDSprite*>(&leaf) != nullptr;
-    return BallNearRay({InParent(leaf, g.BoundsCenter), g.BoundsRadius * MaxScale(leaf)}, parent);
+    return BallNearRay({InParent(leaf, bounds.Center), bounds.Radius * MaxScale(leaf)}, parent);
 }
 
 // A ball given in the parent's frame.
@@ -369,10 +368,12 @@ void TPickWalk::Test(const TGLBaseSceneObject& node, const TFrame& frame)
             FHits.push_back({self, 0.0f});
         return;
     }
-    const TGLGeometry& g = node.Geometry();
-    if (g.Empty() || !NearRay(frame.ToEye.map(g.BoundsCenter), g.BoundsRadius * frame.Stretch) ||
+    // The triangles are built only for a node whose bounds come near the ray.
+    const TGLBounds bounds = node.Bounds();
+    if (bounds.Empty || !NearRay(frame.ToEye.map(bounds.Center), bounds.Radius * frame.Stretch) ||
         !UsableFrame(frame.ToEye) || dynamic_cast<const TGLHUDText*>(&node))
         return;
+    const TGLGeometry& g = node.Geometry();
     float best = std::min(TriangleDistance(g, frame.ToEye), LineDistance(g, frame.ToEye));
     if (auto* lines = dynamic_cast<const TGLLines*>(&node))
         best = std::min(best, MarkerDistance(*lines, frame));

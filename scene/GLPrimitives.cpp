@@ -250,6 +250,14 @@ void TGLSphere::BuildGeometry(TGLGeometry& geometry) const
     AddSphereMesh(geometry, QVector3D(), FRadius, FSlices, FStacks, true);
 }
 
+TGLBounds TGLSphere::Bounds() const
+{
+    // Rounding may put a vertex a few units in the last place outside the radius. A
+    // sphere of no radius has only collapsed faces, which are left out.
+    constexpr float kRounding = 1e-5f;
+    return {QVector3D(), FRadius * (1.0f + kRounding), FRadius == 0.0f};
+}
+
 // --- TGLCylinder
 
 void TGLCylinder::SetTopRadius(float r)

@@ -21,6 +21,8 @@ public:
     void SetSlices(int n);
     int Stacks() const { return FStacks; }
     void SetStacks(int n);
+    // The ball of Radius about the origin, whose surface the vertices lie on.
+    TGLBounds Bounds() const override;
 
 protected:
     void BuildGeometry(TGLGeometry& geometry) const override;

@@ -316,6 +316,12 @@ void TGLBaseSceneObject::BuildGeometryNow() const
 
 void TGLBaseSceneObject::BuildGeometry(TGLGeometry&) const {}
 
+TGLBounds TGLBaseSceneObject::Bounds() const
+{
+    const TGLGeometry& g = Geometry();
+    return {g.BoundsCenter, g.BoundsRadius, g.Empty()};
+}
+
 void TGLBaseSceneObject::SetOnProgress(TGLProgressEvent handler)
 {
     FOnProgress = std::move(handler);

@@ -22,6 +22,13 @@
 class TShapeObj;
 class TGLScene;
 
+// A sphere round a node's geometry, in the node's own frame.
+struct TGLBounds {
+    QVector3D Center;
+    float Radius = 0.0f;
+    bool Empty = true; // the node has no geometry
+};
+
 // Something another part of the program keeps with a node (the picker's index of its
 // children); freed with the node.
 class TGLNodeCache {
@@ -115,6 +122,11 @@ public:
     }
     // How many times the geometry was built (tests check that it is not rebuilt needlessly).
     int GeometryBuilds() const { return FGeometryBuilds; }
+    // The geometry's bounding sphere. A kind that knows a sphere round its shape from its
+    // parameters answers without building the geometry: picking looks at the bounds of
+    // every leaf, but at the triangles only of the few near the pixel, and a page's
+    // thousands of points are drawn without triangles of their own.
+    virtual TGLBounds Bounds() const;
 
     // --- frame clock
     void SetOnProgress(TGLProgressEvent handler);
