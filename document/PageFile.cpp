@@ -222,6 +222,7 @@ bool TPageFile::LoadFromPage(const QString& pFileName, bool ResetViewMode)
     const bool read = ReadFileTree(FPage.View(), pFileName, [&](const pugi::xml_document& tree) {
         if (std::strcmp(tree.document_element().name(), "Korvex") != 0)
             throw EReadError(QStringLiteral("不是Korvex页面文件"));
+        TPage::CheckObjectCount(tree);
         // A read that fails takes back what it added and leaves the view alone.
         FPage.LoadFromNativeXml(tree, ResetViewMode);
     });
