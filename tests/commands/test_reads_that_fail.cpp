@@ -1,12 +1,14 @@
-// Commands whose read of a page fails: undo and redo say why and change nothing; deleting
-// the page shown before a page that cannot be read deletes nothing, so that page's text
-// is kept for a program that can read it.
+// Commands that read a page: undo and redo whose read fails say why and change nothing;
+// deleting the page shown before a page that cannot be read deletes nothing, so that page's
+// text is kept for a program that can read it; and a command that reads the live page back
+// from its own text ("转为自由点") is not held to the limit of objects of a file.
 
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
 #include "commands/EditCommands.h"
 #include "commands/PageCommands.h"
 #include "document/History.h"
+#include "objects/constructions/ConstructedPoints.h"
 #include "objects/points/Point.h"
 #include "support/BrittleObject.h"
 #include "support/HeadlessCommands.h"
@@ -79,6 +81,29 @@ TEST(ReadsThatFail, DeletingThePageBeforeOneThatCannotBeReadDeletesNothing)
     const TDocumentState state = c.W.Doc.State();
     ASSERT_EQ(state.Pages.size(), 2u);
     EXPECT_EQ(state.Pages[1].PageXMLString.Packed(), broken) << "the page is kept as it was";
+}
+
+// More objects than a page read from a file had to keep to before: the page read back
+// keeps them all.
+TEST(ReadsThatFail, ConvertingToAFreePointOnAPageOfTwentyThousandPoints)
+{
+    THeadlessCommands c;
+    TPage& page = c.W.Page;
+    TDPointMiddle* middle = nullptr;
+    {
+        THistory::TSuspend off(c.W.History);
+        for (int i = 0; i < 20000; ++i)
+            page.Add(new TDPoint(&page, i % 200, i / 200, 0));
+        middle = new TDPointMiddle(&page, static_cast<TDPoint*>(page.Items(0)), 0.5,
+                                   static_cast<TDPoint*>(page.Items(1)));
+        page.Add(middle);
+    }
+    const int index = middle->Index();
+    middle->SetSelected(true);
+    ConvertToFreePointNClick(c.Context);
+    ASSERT_EQ(page.Count(), 20001);
+    EXPECT_STREQ(page.Items(index)->ClassName(), "TDPoint");
+    EXPECT_TRUE(c.W.Ui.Errors.isEmpty());
 }
 
 } // namespace
