@@ -221,9 +221,11 @@ public:
     // attributes, then one element per object in list order.
     void SaveToNativeXml(pugi::xml_document& AXmlDoc);
     // The most objects a page read from a file may have: a defence against files made to
-    // exhaust the memory, ten times the largest pages the program is measured with. The
-    // program's own texts of its pages (snapshots, stored pages) are not held to it.
-    static constexpr int MaxObjects = 200000;
+    // exhaust the memory (a page of this many named points costs about 2 s and 330 MB to
+    // open), far above what a lesson holds: five times the largest pages the program is
+    // measured with. The program's own texts of its pages (snapshots, stored pages) are
+    // not held to it.
+    static constexpr int MaxObjects = 100000;
     // Throws EReadError when the tree holds more than MaxObjects elements; counting stops
     // there.
     static void CheckObjectCount(const pugi::xml_document& AXmlDoc);
