@@ -102,8 +102,12 @@ TEST_F(LargePageWindowTest, ClickUndoRedoClickAndSaveKeepEveryPoint)
     {
         THeadlessWindow writer;
         THistory::TSuspend off(writer.History);
-        for (int i = 0; i < kPoints; ++i)
-            writer.Page.Add(new TDPoint(&writer.Page, i % 200, i / 200, 0));
+        for (int i = 0; i < kPoints; ++i) {
+            auto* point = new TDPoint(&writer.Page, i % 200, i / 200, 0);
+            // The view draws the first rows; the others are there only to be kept.
+            point->SetVisible(i < 1000);
+            writer.Page.Add(point);
+        }
         ASSERT_TRUE(writer.Doc.Save(file));
     }
     Form.OpenName = file;
