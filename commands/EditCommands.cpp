@@ -9,6 +9,7 @@
 #include "document/History.h"
 #include "interaction/MouseInteraction.h"
 #include "model/Page.h"
+#include "model/SceneViewContext.h"
 #include "model/UiServices.h"
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
@@ -526,16 +527,29 @@ const TCommandRows& PicturePopupRows()
 
 // --- undo, delete, copy and paste
 
+namespace {
+
+// Undo (-1) or redo (+1); a snapshot that cannot be read changes nothing and is reported.
+void StepHistory(TCommandContext& context, int direction, const QString& what)
+{
+    try {
+        context.History().Restore(direction);
+    } catch (...) {
+        context.View().ReportError(what + QStringLiteral("：") + CurrentExceptionText());
+    }
+    context.Dialogs().RefreshMenus();
+}
+
+} // namespace
+
 void ID_EDIT_UndoClick(TCommandContext& context)
 {
-    context.History().Restore(-1);
-    context.Dialogs().RefreshMenus();
+    StepHistory(context, -1, QStringLiteral("无法撤消"));
 }
 
 void ID_EDIT_REDOClick(TCommandContext& context)
 {
-    context.History().Restore(+1);
-    context.Dialogs().RefreshMenus();
+    StepHistory(context, +1, QStringLiteral("无法重做"));
 }
 
 void DeleteObjectClick(TCommandContext& context)

@@ -8,6 +8,8 @@
 #include "model/Page.h"
 #include "model/SceneViewContext.h"
 
+#include <algorithm>
+
 namespace {
 
 // Switches to the page at index; a page that cannot be read is reported, and the page
@@ -156,15 +158,18 @@ bool TPageManager::Delete()
     if (!FContext.Dialogs().AskOkCancel(QStringLiteral("删除页面\"%1\"?").arg(name),
                                         QStringLiteral("删除确认")))
         return false;
-    document.updatePage();
-    document.DeletePage(name);
-    order.Remove(index);
+    // The page at its place, or the last one, is shown next; when it cannot be read,
+    // nothing is deleted.
+    TDocumentState state = document.State();
+    state.Pages.erase(state.Pages.begin() + index);
+    state.ActivePage = std::min(index, int(state.Pages.size()) - 1);
     FContext.Mouse().ForgetFirstPoint();
     try {
-        document.LoadPage(order.ActiveName());
+        document.SetState(state);
     } catch (...) {
-        // The page stays empty; the deletion stands.
-        FContext.View().ReportError(CurrentExceptionText());
+        FContext.View().ReportError(QStringLiteral("无法删除页面“%1”：").arg(name) +
+                                    CurrentExceptionText());
+        return false;
     }
     document.Modified = true;
     Redraw(FContext);

@@ -11,6 +11,7 @@
 #include "model/XmlValues.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -112,40 +113,29 @@ TDocumentState ReadState(const pugi::xml_document& tree)
     const pugi::xml_node root = tree.document_element();
     if (std::strcmp(root.name(), "KorvexDocument") == 0)
         return ReadDocument(root);
-    if (std::strcmp(root.name(), "Korvex") == 0)
+    if (std::strcmp(root.name(), "Korvex") == 0) {
+        // From here on the page's text is held as the program's own: the file's limit
+        // applies now.
+        TPage::CheckObjectCount(tree);
         return {{{FirstPageName(), TPageText::FromXml(TPage::XmlBytes(tree))}}, 0};
+    }
     throw EReadError(QStringLiteral("不是Korvex文件"));
 }
 
-// The live page as it was when the keeper was made; PutBack empties the page and reads
-// that state back, view attributes and modified flag included.
-class TPageKeeper {
-public:
-    explicit TPageKeeper(TPage& page) : FPage(page), FModified(page.Modified)
-    {
-        page.SaveToNativeXml(FTree);
-        ForgetNodes();
+// The tree of a stored page text; false for an empty text. A text in the plain form is the
+// program's own; a packed one came from a file and is held to the limits of a page read
+// from a file. Throws EReadError.
+bool ParseStored(const TPageText& text, pugi::xml_document& tree)
+{
+    if (text.HasXml()) {
+        TPage::ParseXml(text.Xml(), tree);
+        return true;
     }
-    void PutBack()
-    {
-        FPage.DeleteALL();
-        FPage.LoadFromNativeXml(FTree, true);
-        ForgetNodes();
-        FPage.Modified = FModified;
-    }
-
-private:
-    // The tree is the keeper's: no object may keep an element of it.
-    void ForgetNodes()
-    {
-        for (TShapeObj* obj : FPage.Objects())
-            obj->Node = pugi::xml_node();
-    }
-
-    TPage& FPage;
-    pugi::xml_document FTree;
-    bool FModified;
-};
+    if (text.IsEmpty())
+        return false;
+    TPage::ParsePagefromString(text.Packed(), true, tree);
+    return true;
+}
 
 } // namespace
 
@@ -165,34 +155,6 @@ void TPageTab::XMLRead(pugi::xml_node node)
     PageName = values.ReadKey(QStringLiteral("PageName"));
     PageXMLString = TPageText::FromPacked(values.ReadKey(QStringLiteral("PageXMLString")).toUtf8());
 }
-
-// --- what a failed open puts back
-
-class TDocument::TKeeper {
-public:
-    explicit TKeeper(TDocument& doc)
-        : FDoc(doc), FPages(doc.FPages), FCurrentID(doc.CurrentID), FModified(doc.Modified),
-          FNames(doc.FOrder.Names()), FActive(doc.FOrder.ActiveIndex()), FPage(doc.FPage)
-    {
-    }
-    void PutBack()
-    {
-        FDoc.FPages = FPages;
-        FDoc.CurrentID = FCurrentID;
-        FDoc.FOrder.Assign(FNames, FActive);
-        FPage.PutBack();
-        FDoc.Modified = FModified;
-    }
-
-private:
-    TDocument& FDoc;
-    std::vector<TPageTab> FPages;
-    int FCurrentID;
-    bool FModified;
-    QStringList FNames;
-    int FActive;
-    TPageKeeper FPage;
-};
 
 // --- TDocument
 
@@ -257,14 +219,38 @@ void TDocument::updatePage()
 
 void TDocument::LoadPage(int APageIndex)
 {
+    LoadPage(APageIndex, TPageText::FromXml(FPage.SavePageToXmlBytes()));
+}
+
+void TDocument::LoadPage(int APageIndex, const TPageText& live)
+{
+    const bool valid = APageIndex >= 0 && APageIndex < PageCount();
+    ReadLivePage(valid ? Pages(APageIndex).PageXMLString : TPageText(), live);
+}
+
+void TDocument::ReadLivePage(const TPageText& text, const TPageText& live)
+{
+    pugi::xml_document tree;
+    const bool any = ParseStored(text, tree);
+    const bool modified = Modified;
+    const bool pageModified = FPage.Modified;
     FPage.DeleteALL();
-    if (APageIndex < 0 || APageIndex >= PageCount())
+    if (!any)
         return;
-    const TPageText& text = Pages(APageIndex).PageXMLString;
-    if (text.HasXml())
-        FPage.LoadPageFromXmlBytes(text.Xml(), true);
-    else if (!text.IsEmpty())
-        FPage.LoadPagefromString(text.Packed(), true, true);
+    try {
+        FPage.LoadParsedPage(tree, true);
+    } catch (...) {
+        // The failed read took back what it made and left the view alone; the page reads
+        // its own text again without the stored view, so the view stays as it is.
+        const auto flags = qScopeGuard([&] {
+            FPage.Modified = pageModified;
+            Modified = modified;
+        });
+        FPage.DeleteALL();
+        if (live.HasXml())
+            FPage.LoadPageFromXmlBytes(live.Xml(), false);
+        throw;
+    }
 }
 
 void TDocument::LoadPage(const QString& PageName)
@@ -300,15 +286,10 @@ void TDocument::SwitchPage(int index)
 {
     if (index < 0 || index >= FOrder.Count())
         return;
-    const QString left = FOrder.ActiveName();
     updatePage();
-    try {
-        LoadPage(FOrder.Name(index));
-    } catch (...) {
-        // The page left was just stored, so it reads again as it was.
-        LoadPage(left);
-        throw;
-    }
+    // The page left was just stored: its text is what a failed read puts back.
+    const TPageTab* left = Find(FOrder.ActiveName());
+    LoadPage(IndexOfPage(FOrder.Name(index)), left ? left->PageXMLString : TPageText());
     FOrder.Activate(index);
 }
 
@@ -353,14 +334,8 @@ bool TDocument::LoadFromPage(const QString& pFileName, bool ResetViewMode)
 void TDocument::LoadFromNativeXml(const pugi::xml_document& AXmlDoc)
 {
     const TDocumentState state = ReadState(AXmlDoc);
-    TKeeper keeper(*this);
     THistory::TSuspend off(FHistory);
-    try {
-        SetState(state);
-    } catch (...) {
-        keeper.PutBack();
-        throw;
-    }
+    SetState(state);
 }
 
 void WriteDocumentTree(const TDocumentState& state, pugi::xml_document& tree)
@@ -450,11 +425,14 @@ TDocumentState TDocument::State()
 
 void TDocument::SetState(const TDocumentState& state)
 {
+    const bool valid = state.ActivePage >= 0 && state.ActivePage < int(state.Pages.size());
+    // The records and the order change only once the page is read.
+    ReadLivePage(valid ? state.Pages[std::size_t(state.ActivePage)].PageXMLString : TPageText(),
+                 TPageText::FromXml(FPage.SavePageToXmlBytes()));
     FPages = state.Pages;
     CurrentID = PageCount() - 1;
     QStringList names;
     for (const TPageTab& page : state.Pages)
         names << page.PageName;
     FOrder.Assign(names, state.ActivePage);
-    LoadPage(state.ActivePage);
 }

@@ -89,7 +89,9 @@ public:
     void updatePage();
     // Empties the live page and reads the record's text into it (with its view
     // attributes); an index outside the records or an empty text leaves it empty.
-    // Throws EReadError when the text cannot be read.
+    // Throws EReadError when the text cannot be read, and then leaves the live page and
+    // the view as they were. A packed text (one read from a file) is held to the limits
+    // of a page read from a file; the plain form, the program's own, is not.
     void LoadPage(int APageIndex);
     void LoadPage(const QString& PageName);
     // Appends a record toPageName with the text of the first record fromPageName.
@@ -104,8 +106,8 @@ public:
     const TPageOrder& PageOrder() const { return FOrder; }
     // Stores the live page under the active name, loads the page named at index (empty
     // when never stored) and makes it active; an index outside the pages changes nothing.
-    // When that page cannot be read (EReadError), the page left is loaded again, stays
-    // active, and the error is thrown on.
+    // When that page cannot be read (EReadError), the page left stays live and active, the
+    // view as it was, and the error is thrown on.
     void SwitchPage(int index);
 
     // --- the document
@@ -137,7 +139,8 @@ public:
     // Stores the live page, then answers the pages in page order and the active index.
     TDocumentState State();
     // Replaces the records and the page order by the state's pages and loads its active page.
-    // Throws EReadError when the active page cannot be read.
+    // Throws EReadError when the active page cannot be read, and then changes nothing: the
+    // records, the order, the live page, the view and the modified flags stay as they were.
     void SetState(const TDocumentState& state);
 
     bool Active = true;
@@ -147,8 +150,14 @@ public:
     const QString ProductName;
 
 private:
-    class TKeeper;
     TPageTab* Find(const QString& PageName);
+    // LoadPage, with live the text of the live page as it is (what a failed read puts back).
+    void LoadPage(int APageIndex, const TPageText& live);
+    // Empties the live page and reads text into it with its view (nothing for an empty text).
+    // Throws EReadError: a text that does not parse changes nothing, and when the read
+    // itself fails the page reads live again without the stored view, so that the view
+    // stays as it was, and the modified flags are put back.
+    void ReadLivePage(const TPageText& text, const TPageText& live);
 
     TPage& FPage;
     THistory& FHistory;

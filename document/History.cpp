@@ -52,9 +52,10 @@ void THistory::Restore(int Direction)
     FBusy = true;
     const auto done = qScopeGuard([this] { FBusy = false; });
     TSuspend off(*this);
+    // A snapshot that cannot be read changes nothing, the position included.
+    FDocument->SetState(FSnapshots[std::size_t(target)]);
     FCurrentID = target;
     Notify();
-    FDocument->SetState(FSnapshots[std::size_t(target)]);
     // Another state than the one saved, as far as anyone knows.
     FDocument->Modified = true;
 }

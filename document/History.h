@@ -41,8 +41,9 @@ public:
     void Backup(const QString& BackupNote, bool forceBackupEnable);
     // Steps back (-1) or forward (+1) and reads that snapshot into the document, with its
     // active tab and that page's view attributes, and marks it modified. Nothing at either
-    // end. Snapshots are off while it reads and on again afterwards, also when the read
-    // throws.
+    // end. Snapshots are off while it reads and on again afterwards. When the snapshot
+    // cannot be read, throws EReadError and changes nothing: the document, the live page,
+    // the view, the position and the modified flag stay as they were.
     void Restore(int Direction);
     // Frees all snapshots, then records the baseline (when a document is attached, whether
     // or not snapshots are on); undo and redo are then disabled. Ignored while a Backup or

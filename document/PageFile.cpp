@@ -6,9 +6,11 @@
 #include "model/Page.h"
 #include "model/ViewContext.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -87,15 +89,66 @@ QString SaveErrorText(int error)
     }
 }
 
+// The temporary file of a save is the target's name followed by this, whose six X
+// mkstemp replaces by letters and digits.
+constexpr char kTempSuffix[] = ".XXXXXX";
+constexpr qsizetype kTempRandom = 6;
+
+// Why an existing file must not be replaced (0: it may be, or there is none). The folder
+// would let a new file take its place whatever its own permission says, so that is asked
+// first. The administrator may write any file: for him a file is write-protected when it
+// has no write permission at all.
+int WriteProtection(const QByteArray& target)
+{
+    struct stat info {};
+    if (::stat(target.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return 0;
+    if (::geteuid() == 0)
+        return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES : 0;
+    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) == 0)
+        return 0;
+    return errno == EACCES || errno == EPERM || errno == EROFS ? errno : 0;
+}
+
+bool IsAsciiLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Removes the temporary files that saves of target killed half-way left beside it: regular
+// files named as the target followed by "." and six letters or digits, nothing else.
+void RemoveLeftovers(const QByteArray& target)
+{
+    const QFileInfo info(QFile::decodeName(target));
+    const QByteArray stem = QFile::encodeName(info.fileName()) + '.';
+    QDir folder = info.absoluteDir();
+    folder.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& entry : folder.entryList()) {
+        const QByteArray name = QFile::encodeName(entry);
+        if (name.size() != stem.size() + kTempRandom || !name.startsWith(stem) ||
+            !std::all_of(name.end() - kTempRandom, name.end(), IsAsciiLetterOrDigit))
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(entry));
+        struct stat leftover {};
+        if (::lstat(path.constData(), &leftover) == 0 && S_ISREG(leftover.st_mode))
+            ::unlink(path.constData());
+    }
+}
+
 // A file written beside its target under a temporary name, which replaces the target only
 // when every byte is written and flushed to the disk. Until then, and whenever a step fails,
 // the temporary file is removed again and the target stays as it was. Each failure keeps the
-// system's reason, so that a full disk is named as such.
+// system's reason, so that a full disk is named as such. A write-protected target is not
+// replaced. Once it is, the temporary files of earlier saves killed half-way go too.
 class TReplacingWrite {
 public:
     explicit TReplacingWrite(const QString& fileName) : FTarget(QFile::encodeName(Target(fileName)))
     {
-        FTemp = FTarget + ".XXXXXX";
+        if (const int protection = WriteProtection(FTarget)) {
+            Fail(protection);
+            return;
+        }
+        FTemp = FTarget + kTempSuffix;
         FFd = ::mkstemp(FTemp.data());
         FCreated = FFd >= 0;
         if (!FCreated)
@@ -139,6 +192,8 @@ public:
         if (FError == 0 && ::rename(FTemp.constData(), FTarget.constData()) != 0)
             Fail();
         FCommitted = FError == 0;
+        if (FCommitted)
+            RemoveLeftovers(FTarget);
         return FCommitted;
     }
     // The reason of the first failure.
@@ -222,6 +277,7 @@ bool TPageFile::LoadFromPage(const QString& pFileName, bool ResetViewMode)
     const bool read = ReadFileTree(FPage.View(), pFileName, [&](const pugi::xml_document& tree) {
         if (std::strcmp(tree.document_element().name(), "Korvex") != 0)
             throw EReadError(QStringLiteral("不是Korvex页面文件"));
+        TPage::CheckObjectCount(tree);
         // A read that fails takes back what it added and leaves the view alone.
         FPage.LoadFromNativeXml(tree, ResetViewMode);
     });

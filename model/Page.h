@@ -220,23 +220,37 @@ public:
     // Empties the tree and writes the page into it: the root "Korvex" with the view
     // attributes, then one element per object in list order.
     void SaveToNativeXml(pugi::xml_document& AXmlDoc);
-    // The most objects a page read from a tree may have.
-    static constexpr int MaxObjects = 20000;
+    // The most objects a page read from a file may have: a defence against files made to
+    // exhaust the memory (a page of this many named points costs about 2 s and 330 MB to
+    // open), far above what a lesson holds: five times the largest pages the program is
+    // measured with. The program's own texts of its pages (snapshots, stored pages) are
+    // not held to it.
+    static constexpr int MaxObjects = 100000;
+    // Throws EReadError when the tree holds more than MaxObjects elements; counting stops
+    // there.
+    static void CheckObjectCount(const pugi::xml_document& AXmlDoc);
     // Reads a page tree behind the objects already on the page; with ResetViewMode the
     // stored view attributes are applied too. Throws EReadError and then leaves the page
-    // and the view as they were, also when the tree holds more than MaxObjects elements.
+    // and the view as they were.
     void LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewMode);
     // The page's XML text in code page 936, packed.
     QByteArray SavePageToString();
     // The page's XML text as UTF-8 bytes, written in one pass: the bytes XmlBytes gives
     // for the tree SaveToNativeXml writes, without building the tree.
     QByteArray SavePageToXmlBytes();
-    // Reads a page's UTF-8 XML text (as SavePageToXmlBytes writes it) like LoadPagefromString.
-    // Throws EReadError.
+    // Reads a page's UTF-8 XML text (as SavePageToXmlBytes writes it) like LoadPagefromString,
+    // without a limit of objects: the program's own text. Throws EReadError.
     void LoadPageFromXmlBytes(const QByteArray& utf8, bool ResetViewMode);
-    // Reads a page text (code page 936, packed when Zipped) with LoadFromNativeXml.
-    // Throws EReadError.
+    // Reads a page text as files hold it (code page 936, packed when Zipped) with
+    // LoadFromNativeXml. Throws EReadError, also for more than MaxObjects objects.
     void LoadPagefromString(const QByteArray& AText, bool ResetViewMode, bool Zipped);
+    // Parses a page text as files hold it into doc, as LoadPagefromString reads it: throws
+    // EReadError, with doc empty, when it does not unpack or parse or when it holds more
+    // than MaxObjects objects.
+    static void ParsePagefromString(const QByteArray& AText, bool Zipped, pugi::xml_document& doc);
+    // Reads a parsed page behind the objects on the page like LoadFromNativeXml; the
+    // objects keep no element of the tree.
+    void LoadParsedPage(const pugi::xml_document& doc, bool ResetViewMode);
     // The text of a tree: utf-8 declaration, one tab per level, CR LF line ends.
     static QString XmlText(const pugi::xml_document& doc);
     // The same text as UTF-8 bytes.
@@ -356,8 +370,6 @@ private:
     int RemoveWhere(const std::function<bool(TShapeObj&)>& doomed);
     // Takes an object (already out of the list) out of the selection and Param, and frees it.
     void Free(TShapeObj* obj);
-    // Reads a parsed page text behind the objects on the page; the objects keep no element.
-    void LoadParsedPage(const pugi::xml_document& doc, bool ResetViewMode);
     void Renumber() const;
     // Lets the view switch the frame clock off when nothing left on the page plays.
     void StopClockWhenIdle();

@@ -344,10 +344,6 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
     const pugi::xml_node root = AXmlDoc.document_element();
     if (!root)
         return;
-    int elementCount = 0;
-    for (pugi::xml_node element : root.children())
-        if (element.type() == pugi::node_element && ++elementCount > MaxObjects)
-            throw EReadError(QStringLiteral("页面的对象太多（超过 %1 个）").arg(MaxObjects));
     const TStoredView view =
         ResetViewMode ? Reading([&] { return ReadStoredView(root); }) : TStoredView{};
     const bool wasModified = Modified;
@@ -428,13 +424,32 @@ QByteArray TPage::SavePageToXmlBytes()
     return writer.Finish();
 }
 
-void TPage::LoadPagefromString(const QByteArray& AText, bool ResetViewMode, bool Zipped)
+void TPage::CheckObjectCount(const pugi::xml_document& AXmlDoc)
 {
-    pugi::xml_document doc;
+    int elementCount = 0;
+    for (pugi::xml_node element : AXmlDoc.document_element().children())
+        if (element.type() == pugi::node_element && ++elementCount > MaxObjects)
+            throw EReadError(QStringLiteral("页面的对象太多（超过 %1 个）").arg(MaxObjects));
+}
+
+void TPage::ParsePagefromString(const QByteArray& AText, bool Zipped, pugi::xml_document& doc)
+{
     Reading([&] {
         const QByteArray bytes = Zipped ? DecompressString(AText) : AText;
         ParseXml(CodePage936ToUtf8(bytes), doc);
     });
+    try {
+        CheckObjectCount(doc);
+    } catch (...) {
+        doc.reset();
+        throw;
+    }
+}
+
+void TPage::LoadPagefromString(const QByteArray& AText, bool ResetViewMode, bool Zipped)
+{
+    pugi::xml_document doc;
+    ParsePagefromString(AText, Zipped, doc);
     LoadParsedPage(doc, ResetViewMode);
 }
 

@@ -125,6 +125,11 @@ TEST_F(HostileTest, UnpackedTextOfTheWholeDocumentHasOneBudget)
     for (int i = 0; i <= TPage::MaxObjects; ++i)
         crowded += "<TDPoint/>";
     crowded += "</Korvex>";
+    QByteArray lineForm = "D2D3=2\r\n";
+    for (int i = 0; i <= TPage::MaxObjects; ++i)
+        lineForm += "TDPoint, x=" + QByteArray::number(i % 400) +
+                    ", y=" + QByteArray::number(i / 400) + ", Text=P" + QByteArray::number(i) +
+                    ",\r\n";
 
     const struct {
         const char* what;
@@ -138,6 +143,7 @@ TEST_F(HostileTest, UnpackedTextOfTheWholeDocumentHasOneBudget)
          false},
         {"a page with too many objects", DocumentOf({crowded}), false},
         {"a page file with too many objects", crowded, false},
+        {"a page file of the older line form with too many objects", lineForm, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

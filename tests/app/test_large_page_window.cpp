@@ -1,0 +1,154 @@
+// A page of 20,000 points in the real window, as the teacher works on it: open it, click a
+// point beside the grid of points, Ctrl+Z, Ctrl+Shift+Z, click another, Ctrl+S. Redo
+// brings the point back on the screen, no message box comes up, and the file holds every
+// point and opens again.
+
+#include "AppFixture.h"
+#include "app/GLSceneViewer.h"
+#include "app/MainForm.h"
+#include "model/Page.h"
+#include "objects/points/Point.h"
+#include "support/HeadlessUi.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kPoints = 20000;
+
+// The main window whose open dialog answers with a file.
+class TOpeningForm : public TMainForm {
+public:
+    std::optional<QString> AskOpenFileName() override { return OpenName; }
+    QString OpenName;
+};
+
+class LargePageWindowTest : public ::testing::Test, private TWithApp {
+protected:
+    LargePageWindowTest()
+    {
+        Form.resize(800, 600);
+        Form.show();
+        QApplication::setActiveWindow(&Form);
+        QCoreApplication::processEvents();
+    }
+    ~LargePageWindowTest() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w))
+                w->close();
+    }
+
+    TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
+    TPage& Page() { return Form.Page(); }
+    void Click(QPoint at)
+    {
+        SendMouseMove(View(), at);
+        QTest::mouseClick(&View(), Qt::LeftButton, {}, at);
+    }
+    // A key press as the keyboard delivers it: the menu shortcuts first.
+    void Key(int key, Qt::KeyboardModifiers mods)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Form;
+        if (!qt_sendShortcutOverrideEvent(target, 0, key, mods)) {
+            QKeyEvent press(QEvent::KeyPress, key, mods);
+            QKeyEvent release(QEvent::KeyRelease, key, mods);
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+        }
+        QCoreApplication::processEvents();
+    }
+    QImage Frame()
+    {
+        QCoreApplication::processEvents();
+        return View().grabFramebuffer();
+    }
+    static bool MessageBoxShown()
+    {
+        QCoreApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w) && w->isVisible())
+                return true;
+        return false;
+    }
+    // How many pixels of the point at at and its name differ between two frames.
+    static int Changed(const QImage& a, const QImage& b, QPoint at)
+    {
+        int n = 0;
+        for (int dy = -20; dy <= 20; ++dy)
+            for (int dx = -20; dx <= 60; ++dx)
+                n += a.pixel(at + QPoint(dx, dy)) != b.pixel(at + QPoint(dx, dy)) ? 1 : 0;
+        return n;
+    }
+
+    QTemporaryDir Dir;
+    TOpeningForm Form;
+};
+
+} // namespace
+
+TEST_F(LargePageWindowTest, ClickUndoRedoClickAndSaveKeepEveryPoint)
+{
+    // 20,000 points in the first quadrant, one grid step apart.
+    const QString file = Dir.filePath(QStringLiteral("点阵.kvx"));
+    {
+        THeadlessWindow writer;
+        THistory::TSuspend off(writer.History);
+        for (int i = 0; i < kPoints; ++i) {
+            auto* point = new TDPoint(&writer.Page, i % 200, i / 200, 0);
+            // The view draws the first rows; the others are there only to be kept.
+            point->SetVisible(i < 1000);
+            writer.Page.Add(point);
+        }
+        ASSERT_TRUE(writer.Doc.Save(file));
+    }
+    Form.OpenName = file;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Page().Count(), kPoints);
+
+    Form.PointBtn->click();
+    const QPoint first = ViewPixel(Form, -2, -2);
+    SendMouseMove(View(), first);
+    const QImage before = Frame();
+    Click(first);
+    ASSERT_EQ(Page().Count(), kPoints + 1);
+    const QImage clicked = Frame();
+    EXPECT_GT(Changed(before, clicked, first), 10) << "the new point is drawn";
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Page().Count(), kPoints);
+    EXPECT_EQ(Changed(before, Frame(), first), 0) << "undo takes the point away";
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Page().Count(), kPoints + 1);
+    const QImage redone = Frame();
+    EXPECT_EQ(Changed(clicked, redone, first), 0) << "redo draws it again";
+    if (const char* dir = std::getenv("KORVEX_SHOTS"))
+        redone.save(QString::fromUtf8(dir) + QStringLiteral("/large-page-redone.png"));
+    EXPECT_FALSE(MessageBoxShown());
+    EXPECT_TRUE(Form.ViewContext().ReportedErrors().isEmpty());
+
+    Click(ViewPixel(Form, -4, -2));
+    EXPECT_EQ(Page().Count(), kPoints + 2);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Form.Document().Modified);
+    EXPECT_FALSE(MessageBoxShown());
+
+    THeadlessWindow reopened;
+    ASSERT_TRUE(reopened.Doc.LoadFromPage(file, true));
+    ASSERT_EQ(reopened.Page.Count(), kPoints + 2);
+    for (const QVector3D at : {QVector3D(-2, -2, 0), QVector3D(-4, -2, 0)}) {
+        bool found = false;
+        for (const TShapeObj* obj : reopened.Page.Objects())
+            if (const auto* p = dynamic_cast<const TDPoint*>(obj))
+                found = found || p->Position().toVector3D() == at;
+        EXPECT_TRUE(found) << at.x() << "," << at.y();
+    }
+}

@@ -1,0 +1,164 @@
+// A read that fails changes nothing: an undo or redo whose snapshot cannot be read, a page
+// switch to a page that cannot be read and an open of a file whose page cannot be read
+// leave the live page, the view, the page order, the history's position and the modified
+// flags as they were, and the error reaches the caller, which says why.
+
+#include "codec/CodePage.h"
+#include "codec/Compressor.h"
+#include "codec/ReadError.h"
+#include "objects/points/Point.h"
+#include "support/BrittleObject.h"
+#include "support/HeadlessUi.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+QString PageXml(TPage& page)
+{
+    return FromCodePage936(DecompressString(page.SavePageToString()));
+}
+
+// Everything a failed read must leave as it was.
+struct TSeen {
+    QString Page;
+    TColor Background;
+    QString Grid;
+    TVector4f Camera;
+    QStringList Names;
+    int Active;
+    int Position;
+    bool CanUndo, CanRedo;
+    bool Modified, PageModified;
+    bool operator==(const TSeen&) const = default;
+};
+
+void PrintTo(const TSeen& s, std::ostream* out)
+{
+    const TVector4f& c = s.Camera;
+    *out << s.Page.size() << " characters of page, background " << s.Background << ", grid "
+         << s.Grid.toStdString() << ", camera " << c.x() << ',' << c.y() << ',' << c.z()
+         << ", pages " << s.Names.join(',').toStdString() << " @" << s.Active << ", position "
+         << s.Position << ", undo " << s.CanUndo << " redo " << s.CanRedo << ", modified "
+         << s.Modified << " page " << s.PageModified;
+}
+
+TSeen Seen(THeadlessWindow& w)
+{
+    return {PageXml(w.Page),
+            w.Page.BackGroundColor(),
+            w.Page.GridMode,
+            w.View.Parts().GLCamera1->Position(),
+            w.Doc.PageOrder().Names(),
+            w.Doc.PageOrder().ActiveIndex(),
+            w.History.CurrentID(),
+            w.Ui.CanUndo,
+            w.Ui.CanRedo,
+            w.Doc.Modified,
+            w.Page.Modified};
+}
+
+// The camera somewhere no page stores: reading a page with its view would move it back.
+void MoveCamera(THeadlessWindow& w)
+{
+    w.View.Parts().GLCamera1->SetPosition(3, -2, 40);
+}
+
+// A page text that parses and whose point fails to read (an integer key holding a word).
+QByteArray BrokenPage()
+{
+    return CompressString(
+        ToCodePage936(R"(<Korvex D2D3="2"><TDPoint x="1" ImageIndex="zwei"/></Korvex>)"));
+}
+
+} // namespace
+
+// Two snapshots with an object each, 甲 and then 乙 on another background; the one that
+// cannot be read is the one not on the page.
+TEST(FailedReads, UndoAndRedoThatCannotReadChangeNothing)
+{
+    TBrittleClasses classes;
+    THeadlessWindow w;
+    w.History.Clear();
+    w.Page.Add(new TBrittleObject(&w.Page, QStringLiteral("甲")));
+    {
+        THistory::TSuspend off(w.History);
+        w.Page.Items(0)->SetSelected(true);
+        w.Page.DeleteSelected();
+        w.Page.SetBackGroundColor(255);
+    }
+    w.Page.Add(new TBrittleObject(&w.Page, QStringLiteral("乙")));
+    w.History.Restore(-1);
+    ASSERT_EQ(w.Page.Count(), 1);
+    ASSERT_EQ(w.Page.Items(0)->Text(), QStringLiteral("甲"));
+    w.Page.GridMode = QStringLiteral("Show");
+    MoveCamera(w);
+    w.Doc.Modified = false;
+    w.Page.Modified = false;
+
+    TBrittleObject::Failing = QStringLiteral("乙");
+    const TSeen before = Seen(w);
+    EXPECT_THROW(w.History.Restore(+1), EReadError);
+    EXPECT_EQ(Seen(w), before);
+    EXPECT_TRUE(w.History.BackupEnable());
+
+    TBrittleObject::Failing.clear();
+    w.History.Restore(+1);
+    ASSERT_EQ(w.Page.Count(), 1);
+    ASSERT_EQ(w.Page.Items(0)->Text(), QStringLiteral("乙"));
+    EXPECT_EQ(w.Page.BackGroundColor(), 255);
+
+    TBrittleObject::Failing = QStringLiteral("甲");
+    w.Doc.Modified = false;
+    const TSeen redone = Seen(w);
+    EXPECT_THROW(w.History.Restore(-1), EReadError);
+    EXPECT_EQ(Seen(w), redone);
+    // The step not taken is still there to take.
+    TBrittleObject::Failing.clear();
+    w.History.Restore(-1);
+    ASSERT_EQ(w.Page.Count(), 1);
+    EXPECT_EQ(w.Page.Items(0)->Text(), QStringLiteral("甲"));
+}
+
+TEST(FailedReads, PageSwitchThatCannotReadKeepsThePageAndTheView)
+{
+    THeadlessWindow w;
+    w.Page.Add(new TDPoint(&w.Page, 1, 2, 0));
+    w.Doc.AppendPage(QStringLiteral("坏"), BrokenPage());
+    w.Doc.PageOrder().Add(QStringLiteral("坏"));
+    MoveCamera(w);
+    w.Doc.Modified = false;
+    const TSeen before = Seen(w);
+    EXPECT_THROW(w.Doc.SwitchPage(1), EReadError);
+    EXPECT_EQ(Seen(w), before);
+}
+
+TEST(FailedReads, OpenThatCannotReadKeepsTheDocumentAndTheView)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("坏.kvx"));
+    {
+        pugi::xml_document doc;
+        pugi::xml_node root = doc.append_child("KorvexDocument");
+        TPageTab{QStringLiteral("甲"), TPageText::FromPacked(BrokenPage())}.XMLWrite(root);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(CompressString(ToCodePage936(TPage::XmlText(doc))));
+    }
+    THeadlessWindow w;
+    w.Page.Add(new TDPoint(&w.Page, 1, 2, 0));
+    w.Doc.FileName = QStringLiteral("课件.kvx");
+    MoveCamera(w);
+    const TSeen before = Seen(w);
+    EXPECT_FALSE(w.Doc.LoadFromPage(file, true));
+    EXPECT_EQ(Seen(w), before);
+    EXPECT_EQ(w.Doc.FileName, QStringLiteral("课件.kvx"));
+    ASSERT_EQ(w.Ui.Messages.size(), 1);
+    EXPECT_TRUE(w.Ui.Messages[0].contains(file) && w.Ui.Messages[0].contains(u"zwei"))
+        << w.Ui.Messages[0].toStdString();
+}

@@ -1,0 +1,161 @@
+// Saving over a write-protected document is refused with the program's own reason and
+// leaves the file as it was, also for the administrator, who may write any file: for him a
+// file without any write permission is write-protected. A save that succeeds clears away
+// the temporary files that earlier saves of the same document left when they were killed,
+// and nothing else.
+
+#include "document/PageFile.h"
+#include "objects/points/Point.h"
+#include "support/HeadlessUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Bytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+bool Write(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+mode_t Mode(const QString& file)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(file).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+class SaveProtectedTest : public ::testing::Test {
+protected:
+    SaveProtectedTest() { W.Page.Add(new TDPoint(&W.Page, 1, 2, 0)); }
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+    QStringList Files() const
+    {
+        return QDir(Dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    }
+
+    QTemporaryDir Dir;
+    THeadlessWindow W;
+};
+
+} // namespace
+
+// The folder may be written; only the file's own permission decides.
+TEST_F(SaveProtectedTest, AWriteProtectedFileIsNotReplaced)
+{
+    const struct {
+        mode_t Mode;
+        bool Saved;
+    } rows[] = {{0444, false}, {0400, false}, {0644, true}, {0600, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::oct << row.Mode);
+        const QString file = Path(QStringLiteral("课件.kvx"));
+        QFile::remove(file);
+        ASSERT_TRUE(Write(file, "old"));
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), row.Mode), 0);
+        W.Ui.ErrorBoxes.clear();
+        W.Doc.Modified = true;
+
+        EXPECT_EQ(W.Doc.Save(file), row.Saved);
+        EXPECT_EQ(W.Doc.Modified, !row.Saved);
+        EXPECT_EQ(Mode(file), row.Mode) << "the file keeps its permission";
+        EXPECT_EQ(Files().join(' ').toStdString(), "课件.kvx") << "nothing left beside it";
+        if (row.Saved) {
+            EXPECT_NE(Bytes(file).toStdString(), "old");
+            EXPECT_TRUE(W.Ui.ErrorBoxes.isEmpty());
+        } else {
+            EXPECT_EQ(Bytes(file).toStdString(), "old");
+            ASSERT_EQ(W.Ui.ErrorBoxes.size(), 1);
+            EXPECT_EQ(W.Ui.ErrorBoxes[0].toStdString(),
+                      (QStringLiteral("无法保存文件\"") + file + QStringLiteral("\"：没有写入权限"))
+                          .toStdString());
+        }
+        ::chmod(QFile::encodeName(file).constData(), 0644);
+    }
+}
+
+// Saving through the save question: a Yes whose save is refused is a Cancel; saving under
+// another name works and the document then belongs to that file.
+TEST_F(SaveProtectedTest, TheSaveQuestionAndSaveAsWithAWriteProtectedFile)
+{
+    const QString file = Path(QStringLiteral("课件.kvx"));
+    ASSERT_TRUE(Write(file, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    W.Doc.FileName = file;
+    W.Doc.Modified = true;
+
+    W.Ui.Answers = {TAnswer::Yes};
+    EXPECT_EQ(W.Doc.AskSave(), TAnswer::Cancel);
+    EXPECT_EQ(Bytes(file).toStdString(), "old");
+    EXPECT_TRUE(W.Doc.Modified);
+
+    const QString other = Path(QStringLiteral("课件2.kvx"));
+    W.Ui.SaveNames = {other};
+    EXPECT_TRUE(W.Doc.SavePageFileAs());
+    EXPECT_EQ(W.Doc.FileName, other);
+    EXPECT_EQ(Bytes(file).toStdString(), "old");
+    THeadlessWindow opened;
+    ASSERT_TRUE(opened.Doc.LoadFromPage(other, true));
+    EXPECT_EQ(opened.Page.Count(), 1);
+    ::chmod(QFile::encodeName(file).constData(), 0644);
+}
+
+// The temporary files of a killed save are the document's name, ".", and six letters or
+// digits. Only those of this document, and only files, go; a failed save keeps them.
+TEST_F(SaveProtectedTest, ASuccessfulSaveRemovesTheLeftoversOfItsOwnName)
+{
+    const QString name = QStringLiteral("课件(1).kvx");
+    const QStringList leftovers = {name + QStringLiteral(".a1B2c3"),
+                                   name + QStringLiteral(".ZZZZZZ"),
+                                   name + QStringLiteral(".000000")};
+    const QStringList others = {
+        name + QStringLiteral(".abc12"),      // five
+        name + QStringLiteral(".abc1234"),    // seven
+        name + QStringLiteral(".ab-123"),     // not a letter or digit
+        name + QStringLiteral(".a1B2c3.bak"), // more after it
+        name + QStringLiteral("x.a1B2c3"),    // another name
+        QStringLiteral("x") + name + QStringLiteral(".a1B2c3"),
+        QStringLiteral("课件(2).kvx.a1B2c3"),
+        name + QStringLiteral("_a1B2c3"),
+        name + QStringLiteral(".长长长长长长"), // six letters, not ASCII
+    };
+    for (const QString& f : leftovers + others)
+        ASSERT_TRUE(Write(Path(f), "x"));
+    // A folder and a link of the leftovers' form are not files of a save.
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(name + QStringLiteral(".Dir123")));
+    ASSERT_TRUE(QFile::link(Path(others[0]), Path(name + QStringLiteral(".Link12"))));
+    const QStringList kept =
+        others + QStringList{name + QStringLiteral(".Dir123"), name + QStringLiteral(".Link12")};
+
+    // A save that fails removes nothing.
+    const QString file = Path(name);
+    ASSERT_TRUE(Write(file, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    EXPECT_FALSE(W.Doc.Save(file));
+    for (const QString& f : leftovers)
+        EXPECT_TRUE(QFileInfo::exists(Path(f))) << f.toStdString();
+
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    ASSERT_TRUE(W.Doc.Save(file));
+    QStringList expected = kept + QStringList{name};
+    expected.sort();
+    QStringList files = Files();
+    files.sort();
+    EXPECT_EQ(files.join('\n').toStdString(), expected.join('\n').toStdString());
+}
