@@ -93,8 +93,10 @@ void TGLBaseSceneObject::Detach()
 {
     if (!FParent)
         return;
+    // A noted move of or after this node keeps its slot: the hole stands for it.
     FParent->FChildren[FSlot] = nullptr;
     ++FParent->FHoles;
+    FPlacedLate = FHasPlacedAfter = false;
     FParent->ChildChanged();
     FParent->TellParent();
     FParent = nullptr;
@@ -103,6 +105,8 @@ void TGLBaseSceneObject::Detach()
 
 const std::vector<TGLBaseSceneObject*>& TGLBaseSceneObject::Children() const
 {
+    if (FPlacements)
+        MakePlacements();
     if (FHoles == 0)
         return FChildren;
     std::erase(FChildren, nullptr);
@@ -112,6 +116,55 @@ const std::vector<TGLBaseSceneObject*>& TGLBaseSceneObject::Children() const
     return FChildren;
 }
 
+void TGLBaseSceneObject::MakePlacements() const
+{
+    // Each move puts a child right after another, in front of those moved there before
+    // it: the children stay in their order but for the moved ones, and each child is
+    // followed by those moved after it, the last one moved first, each followed in turn
+    // by its own. Freed children leave holes, behind which those moved after them stay.
+    const std::vector<TPlacement> placements = std::move(*FPlacements);
+    FPlacements.reset();
+    const std::size_t n = FChildren.size();
+    std::vector<bool> moved(n, false);
+    // The children moved after each slot, as runs of one array (first[s] to first[s + 1]).
+    std::vector<std::size_t> first(n + 1, 0);
+    for (const TPlacement& p : placements) {
+        moved[p.Moved] = true;
+        ++first[p.After + 1];
+    }
+    for (std::size_t s = 0; s < n; ++s)
+        first[s + 1] += first[s];
+    std::vector<std::size_t> after(placements.size());
+    std::vector<std::size_t> filled(first.begin(), first.end() - 1);
+    for (const TPlacement& p : placements)
+        after[filled[p.After]++] = p.Moved;
+    std::vector<TGLBaseSceneObject*> order;
+    order.reserve(n);
+    std::vector<std::size_t> pending;
+    const auto take = [&](std::size_t slot) {
+        pending.push_back(slot);
+        while (!pending.empty()) {
+            const std::size_t s = pending.back();
+            pending.pop_back();
+            if (FChildren[s])
+                order.push_back(FChildren[s]);
+            // Pushed in the order they were moved, so the last one moved comes out first.
+            for (std::size_t i = first[s]; i < first[s + 1]; ++i)
+                pending.push_back(after[i]);
+        }
+    };
+    for (std::size_t s = 0; s < n; ++s)
+        if (!moved[s])
+            take(s);
+    for (std::size_t i = 0; i < n; ++i)
+        if (FChildren[i])
+            FChildren[i]->FPlacedLate = FChildren[i]->FHasPlacedAfter = false;
+    FChildren = std::move(order);
+    for (std::size_t i = 0; i < FChildren.size(); ++i)
+        FChildren[i]->FSlot = i;
+    FHoles = 0;
+}
+
 void TGLBaseSceneObject::DeleteChildren()
 {
     // Each child leaves a hole in its slot while it is destroyed.
@@ -119,6 +172,7 @@ void TGLBaseSceneObject::DeleteChildren()
         delete FChildren[i];
     FChildren.clear();
     FHoles = 0;
+    FPlacements.reset();
 }
 
 void TGLBaseSceneObject::MoveTo(TGLBaseSceneObject* newParent)
@@ -131,23 +185,15 @@ void TGLBaseSceneObject::PlaceAfter(const TGLBaseSceneObject& sibling)
 {
     if (!FParent || sibling.FParent != FParent || &sibling == this)
         return;
-    FParent->Children(); // closes the holes, so the slots are the indices
-    std::vector<TGLBaseSceneObject*>& list = FParent->FChildren;
-    const auto from = std::ptrdiff_t(FSlot);
-    const auto after = std::ptrdiff_t(sibling.FSlot);
-    std::ptrdiff_t first = 0;
-    std::ptrdiff_t last = 0; // the renumbered range [first, last]
-    if (after < from) {
-        first = after + 1;
-        last = from;
-        std::rotate(list.begin() + first, list.begin() + from, list.begin() + from + 1);
-    } else {
-        first = from;
-        last = after;
-        std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + after + 1);
-    }
-    for (std::ptrdiff_t i = first; i <= last; ++i)
-        list[std::size_t(i)]->FSlot = std::size_t(i);
+    // A child moved again, or one that others were moved after, is moved once the noted
+    // moves are made: those moved after it stay where it was.
+    if (FPlacedLate || FHasPlacedAfter)
+        FParent->Children();
+    if (!FParent->FPlacements)
+        FParent->FPlacements = std::make_unique<std::vector<TPlacement>>();
+    FParent->FPlacements->push_back({FSlot, sibling.FSlot});
+    FPlacedLate = true;
+    sibling.FHasPlacedAfter = true;
     FParent->ChildChanged();
 }
 

@@ -68,7 +68,10 @@ public:
     // Moves the node under another parent, keeping its local frame.
     void MoveTo(TGLBaseSceneObject* newParent);
     // Moves the node among its siblings to stand right after sibling (same parent), so a
-    // part made late is drawn and picked where it would have been made early.
+    // part made late is drawn and picked where it would have been made early. The move is
+    // noted and made, with every other noted one, when the children are next listed: a
+    // page read makes such parts for thousands of objects of one group, and moving each
+    // at once would cost the length of the group every time.
     void PlaceAfter(const TGLBaseSceneObject& sibling);
     // The scene the root of this node's tree belongs to (null when detached).
     TGLScene* Scene() const;
@@ -167,6 +170,8 @@ private:
             FParent->ChildChanged();
     }
     void ChildChanged();
+    // Makes the noted moves among the children in one pass (Children() does).
+    void MakePlacements() const;
 
     TGLBaseSceneObject* FParent = nullptr;
     // A detached child leaves a hole (null) in its slot, so freeing many siblings
@@ -174,6 +179,17 @@ private:
     mutable std::vector<TGLBaseSceneObject*> FChildren;
     mutable std::size_t FHoles = 0;
     mutable std::size_t FSlot = 0; // this node's index in its parent's FChildren
+    // The moves PlaceAfter noted among the children and not made yet, in the order they
+    // were asked for: the slot of the child moved and that of the child it goes after.
+    // The slots stay as they are until Children() makes the moves.
+    struct TPlacement {
+        std::size_t Moved;
+        std::size_t After;
+    };
+    mutable std::unique_ptr<std::vector<TPlacement>> FPlacements;
+    // This node has a noted move among its siblings, or siblings noted to go after it.
+    mutable bool FPlacedLate = false;
+    mutable bool FHasPlacedAfter = false;
     TVector4f FPosition{0, 0, 0, 1};
     TVector4f FDirection{0, 0, 1, 0};
     TVector4f FUp{0, 1, 0, 0};

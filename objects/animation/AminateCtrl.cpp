@@ -129,13 +129,14 @@ QImage ButtonCapImage()
     return image;
 }
 
-void SetTexture(TGLMaterialLibrary& library, const QString& name, const QImage& image,
+// The picture is painted only for a material that has none yet.
+void SetTexture(TGLMaterialLibrary& library, const QString& name, QImage (*paint)(),
                 TGLTextureMode mode)
 {
     TGLMaterial& m = library.Find(name) ? *library.Find(name) : library.Add(name);
     if (!m.Texture.Image().isNull())
         return;
-    m.Texture.SetImage(image);
+    m.Texture.SetImage(paint());
     m.Texture.Enabled = true;
     m.Texture.TextureMode = mode;
     m.BlendingMode = TGLBlendingMode::Transparency;
@@ -155,12 +156,16 @@ TGLHUDSprite* NewSprite(TGLBaseSceneObject* parent, const QString& material, flo
 
 void PaintAnimationTextures(TGLMaterialLibrary& library)
 {
-    SetTexture(library, MatPlay, PanelImage(false), TGLTextureMode::Replace);
-    SetTexture(library, MatPause, PanelImage(true), TGLTextureMode::Replace);
-    SetTexture(library, MatKnob, KnobImage(), TGLTextureMode::Modulate);
-    SetTexture(library, MatButtonUp, ButtonBodyImage(false), TGLTextureMode::Replace);
-    SetTexture(library, MatButtonDown, ButtonBodyImage(true), TGLTextureMode::Replace);
-    SetTexture(library, MatButtonLeft, ButtonCapImage(), TGLTextureMode::Replace);
+    SetTexture(
+        library, MatPlay, [] { return PanelImage(false); }, TGLTextureMode::Replace);
+    SetTexture(
+        library, MatPause, [] { return PanelImage(true); }, TGLTextureMode::Replace);
+    SetTexture(library, MatKnob, KnobImage, TGLTextureMode::Modulate);
+    SetTexture(
+        library, MatButtonUp, [] { return ButtonBodyImage(false); }, TGLTextureMode::Replace);
+    SetTexture(
+        library, MatButtonDown, [] { return ButtonBodyImage(true); }, TGLTextureMode::Replace);
+    SetTexture(library, MatButtonLeft, ButtonCapImage, TGLTextureMode::Replace);
 }
 
 int InsertBehindAnimations(const TDAminateCtrl* ctrl)
@@ -189,7 +194,9 @@ TDAminateCtrl::TDAminateCtrl(TPage* owner, const std::type_info& cls) : TDPanel(
     L->Pickable = true;
     SetBrushColor(clWhite);
     SetLeft(20);
-    SetTop(CaculateTop<TDPanel>(*owner) + TopGap);
+    // One read from a page takes its place from its element (see TDPanel).
+    if (!owner->Loading)
+        SetTop(CaculateTop<TDPanel>(*owner) + TopGap);
     SetVisible(true);
     GLHUDSprite = Own(NewSprite(CurrentDummy(), MatPlay, PanelWidth, PanelHeight));
     GLHUDSpritePos = Own(NewSprite(CurrentDummy(), MatKnob, KnobSize, KnobSize));

@@ -64,7 +64,9 @@ TDPanel::TDPanel(TPage* owner, const std::type_info& cls)
     SetFont(font);
     SetLeft(20);
     SetDisplayText(QString());
-    SetTop(CaculateTop<TDPanel>(*owner));
+    // A panel made for an element of a page being read takes its place from it; looking
+    // for the lowest panel would cost the whole list for every panel of the page.
+    SetTop(owner->Loading ? EmptyStackTop : CaculateTop<TDPanel>(*owner));
 }
 
 TDPanel::~TDPanel()

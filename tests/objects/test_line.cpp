@@ -458,8 +458,9 @@ TEST(LineRead, PartsMadeLateStandInTheTreeWhereTheyWereAlwaysMade)
     ASSERT_TRUE(first && second);
     first->SetSelected(true);
     second->SetSelected(true);
-    const auto& children = r.Page.CurrentDummy()->Children();
+    // The list as it is once the parts asked for are made (they are placed when it is listed).
     const auto at = [&](const TGLBaseSceneObject* node) {
+        const auto& children = r.Page.CurrentDummy()->Children();
         return std::ranges::find(children, node) - children.begin();
     };
     const auto dots = at(first->DotLDummy);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -315,5 +316,53 @@ TEST(NodeOrder, PlaceAfterMovesANodeAmongItsSiblingsAndKeepsItsSlotRight)
         std::vector<int> rest = c.Order;
         std::erase(rest, c.Moved);
         EXPECT_EQ(order(), rest) << c.Moved << " after " << c.After;
+    }
+}
+
+// Moves are noted and made when the children are listed: any mix of new nodes, moves and
+// freed nodes lists the children in the order moving each at once gives.
+TEST(NodeOrder, NotedMovesGiveTheOrderOfMovingEachAtOnce)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        TGLDummyCube root;
+        std::vector<TGLBaseSceneObject*> nodes; // by number; null once freed
+        std::vector<int> expected;              // the order moving at once gives
+        const auto number = [&](const TGLBaseSceneObject* node) {
+            return int(std::ranges::find(nodes, node) - nodes.begin());
+        };
+        const int steps = 2 + int(random() % 40);
+        for (int step = 0; step < steps; ++step) {
+            const int live = int(expected.size());
+            const unsigned what = random() % 10;
+            if (what < 3 || live < 2) {
+                nodes.push_back(new TGLDummyCube(&root));
+                expected.push_back(int(nodes.size()) - 1);
+            } else if (what < 8) {
+                const int moved = expected[random() % unsigned(live)];
+                const int after = expected[random() % unsigned(live)];
+                nodes[std::size_t(moved)]->PlaceAfter(*nodes[std::size_t(after)]);
+                if (moved != after) {
+                    std::erase(expected, moved);
+                    expected.insert(std::ranges::find(expected, after) + 1, moved);
+                }
+            } else if (what < 9) {
+                const int freed = expected[random() % unsigned(live)];
+                delete nodes[std::size_t(freed)];
+                nodes[std::size_t(freed)] = nullptr;
+                std::erase(expected, freed);
+            } else {
+                std::vector<int> listed;
+                for (const TGLBaseSceneObject* child : root.Children())
+                    listed.push_back(number(child));
+                ASSERT_EQ(listed, expected) << "round " << round << " step " << step;
+            }
+        }
+        std::vector<int> listed;
+        for (const TGLBaseSceneObject* child : root.Children())
+            listed.push_back(number(child));
+        ASSERT_EQ(listed, expected) << "round " << round;
+        for (std::size_t i = 0; i < root.Children().size(); ++i)
+            EXPECT_EQ(root.Children()[i]->Parent(), &root);
     }
 }
