@@ -91,6 +91,33 @@ struct TNameText {
     }
 };
 
+// How a name of some length at the start of rest stands there, given what was written
+// before it (out): as no token, as a token, or as a token before "(" (which takes a "*"
+// behind its value). Behind a number it always stands as a token, with a "*" before it.
+struct TTokenAt {
+    bool Token = false;
+    bool StarBefore = false;
+    bool StarAfter = false;
+};
+
+TTokenAt TokenAt(QStringView out, QStringView rest, qsizetype length)
+{
+    if (PreIsNumberAt(out, rest, length))
+        return {true, true, rest.size() > length && rest[length] == u'('};
+    if (NextIsKeHaoAt(out, rest, length))
+        return {true, false, true};
+    return {IsParamAt(out, rest, length), false, false};
+}
+
+void AppendReplacement(QString& out, const TTokenAt& token, const QString& replacement)
+{
+    if (token.StarBefore)
+        out += u'*';
+    out += replacement;
+    if (token.StarAfter)
+        out += u'*';
+}
+
 // Replaces the first of names (longest first) that is a token at the start of rest, appending
 // to out; returns the length of the name replaced, 0 when none is.
 qsizetype ReplaceNameAt(QString& out, QStringView rest, std::vector<TNameText>& names)
@@ -99,16 +126,8 @@ qsizetype ReplaceNameAt(QString& out, QStringView rest, std::vector<TNameText>& 
         const qsizetype length = n.Name.size();
         if (rest.front() != n.Name.front() || !rest.startsWith(n.Name))
             continue;
-        // Behind a number the name is always a token: the "*" makes it one for the tests below.
-        if (PreIsNumberAt(out, rest, length))
-            out += u'*';
-        if (NextIsKeHaoAt(out, rest, length)) {
-            out += n.Replacement();
-            out += u'*';
-            return length;
-        }
-        if (IsParamAt(out, rest, length)) {
-            out += n.Replacement();
+        if (const TTokenAt token = TokenAt(out, rest, length); token.Token) {
+            AppendReplacement(out, token, n.Replacement());
             return length;
         }
     }
@@ -117,14 +136,12 @@ qsizetype ReplaceNameAt(QString& out, QStringView rest, std::vector<TNameText>& 
 
 // One pass over expression; the tests see what has been written so far, so the result for a
 // single name is that of replacing in place while scanning on after each inserted value.
-QString Substitute(QStringView expression, std::vector<TNameText> names)
+// replaceAt(out, rest) replaces a name at the start of rest and answers its length (0: none).
+template <class ReplaceAt>
+QString Scan(QStringView expression, qsizetype reserve, ReplaceAt replaceAt)
 {
-    std::erase_if(names, [](const TNameText& n) { return n.Name.isEmpty(); });
-    std::stable_sort(names.begin(), names.end(), [](const TNameText& a, const TNameText& b) {
-        return a.Name.size() > b.Name.size();
-    });
     QString out;
-    out.reserve(expression.size() + 16 * qsizetype(names.size()));
+    out.reserve(expression.size() + reserve);
     for (qsizetype i = 0; i < expression.size();) {
         const QStringView rest = expression.sliced(i);
         if (rest.startsWith(u")(")) {
@@ -133,7 +150,7 @@ QString Substitute(QStringView expression, std::vector<TNameText> names)
         } else if (rest.front() == u'(') {
             out += KeHaoPreIsNumberAt(out) ? QStringView(u"*(") : QStringView(u"(");
             ++i;
-        } else if (const qsizetype length = ReplaceNameAt(out, rest, names)) {
+        } else if (const qsizetype length = replaceAt(out, rest)) {
             i += length;
         } else {
             out += rest.front();
@@ -141,6 +158,22 @@ QString Substitute(QStringView expression, std::vector<TNameText> names)
         }
     }
     return out;
+}
+
+QString Substitute(QStringView expression, std::vector<TNameText> names)
+{
+    std::erase_if(names, [](const TNameText& n) { return n.Name.isEmpty(); });
+    std::stable_sort(names.begin(), names.end(), [](const TNameText& a, const TNameText& b) {
+        return a.Name.size() > b.Name.size();
+    });
+    return Scan(expression, 16 * qsizetype(names.size()), [&names](QString& out, QStringView rest) {
+        return ReplaceNameAt(out, rest, names);
+    });
+}
+
+std::u16string_view View(QStringView text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
 }
 
 // The text before index and the text from index on; false when index is outside s.
@@ -154,6 +187,22 @@ bool SplitAt(const QString& s, qsizetype index, QStringView& left, QStringView& 
 }
 
 } // namespace
+
+void TFormulaNames::Add(const QString& name)
+{
+    const int number = FCount++;
+    if (name.isEmpty() || !FNumbers.emplace(std::u16string(View(name)), number).second)
+        return;
+    const auto at = std::ranges::lower_bound(FLengths, name.size(), std::greater<>());
+    if (at == FLengths.end() || *at != name.size())
+        FLengths.insert(at, name.size());
+}
+
+int TFormulaNames::Find(QStringView text) const
+{
+    const auto it = FNumbers.find(View(text));
+    return it == FNumbers.end() ? -1 : it->second;
+}
 
 const QString TFormulaText::PiName = QStringLiteral("π");
 
@@ -192,6 +241,52 @@ QString TFormulaText::SubstituteAll(const QString& expression, const QList<TForm
     for (const TFormulaParam& p : params)
         names.push_back({p.Name, p.Value, std::nullopt});
     return Substitute(expression, std::move(names));
+}
+
+QString TFormulaText::SubstituteAll(const QString& expression, const TFormulaNames& names,
+                                    const std::function<std::optional<double>(int)>& value)
+{
+    // The values asked for in this text, by number (nullopt: left out).
+    std::unordered_map<int, std::optional<QString>> texts;
+    const auto textOf = [&](int number) -> const std::optional<QString>& {
+        auto it = texts.find(number);
+        if (it == texts.end()) {
+            const std::optional<double> v = value(number);
+            it = texts.emplace(number, v ? std::optional<QString>(ValueText(*v)) : std::nullopt)
+                     .first;
+        }
+        return it->second;
+    };
+    return Scan(expression, 16, [&](QString& out, QStringView rest) -> qsizetype {
+        for (const qsizetype length : names.Lengths()) {
+            if (length > rest.size())
+                continue;
+            const int number = names.Find(rest.first(length));
+            if (number < 0)
+                continue;
+            const TTokenAt token = TokenAt(out, rest, length);
+            if (!token.Token)
+                continue;
+            // A name left out is tried no further, as if it were not in the list.
+            if (const std::optional<QString>& text = textOf(number)) {
+                AppendReplacement(out, token, *text);
+                return length;
+            }
+        }
+        return 0;
+    });
+}
+
+bool TFormulaText::ExpressionUsesAny(const QString& expression, const TFormulaNames& names)
+{
+    for (qsizetype i = 0; i < expression.size(); ++i)
+        for (const qsizetype length : names.Lengths())
+            if (length <= expression.size() - i &&
+                names.Find(QStringView(expression).sliced(i, length)) >= 0 &&
+                IsParamAt(QStringView(expression).first(i), QStringView(expression).sliced(i),
+                          length))
+                return true;
+    return false;
 }
 
 bool TFormulaText::isParam(const QString& s, const QString& paramName, qsizetype index)

@@ -7,10 +7,45 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 struct TFormulaParam {
     QString Name;
     double Value;
+};
+
+// Names a formula may use, found by their text: a page's variables, indexed once for all
+// the formulas of a pass. Each name has the number it was added as (from 0); of equal
+// names the first one added stands. A text is searched with one look-up per position and
+// distinct length of a name, however many names there are.
+class TFormulaNames {
+public:
+    // Adds a name under the next number; an empty name, or one added already, takes the
+    // number but is never found.
+    void Add(const QString& name);
+    // The number of the first name added equal to the text; -1 when none.
+    int Find(QStringView text) const;
+    // The distinct lengths of the names, longest first.
+    const std::vector<qsizetype>& Lengths() const { return FLengths; }
+
+private:
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view text) const
+        {
+            return std::hash<std::u16string_view>()(text);
+        }
+    };
+    std::unordered_map<std::u16string, int, THash, std::equal_to<>> FNumbers;
+    std::vector<qsizetype> FLengths;
+    int FCount = 0;
 };
 
 class TFormulaText {
@@ -38,6 +73,13 @@ public:
     // longest name that is a token there wins, and inserted values are never scanned again
     // (a name "E" leaves the "1E-7" of another value alone). Empty names are skipped.
     static QString SubstituteAll(const QString& expression, const QList<TFormulaParam>& params);
+    // SubstituteAll for the names of an index, in the order they were added: value(n) gives
+    // the value of the name numbered n, asked only where that name stands as a token, once
+    // per text; nullopt leaves the name out, as if it were not in the list.
+    static QString SubstituteAll(const QString& expression, const TFormulaNames& names,
+                                 const std::function<std::optional<double>(int)>& value);
+    // Some name of the index is a token of expression (ExpressionUsesParam for each).
+    static bool ExpressionUsesAny(const QString& expression, const TFormulaNames& names);
 
     // The name at index is a token: a delimiter or the start before it and a delimiter or the
     // end after it, or PreIsNumber.

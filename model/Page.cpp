@@ -179,6 +179,7 @@ void TPage::Exchange(int i, int j)
     if (i == j || i < 0 || j < 0 || i >= Count() || j >= Count())
         return;
     std::swap(FItems[std::size_t(i)], FItems[std::size_t(j)]);
+    ++FListRevision;
     FItems[std::size_t(i)]->FIndex = i;
     FItems[std::size_t(j)]->FIndex = j;
     MarkModified();
@@ -186,6 +187,7 @@ void TPage::Exchange(int i, int j)
 
 void TPage::Insert(TShapeObj* item, int index)
 {
+    ++FListRevision;
     item->FListed = true;
     ++FClassCounts[std::type_index(typeid(*item))];
     if (FNames)
@@ -230,6 +232,7 @@ int TPage::RemoveWhere(const std::function<bool(TShapeObj&)>& doomed)
 
 void TPage::Free(TShapeObj* obj)
 {
+    ++FListRevision;
     if (FNames)
         FNames->Remove(obj->FText);
     obj->FListed = false;
@@ -444,8 +447,20 @@ TShapeObj* TPage::hit(int lx, int ly, int rx, int ry, bool)
     return answer;
 }
 
+TPage::TPassScope::TPassScope(const TPage& page) : FPage(page)
+{
+    ++FPage.FPassDepth;
+}
+
+TPage::TPassScope::~TPassScope()
+{
+    if (--FPage.FPassDepth == 0)
+        FPage.FShared.clear();
+}
+
 void TPage::UpdateProperty()
 {
+    const TPassScope pass(*this);
     FScaledFor = View().PixPerUnit();
     for (int i = 0; i < Count(); ++i) {
         TShapeObj* obj = Items(i);
@@ -456,6 +471,7 @@ void TPage::UpdateProperty()
 
 void TPage::Draw()
 {
+    const TPassScope pass(*this);
     if (const float scale = View().PixPerUnit(); scale != FScaledFor) {
         FScaledFor = scale;
         for (int i = 0; i < Count(); ++i) {

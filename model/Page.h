@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -297,6 +298,27 @@ public:
     // of the last panel asked.
     TShapeObj* hit(int lx, int ly, int rx, int ry, bool Shift);
 
+    // --- what the objects of a pass share
+    // Something objects work out from the whole list and that many of them ask for in one
+    // pass (the animations each controller drives, the variables formulas name): made with
+    // T(const TPage&). While a pass (UpdateProperty, Draw) runs, it is made at the first
+    // request and kept for the others as long as no object joins, leaves or moves in the
+    // list, so that a page of thousands of such objects costs a pass of the list once
+    // instead of once per object; outside a pass it is made for each request.
+    template <class T>
+    std::shared_ptr<const T> Shared() const
+    {
+        const std::type_index key(typeid(T));
+        if (FPassDepth > 0)
+            if (const auto it = FShared.find(key);
+                it != FShared.end() && it->second.Revision == FListRevision)
+                return std::static_pointer_cast<const T>(it->second.Value);
+        auto made = std::make_shared<const T>(*this);
+        if (FPassDepth > 0)
+            FShared[key] = {FListRevision, made};
+        return made;
+    }
+
     // --- passes
     // UpdateProperty of every object; a failing object is reported and skipped.
     void UpdateProperty();
@@ -373,6 +395,18 @@ private:
     void Renumber() const;
     // Lets the view switch the frame clock off when nothing left on the page plays.
     void StopClockWhenIdle();
+    // Marks a pass of the list running while it lives; what the objects shared is let go
+    // when the outermost pass ends.
+    class TPassScope {
+    public:
+        explicit TPassScope(const TPage& page);
+        ~TPassScope();
+        TPassScope(const TPassScope&) = delete;
+        TPassScope& operator=(const TPassScope&) = delete;
+
+    private:
+        const TPage& FPage;
+    };
     void Report(const QString& text);
     // A listed object's Text changed (TShapeObj tells its page).
     void TextChanged(const QString& from, const QString& to);
@@ -390,6 +424,15 @@ private:
     pugi::xml_document FScratch;
     // How many objects of each exact class are on the list (LastObj's shortcut).
     std::unordered_map<std::type_index, int> FClassCounts;
+    // Changes whenever an object joins, leaves or moves in the list.
+    std::uint64_t FListRevision = 0;
+    // How many passes run (nested ones count), and what their objects shared.
+    mutable int FPassDepth = 0;
+    struct TSharedEntry {
+        std::uint64_t Revision = 0;
+        std::shared_ptr<const void> Value;
+    };
+    mutable std::unordered_map<std::type_index, TSharedEntry> FShared;
     // The Text of every listed object, once a new object was named (null before: reading
     // and emptying a page keep none).
     mutable std::unique_ptr<TNameIndex> FNames;

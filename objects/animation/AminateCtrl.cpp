@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -151,6 +152,33 @@ TGLHUDSprite* NewSprite(TGLBaseSceneObject* parent, const QString& material, flo
     sprite->SetSize(w, h);
     return sprite;
 }
+
+// The animations and the variables of a page by the controller they are bound to, in page
+// order: every controller of a pass asks for its own, and the page shares one index.
+struct TControllerBindings {
+    explicit TControllerBindings(const TPage& page)
+    {
+        for (TShapeObj* obj : page.Objects()) {
+            if (auto* a = dynamic_cast<TDAminate*>(obj))
+                if (const TDAminateCtrl* ctrl = a->AminateCtrl.Get())
+                    Animations[ctrl].push_back(a);
+            if (auto* v = dynamic_cast<TDVar*>(obj))
+                if (const TDAminateCtrl* ctrl = v->AminateCtrl.Get())
+                    Variables[ctrl].push_back(v);
+        }
+    }
+
+    template <class T>
+    static std::vector<T*> Of(const std::unordered_map<const TDAminateCtrl*, std::vector<T*>>& map,
+                              const TDAminateCtrl* ctrl)
+    {
+        const auto it = map.find(ctrl);
+        return it == map.end() ? std::vector<T*>() : it->second;
+    }
+
+    std::unordered_map<const TDAminateCtrl*, std::vector<TDAminate*>> Animations;
+    std::unordered_map<const TDAminateCtrl*, std::vector<TDVar*>> Variables;
+};
 
 } // namespace
 
@@ -415,20 +443,12 @@ void TDAminateCtrl::UpdateProperty()
 
 std::vector<TDAminate*> TDAminateCtrl::BoundAnimations() const
 {
-    std::vector<TDAminate*> list;
-    for (TShapeObj* obj : Owner()->Objects())
-        if (auto* a = dynamic_cast<TDAminate*>(obj); a && a->AminateCtrl == this)
-            list.push_back(a);
-    return list;
+    return TControllerBindings::Of(Owner()->Shared<TControllerBindings>()->Animations, this);
 }
 
 std::vector<TDVar*> TDAminateCtrl::BoundVariables() const
 {
-    std::vector<TDVar*> list;
-    for (TShapeObj* obj : Owner()->Objects())
-        if (auto* v = dynamic_cast<TDVar*>(obj); v && v->AminateCtrl == this)
-            list.push_back(v);
-    return list;
+    return TControllerBindings::Of(Owner()->Shared<TControllerBindings>()->Variables, this);
 }
 
 void TDAminateCtrl::UpdateChildAminateAlign()

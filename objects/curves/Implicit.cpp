@@ -117,16 +117,9 @@ bool TD2Edge::EvaluateGrid()
         return false;
     xMin = lo;
     xMax = hi;
-    QList<TFormulaParam> params{{TFormulaText::PiName, std::numbers::pi}};
-    for (const TShapeObj* obj : page.Param) {
-        const auto* measure = dynamic_cast<const TDMeasure*>(obj);
-        if (!measure || measure->VarName == QStringLiteral("x") ||
-            measure->VarName == QStringLiteral("y"))
-            continue;
-        const bool calculated = dynamic_cast<const TDCaculate*>(measure) != nullptr;
-        params.append({measure->VarName, calculated ? measure->StoredValue : measure->DataValue()});
-    }
-    CaculatedExpressY = TFormulaText::SubstituteAll(ToZeroForm(Expression), params);
+    // The curve's own x and y stay; a calculated value is taken as it was last computed.
+    static const QString ownNames[] = {QStringLiteral("x"), QStringLiteral("y")};
+    CaculatedExpressY = TDCaculate::CaculateALLParamStr(page, ToZeroForm(Expression), ownNames);
     QString marked = TFormulaText::CaculateParamStr(CaculatedExpressY, QStringLiteral("x"), kMarkX);
     marked = TFormulaText::CaculateParamStr(marked, QStringLiteral("y"), kMarkY);
 

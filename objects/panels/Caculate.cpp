@@ -46,17 +46,53 @@ void TDCaculate::XMLWrite(pugi::xml_node root)
     WriteString(QStringLiteral("Formu"), Formu);
 }
 
+namespace {
+
+// The names formulas of the page may use, indexed once for a pass (TPage::Shared): "π",
+// then the variables of the Param list that are measurements, in order, by their
+// VarName; and the ParamName of every entry of the list.
+struct TPageVariables {
+    explicit TPageVariables(const TPage& page)
+    {
+        Substituted.Add(TFormulaText::PiName);
+        Measures.push_back(nullptr);
+        for (const TShapeObj* obj : page.Param) {
+            Named.Add(obj->ParamName());
+            if (const auto* measure = dynamic_cast<const TDMeasure*>(obj)) {
+                Substituted.Add(measure->VarName);
+                Measures.push_back(measure);
+            }
+        }
+    }
+
+    TFormulaNames Substituted;
+    // The measurement of each number of Substituted (null for "π").
+    std::vector<const TDMeasure*> Measures;
+    TFormulaNames Named;
+};
+
+} // namespace
+
 QString TDCaculate::CaculateALLParamStr(const TPage& page, const QString& AExpression,
                                         const QString& NoReplaceVarName)
 {
-    QList<TFormulaParam> params{{TFormulaText::PiName, std::numbers::pi}};
-    for (const TShapeObj* obj : page.Param) {
-        const auto* measure = dynamic_cast<const TDMeasure*>(obj);
-        if (!measure || measure->VarName == NoReplaceVarName)
-            continue;
-        params.append({measure->VarName, measure->ParamValue()});
-    }
-    return TFormulaText::SubstituteAll(AExpression, params);
+    return CaculateALLParamStr(page, AExpression, std::span<const QString>(&NoReplaceVarName, 1));
+}
+
+QString TDCaculate::CaculateALLParamStr(const TPage& page, const QString& AExpression,
+                                        std::span<const QString> leftOut)
+{
+    const std::shared_ptr<const TPageVariables> variables = page.Shared<TPageVariables>();
+    // A value is asked for only where its name stands in the text.
+    return TFormulaText::SubstituteAll(
+        AExpression, variables->Substituted, [&](int number) -> std::optional<double> {
+            const TDMeasure* measure = variables->Measures[std::size_t(number)];
+            if (!measure)
+                return std::numbers::pi;
+            if (std::ranges::find(leftOut, measure->VarName) != leftOut.end())
+                return std::nullopt;
+            return measure->ParamValue();
+        });
 }
 
 bool TDCaculate::CaculateALLParam(const TPage& page, const QString& AExpression,
@@ -67,7 +103,5 @@ bool TDCaculate::CaculateALLParam(const TPage& page, const QString& AExpression,
 
 bool TDCaculate::HasAminateVar(const TPage& page, const QString& AExpression)
 {
-    return std::ranges::any_of(page.Param, [&](const TShapeObj* obj) {
-        return TFormulaText::ExpressionUsesParam(AExpression, obj->ParamName());
-    });
+    return TFormulaText::ExpressionUsesAny(AExpression, page.Shared<TPageVariables>()->Named);
 }

@@ -7,6 +7,8 @@
 
 #include "objects/panels/Measure.h"
 
+#include <span>
+
 class TDCaculate : public TDMeasure {
 public:
     explicit TDCaculate(TPage* owner, const std::type_info& cls = typeid(TDCaculate));
@@ -29,6 +31,9 @@ public:
     // StoredValue, so calculated values never evaluate each other).
     static QString CaculateALLParamStr(const TPage& page, const QString& AExpression,
                                        const QString& NoReplaceVarName);
+    // The same with every variable of one of the names left out.
+    static QString CaculateALLParamStr(const TPage& page, const QString& AExpression,
+                                       std::span<const QString> leftOut);
     // CaculateALLParamStr with nothing left out, then EvalFormula.
     static bool CaculateALLParam(const TPage& page, const QString& AExpression,
                                  double& ResultValue);

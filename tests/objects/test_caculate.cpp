@@ -163,3 +163,21 @@ TEST_F(CaculateTest, TheFormulaReadsBackAndFollowsTheReadVariables)
 }
 
 } // namespace
+
+// A formula reads the values only of the variables it names: a page of thousands of
+// calculated values would otherwise compute every variable for every formula.
+TEST_F(CaculateTest, AFormulaReadsOnlyTheVariablesItNames)
+{
+    std::vector<TValueMeasure*> vars;
+    for (int i = 1; i <= 50; ++i)
+        vars.push_back(Var(QStringLiteral("v%1").arg(i), i));
+    TDCaculate* c = Caculate("c", "v3*2+v30");
+    for (TValueMeasure* v : vars)
+        v->Readings = 0;
+    EXPECT_DOUBLE_EQ(c->DataValue(), 36);
+    EXPECT_DOUBLE_EQ(Eval("v1+v1"), 2);
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        const int expected = i == 2 || i == 29 || i == 0 ? 1 : 0;
+        EXPECT_EQ(vars[i]->Readings, expected) << vars[i]->VarName.toStdString();
+    }
+}
