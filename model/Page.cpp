@@ -189,6 +189,8 @@ void TPage::Insert(TShapeObj* item, int index)
 {
     ++FListRevision;
     item->FListed = true;
+    for (TKindCount& kind : FKindCounts)
+        kind.Count += kind.IsOfKind(item) ? 1 : 0;
     ++FClassCounts[std::type_index(typeid(*item))];
     if (FNames)
         FNames->Add(item->FText);
@@ -233,6 +235,8 @@ int TPage::RemoveWhere(const std::function<bool(TShapeObj&)>& doomed)
 void TPage::Free(TShapeObj* obj)
 {
     ++FListRevision;
+    for (TKindCount& kind : FKindCounts)
+        kind.Count -= kind.IsOfKind(obj) ? 1 : 0;
     if (FNames)
         FNames->Remove(obj->FText);
     obj->FListed = false;
@@ -336,6 +340,20 @@ TShapeObj* TPage::LastObj(const std::type_info& findClass) const
             return *it;
     }
     return nullptr;
+}
+
+int TPage::KindCount(const std::type_info& kind, bool (*isOfKind)(const TShapeObj*)) const
+{
+    const std::type_index key(kind);
+    const auto it =
+        std::ranges::find_if(FKindCounts, [&](const TKindCount& k) { return k.Kind == key; });
+    if (it != FKindCounts.end())
+        return it->Count;
+    int count = 0;
+    for (const TShapeObj* obj : FItems)
+        count += obj && isOfKind(obj) ? 1 : 0;
+    FKindCounts.push_back({key, isOfKind, count});
+    return count;
 }
 
 int TPage::IndexStrof(const QString& ObjTxt) const

@@ -157,13 +157,13 @@ public:
     }
     // The last object in list order of exactly the class findClass (null when none).
     TShapeObj* LastObj(const std::type_info& findClass) const;
+    // How many objects of class T or derived from it are on the list: counted at the first
+    // question for T, then kept as objects join and leave (objects ask while they are made).
     template <class T = TShapeObj>
     int ObjCount() const
     {
-        int n = 0;
-        for (TShapeObj* obj : FItems)
-            n += dynamic_cast<T*>(obj) ? 1 : 0;
-        return n;
+        return KindCount(
+            typeid(T), [](const TShapeObj* obj) { return dynamic_cast<const T*>(obj) != nullptr; });
     }
     // The object at a list index when it is of class T (or derived); null when the index
     // is outside the list or the object of another class.
@@ -301,10 +301,10 @@ public:
     // --- what the objects of a pass share
     // Something objects work out from the whole list and that many of them ask for in one
     // pass (the animations each controller drives, the variables formulas name): made with
-    // T(const TPage&). While a pass (UpdateProperty, Draw) runs, it is made at the first
-    // request and kept for the others as long as no object joins, leaves or moves in the
-    // list, so that a page of thousands of such objects costs a pass of the list once
-    // instead of once per object; outside a pass it is made for each request.
+    // T(const TPage&). While a pass (UpdateProperty, Draw, writing the page) runs, it is made
+    // at the first request and kept for the others as long as no object joins, leaves or moves in
+    // the list, so that a page of thousands of such objects costs a pass of the list once instead
+    // of once per object; outside a pass it is made for each request.
     template <class T>
     std::shared_ptr<const T> Shared() const
     {
@@ -381,6 +381,7 @@ private:
     friend class TShapeObj; // tells the page when a listed object's Text changes
 
     TShapeObj* ObjectAtIndex(int index) const;
+    int KindCount(const std::type_info& kind, bool (*isOfKind)(const TShapeObj*)) const;
     // Frees the objects from list index first to the end (a read that failed).
     void DropFrom(int first);
     // The page-list indexes a stored list names, BaseIndex added.
@@ -424,6 +425,13 @@ private:
     pugi::xml_document FScratch;
     // How many objects of each exact class are on the list (LastObj's shortcut).
     std::unordered_map<std::type_index, int> FClassCounts;
+    // The kinds ObjCount was asked about, with their counts.
+    struct TKindCount {
+        std::type_index Kind;
+        bool (*IsOfKind)(const TShapeObj*);
+        int Count;
+    };
+    mutable std::vector<TKindCount> FKindCounts;
     // Changes whenever an object joins, leaves or moves in the list.
     std::uint64_t FListRevision = 0;
     // How many passes run (nested ones count), and what their objects shared.

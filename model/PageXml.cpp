@@ -332,6 +332,7 @@ TShapeObj* TPage::NewObj(const QString& pObjName)
 
 void TPage::SaveToNativeXml(pugi::xml_document& AXmlDoc)
 {
+    const TPassScope pass(*this);
     AXmlDoc.reset();
     pugi::xml_node root = AXmlDoc.append_child(kRootName);
     WriteStoredView(TreeRoot(root), *this);
@@ -407,6 +408,7 @@ QByteArray TPage::SavePageToString()
 
 QByteArray TPage::SavePageToXmlBytes()
 {
+    const TPassScope pass(*this);
     TPageWriter writer(FItems.size());
     writer.Root(kRootName);
     WriteStoredView([&writer](const std::string& name,

@@ -122,6 +122,20 @@ TEST(PageLookup, FindsObjectsByClassAndName)
     EXPECT_EQ(t.Page.IndexStrof(QStringLiteral("B")), 1);
     EXPECT_EQ(t.Page.IndexStrof(QStringLiteral("C")), -1);
     EXPECT_EQ(t.Page.ObjCount<TTestPoint>(), 2);
+    // The counts follow the objects that join and leave after the first question.
+    EXPECT_EQ(t.Page.ObjCount<TShapeObj>(), 3);
+    auto* c = t.Add<TTestPoint>();
+    EXPECT_EQ(t.Page.ObjCount<TTestPoint>(), 3);
+    b->SetSelected(true);
+    t.Page.DeleteSelected(); // b, and ab with it
+    EXPECT_EQ(t.Page.ObjCount<TTestPoint>(), 2);
+    EXPECT_EQ(t.Page.ObjCount<TTestSegment>(), 0);
+    EXPECT_EQ(t.Page.ObjCount<TShapeObj>(), 2);
+    t.Add<TTestSegment>(a, c);
+    EXPECT_EQ(t.Page.ObjCount<TTestSegment>(), 1);
+    t.Page.DeleteALL();
+    EXPECT_EQ(t.Page.ObjCount<TTestPoint>(), 0);
+    EXPECT_EQ(t.Page.ObjCount<TShapeObj>(), 0);
 }
 
 TEST(PageHit, ClickAnswersTheFirstPanelAndTheBandSelectsEveryPanel)
