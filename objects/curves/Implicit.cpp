@@ -104,6 +104,9 @@ void TD2Edge::Rebuild()
     if (!EvaluateGrid())
         return;
     PolygoniseGrid();
+    // The grid is needed again only by the next rebuild, which computes it anew: a page
+    // of many curves keeps none.
+    std::vector<TGridValue>().swap(FGrid);
     JoinSegments();
     DrawSegments();
 }
@@ -137,15 +140,15 @@ bool TD2Edge::EvaluateGrid()
     FGrid.assign(std::size_t(kCells + 1) * (kCells + 1), TGridValue{});
     for (int i = 0; i <= kCells; ++i) {
         const double X = xMin + i * dx;
-        const QString column = TFormulaText::CaculateParamStrNoCheck(marked, kMarkX, X);
+        // The column's formula is read once for its y values, not once per grid point.
+        TCompiledFormula atY = TCompiledFormula::ForPlaceholder(
+            TFormulaText::CaculateParamStrNoCheck(marked, kMarkX, X), kMarkY);
         for (int j = 0; j <= kCells; ++j) {
             TGridValue& g = At(i, j);
             g.X = X;
             g.Y = yMin + j * dy;
             double w = 0;
-            const bool ok =
-                EvalFormula(TFormulaText::CaculateParamStrNoCheck(column, kMarkY, g.Y), w) &&
-                std::isfinite(w);
+            const bool ok = atY.Evaluate(g.Y, w) && std::isfinite(w);
             g.W = ok ? w : 0;
             g.Inside = ok && w < 0;
         }

@@ -64,5 +64,6 @@ private:
     static QVector3D Insert(const TGridValue& C1, const TGridValue& C2);
     void DrawSegments();
 
+    // The grid of the rebuild under way; let go once its cells are polygonised.
     std::vector<TGridValue> FGrid;
 };

@@ -34,6 +34,29 @@ QFont PaintFont(const TFont& font)
     return paint.ToQFont();
 }
 
+// The picture of a shown text, painted when it is asked for.
+struct TTextPicture {
+    QString Text;
+    QFont Font;
+    QColor Colour;
+    int Width = 0;
+    int Height = 0;
+    int Ascent = 0;
+
+    QImage Paint() const
+    {
+        QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(Font);
+        painter.setPen(Colour);
+        painter.drawText(TextOffset, TextOffset + Ascent, Text);
+        painter.end();
+        return image;
+    }
+};
+
 QString ValueText(double value, int digit)
 {
     if (!std::isfinite(value))
@@ -138,15 +161,15 @@ void TDMeasure::Render(const QString& shown)
     if (std::abs(GLHUDSprite->Height - float(Height)) > TextMargin)
         GLHUDSprite->Height = float(Height);
 
-    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(paintFont);
-    painter.setPen(ToQColor(font.Color));
-    painter.drawText(TextOffset, TextOffset + metrics.ascent(), shown);
-    painter.end();
-    GLHUDSprite->EditMaterial().Texture.SetImage(image);
+    // The picture is painted when it is first asked for (shown), and a renderer that keeps
+    // its own copy may let it go, as it can be painted again: a page of thousands of
+    // measurements keeps no picture for each.
+    const TTextPicture picture{shown, paintFont, ToQColor(font.Color),
+                               Width, Height,    metrics.ascent()};
+    TGLTexture& texture = GLHUDSprite->EditMaterial().Texture;
+    texture.SetPainter([&texture, picture] {
+        texture.SetImage(picture.Paint(), [picture] { return picture.Paint(); });
+    });
     ++FRenderCount;
     CentreSprite();
 }
