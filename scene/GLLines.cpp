@@ -61,6 +61,21 @@ TGLPolyline Spline(std::span<const TGLLinesNode> nodes, int divisions, bool node
 
 } // namespace
 
+const std::vector<TGLLinesNode>& TGLLines::Nodes() const
+{
+    static const std::vector<TGLLinesNode> none;
+    return FNodes ? *FNodes : none;
+}
+
+std::vector<TGLLinesNode>& TGLLines::EditNodes()
+{
+    if (!FNodes)
+        FNodes = std::make_shared<std::vector<TGLLinesNode>>();
+    else if (FNodes.use_count() > 1)
+        FNodes = std::make_shared<std::vector<TGLLinesNode>>(*FNodes);
+    return *FNodes;
+}
+
 void TGLLines::AddNode(const TVector3f& p)
 {
     AddNode(p, TGLLinesNode().Color);
@@ -68,38 +83,56 @@ void TGLLines::AddNode(const TVector3f& p)
 
 void TGLLines::AddNode(const TVector3f& p, const QVector4D& color)
 {
-    FNodes.push_back({p, color});
+    EditNodes().push_back({p, color});
     StructureChanged();
 }
 
 void TGLLines::SetNode(int index, const TVector3f& p)
 {
-    if (index < 0 || index >= int(FNodes.size()) || FNodes[index].Position == p)
+    const std::vector<TGLLinesNode>& nodes = Nodes();
+    if (index < 0 || index >= int(nodes.size()) || nodes[std::size_t(index)].Position == p)
         return;
-    FNodes[index].Position = p;
+    EditNodes()[std::size_t(index)].Position = p;
     StructureChanged();
 }
 
 void TGLLines::SetNodeColor(int index, const QVector4D& color)
 {
-    if (index < 0 || index >= int(FNodes.size()) || FNodes[index].Color == color)
+    const std::vector<TGLLinesNode>& nodes = Nodes();
+    if (index < 0 || index >= int(nodes.size()) || nodes[std::size_t(index)].Color == color)
         return;
-    FNodes[index].Color = color;
+    EditNodes()[std::size_t(index)].Color = color;
     StructureChanged();
 }
 
 void TGLLines::ClearNodes()
 {
-    if (FNodes.empty())
+    if (Nodes().empty())
         return;
-    FNodes.clear();
+    // Shared nodes stay with the others; the room of own ones is kept for the next nodes.
+    if (FNodes.use_count() > 1)
+        FNodes.reset();
+    else
+        FNodes->clear();
     StructureChanged();
 }
 
 void TGLLines::SetNodes(std::vector<TGLLinesNode> nodes)
 {
-    FNodes = std::move(nodes);
+    FNodes = std::make_shared<std::vector<TGLLinesNode>>(std::move(nodes));
     StructureChanged();
+}
+
+void TGLLines::ShareNodes(const TGLLines& other)
+{
+    FNodes = other.FNodes;
+    StructureChanged();
+}
+
+void TGLLines::ReserveNodes(std::size_t count)
+{
+    if (count > Nodes().capacity())
+        EditNodes().reserve(count);
 }
 
 void TGLLines::SetNodeColor(const QVector4D& color)
@@ -153,7 +186,7 @@ void TGLLines::BuildGeometry(TGLGeometry& geometry) const
 
 void TGLLines::AddPolylines(TGLGeometry& geometry) const
 {
-    const std::span<const TGLLinesNode> nodes(FNodes);
+    const std::span<const TGLLinesNode> nodes(Nodes());
     if (nodes.size() < 2)
         return;
     switch (FSplineMode) {
@@ -177,7 +210,7 @@ void TGLLines::AddMarkers(TGLGeometry& geometry) const
 {
     if (FNodesAspect == TGLLineNodesAspect::Invisible || FNodeSize <= 0.0f)
         return;
-    for (const TGLLinesNode& node : FNodes) {
+    for (const TGLLinesNode& node : Nodes()) {
         if (FNodesAspect == TGLLineNodesAspect::Cube)
             AddBoxMesh(geometry, node.Position, FNodeSize);
         else

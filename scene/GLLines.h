@@ -5,6 +5,7 @@
 #include "scene/GLSceneObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct TGLLinesNode {
@@ -25,13 +26,18 @@ public:
 
     static constexpr int SplineDivisions = 8;
 
-    const std::vector<TGLLinesNode>& Nodes() const { return FNodes; }
+    const std::vector<TGLLinesNode>& Nodes() const;
     void AddNode(const TVector3f& p);
     void AddNode(const TVector3f& p, const QVector4D& color);
     void SetNode(int index, const TVector3f& p);
     void SetNodeColor(int index, const QVector4D& color);
     void ClearNodes();
     void SetNodes(std::vector<TGLLinesNode> nodes);
+    // Takes the nodes of other, held once for both until either changes its own (a curve's
+    // hidden part shows the nodes of the curve).
+    void ShareNodes(const TGLLines& other);
+    // Room for count nodes, so adding them one by one takes no more.
+    void ReserveNodes(std::size_t count);
 
     // Render state of the lines. LineColor is ignored when UseNodeColorForLines.
     QVector4D LineColor{1, 1, 1, 1};
@@ -61,7 +67,11 @@ private:
     void AddPolylines(TGLGeometry& geometry) const;
     void AddMarkers(TGLGeometry& geometry) const;
 
-    std::vector<TGLLinesNode> FNodes;
+    // The nodes this node may change: copied first when they are shared.
+    std::vector<TGLLinesNode>& EditNodes();
+
+    // Null while there are none.
+    std::shared_ptr<std::vector<TGLLinesNode>> FNodes;
     TGLLineSplineMode FSplineMode = TGLLineSplineMode::Lines;
     TGLLineNodesAspect FNodesAspect = TGLLineNodesAspect::Cube;
     float FNodeSize = 1.0f;

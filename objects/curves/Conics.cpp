@@ -64,6 +64,7 @@ QString SquareOfText(double v)
 // and after every sample that is not usable.
 void AppendPieces(std::vector<TVector4f>& pv, const std::vector<D3point>& samples)
 {
+    pv.reserve(pv.size() + samples.size());
     bool opens = true;
     for (const D3point& s : samples) {
         if (!Usable(s)) {

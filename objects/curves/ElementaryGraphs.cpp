@@ -130,6 +130,10 @@ void TD2Trace::SampleAndDraw()
 void TD2Trace::NodesFromSamples(const std::vector<D3point>& samples)
 {
     pv.clear();
+    std::size_t count = 0;
+    while (count < samples.size() && !samples[count].Eof)
+        ++count;
+    pv.reserve(count);
     bool breakNext = true;
     const D3point* previous = nullptr;
     for (const D3point& s : samples) {

@@ -107,13 +107,17 @@ TDImg::~TDImg()
 
 QImage TDImg::ErrorPicture()
 {
-    QImage image(kErrorWidth, kErrorHeight, QImage::Format_RGB888);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(Qt::red);
-    painter.drawRect(0, 0, kErrorWidth - 1, kErrorHeight - 1);
-    painter.drawText(QPoint(5, 5 + painter.fontMetrics().ascent()), QStringLiteral("图片错误"));
-    return image;
+    // Painted once: every picture that cannot be read shares it (and its stored text).
+    static const QImage shared = [] {
+        QImage image(kErrorWidth, kErrorHeight, QImage::Format_RGB888);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::red);
+        painter.drawRect(0, 0, kErrorWidth - 1, kErrorHeight - 1);
+        painter.drawText(QPoint(5, 5 + painter.fontMetrics().ascent()), QStringLiteral("图片错误"));
+        return image;
+    }();
+    return shared;
 }
 
 void TDImg::SetPicture(const QImage& picture)
@@ -127,8 +131,17 @@ void TDImg::SetPicture(const QImage& picture)
 QByteArray TDImg::PictureText() const
 {
     // Encoded once: every undo snapshot writes the page.
-    if (FPictureText.isEmpty() && !FPicture.isNull())
-        FPictureText = TImgStr::PicToJpegStr(FPicture);
+    if (FPictureText.isEmpty() && !FPicture.isNull()) {
+        // The shared placeholder is encoded once for all the pictures that show it.
+        static QByteArray errorText;
+        const bool placeholder = FPicture.cacheKey() == ErrorPicture().cacheKey();
+        if (placeholder && !errorText.isEmpty())
+            FPictureText = errorText;
+        else
+            FPictureText = TImgStr::PicToJpegStr(FPicture);
+        if (placeholder)
+            errorText = FPictureText;
+    }
     return FPictureText;
 }
 

@@ -430,13 +430,24 @@ void TDTrace::CreateLines(double pk)
         return;
     }
     const int n = int(std::min<long>(drawn, count - 1));
-    int piece = 0;
-    for (int i = 0; i <= n; ++i) {
+    // The first sample of each piece, then the end: each piece takes the room it needs.
+    std::vector<int> starts{0};
+    for (int i = 1; i <= n; ++i) {
         // An undefined distance also opens a piece: it fails the comparison.
-        const bool opens =
-            i > 0 && (pv[i].w() == 1.0f || !(Distance(pv[i], pv[i - 1]) <= kPieceBreak));
-        piece += opens ? 1 : 0;
-        CreateNewLine(piece)->AddNode(pv[i].toVector3D());
+        if (pv[i].w() == 1.0f || !(Distance(pv[i], pv[i - 1]) <= kPieceBreak))
+            starts.push_back(i);
+    }
+    starts.push_back(n + 1);
+    // A piece of one sample draws nothing (no line, no hidden part, no pipe): it takes no
+    // line of its own, so a steep graph that breaks at every sample keeps no node for each.
+    int piece = -1;
+    for (std::size_t p = 0; p + 1 < starts.size(); ++p) {
+        if (starts[p + 1] - starts[p] < 2)
+            continue;
+        TGLLines* line = CreateNewLine(++piece);
+        line->ReserveNodes(std::size_t(starts[p + 1] - starts[p]));
+        for (int i = starts[p]; i < starts[p + 1]; ++i)
+            line->AddNode(pv[i].toVector3D());
     }
     if (!singleColor)
         for (int i = 0; i <= piece; ++i)
@@ -448,6 +459,7 @@ void TDTrace::FillMesh(int n)
 {
     std::vector<TGLMeshVertex> vertices;
     if (BrushStyle == TBrushStyle::bsSolid) {
+        vertices.reserve(std::size_t(n) + 1);
         const QVector4D colour = ToVector(BrushColor(), float(Alpha()));
         for (int i = 0; i <= n; ++i)
             vertices.push_back({pv[std::size_t(i)].toVector3D(), colour});
@@ -471,7 +483,8 @@ void TDTrace::CopyNodeDataToDotAndPipe()
     if (FPipeDummy)
         FPipeDummy->Visible = FPipeGroupShown;
     for (std::size_t i = 0; i < FLines.size(); ++i) {
-        CreateDotLine(int(i))->SetNodes(FLines[i]->Nodes());
+        // The hidden part shows the same nodes: they are held once.
+        CreateDotLine(int(i))->ShareNodes(*FLines[i]);
         if (TGLPipe* pipe = CreatePipeLine(int(i)))
             CopyNodes(*pipe, FLines[i]->Nodes());
     }

@@ -1,4 +1,5 @@
 #include "objects/panels/Measure.h"
+#include "scene/GLHUD.h"
 #include "support/TestObjects.h"
 #include "support/ValueMeasure.h"
 
@@ -175,3 +176,18 @@ TEST_F(MeasureTest, StoredKeysReadBack)
 }
 
 } // namespace
+
+// The picture of the shown text is painted only when it is asked for (a renderer shows
+// it), and a renderer that keeps a copy may let it go: it comes back the same.
+TEST_F(MeasureTest, ItsPictureIsPaintedWhenAskedForAndComesBackTheSame)
+{
+    TValueMeasure* d = Measure("d", 1.5);
+    d->Draw();
+    const TGLTexture& texture = d->GLHUDSprite->Material().Texture;
+    EXPECT_TRUE(texture.HasPainter()) << "drawn, but nothing asked for the picture yet";
+    const QImage first = d->Image();
+    EXPECT_FALSE(texture.HasPainter());
+    EXPECT_GT(Ink(first), 20);
+    texture.ReleaseImage();
+    EXPECT_EQ(d->Image(), first);
+}

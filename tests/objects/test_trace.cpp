@@ -1,5 +1,6 @@
 #include "objects/points/TextOnObj.h"
 #include "objects/points/Trace.h"
+#include "scene/GLLines.h"
 #include "scene/GLMesh.h"
 #include "support/TestObjects.h"
 
@@ -78,10 +79,15 @@ TEST(Trace, PiecesSplitAtGapsUndefinedNodesAndPieceStarts)
          {{0, 0, 0, 0}, {1, 0, 0, 0}, {6.01f, 0, 0, 0}, {7, 0, 0, 0}},
          1,
          {2, 2}},
+        // The lone nodes draw nothing and take no line.
         {"undefined node opens a piece",
          {{0, 0, 0, 0}, {1, 0, 0, 0}, {kNaN, 0, 0, 0}, {2, 0, 0, 0}},
          1,
-         {2, 1, 1}},
+         {2}},
+        {"undefined node opens a piece that goes on",
+         {{0, 0, 0, 0}, {1, 0, 0, 0}, {kNaN, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}},
+         1,
+         {2, 2}},
         {"w = 1 opens a piece",
          {{0, 0, 0, 0}, {1, 0, 0, 0}, {1.1f, 0, 0, 1}, {1.2f, 0, 0, 0}},
          1,
@@ -207,9 +213,9 @@ TEST(Trace, GradientRunsAlongEachPiece)
     trace->singleColor = false;
     trace->SetPenColor(clBlack);
     trace->EndPenColor = clWhite;
-    // A piece of 5 nodes and a lone node far away.
-    trace->pv = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0},
-                 {3, 0, 0, 0}, {4, 0, 0, 0}, {20, 0, 0, 0}};
+    // A piece of 5 nodes, a piece of 2 far away and a lone node further away.
+    trace->pv = {{0, 0, 0, 0}, {1, 0, 0, 0},  {2, 0, 0, 0},  {3, 0, 0, 0},
+                 {4, 0, 0, 0}, {20, 0, 0, 0}, {21, 0, 0, 0}, {40, 0, 0, 0}};
     trace->Rebuild();
     trace->UpdateProperty();
     const auto& nodes = Piece(*trace, 0).Nodes();
@@ -220,6 +226,9 @@ TEST(Trace, GradientRunsAlongEachPiece)
     }
     EXPECT_TRUE(Piece(*trace, 0).UseNodeColorForLines());
     EXPECT_EQ(Piece(*trace, 1).Nodes().at(0).Color, QVector4D(0, 0, 0, 1));
+    EXPECT_EQ(Piece(*trace, 1).Nodes().at(1).Color, QVector4D(1, 1, 1, 1));
+    // The lone node draws nothing and takes no line.
+    EXPECT_EQ(trace->LineDummy->Children().size(), 2u);
     const auto& dot = static_cast<TGLLines*>(trace->DotLDummy->Children()[0])->Nodes();
     EXPECT_EQ(dot[4].Color, QVector4D(1, 1, 1, 1));
 }
@@ -379,4 +388,21 @@ TEST(TraceXml, AbsentKeysReadAsDefaults)
     EXPECT_DOUBLE_EQ(read->LabK, 0.666);
     EXPECT_EQ(read->LabPos, TVector4f(15, -15, 0, 1));
     EXPECT_EQ(read->ShowShelterLine(), "虚线");
+}
+
+// The hidden part of a piece shows the nodes of the piece: they are held once, until one
+// of the two changes its own.
+TEST(Trace, TheHiddenPartHoldsTheNodesOfItsPieceOnce)
+{
+    TTestPage t;
+    auto* trace = t.Add<TDTrace>();
+    trace->pv = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}};
+    trace->Rebuild();
+    auto* dot = static_cast<TGLLines*>(trace->DotLDummy->Children()[0]);
+    EXPECT_EQ(&dot->Nodes(), &Piece(*trace, 0).Nodes());
+    dot->SetNodeColor(0, QVector4D(1, 0, 0, 1));
+    EXPECT_NE(&dot->Nodes(), &Piece(*trace, 0).Nodes());
+    EXPECT_EQ(Piece(*trace, 0).Nodes()[0].Color, QVector4D(1, 1, 1, 1));
+    EXPECT_EQ(dot->Nodes()[0].Color, QVector4D(1, 0, 0, 1));
+    EXPECT_EQ(dot->Nodes().size(), 3u);
 }
