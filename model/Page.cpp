@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 #include <typeindex>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -213,26 +215,50 @@ void TPage::MarkModified()
 int TPage::RemoveWhere(const std::function<bool(TShapeObj&)>& doomed)
 {
     // Survivors move down to [0, kept); a freed object's slot is cleared before it is
-    // freed, so the list never holds a freed pointer.
+    // freed, so the list never holds a freed pointer. So are its entries in Param and the
+    // selection, which are closed up once at the end: taking each out at once would cost
+    // their length for every object freed.
+    std::unordered_map<const TShapeObj*, std::size_t> paramAt, selectedAt;
+    bool indexed = false;
+    const auto clearEntries = [&](TShapeObj* obj) {
+        if (!obj->IsMeasure() && !obj->FSelected)
+            return;
+        if (!indexed) {
+            for (std::size_t i = 0; i < Param.size(); ++i)
+                paramAt.try_emplace(Param[i], i);
+            for (std::size_t i = 0; i < SelectList.size(); ++i)
+                selectedAt.try_emplace(SelectList[i], i);
+            indexed = true;
+        }
+        if (const auto it = paramAt.find(obj); it != paramAt.end())
+            Param[it->second] = nullptr;
+        if (const auto it = selectedAt.find(obj); it != selectedAt.end())
+            SelectList[it->second] = nullptr;
+    };
     std::size_t kept = 0;
     int removed = 0;
     for (std::size_t i = 0; i < FItems.size(); ++i) {
         TShapeObj* obj = FItems[i];
         if (doomed(*obj)) {
             FItems[i] = nullptr;
-            Free(obj);
+            clearEntries(obj);
+            Free(obj, false);
             ++removed;
         } else {
             FItems[kept++] = obj;
         }
     }
     FItems.resize(kept);
+    if (indexed) {
+        std::erase(Param, nullptr);
+        std::erase(SelectList, nullptr);
+    }
     if (removed > 0)
         FIndexValid = false;
     return removed;
 }
 
-void TPage::Free(TShapeObj* obj)
+void TPage::Free(TShapeObj* obj, bool takeOutOfLists)
 {
     ++FListRevision;
     for (TKindCount& kind : FKindCounts)
@@ -242,12 +268,16 @@ void TPage::Free(TShapeObj* obj)
     obj->FListed = false;
     --FClassCounts[std::type_index(typeid(*obj))];
     FIndexValid = false;
-    if (obj->FSelected) {
-        obj->FSelected = false;
-        std::erase(SelectList, obj);
+    // Searched from the back: a failed read frees the objects from the last one.
+    const bool selected = std::exchange(obj->FSelected, false);
+    if (selected && takeOutOfLists) {
+        if (const auto it = std::find(SelectList.rbegin(), SelectList.rend(), obj);
+            it != SelectList.rend())
+            SelectList.erase(std::next(it).base());
     }
-    if (obj->IsMeasure())
-        std::erase(Param, obj);
+    if (takeOutOfLists && obj->IsMeasure())
+        if (const auto it = std::find(Param.rbegin(), Param.rend(), obj); it != Param.rend())
+            Param.erase(std::next(it).base());
     delete obj;
 }
 
@@ -375,7 +405,7 @@ int TPage::IndexofTrace(const QString& AVarName) const
 int TPage::IndexofParam(const QString& AVarName) const
 {
     const auto it = std::ranges::find_if(
-        Param, [&](const TShapeObj* obj) { return obj->ParamName() == AVarName; });
+        Param, [&](const TShapeObj* obj) { return obj && obj->ParamName() == AVarName; });
     return it == Param.end() ? -1 : int(it - Param.begin());
 }
 
@@ -432,7 +462,8 @@ QString TPage::GiveVarName(const QString& StarName, const QString& pMode) const
 {
     QSet<QString> used;
     for (const TShapeObj* obj : Param)
-        used.insert(obj->ParamName());
+        if (obj)
+            used.insert(obj->ParamName());
     return FreeName(VarNames, StarName, pMode,
                     LookUp([&used](const QString& name) { return used.contains(name); }));
 }

@@ -363,9 +363,10 @@ public:
     // instead of a tree (null otherwise).
     TPageWriter* Writer = nullptr;
     bool Modified = false;
-    // Measurements and variables, in the order they were added.
+    // Measurements and variables, in the order they were added. While the deletion cascade
+    // frees objects, the entries of those freed are null until the pass ends.
     std::vector<TShapeObj*> Param;
-    // The selected objects in the order they were selected.
+    // The selected objects in the order they were selected (null entries as in Param).
     std::vector<TShapeObj*> SelectList;
     TVector4f xyzView{-10, -6, -10, 0};
     bool isLeftAxe = false;
@@ -391,8 +392,9 @@ private:
     // for at the moment it is visited, and compacts the list once at the end.
     // Answers how many were freed.
     int RemoveWhere(const std::function<bool(TShapeObj&)>& doomed);
-    // Takes an object (already out of the list) out of the selection and Param, and frees it.
-    void Free(TShapeObj* obj);
+    // Takes an object (already out of the list) out of the selection and Param (unless the
+    // caller did), and frees it.
+    void Free(TShapeObj* obj, bool takeOutOfLists = true);
     void Renumber() const;
     // Lets the view switch the frame clock off when nothing left on the page plays.
     void StopClockWhenIdle();

@@ -57,6 +57,8 @@ struct TPageVariables {
         Substituted.Add(TFormulaText::PiName);
         Measures.push_back(nullptr);
         for (const TShapeObj* obj : page.Param) {
+            if (!obj)
+                continue;
             Named.Add(obj->ParamName());
             if (const auto* measure = dynamic_cast<const TDMeasure*>(obj)) {
                 Substituted.Add(measure->VarName);
