@@ -42,6 +42,7 @@ void Fill(std::vector<D3point>& buffer, std::size_t entries, const std::vector<D
 std::vector<D3point> ExpSamples(double a)
 {
     std::vector<D3point> samples;
+    samples.reserve(126);
     for (int i = -45; i <= 80; ++i) {
         const double x = i / 8.0;
         samples.push_back(MakeSample(x, std::exp(x * std::log(a))));
@@ -335,6 +336,7 @@ template <class F>
 void TDTriAngFun::SampleGrid(F y)
 {
     std::vector<D3point> samples;
+    samples.reserve(301);
     for (int i = -150; i <= 150; ++i) {
         const double x = i / 15.0;
         samples.push_back(MakeSample(x, y(Argument(x))));
