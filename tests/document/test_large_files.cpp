@@ -20,7 +20,7 @@
 
 namespace {
 
-// Photos of 2400 x 1800 random pixels: 14 of them make a file of about 73 MB.
+// Photos of 2400 x 1800 random pixels: 14 of them make a file of about 70 MB.
 constexpr int kPhotoWidth = 2400;
 constexpr int kPhotoHeight = 1800;
 constexpr int kPhotos = 14;
