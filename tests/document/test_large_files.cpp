@@ -38,6 +38,26 @@ QByteArray Bytes(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A file the reader would refuse is not written: the save answers false with one error box
+// that names the file and the reason, and leaves the old file (and nothing beside it).
+void ExpectRefused(THeadlessWindow& w, const std::function<bool()>& save, const QString& file,
+                   const QString& reason)
+{
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    w.Ui.ErrorBoxes.clear();
+    EXPECT_FALSE(save());
+    EXPECT_TRUE(Bytes(file) == "old");
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files),
+              QStringList{QFileInfo(file).fileName()});
+    ASSERT_EQ(w.Ui.ErrorBoxes.size(), 1);
+    EXPECT_TRUE(w.Ui.ErrorBoxes[0].startsWith(QStringLiteral("无法保存文件\"%1\"：").arg(file)))
+        << w.Ui.ErrorBoxes[0].toStdString();
+    EXPECT_TRUE(w.Ui.ErrorBoxes[0].contains(reason)) << w.Ui.ErrorBoxes[0].toStdString();
+}
+
 } // namespace
 
 // A document with a page of photos whose file is larger than 64 MiB (what every packed text,
@@ -70,80 +90,50 @@ TEST(LargeFiles, ADocumentOfPhotosBeyondSixtyFourMebibytesSavesAndReopens)
     EXPECT_TRUE(reopened.Ui.Messages.isEmpty());
 }
 
-// A document or page the reader would refuse is not written: the save answers false with an
-// error box that names the file and the limit, keeps the document modified and leaves the old
-// file as it was.
-TEST(LargeFiles, SavesThatWouldNotOpenAgainAreRefusedKeepingTheOldFile)
+// A page of 25,000 points copied until its 17 copies unpack to more than 64 MiB together,
+// which is more than 8 times their file: reading would refuse the file, so it is not written,
+// and the document stays modified.
+TEST(LargeFiles, PagesThatTogetherUnpackPastTheBudgetOfTheirFileAreNotWritten)
 {
-    const struct {
-        const char* what;
-        std::function<void(THeadlessWindow&)> make;
-        const char* reason;
-    } cases[] = {
-        {"a page copied until the pages unpack to more than 64 MiB and 8 times the file",
-         [](THeadlessWindow& w) {
-             AddPoints(w, 25000);
-             for (int i = 2; i <= 17; ++i) {
-                 const QString name = QStringLiteral("第%1页").arg(i);
-                 w.Doc.updatePage();
-                 w.Doc.CopyAsNewPage(QStringLiteral("第1页"), name);
-                 w.Doc.PageOrder().Add(name);
-             }
-         },
-         "所有页面解压后超过 64 MB"},
-        {"a page of more objects than a page read from a file may have",
-         [](THeadlessWindow& w) { AddPoints(w, TPage::MaxObjects + 1); },
-         "页面“第1页”有 100001 个对象，超过一页能打开的 100000 个"},
-    };
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("课件.kvx"));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-        old.close();
-        THeadlessWindow w;
-        c.make(w);
-        w.Doc.Modified = true;
-        EXPECT_FALSE(w.Doc.Save(file));
-        EXPECT_TRUE(Bytes(file) == "old");
-        EXPECT_TRUE(w.Doc.Modified);
-        ASSERT_EQ(w.Ui.ErrorBoxes.size(), 1);
-        EXPECT_TRUE(w.Ui.ErrorBoxes[0].startsWith(QStringLiteral("无法保存文件\"%1\"：").arg(file)))
-            << w.Ui.ErrorBoxes[0].toStdString();
-        EXPECT_TRUE(w.Ui.ErrorBoxes[0].contains(QString::fromUtf8(c.reason)))
-            << w.Ui.ErrorBoxes[0].toStdString();
+    THeadlessWindow w;
+    AddPoints(w, 25000);
+    for (int i = 2; i <= 17; ++i) {
+        const QString name = QStringLiteral("第%1页").arg(i);
+        w.Doc.updatePage();
+        w.Doc.CopyAsNewPage(QStringLiteral("第1页"), name);
+        w.Doc.PageOrder().Add(name);
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"课件.kvx"});
+    w.Doc.Modified = true;
+    ExpectRefused(
+        w, [&] { return w.Doc.Save(file); }, file,
+        QStringLiteral("所有页面解压后超过 64 MB，保存后将无法打开"));
+    EXPECT_TRUE(w.Doc.Modified);
 }
 
-// The page's own file: a page of more objects than a page file may have is not written.
-TEST(LargeFiles, APageFileThatWouldNotOpenAgainIsNotWritten)
+// A page of more objects than a page read from a file may have is written neither as a
+// document nor as a page file; with one object fewer both are written, and the document
+// opens again with every object.
+TEST(LargeFiles, APageOfMoreObjectsThanAFileMayHoldIsNotWritten)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("页面.kvx"));
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    const QString document = dir.filePath(QStringLiteral("课件.kvx"));
     THeadlessWindow w;
     AddPoints(w, TPage::MaxObjects + 1);
-    w.Page.Modified = true;
     TPageFile pageFile(w.Page, w.History, w.Ui);
-    EXPECT_FALSE(pageFile.Save(file));
-    EXPECT_TRUE(Bytes(file) == "old");
-    EXPECT_TRUE(w.Page.Modified);
-    ASSERT_EQ(w.Ui.ErrorBoxes.size(), 1);
-    EXPECT_TRUE(w.Ui.ErrorBoxes[0].contains(QStringLiteral("页面有 100001 个对象")))
-        << w.Ui.ErrorBoxes[0].toStdString();
+    ExpectRefused(
+        w, [&] { return w.Doc.Save(document); }, document,
+        QStringLiteral("页面“第1页”有 100001 个对象，超过一页能打开的 100000 个"));
+    ExpectRefused(
+        w, [&] { return pageFile.Save(document); }, document,
+        QStringLiteral("页面有 100001 个对象，超过一页能打开的 100000 个"));
 
-    // One object fewer is a page file that opens again.
     w.Page.Items(w.Page.Count() - 1)->SetSelected(true);
     w.Page.DeleteSelected();
-    ASSERT_TRUE(pageFile.Save(file));
+    EXPECT_TRUE(pageFile.Save(dir.filePath(QStringLiteral("页面.kvx"))));
+    ASSERT_TRUE(w.Doc.Save(document));
     THeadlessWindow reopened;
-    TPageFile reader(reopened.Page, reopened.History, reopened.Ui);
-    ASSERT_TRUE(reader.LoadFromPage(file, true));
+    ASSERT_TRUE(reopened.Doc.LoadFromPage(document, true));
     EXPECT_EQ(reopened.Page.Count(), TPage::MaxObjects);
 }
