@@ -6,24 +6,23 @@
 #include "codec/ImageUnit.h"
 
 #include <QImage>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <random>
 
 namespace {
 
 constexpr qsizetype MiB = qsizetype(1) << 20;
 
+// size: a multiple of 4.
 QByteArray RandomBytes(qsizetype size)
 {
-    std::mt19937 random(11);
     QByteArray bytes(size, Qt::Uninitialized);
-    for (char& b : bytes)
-        b = char(random() & 0xFF);
+    QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
     return bytes;
 }
 
@@ -69,7 +68,7 @@ TEST(InflateBudget, APackedTextUnpacksToEightTimesItsStreamAndAtLeastTheFloor)
 // padding of the last group do not count.
 TEST(InflateBudget, CountsTheBytesOfTheStreamWithoutDecodingIt)
 {
-    const QByteArray stream = RandomBytes(9 * MiB + 2);
+    const QByteArray stream = RandomBytes(9 * MiB + 4);
     for (qsizetype size : {9 * MiB, 9 * MiB + 1, 9 * MiB + 2}) {
         const QByteArray lines = Base64Lines(stream.left(size));
         for (const QByteArray& text : {lines, QByteArray(lines).replace("\r\n", "\n\t "),
