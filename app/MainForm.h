@@ -325,5 +325,7 @@ private:
     std::unique_ptr<TDialogServices> FDialogServices;
     TPickRouter FPickRouter;
     std::array<std::function<void(QPainter&)>, 3> FOverlayLayers;
-    bool FErrorBoxOpen = false;
+    // Shared with the open error box, which may be deleted with the window, after the
+    // window's own members are gone.
+    std::shared_ptr<bool> FErrorBoxOpen = std::make_shared<bool>(false);
 };

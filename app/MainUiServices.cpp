@@ -128,10 +128,10 @@ void ShowBox(QWidget* mainWindow, QMessageBox::Icon icon, const QString& text,
 
 void TMainForm::ReportError(const QString& text)
 {
-    if (FErrorBoxOpen)
+    if (*FErrorBoxOpen)
         return;
-    FErrorBoxOpen = true;
-    ShowBox(this, QMessageBox::Warning, text, [this] { FErrorBoxOpen = false; });
+    *FErrorBoxOpen = true;
+    ShowBox(this, QMessageBox::Warning, text, [open = FErrorBoxOpen] { *open = false; });
 }
 
 void TMainForm::ShowMessage(const QString& text)

@@ -3,8 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -18,6 +18,22 @@ bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
+
+// The value of each character in Base64, or what else it is.
+constexpr int Blank = -1;
+constexpr int Padding = -2;
+constexpr int NoDigit = -3;
+constexpr std::array<signed char, 256> Base64Digits = [] {
+    std::array<signed char, 256> digits{};
+    digits.fill(NoDigit);
+    const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i)
+        digits[uchar(alphabet[i])] = static_cast<signed char>(i);
+    for (char c : {' ', '\t', '\r', '\n', '\v', '\f'})
+        digits[uchar(c)] = Blank;
+    digits['='] = Padding;
+    return digits;
+}();
 
 // A zlib inflate stream that is released on every path out, also when an error is thrown.
 struct TInflateStream {
@@ -84,8 +100,8 @@ qsizetype InflateInto(const QByteArray& packed, qsizetype maxSize, Keep&& keep)
         if (rc != Z_OK && rc != Z_STREAM_END)
             FailInflate(rc, z);
         if (total > maxSize)
-            throw EPackedTextTooBig("packed text unpacks to more than " + std::to_string(maxSize) +
-                                    " bytes");
+            throw EPackedTextTooBig(
+                "packed text unpacks to more than " + std::to_string(maxSize) + " bytes", maxSize);
     }
     if (z.avail_in != 0 || left != 0)
         throw EPackedTextError("packed text has bytes after the end of its zlib stream");
@@ -110,8 +126,26 @@ struct TKeepNothing {
 QByteArray Inflate(const QByteArray& packed, qsizetype maxSize)
 {
     QByteArray out;
+    // Room at once for twice the packed bytes, more than a text of pictures unpacks to: a
+    // large one is then not copied as it grows.
+    out.reserve(std::min(maxSize, packed.size() * 2) + ReadSize);
     InflateInto(packed, maxSize, TKeepAll{out, maxSize});
     return out;
+}
+
+qsizetype CountInflated(const QByteArray& packed, qsizetype maxSize)
+{
+    auto scratch = std::make_unique<TKeepNothing>();
+    return InflateInto(packed, maxSize, *scratch);
+}
+
+// The zlib stream a packed text holds; throws EPackedTextError for bad Base64 or no bytes.
+QByteArray ZlibStream(const QByteArray& text)
+{
+    QByteArray packed = Base64Decode(text);
+    if (packed.isEmpty())
+        throw EPackedTextError("packed text is empty");
+    return packed;
 }
 
 } // namespace
@@ -131,14 +165,38 @@ QByteArray Base64Lines(const QByteArray& bytes)
 
 QByteArray Base64Decode(const QByteArray& text)
 {
-    QByteArray compact;
-    compact.reserve(text.size());
-    std::copy_if(text.begin(), text.end(), std::back_inserter(compact),
-                 [](char c) { return !IsBlank(c); });
-    auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
+    // Decoded in one pass, blanks skipped as they come. Strict Base64: the alphabet, and "="
+    // only as the last one or two characters of a text whose length is a multiple of four
+    // (without it, the bits of an incomplete last group are dropped).
+    QByteArray out(text.size() / 4 * 3 + 3, Qt::Uninitialized);
+    char* to = out.data();
+    quint32 bits = 0;
+    int held = 0;
+    qsizetype characters = 0;
+    qsizetype padding = 0;
+    for (char c : text) {
+        const int digit = Base64Digits[uchar(c)];
+        if (digit == Blank)
+            continue;
+        ++characters;
+        if (digit == Padding) {
+            ++padding;
+            continue;
+        }
+        if (digit < 0 || padding > 0)
+            throw EPackedTextError("packed text is not valid Base64");
+        bits = bits << 6 | quint32(digit);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            *to++ = char(bits >> held);
+            bits &= (1u << held) - 1;
+        }
+    }
+    if (padding > 2 || (padding > 0 && characters % 4 != 0))
         throw EPackedTextError("packed text is not valid Base64");
-    return *decoded;
+    out.truncate(to - out.constData());
+    return out;
 }
 
 QByteArray CompressString(const QByteArray& data)
@@ -154,19 +212,37 @@ QByteArray CompressString(const QByteArray& data)
     return Base64Lines(packed);
 }
 
+qsizetype PackedTextBudget(const QByteArray& text)
+{
+    qsizetype characters = 0;
+    qsizetype padding = 0;
+    for (char c : text) {
+        if (IsBlank(c))
+            continue;
+        ++characters;
+        padding = c == '=' ? padding + 1 : 0;
+    }
+    return InflateBudget((characters - padding) * 3 / 4);
+}
+
 QByteArray DecompressString(const QByteArray& data, qsizetype maxSize)
 {
-    const QByteArray packed = Base64Decode(data);
-    if (packed.isEmpty())
-        throw EPackedTextError("packed text is empty");
-    return Inflate(packed, maxSize);
+    return Inflate(ZlibStream(data), maxSize);
+}
+
+QByteArray DecompressString(const QByteArray& data)
+{
+    const QByteArray packed = ZlibStream(data);
+    return Inflate(packed, InflateBudget(packed.size()));
 }
 
 qsizetype InflatedSize(const QByteArray& data, qsizetype maxSize)
 {
-    const QByteArray packed = Base64Decode(data);
-    if (packed.isEmpty())
-        throw EPackedTextError("packed text is empty");
-    auto scratch = std::make_unique<TKeepNothing>();
-    return InflateInto(packed, maxSize, *scratch);
+    return CountInflated(ZlibStream(data), maxSize);
+}
+
+qsizetype InflatedSize(const QByteArray& data)
+{
+    const QByteArray packed = ZlibStream(data);
+    return CountInflated(packed, InflateBudget(packed.size()));
 }

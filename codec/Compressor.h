@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 // A packed text that cannot be unpacked: bad Base64, no zlib stream, a damaged or truncated
 // stream, or more inflated bytes than the caller allows.
@@ -13,14 +15,29 @@ struct EPackedTextError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A packed text that would unpack to more bytes than the caller allows.
+// A packed text that would unpack to more bytes than the caller allows (Cap).
 struct EPackedTextTooBig : EPackedTextError {
-    using EPackedTextError::EPackedTextError;
+    EPackedTextTooBig(const std::string& what, qsizetype cap) : EPackedTextError(what), Cap(cap) {}
+    qsizetype Cap;
 };
 
-// The most bytes the packed texts of one document may inflate to, all together: a single
-// packed text never inflates to more.
-constexpr qsizetype DefaultInflateCap = qsizetype(64) * 1024 * 1024;
+// The budgets of unpacked text. A packed text read from a file may unpack to InflateFactor
+// times the bytes of its zlib stream, and always to InflateFloor bytes: a document of
+// pictures unpacks to about its own size at every layer (a JPEG image does not pack), the
+// program's own pages to a few dozen times their size, within the floor; a text made to
+// unpack to thousands of times its size is refused once it passes its budget, after work
+// in proportion to its size.
+constexpr qsizetype InflateFloor = qsizetype(64) * 1024 * 1024;
+constexpr qsizetype InflateFactor = 8;
+// The most bytes a source of the given size read from a file (a zlib stream, or the whole
+// file) may unpack to.
+constexpr qsizetype InflateBudget(qsizetype bytes)
+{
+    return std::max(InflateFloor, InflateFactor * bytes);
+}
+// The budget of a packed text: InflateBudget of the bytes of its zlib stream, found without
+// decoding it (white space does not count); meaningful only for a text that decodes.
+qsizetype PackedTextBudget(const QByteArray& text);
 
 // Base64 of bytes, broken into lines of 76 characters joined by CR LF (no break at the end).
 QByteArray Base64Lines(const QByteArray& bytes);
@@ -31,8 +48,12 @@ QByteArray Base64Decode(const QByteArray& text);
 // Compresses data at zlib level 6 and writes it as Base64 lines.
 QByteArray CompressString(const QByteArray& data);
 // Gives back the bytes that CompressString packed; throws EPackedTextError on any damage or
-// when the bytes would exceed maxSize.
-QByteArray DecompressString(const QByteArray& data, qsizetype maxSize = DefaultInflateCap);
+// when the bytes would exceed maxSize. Without maxSize, the text's own budget
+// (PackedTextBudget) applies, as to every packed text read from a file.
+QByteArray DecompressString(const QByteArray& data, qsizetype maxSize);
+QByteArray DecompressString(const QByteArray& data);
 // The number of bytes a packed text inflates to, found without keeping them (memory stays
-// small); throws EPackedTextError as DecompressString does, also past maxSize.
-qsizetype InflatedSize(const QByteArray& data, qsizetype maxSize = DefaultInflateCap);
+// small); throws EPackedTextError as DecompressString does, also past maxSize (without it,
+// past the text's own budget).
+qsizetype InflatedSize(const QByteArray& data, qsizetype maxSize);
+qsizetype InflatedSize(const QByteArray& data);

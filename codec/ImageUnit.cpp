@@ -275,7 +275,7 @@ QByteArray TImgStr::PicToAlphaStr(const QImage& Pic)
 QImage TImgStr::AlphaStrToPic(const QImage& OnWhite, const QByteArray& AlphaStr)
 {
     const qsizetype pixels = qsizetype(OnWhite.width()) * OnWhite.height();
-    if (pixels == 0 || pixels > DefaultInflateCap)
+    if (pixels == 0)
         throw EPackedTextError("no opacity for a picture of this size");
     const QByteArray alpha = DecompressString(AlphaStr, pixels);
     if (alpha.size() != pixels)

@@ -21,14 +21,17 @@ public:
     // The picture text: the picture as a JPEG file image, Base64 in 76-character lines, packed.
     static QByteArray PicToJpegStr(const QImage& Pic);
     // The picture of a picture text, 24-bit RGB. Throws EPackedTextError when the text does not
-    // unpack, EPictureError when the JPEG image is damaged or too large.
+    // unpack (within its budget, PackedTextBudget), EPictureError when the JPEG image is
+    // damaged or too large.
     static QImage JpegStrToPic(const QByteArray& JpegStr);
     // The opacity of a picture that has transparent parts, which its JPEG picture text holds
     // drawn on white: one byte a pixel, row by row, packed. Empty for an opaque picture.
     static QByteArray PicToAlphaStr(const QImage& Pic);
     // The picture read from a JPEG picture text (OnWhite) with its opacity given back, the
     // white it was drawn on taken out again. Throws EPackedTextError when the text does not
-    // unpack to one byte for every pixel.
+    // unpack to one byte for every pixel. It may unpack to no more than that, whatever its
+    // own size: an opacity packs far better than other text, and costs less than the
+    // picture it belongs to, which the picture's size limit already bounds.
     static QImage AlphaStrToPic(const QImage& OnWhite, const QByteArray& AlphaStr);
     // Reads a picture file told by its ending in any case: .bmp in its own pixel format, .ico
     // drawn on white and .jpg/.jpeg as 24-bit RGB. None when the file does not exist or has

@@ -25,9 +25,8 @@ EReadError ReadErrorOf(const std::exception_ptr& error)
         return e;
     } catch (const EConvertError& e) {
         return EReadError(kDamaged + QStringLiteral("数值无效（%1）").arg(Detail(e)));
-    } catch (const EPackedTextTooBig&) {
-        return EReadError(
-            QStringLiteral("文件太大：解压后超过 %1 MB").arg(DefaultInflateCap >> 20));
+    } catch (const EPackedTextTooBig& e) {
+        return EReadError(QStringLiteral("文件太大：解压后超过 %1 MB").arg(e.Cap >> 20));
     } catch (const EPackedTextError& e) {
         return EReadError(kDamaged + QStringLiteral("压缩数据无法解开（%1）").arg(Detail(e)));
     } catch (const EPictureError& e) {

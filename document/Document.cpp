@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -26,33 +27,103 @@ QString FirstPageName()
     return QStringLiteral("第1页");
 }
 
+// A value of so many characters, as UTF-8.
+void PutKey(pugi::xml_node node, const char* key, const QByteArray& utf8, qsizetype characters)
+{
+    if (characters > LongKeyLength)
+        node.append_child(key).text().set(utf8.constData());
+    else
+        node.append_attribute(key).set_value(utf8.constData());
+}
+
 void PutKey(pugi::xml_node node, const char* key, const QString& value)
 {
-    const QByteArray text = value.toUtf8();
-    if (value.size() > LongKeyLength)
-        node.append_child(key).text().set(text.constData());
-    else
-        node.append_attribute(key).set_value(text.constData());
+    PutKey(node, key, value.toUtf8(), value.size());
 }
 
-QByteArray PackTree(const pugi::xml_document& tree)
+// A document or page tree as a file holds it: its text in code page 936, packed.
+struct TPackedTree {
+    QByteArray Packed;
+    qsizetype Unpacked = 0; // the bytes of the text that was packed
+};
+
+TPackedTree PackTree(const pugi::xml_document& tree)
 {
-    return CompressString(Utf8ToCodePage936(TPage::XmlBytes(tree)));
+    const QByteArray text = Utf8ToCodePage936(TPage::XmlBytes(tree));
+    return {CompressString(text), text.size()};
 }
 
-// A stored page text is checked cheaply: it must unpack, and all pages together within the
-// document's budget of unpacked text (what is left of it is lowered). Its XML is parsed only
-// when the page is shown.
-void CheckPageText(const TPageTab& page, qsizetype& budget)
+// The pages of a document together unpacked more than the budget of the file's size.
+struct EPagesTooBig : EPackedTextTooBig {
+    using EPackedTextTooBig::EPackedTextTooBig;
+};
+
+// What the stored page texts of a document file may unpack to: each within its own budget
+// (PackedTextBudget, as when the page is shown), all together within the budget of the
+// file's size. A text is only unpacked to count its bytes, keeping none; its XML is parsed
+// only when the page is shown.
+class TPagesBudget {
+public:
+    explicit TPagesBudget(qsizetype fileSize) : FTotal(InflateBudget(fileSize)), FLeft(FTotal) {}
+    // Throws EPackedTextError when the text does not unpack, EPackedTextTooBig past its own
+    // budget and EPagesTooBig past what is left of the file's.
+    void Count(const TPageText& text)
+    {
+        if (text.IsEmpty())
+            return;
+        const qsizetype own = PackedTextBudget(text.Packed());
+        try {
+            FLeft -= text.UnpackedSize(std::min(own, FLeft));
+        } catch (const EPackedTextTooBig&) {
+            if (own <= FLeft)
+                throw;
+            throw EPagesTooBig("the pages unpack to more than " + std::to_string(FTotal) + " bytes",
+                               FTotal);
+        }
+    }
+
+private:
+    qsizetype FTotal;
+    qsizetype FLeft;
+};
+
+// A stored page text read from a file is checked cheaply: it must unpack within the budget.
+void CheckPageText(const TPageTab& page, TPagesBudget& budget)
 {
-    if (page.PageXMLString.IsEmpty())
-        return;
     try {
-        budget -= InflatedSize(page.PageXMLString.Packed(), budget);
+        budget.Count(page.PageXMLString);
     } catch (...) {
         throw EReadError(QStringLiteral("页面“%1”：%2")
                              .arg(page.PageName, ReadErrorOf(std::current_exception()).Text()));
     }
+}
+
+// Why reading would refuse the document file of state, packed as file: empty when it opens.
+// The checks are those of reading (the file's size, its unpacked text, the pages' budget, the
+// objects of a page), made on the program's own page texts before the file is written.
+QString UnreadableReason(const TDocumentState& state, const TPackedTree& file)
+{
+    if (QString reason = UnreadableFileReason(file.Packed, file.Unpacked); !reason.isEmpty())
+        return reason;
+    TPagesBudget budget(file.Packed.size() + 2); // the file ends with CR LF
+    for (const TPageTab& page : state.Pages) {
+        if (QString reason = UnreadablePageReason(page.PageName, page.PageXMLString.Objects());
+            !reason.isEmpty())
+            return reason;
+        try {
+            budget.Count(page.PageXMLString);
+        } catch (const EPagesTooBig& e) {
+            return QStringLiteral("所有页面解压后超过 %1 MB，保存后将无法打开").arg(e.Cap >> 20);
+        } catch (const EPackedTextTooBig& e) {
+            return QStringLiteral("页面“%1”解压后超过 %2 MB，保存后将无法打开")
+                .arg(page.PageName)
+                .arg(e.Cap >> 20);
+        } catch (...) {
+            return QStringLiteral("页面“%1”：%2")
+                .arg(page.PageName, ReadErrorOf(std::current_exception()).Text());
+        }
+    }
+    return {};
 }
 
 // Later pages with a name already used get the first free "name(2)", "name(3)", ...
@@ -91,10 +162,10 @@ int ReadActivePage(pugi::xml_node root)
     return Reading([&] { return values.ReadInteger(QStringLiteral("ActivePage"), 0); });
 }
 
-TDocumentState ReadDocument(pugi::xml_node root)
+TDocumentState ReadDocument(pugi::xml_node root, qsizetype fileSize)
 {
     TDocumentState state;
-    qsizetype budget = DefaultInflateCap;
+    TPagesBudget budget(fileSize);
     for (pugi::xml_node child : root.children("TPageTab")) {
         TPageTab& page = state.Pages.emplace_back();
         page.XMLRead(child);
@@ -108,11 +179,11 @@ TDocumentState ReadDocument(pugi::xml_node root)
 }
 
 // A document tree, or a page tree as a document of the one page "第1页".
-TDocumentState ReadState(const pugi::xml_document& tree)
+TDocumentState ReadState(const pugi::xml_document& tree, qsizetype fileSize)
 {
     const pugi::xml_node root = tree.document_element();
     if (std::strcmp(root.name(), "KorvexDocument") == 0)
-        return ReadDocument(root);
+        return ReadDocument(root, fileSize);
     if (std::strcmp(root.name(), "Korvex") == 0) {
         // From here on the page's text is held as the program's own: the file's limit
         // applies now.
@@ -145,7 +216,9 @@ void TPageTab::XMLWrite(pugi::xml_node root) const
 {
     pugi::xml_node node = root.append_child("TPageTab");
     PutKey(node, "PageName", PageName);
-    PutKey(node, "PageXMLString", QString::fromLatin1(PageXMLString.Packed()));
+    // Packed text is ASCII, taken as it is (a page of photos is large).
+    const QByteArray& packed = PageXMLString.Packed();
+    PutKey(node, "PageXMLString", packed, packed.size());
 }
 
 void TPageTab::XMLRead(pugi::xml_node node)
@@ -214,7 +287,8 @@ void TDocument::updatePage(const QString& PageName, const QByteArray& PageString
 void TDocument::updatePage()
 {
     if (FOrder.ActiveIndex() >= 0)
-        updatePage(FOrder.ActiveName(), TPageText::FromXml(FPage.SavePageToXmlBytes()));
+        updatePage(FOrder.ActiveName(),
+                   TPageText::FromXml(FPage.SavePageToXmlBytes(), FPage.Count()));
 }
 
 void TDocument::LoadPage(int APageIndex)
@@ -319,7 +393,9 @@ void TDocument::Close()
 bool TDocument::LoadFromPage(const QString& pFileName, bool ResetViewMode)
 {
     if (!ReadFileTree(FPage.View(), pFileName,
-                      [this](const pugi::xml_document& tree) { LoadFromNativeXml(tree); }))
+                      [this](const pugi::xml_document& tree, qsizetype fileSize) {
+                          LoadFromNativeXml(tree, fileSize);
+                      }))
         return false;
     if (ResetViewMode)
         FileName = pFileName;
@@ -331,9 +407,9 @@ bool TDocument::LoadFromPage(const QString& pFileName, bool ResetViewMode)
     return true;
 }
 
-void TDocument::LoadFromNativeXml(const pugi::xml_document& AXmlDoc)
+void TDocument::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, qsizetype fileSize)
 {
-    const TDocumentState state = ReadState(AXmlDoc);
+    const TDocumentState state = ReadState(AXmlDoc, fileSize);
     THistory::TSuspend off(FHistory);
     SetState(state);
 }
@@ -351,7 +427,7 @@ QByteArray PackDocument(const TDocumentState& state)
 {
     pugi::xml_document tree;
     WriteDocumentTree(state, tree);
-    return PackTree(tree);
+    return PackTree(tree).Packed;
 }
 
 void TDocument::SaveToNativeXml(pugi::xml_document& AXmlDoc)
@@ -361,7 +437,18 @@ void TDocument::SaveToNativeXml(pugi::xml_document& AXmlDoc)
 
 bool TDocument::Save(const QString& pFileName)
 {
-    if (!SavePackedFile(FPage.View(), pFileName, PackDocument(State())))
+    const TDocumentState state = State();
+    TPackedTree file;
+    {
+        pugi::xml_document tree;
+        WriteDocumentTree(state, tree);
+        file = PackTree(tree);
+    }
+    if (const QString reason = UnreadableReason(state, file); !reason.isEmpty()) {
+        FPage.View().ShowError(SaveFailedText(pFileName, reason));
+        return false;
+    }
+    if (!SavePackedFile(FPage.View(), pFileName, file.Packed))
         return false;
     Modified = false;
     SetMainFormCaption();

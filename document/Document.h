@@ -120,12 +120,17 @@ public:
     // FileName becomes pFileName when ResetViewMode. False, with a message and nothing
     // changed, when the file is missing or cannot be read.
     bool LoadFromPage(const QString& pFileName, bool ResetViewMode);
-    // Replaces this document with the one of a tree; throws EReadError, changing nothing.
-    void LoadFromNativeXml(const pugi::xml_document& AXmlDoc);
+    // Replaces this document with the one of a tree read from a file of fileSize bytes;
+    // throws EReadError, changing nothing. Its pages may unpack to InflateBudget(fileSize)
+    // bytes together.
+    void LoadFromNativeXml(const pugi::xml_document& AXmlDoc, qsizetype fileSize);
     // Stores the live page, then writes the document into the emptied tree.
     void SaveToNativeXml(pugi::xml_document& AXmlDoc);
     // Writes the document file through a temporary file that replaces pFileName only once
-    // it is complete. False, with a message, Modified kept and the old file intact, on failure.
+    // it is complete. False, with a message, Modified kept and the old file intact, on failure;
+    // also, before anything is written, when the file would not open again (larger than a
+    // file may be, a page of more objects than a page read from a file may have, more
+    // unpacked text than its budget).
     bool Save(const QString& pFileName);
     // Saves to FileName, or asks for one (then the history restarts from the saved state).
     bool SavePageFile();

@@ -13,15 +13,13 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// The most bytes a document file may have: the cap its unpacked text has too.
-constexpr qsizetype MaxFileSize = DefaultInflateCap;
 
 struct TByteOrderMark {
     QByteArrayView Mark;
@@ -84,9 +82,9 @@ QString ErrnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Reads a regular file of at most MaxFileSize bytes. Anything else (a folder, a named pipe,
-// a device) is refused before a byte is read: it is opened without waiting for a writer
-// and checked on the open handle, and the read stops past the cap whatever the size says.
+// Reads a regular file of at most TOldZet::MaxFileSize bytes. Anything else (a folder, a named
+// pipe, a device) is refused before a byte is read: it is opened without waiting for a writer and
+// checked on the open handle, and the read stops past the cap whatever the size says.
 QByteArray ReadFileBytes(const QString& fileName)
 {
     const QByteArray path = QFile::encodeName(fileName);
@@ -99,15 +97,15 @@ QByteArray ReadFileBytes(const QString& fileName)
         throw EReadError(QStringLiteral("无法读取文件（%1）").arg(ErrnoText(errno)));
     if (!S_ISREG(info.st_mode))
         throw EReadError(QStringLiteral("不是普通文件（文件夹、管道或设备），不能打开"));
-    if (info.st_size > MaxFileSize)
+    if (info.st_size > TOldZet::MaxFileSize)
         throw EReadError(QStringLiteral("文件太大，不是Korvex文件"));
     QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
         if (got == bytes.size()) {
-            if (got > MaxFileSize)
+            if (got > TOldZet::MaxFileSize)
                 throw EReadError(QStringLiteral("文件太大，不是Korvex文件"));
-            bytes.resize(std::min(got * 2 + 4096, MaxFileSize + 1));
+            bytes.resize(std::min(got * 2 + 4096, TOldZet::MaxFileSize + 1));
         }
         const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
         if (n < 0 && errno == EINTR)
@@ -120,6 +118,25 @@ QByteArray ReadFileBytes(const QString& fileName)
     }
     bytes.truncate(got);
     return bytes;
+}
+
+bool IsAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// Only blanks, as QChar::isSpace tells them among ASCII characters.
+bool IsBlank(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+// Parses packed text (UTF-8 bytes): unpacked within its budget, taken in code page 936.
+void ReadPacked(const QByteArray& text, pugi::xml_document& doc)
+{
+    const QByteArray bytes = Reading([&] { return DecompressString(text); });
+    TPage::ParseXml(CodePage936ToUtf8(bytes), doc);
 }
 
 } // namespace
@@ -147,9 +164,21 @@ bool TOldZet::isUnzipXmlVer(const QString& fileText)
     return FirstLine(fileText).contains(u"?xml");
 }
 
-void TOldZet::LoadFromFile(const QString& pFileName, pugi::xml_document& doc)
+qsizetype TOldZet::LoadFromFile(const QString& pFileName, pugi::xml_document& doc)
 {
-    const QString text = FileText(ReadFileBytes(pFileName));
+    QByteArray bytes = ReadFileBytes(pFileName);
+    const qsizetype size = bytes.size();
+    // A packed file is ASCII, whose bytes are its characters: it is unpacked from its bytes,
+    // without a copy of its text in other characters (a document of photos is large).
+    if (IsAscii(bytes) && !IsBlank(bytes)) {
+        const qsizetype end = bytes.indexOf('\n');
+        const QString head = QString::fromLatin1(QByteArrayView(bytes).first(end < 0 ? size : end));
+        if (!isOldVersion(head) && !isUnzipXmlVer(head)) {
+            ReadPacked(bytes, doc);
+            return size;
+        }
+    }
+    const QString text = FileText(std::exchange(bytes, {}));
     if (QStringView(text).trimmed().isEmpty())
         throw EReadError(QStringLiteral("文件是空的"));
     if (isOldVersion(text))
@@ -158,6 +187,7 @@ void TOldZet::LoadFromFile(const QString& pFileName, pugi::xml_document& doc)
         TPage::ParseXml(text.toUtf8(), doc);
     else
         LoadFromZipZetFile(text, doc);
+    return size;
 }
 
 void TOldZet::LoadFromOldZetFile(const QString& fileText, pugi::xml_document& doc)
@@ -184,8 +214,7 @@ void TOldZet::LoadFromOldZetFile(const QString& fileText, pugi::xml_document& do
 
 void TOldZet::LoadFromZipZetFile(const QString& fileText, pugi::xml_document& doc)
 {
-    const QByteArray bytes = Reading([&] { return DecompressString(fileText.toUtf8()); });
-    TPage::ParseXml(CodePage936ToUtf8(bytes), doc);
+    ReadPacked(fileText.toUtf8(), doc);
 }
 
 bool TOldZet::fillNode(QStringView valueStr, pugi::xml_node Node)

@@ -26,14 +26,21 @@ public:
     static bool isOldVersion(const QString& fileText);
     static bool isUnzipXmlVer(const QString& fileText);
 
-    // Reads a document or page file of any form into doc. Throws EReadError when the file
-    // cannot be read, is empty or too large, or its packed text or XML is damaged.
-    static void LoadFromFile(const QString& pFileName, pugi::xml_document& doc);
+    // The most bytes a document or page file may have. Reading a file costs a few times its
+    // size, in proportion, whatever it holds (what it unpacks to has its own budget,
+    // InflateBudget), so the limit is far above any lesson: a document of 300 photos.
+    static constexpr qsizetype MaxFileSize = qsizetype(1) << 30;
+
+    // Reads a document or page file of any form into doc and answers the file's size in
+    // bytes. Throws EReadError when the file cannot be read, is empty or larger than
+    // MaxFileSize, or its packed text or XML is damaged or unpacks past its budget.
+    static qsizetype LoadFromFile(const QString& pFileName, pugi::xml_document& doc);
 
     // The page tree of a text in the older line form: root "Korvex" with the view mode,
     // one element per object line. A first line without a view mode gives the bare root.
     static void LoadFromOldZetFile(const QString& fileText, pugi::xml_document& doc);
-    // Parses packed text: unpacked, taken in code page 936. Throws EReadError.
+    // Parses packed text: unpacked (within its budget, PackedTextBudget), taken in code page
+    // 936. Throws EReadError.
     static void LoadFromZipZetFile(const QString& fileText, pugi::xml_document& doc);
     // Names Node and adds its keys from one object line. False, leaving Node as it was,
     // when the line names no element.

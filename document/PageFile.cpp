@@ -1,5 +1,7 @@
 #include "document/PageFile.h"
 
+#include "codec/CodePage.h"
+#include "codec/Compressor.h"
 #include "codec/ReadError.h"
 #include "document/History.h"
 #include "document/OldZet.h"
@@ -45,7 +47,7 @@ QString OpenFailedText(const QString& fileName, const std::exception_ptr& error)
 }
 
 bool ReadFileTree(TMessages& messages, const QString& fileName,
-                  const std::function<void(const pugi::xml_document&)>& read)
+                  const std::function<void(const pugi::xml_document&, qsizetype)>& read)
 {
     if (!QFileInfo::exists(fileName)) {
         messages.ShowMessage(MissingFileText(fileName));
@@ -53,8 +55,8 @@ bool ReadFileTree(TMessages& messages, const QString& fileName,
     }
     try {
         pugi::xml_document tree;
-        TOldZet::LoadFromFile(fileName, tree);
-        read(tree);
+        const qsizetype size = TOldZet::LoadFromFile(fileName, tree);
+        read(tree, size);
     } catch (...) {
         messages.ShowMessage(OpenFailedText(fileName, std::current_exception()));
         return false;
@@ -237,13 +239,41 @@ private:
 
 } // namespace
 
+QString SaveFailedText(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("无法保存文件\"") + fileName + QStringLiteral("\"：") + reason;
+}
+
+QString UnreadableFileReason(const QByteArray& packed, qsizetype unpacked)
+{
+    const qsizetype fileSize = packed.size() + 2; // and the last line's CR LF
+    if (fileSize > TOldZet::MaxFileSize)
+        return QStringLiteral("文件将有 %1 MB，超过能打开的 %2 MB")
+            .arg(fileSize >> 20)
+            .arg(TOldZet::MaxFileSize >> 20);
+    if (const qsizetype budget = PackedTextBudget(packed); unpacked > budget)
+        return QStringLiteral("文件解压后超过 %1 MB，保存后将无法打开").arg(budget >> 20);
+    return {};
+}
+
+QString UnreadablePageReason(const QString& pageName, int objects)
+{
+    if (objects <= TPage::MaxObjects)
+        return {};
+    const QString page =
+        pageName.isEmpty() ? QStringLiteral("页面") : QStringLiteral("页面“%1”").arg(pageName);
+    return QStringLiteral("%1有 %2 个对象，超过一页能打开的 %3 个")
+        .arg(page)
+        .arg(objects)
+        .arg(TPage::MaxObjects);
+}
+
 bool SavePackedFile(TMessages& messages, const QString& fileName, const QByteArray& packed)
 {
     TReplacingWrite file(fileName);
     const bool saved = file.Write(packed) && file.Write("\r\n") && file.Commit();
     if (!saved)
-        messages.ShowError(QStringLiteral("无法保存文件\"") + fileName + QStringLiteral("\"：") +
-                           file.ErrorText());
+        messages.ShowError(SaveFailedText(fileName, file.ErrorText()));
     return saved;
 }
 
@@ -274,13 +304,14 @@ TPageFile::TPageFile(TPage& page, THistory& history, TUiServices& ui)
 
 bool TPageFile::LoadFromPage(const QString& pFileName, bool ResetViewMode)
 {
-    const bool read = ReadFileTree(FPage.View(), pFileName, [&](const pugi::xml_document& tree) {
-        if (std::strcmp(tree.document_element().name(), "Korvex") != 0)
-            throw EReadError(QStringLiteral("不是Korvex页面文件"));
-        TPage::CheckObjectCount(tree);
-        // A read that fails takes back what it added and leaves the view alone.
-        FPage.LoadFromNativeXml(tree, ResetViewMode);
-    });
+    const bool read =
+        ReadFileTree(FPage.View(), pFileName, [&](const pugi::xml_document& tree, qsizetype) {
+            if (std::strcmp(tree.document_element().name(), "Korvex") != 0)
+                throw EReadError(QStringLiteral("不是Korvex页面文件"));
+            TPage::CheckObjectCount(tree);
+            // A read that fails takes back what it added and leaves the view alone.
+            FPage.LoadFromNativeXml(tree, ResetViewMode);
+        });
     if (!read)
         return false;
     if (ResetViewMode)
@@ -293,7 +324,16 @@ bool TPageFile::LoadFromPage(const QString& pFileName, bool ResetViewMode)
 
 bool TPageFile::Save(const QString& pFileName)
 {
-    if (!SavePackedFile(FPage.View(), pFileName, FPage.SavePageToString()))
+    const QByteArray text = Utf8ToCodePage936(FPage.SavePageToXmlBytes());
+    const QByteArray packed = CompressString(text);
+    QString reason = UnreadablePageReason({}, FPage.Count());
+    if (reason.isEmpty())
+        reason = UnreadableFileReason(packed, text.size());
+    if (!reason.isEmpty()) {
+        FPage.View().ShowError(SaveFailedText(pFileName, reason));
+        return false;
+    }
+    if (!SavePackedFile(FPage.View(), pFileName, packed))
         return false;
     FPage.Modified = false;
     return true;

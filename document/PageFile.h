@@ -32,11 +32,22 @@ QString MissingFileText(const QString& fileName);
 // The message of a file that could not be opened, naming it and what was wrong (the error
 // being handled, as ReadErrorOf words it).
 QString OpenFailedText(const QString& fileName, const std::exception_ptr& error);
-// Reads a document or page file in whichever container form it has and hands the tree to
-// read. A missing file, or any failure of reading, is shown as a message naming the file;
-// the answer is then false.
+// Reads a document or page file in whichever container form it has and hands the tree and
+// the file's size in bytes to read. A missing file, or any failure of reading, is shown as a
+// message naming the file; the answer is then false.
 bool ReadFileTree(TMessages& messages, const QString& fileName,
-                  const std::function<void(const pugi::xml_document&)>& read);
+                  const std::function<void(const pugi::xml_document&, qsizetype)>& read);
+
+// The message of a file that could not be saved, naming it and the reason.
+QString SaveFailedText(const QString& fileName, const QString& reason);
+
+// Why reading would refuse a file of packed text (a document or a page file) the program is
+// about to write, whose text unpacks to unpacked bytes: a file larger than a file may be, or
+// more unpacked text than its budget. Empty when it opens.
+QString UnreadableFileReason(const QByteArray& packed, qsizetype unpacked);
+// Why reading would refuse a page of so many objects (pageName empty for a page file); empty
+// when it opens.
+QString UnreadablePageReason(const QString& pageName, int objects);
 
 // Writes packed text as a file of lines, each ended by CR LF, through a temporary file in
 // the same folder that replaces fileName only after a complete, flushed write. False, with
@@ -62,7 +73,10 @@ public:
     // read; FileName becomes pFileName when ResetViewMode. False, with a message and the
     // page unchanged, when the file is missing or cannot be read.
     bool LoadFromPage(const QString& pFileName, bool ResetViewMode);
-    // The page's packed text as a file; Modified false. False, with a message, on failure.
+    // The page's packed text as a file; Modified false. False, with a message, on failure;
+    // also, before anything is written, when the file would not open again (larger than a
+    // file may be, more objects than a page read from a file may have, more unpacked text
+    // than its budget).
     bool Save(const QString& pFileName);
     // Saves to FileName, or asks for one (then the history restarts from the saved state).
     bool SavePageFile();

@@ -3,19 +3,21 @@
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
 
+#include <string>
+
 TPageText TPageText::FromPacked(const QByteArray& packed)
 {
     TPageText text;
     if (!packed.isEmpty())
-        text.FData = std::make_shared<const TData>(TData{{}, packed});
+        text.FData = std::make_shared<const TData>(TData{{}, -1, packed});
     return text;
 }
 
-TPageText TPageText::FromXml(const QByteArray& utf8)
+TPageText TPageText::FromXml(const QByteArray& utf8, int objects)
 {
     TPageText text;
     if (!utf8.isEmpty())
-        text.FData = std::make_shared<const TData>(TData{utf8, {}});
+        text.FData = std::make_shared<const TData>(TData{utf8, objects, {}});
     return text;
 }
 
@@ -35,9 +37,26 @@ const QByteArray& TPageText::Packed() const
     static const QByteArray none;
     if (!FData)
         return none;
-    if (FData->Packed.isEmpty())
-        FData->Packed = CompressString(Utf8ToCodePage936(FData->Xml));
+    if (FData->Packed.isEmpty()) {
+        const QByteArray plain = Utf8ToCodePage936(FData->Xml);
+        FData->Packed = CompressString(plain);
+        FData->Unpacked = plain.size();
+    }
     return FData->Packed;
+}
+
+qsizetype TPageText::UnpackedSize(qsizetype maxSize) const
+{
+    if (!FData)
+        return 0;
+    if (FData->Unpacked < 0 && HasXml())
+        Packed();
+    if (FData->Unpacked < 0)
+        FData->Unpacked = InflatedSize(FData->Packed, maxSize);
+    if (FData->Unpacked > maxSize)
+        throw EPackedTextTooBig(
+            "page text unpacks to more than " + std::to_string(maxSize) + " bytes", maxSize);
+    return FData->Unpacked;
 }
 
 bool operator==(const TPageText& a, const TPageText& b)

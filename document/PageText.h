@@ -20,8 +20,9 @@ public:
     TPageText() = default;
     // A packed text as files hold it (not checked here).
     static TPageText FromPacked(const QByteArray& packed);
-    // A plain UTF-8 XML text as the page writes it.
-    static TPageText FromXml(const QByteArray& utf8);
+    // A plain UTF-8 XML text as the page writes it; objects: how many objects the page
+    // had (-1: not known).
+    static TPageText FromXml(const QByteArray& utf8, int objects = -1);
 
     bool IsEmpty() const;
     // Whether the plain form is at hand (the page reads it without unpacking).
@@ -30,6 +31,13 @@ public:
     const QByteArray& Xml() const;
     // The packed form, made from the plain form (and kept) when there is none yet.
     const QByteArray& Packed() const;
+    // How many objects the page of the plain form had; -1 when not known.
+    int Objects() const { return FData ? FData->Objects : -1; }
+    // The bytes the packed form unpacks to (0 for no text). A text with a plain form knows
+    // them from packing; a packed one is unpacked once to count them (keeping none), and then
+    // knows them. Throws EPackedTextError as InflatedSize does: when the packed form does not
+    // unpack, or unpacks to more than maxSize (EPackedTextTooBig).
+    qsizetype UnpackedSize(qsizetype maxSize) const;
 
     // The same page text: the plain forms are compared when both have one, else the packed
     // forms (made as needed).
@@ -43,7 +51,9 @@ public:
 private:
     struct TData {
         QByteArray Xml;
+        int Objects = -1;
         mutable QByteArray Packed;
+        mutable qsizetype Unpacked = -1;
     };
     std::shared_ptr<const TData> FData;
 };

@@ -120,14 +120,14 @@ TEST(PackedText, DamagedTextFailsWithItsReason)
         const char* reason;
     };
     const Case cases[] = {
-        {"bad Base64", CompressString(data).insert(10, "*"), DefaultInflateCap, "Base64"},
-        {"Base64 of no zlib stream", QByteArray("plain words, not packed").toBase64(),
-         DefaultInflateCap, "header"},
-        {"empty", "", DefaultInflateCap, "empty"},
-        {"only line breaks", "\r\n\r\n", DefaultInflateCap, "empty"},
-        {"truncated stream", Base64Lines(stream.chopped(10)), DefaultInflateCap, "ends before"},
-        {"bad checksum", Base64Lines(badChecksum), DefaultInflateCap, "data check"},
-        {"trailing garbage", Base64Lines(stream + "xyz"), DefaultInflateCap, "after the end"},
+        {"bad Base64", CompressString(data).insert(10, "*"), InflateFloor, "Base64"},
+        {"Base64 of no zlib stream", QByteArray("plain words, not packed").toBase64(), InflateFloor,
+         "header"},
+        {"empty", "", InflateFloor, "empty"},
+        {"only line breaks", "\r\n\r\n", InflateFloor, "empty"},
+        {"truncated stream", Base64Lines(stream.chopped(10)), InflateFloor, "ends before"},
+        {"bad checksum", Base64Lines(badChecksum), InflateFloor, "data check"},
+        {"trailing garbage", Base64Lines(stream + "xyz"), InflateFloor, "after the end"},
         {"zip bomb over the cap", CompressString(QByteArray(1 << 20, '\0')), 65536,
          "more than 65536"},
     };

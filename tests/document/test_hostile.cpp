@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -119,12 +120,18 @@ TEST_F(HostileTest, UnpackedTextOfTheWholeDocumentHasOneBudget)
 {
     const QByteArray small = "<?xml version=\"1.0\"?><Korvex><TDPoint/></Korvex>";
     QByteArray padded = "<?xml version=\"1.0\"?><Korvex>";
-    padded += QByteArray(DefaultInflateCap / 3, ' ');
+    padded += QByteArray(InflateFloor / 3, ' ');
     padded += "</Korvex>";
     QByteArray crowded = "<?xml version=\"1.0\"?><Korvex>";
     for (int i = 0; i <= TPage::MaxObjects; ++i)
         crowded += "<TDPoint/>";
     crowded += "</Korvex>";
+    // A page holding 10 MiB that do not pack, as a picture's text: its file is large enough
+    // for more unpacked text than the floor.
+    QByteArray noise(10 << 20, Qt::Uninitialized);
+    QRandomGenerator(5).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    noise = "<?xml version=\"1.0\"?><Korvex><TDPoint Text=\"" + noise.toBase64() + "\"/></Korvex>";
+    const QByteArray thirtyMiB = small + QByteArray(30 << 20, ' ');
     QByteArray lineForm = "D2D3=2\r\n";
     for (int i = 0; i <= TPage::MaxObjects; ++i)
         lineForm += "TDPoint, x=" + QByteArray::number(i % 400) +
@@ -139,8 +146,12 @@ TEST_F(HostileTest, UnpackedTextOfTheWholeDocumentHasOneBudget)
         {"pages within the budget", DocumentOf({small, padded, padded}), true},
         {"pages over the budget together", DocumentOf({small, padded, padded, padded, padded}),
          false},
-        {"a page over the budget alone", DocumentOf({small + QByteArray(DefaultInflateCap, ' ')}),
+        {"a page over the budget alone", DocumentOf({small + QByteArray(InflateFloor, ' ')}),
          false},
+        {"pages over the floor together, within eight times the file",
+         DocumentOf({small, noise, thirtyMiB, thirtyMiB}), true},
+        {"beside them a page over the floor alone, packed a thousand times",
+         DocumentOf({small, noise, small + QByteArray(InflateFloor, ' ')}), false},
         {"a page with too many objects", DocumentOf({crowded}), false},
         {"a page file with too many objects", crowded, false},
         {"a page file of the older line form with too many objects", lineForm, false},

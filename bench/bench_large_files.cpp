@@ -1,0 +1,64 @@
+// A lesson of photos: saving and opening a document whose page of ten photos (2400 x 1800
+// random pixels each) makes a file of about 50 MB, the page of photos active; and the
+// Base64 decoding that every layer of packed text goes through, on 50 MB.
+
+#include "codec/Compressor.h"
+#include "support/HeadlessUi.h"
+#include "support/PhotoDocuments.h"
+#include "support/TestObjects.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Photos = 10;
+
+// The document of photos saved by the program in dir; answers its path.
+QString PhotoDocument(const QTemporaryDir& dir)
+{
+    EnsureGuiApplication();
+    const QString file = dir.filePath(QStringLiteral("相册.kvx"));
+    THeadlessWindow w;
+    TDocumentState state{
+        {{QStringLiteral("照片"), PhotoPageText(RandomPicture(2400, 1800), Photos)}}, 0};
+    w.Doc.SetState(state);
+    w.Doc.Save(file);
+    return file;
+}
+
+void BM_SavePhotoDocument(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = PhotoDocument(dir);
+    THeadlessWindow w;
+    w.Doc.LoadFromPage(file, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.Doc.Save(file));
+    state.SetBytesProcessed(state.iterations() * QFileInfo(file).size());
+}
+BENCHMARK(BM_SavePhotoDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenPhotoDocument(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = PhotoDocument(dir);
+    THeadlessWindow w;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.Doc.LoadFromPage(file, true));
+    state.SetBytesProcessed(state.iterations() * QFileInfo(file).size());
+}
+BENCHMARK(BM_OpenPhotoDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Base64Decode(benchmark::State& state)
+{
+    const QByteArray text = Base64Lines(QByteArray(qsizetype(36) << 20, 'x'));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Base64Decode(text));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_Base64Decode)->Unit(benchmark::kMillisecond);
+
+} // namespace

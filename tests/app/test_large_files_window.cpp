@@ -1,0 +1,203 @@
+// A lesson of photos whose file is larger than 64 MiB, in the real window: Ctrl+O opens it,
+// a photo inserted with "插入图片" joins it, Ctrl+S saves it without a message, and opened
+// again with Ctrl+O the inserted photo and every photo of the page "照片" are there and shown.
+
+#include "AppFixture.h"
+#include "app/GLSceneViewer.h"
+#include "app/MainForm.h"
+#include "codec/Compressor.h"
+#include "codec/ImageUnit.h"
+#include "model/Page.h"
+#include "objects/pictures/Picture.h"
+#include "objects/points/Point.h"
+#include "support/HeadlessUi.h"
+#include "support/PhotoDocuments.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QSet>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kPhotos = 14;
+
+// The main window with the teacher's answers scripted.
+class TAnsweringForm : public TMainForm {
+public:
+    std::optional<QString> AskOpenFileName() override { return OpenName; }
+    std::optional<QString> AskPictureFileName() override { return PictureName; }
+    TAnswer AskYesNoCancel(const QString&, const QString&) override { return TAnswer::No; }
+
+    QString OpenName;
+    QString PictureName;
+};
+
+class LargeFilesWindowTest : public ::testing::Test, private TWithApp {
+protected:
+    LargeFilesWindowTest()
+    {
+        Form.resize(800, 600);
+        Form.show();
+        QApplication::setActiveWindow(&Form);
+        QCoreApplication::processEvents();
+    }
+    ~LargeFilesWindowTest() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w))
+                w->close();
+    }
+
+    // A key press as the keyboard delivers it: the menu shortcuts first.
+    void Key(int key, Qt::KeyboardModifiers mods)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Form;
+        if (!qt_sendShortcutOverrideEvent(target, 0, key, mods)) {
+            QKeyEvent press(QEvent::KeyPress, key, mods);
+            QKeyEvent release(QEvent::KeyRelease, key, mods);
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+        }
+        QCoreApplication::processEvents();
+    }
+    void ClickTab(int tab)
+    {
+        const QPointF at = Form.TabSet1->tabRect(tab).center();
+        const QPointF global = Form.TabSet1->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(Form.TabSet1, &press);
+        QApplication::sendEvent(Form.TabSet1, &release);
+        QCoreApplication::processEvents();
+    }
+    // The texts of the message boxes on the screen.
+    static QStringList Boxes()
+    {
+        QCoreApplication::processEvents();
+        QStringList texts;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                texts << box->text();
+        return texts;
+    }
+    QImage View()
+    {
+        QCoreApplication::processEvents();
+        return Form.GLSceneViewer1().grabFramebuffer();
+    }
+    void Shot(const QImage& image, const char* name)
+    {
+        if (const char* dir = std::getenv("KORVEX_SHOTS"))
+            image.save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
+    }
+    std::vector<const TDImg*> Pictures()
+    {
+        std::vector<const TDImg*> pictures;
+        for (const TShapeObj* obj : Form.Page().Objects())
+            if (const auto* picture = dynamic_cast<const TDImg*>(obj))
+                pictures.push_back(picture);
+        return pictures;
+    }
+
+    QTemporaryDir Dir;
+    QString File = Dir.filePath(QStringLiteral("相册.kvx"));
+    TAnsweringForm Form;
+};
+
+bool Near(QRgb a, QRgb b)
+{
+    const int tolerance = 40;
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// How many colours a square of the image around at shows.
+int Colours(const QImage& image, QPoint at)
+{
+    QSet<QRgb> colours;
+    for (int y = at.y() - 10; y <= at.y() + 10; ++y)
+        for (int x = at.x() - 10; x <= at.x() + 10; ++x)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+} // namespace
+
+TEST_F(LargeFilesWindowTest, ALessonOfPhotosBeyondSixtyFourMebibytesOpensSavesAndReopens)
+{
+    const QImage photo = RandomPicture(2400, 1800);
+    {
+        THeadlessWindow first;
+        first.Page.Add(new TDPoint(&first.Page, 1, 1, 0));
+        const TDocumentState state{
+            {{QStringLiteral("第1页"), TPageText::FromXml(first.Page.SavePageToXmlBytes())},
+             {QStringLiteral("照片"), PhotoPageText(photo, kPhotos)}},
+            0};
+        ASSERT_TRUE(WriteStoredDocument(File, state));
+    }
+    ASSERT_GT(QFileInfo(File).size(), InflateFloor);
+    // The photo the teacher inserts: red on the left, blue on the right.
+    QImage inserted(200, 100, QImage::Format_RGB32);
+    inserted.fill(Qt::red);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x)
+            inserted.setPixel(x, y, qRgb(0, 0, 255));
+    Form.PictureName = Dir.filePath(QStringLiteral("插入.jpg"));
+    {
+        QFile jpeg(Form.PictureName);
+        ASSERT_TRUE(jpeg.open(QIODevice::WriteOnly));
+        jpeg.write(TImgStr::EncodeJpeg(inserted));
+    }
+
+    Form.OpenName = File;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
+    ASSERT_EQ(Form.Document().FileName, File);
+    ASSERT_EQ(Form.TabSet1->count(), 2);
+
+    Form.Action(QStringLiteral("N6"))->trigger();
+    ASSERT_EQ(Pictures().size(), 1u);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
+    EXPECT_FALSE(Form.Document().Modified);
+    EXPECT_GT(QFileInfo(File).size(), InflateFloor);
+
+    // Opened again: first a new lesson, so that nothing of the one saved is left in the window.
+    Form.Action(QStringLiteral("ID_FILE_NEW"))->trigger();
+    ASSERT_EQ(Form.Page().Count(), 0);
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
+    ASSERT_EQ(Form.TabSet1->count(), 2);
+    ASSERT_EQ(Pictures().size(), 1u);
+    EXPECT_EQ(Pictures()[0]->Picture().size(), inserted.size());
+    // Inserted with its top-left corner at (20, 20) of the view.
+    QImage image = View();
+    Shot(image, "large-file-inserted-photo");
+    EXPECT_TRUE(Near(image.pixel(70, 70), qRgb(255, 0, 0))) << std::hex << image.pixel(70, 70);
+    EXPECT_TRUE(Near(image.pixel(170, 70), qRgb(0, 0, 255))) << std::hex << image.pixel(170, 70);
+
+    ClickTab(1);
+    ASSERT_EQ(Form.Document().PageOrder().ActiveIndex(), 1);
+    ASSERT_EQ(Pictures().size(), std::size_t(kPhotos));
+    for (const TDImg* picture : Pictures())
+        EXPECT_EQ(picture->Picture().size(), photo.size());
+    image = View();
+    Shot(image, "large-file-photos");
+    // The view shows the photo's random pixels, not a background or the placeholder.
+    EXPECT_GT(Colours(image, QPoint(400, 300)), 200);
+    EXPECT_TRUE(Boxes().isEmpty());
+}
