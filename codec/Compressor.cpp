@@ -1,5 +1,7 @@
 #include "codec/Compressor.h"
 
+#include <QScopeGuard>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -79,8 +81,9 @@ char* NextRead(QByteArray& out, qsizetype maxSize)
 
 // Inflates the packed bytes; each part that comes out is handed to keep (at most ReadSize
 // bytes at a time, as room it asks for) and the total is answered.
+// done counts the bytes inflated so far, also when an error is thrown.
 template <class Keep>
-qsizetype InflateInto(const QByteArray& packed, qsizetype maxSize, Keep&& keep)
+qsizetype InflateInto(const QByteArray& packed, qsizetype maxSize, Keep&& keep, qsizetype& done)
 {
     TInflateStream stream;
     z_stream& z = stream.z;
@@ -94,6 +97,7 @@ qsizetype InflateInto(const QByteArray& packed, qsizetype maxSize, Keep&& keep)
         z.avail_out = ReadSize;
         rc = inflate(&z, Z_NO_FLUSH);
         total += ReadSize - z.avail_out;
+        done = total;
         keep.Done(total);
         if (rc == Z_BUF_ERROR)
             throw EPackedTextError("packed text ends before its zlib stream does");
@@ -123,20 +127,39 @@ struct TKeepNothing {
     void Done(qsizetype) {}
 };
 
-QByteArray Inflate(const QByteArray& packed, qsizetype maxSize)
+QByteArray Inflate(const QByteArray& packed, qsizetype maxSize, qsizetype& done)
 {
     QByteArray out;
     // Room at once for twice the packed bytes, more than a text of pictures unpacks to: a
     // large one is then not copied as it grows.
     out.reserve(std::min(maxSize, packed.size() * 2) + ReadSize);
-    InflateInto(packed, maxSize, TKeepAll{out, maxSize});
+    InflateInto(packed, maxSize, TKeepAll{out, maxSize}, done);
     return out;
 }
 
-qsizetype CountInflated(const QByteArray& packed, qsizetype maxSize)
+qsizetype CountInflated(const QByteArray& packed, qsizetype maxSize, qsizetype& done)
 {
     auto scratch = std::make_unique<TKeepNothing>();
-    return InflateInto(packed, maxSize, *scratch);
+    return InflateInto(packed, maxSize, *scratch, done);
+}
+
+thread_local TSharedInflateFloor* SharedFloor = nullptr;
+
+// Unpacks a text read from a file within its own budget: without a shared floor, that of
+// its size; with one, InflateFactor times its size and what is left of the floor, which
+// pays for what it unpacked beyond its own share (also when unpacking failed).
+template <class Unpack>
+auto WithinOwnBudget(const QByteArray& packed, Unpack unpack)
+{
+    TSharedInflateFloor* floor = SharedFloor;
+    if (!floor) {
+        qsizetype done = 0;
+        return unpack(InflateBudget(packed.size()), done);
+    }
+    const qsizetype own = InflateFactor * packed.size();
+    qsizetype done = 0;
+    const auto charge = qScopeGuard([&] { floor->Charge(done - own); });
+    return unpack(own + floor->Left(), done);
 }
 
 // The zlib stream a packed text holds; throws EPackedTextError for bad Base64 or no bytes.
@@ -225,24 +248,42 @@ qsizetype PackedTextBudget(const QByteArray& text)
     return InflateBudget((characters - padding) * 3 / 4);
 }
 
+TSharedInflateFloor::TSharedInflateFloor() : FOutermost(SharedFloor == nullptr)
+{
+    if (FOutermost)
+        SharedFloor = this;
+}
+
+TSharedInflateFloor::~TSharedInflateFloor()
+{
+    if (FOutermost)
+        SharedFloor = nullptr;
+}
+
 QByteArray DecompressString(const QByteArray& data, qsizetype maxSize)
 {
-    return Inflate(ZlibStream(data), maxSize);
+    qsizetype done = 0;
+    return Inflate(ZlibStream(data), maxSize, done);
 }
 
 QByteArray DecompressString(const QByteArray& data)
 {
     const QByteArray packed = ZlibStream(data);
-    return Inflate(packed, InflateBudget(packed.size()));
+    return WithinOwnBudget(packed, [&packed](qsizetype budget, qsizetype& done) {
+        return Inflate(packed, budget, done);
+    });
 }
 
 qsizetype InflatedSize(const QByteArray& data, qsizetype maxSize)
 {
-    return CountInflated(ZlibStream(data), maxSize);
+    qsizetype done = 0;
+    return CountInflated(ZlibStream(data), maxSize, done);
 }
 
 qsizetype InflatedSize(const QByteArray& data)
 {
     const QByteArray packed = ZlibStream(data);
-    return CountInflated(packed, InflateBudget(packed.size()));
+    return WithinOwnBudget(packed, [&packed](qsizetype budget, qsizetype& done) {
+        return CountInflated(packed, budget, done);
+    });
 }

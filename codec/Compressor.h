@@ -35,6 +35,31 @@ constexpr qsizetype InflateBudget(qsizetype bytes)
 {
     return std::max(InflateFloor, InflateFactor * bytes);
 }
+// While one lives on a thread, the packed texts unpacked there within their own budget share
+// one InflateFloor: each may unpack to InflateFactor times the bytes of its zlib stream, and
+// beyond that only to what the texts before it left of the floor. A page read holds one, so
+// that a small page of many small texts each made to unpack to the floor costs the floor
+// once, not once per text. One made while another lives shares the outer one's floor.
+class TSharedInflateFloor {
+public:
+    TSharedInflateFloor();
+    ~TSharedInflateFloor();
+    TSharedInflateFloor(const TSharedInflateFloor&) = delete;
+    TSharedInflateFloor& operator=(const TSharedInflateFloor&) = delete;
+
+    // What is left of the floor.
+    qsizetype Left() const { return FLeft; }
+    // Takes bytes unpacked beyond a text's own share from the floor.
+    void Charge(qsizetype bytes)
+    {
+        FLeft = std::max<qsizetype>(0, FLeft - std::max<qsizetype>(0, bytes));
+    }
+
+private:
+    qsizetype FLeft = InflateFloor;
+    bool FOutermost = false;
+};
+
 // The budget of a packed text: InflateBudget of the bytes of its zlib stream, found without
 // decoding it (white space does not count); meaningful only for a text that decodes.
 qsizetype PackedTextBudget(const QByteArray& text);
@@ -49,7 +74,8 @@ QByteArray Base64Decode(const QByteArray& text);
 QByteArray CompressString(const QByteArray& data);
 // Gives back the bytes that CompressString packed; throws EPackedTextError on any damage or
 // when the bytes would exceed maxSize. Without maxSize, the text's own budget
-// (PackedTextBudget) applies, as to every packed text read from a file.
+// (PackedTextBudget) applies, as to every packed text read from a file, or, while a
+// TSharedInflateFloor lives, InflateFactor times its zlib stream and what is left of the floor.
 QByteArray DecompressString(const QByteArray& data, qsizetype maxSize);
 QByteArray DecompressString(const QByteArray& data);
 // The number of bytes a packed text inflates to, found without keeping them (memory stays

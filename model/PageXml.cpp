@@ -363,6 +363,8 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
     if (ResetViewMode)
         TViewModeFlags::Of(view).ApplyTo(*this);
     int unknown = 0;
+    // The packed texts of the page (its pictures) share one floor of unpacking.
+    const TSharedInflateFloor sharedFloor;
     try {
         // First pass: every object exists before any reads, so references to objects
         // behind the reader resolve. A skipped element keeps its position.

@@ -129,3 +129,25 @@ TEST(InflateBudget, TheOpacityOfAPictureBeyondTheFloorIsReadBack)
     EXPECT_EQ(qAlpha(back.pixel(1, 0)), 255);
     EXPECT_EQ(qAlpha(back.pixel(width - 1, height - 1)), 255);
 }
+
+// Under a shared floor each text may unpack to eight times its stream and to what the texts
+// before it left of the floor; a floor made while another lives shares the outer one.
+TEST(InflateBudget, TextsUnpackedUnderASharedFloorShareIt)
+{
+    const QByteArray blown = CompressString(QByteArray(40 * MiB, '\0'));
+    const QByteArray random = CompressString(RandomBytes(2 * MiB));
+    {
+        const TSharedInflateFloor floor;
+        EXPECT_EQ(DecompressString(blown).size(), 40 * MiB);
+        EXPECT_LT(floor.Left(), 25 * MiB);
+        {
+            const TSharedInflateFloor inner;
+            EXPECT_THROW(InflatedSize(blown), EPackedTextTooBig);
+        }
+        EXPECT_EQ(floor.Left(), 0) << "a text refused pays for what it unpacked";
+        EXPECT_THROW(DecompressString(blown), EPackedTextTooBig);
+        // A text within its own share needs nothing of the floor.
+        EXPECT_EQ(DecompressString(random).size(), 2 * MiB);
+    }
+    EXPECT_EQ(DecompressString(blown).size(), 40 * MiB);
+}

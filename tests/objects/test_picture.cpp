@@ -1,3 +1,4 @@
+#include "codec/Compressor.h"
 #include "codec/ImageUnit.h"
 #include "model/Page.h"
 #include "model/ViewScene.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+
+#include <memory>
 
 namespace {
 
@@ -223,4 +226,48 @@ TEST(Picture, UnreadablePictureTextGivesThePlaceholderAndIsKept)
             EXPECT_EQ(img->PictureText(), QByteArray(stored));
         }
     }
+}
+
+// The pictures of one page share one floor of unpacking: a small page whose pictures are each
+// made to unpack to tens of MiB (a picture's text with megabytes of blanks after it) is read
+// at the cost of that floor once; the pictures beyond it show the error picture, and a
+// picture that unpacks to no more than its own share still reads after them.
+TEST(Picture, ThePicturesOfAPageShareOneFloorOfUnpacking)
+{
+    TTestPage t;
+    for (int i = 0; i < 4; ++i)
+        t.Add<TDImg>(30, 40 + 50 * i, TestImage(64, 32));
+    // As the page's text holds it (its line ends written as CR LF).
+    const auto stored = [](QByteArray text) { return text.replace("\r\n", "\r\r\n"); };
+    const QByteArray text = stored(t.Page.HasObj<TDImg>(1, false)->PictureText());
+    const QByteArray blown = CompressString(Base64Lines(TImgStr::EncodeJpeg(TestImage(64, 32))) +
+                                            QByteArray(40 << 20, ' '));
+    QByteArray xml = t.Page.SavePageToXmlBytes();
+    // The first three pictures are blown up, the last is left as it is.
+    for (int i = 0, at = 0; i < 3; ++i) {
+        at = int(xml.indexOf(text, at));
+        ASSERT_GE(at, 0);
+        xml.replace(at, text.size(), stored(blown));
+        at += int(stored(blown).size());
+    }
+    const auto read = [&xml] {
+        auto page = std::make_unique<TTestPage>();
+        page->Page.LoadPageFromXmlBytes(xml, true);
+        return page;
+    };
+    const auto shows = [](const TTestPage& page, int n) {
+        const TDImg* img = page.Page.HasObj<TDImg>(n, false);
+        return img && img->Picture().size() == QSize(64, 32);
+    };
+    const std::unique_ptr<TTestPage> r = read();
+    EXPECT_TRUE(shows(*r, 1));
+    EXPECT_FALSE(shows(*r, 2)) << "beyond the floor the first one left";
+    EXPECT_FALSE(shows(*r, 3));
+    EXPECT_TRUE(shows(*r, 4));
+    // Each read has a floor of its own: the page reads the same again.
+    const std::unique_ptr<TTestPage> again = read();
+    EXPECT_TRUE(shows(*again, 1));
+    EXPECT_FALSE(shows(*again, 2));
+    // A text unpacked outside a page read has the whole floor to itself.
+    EXPECT_EQ(TImgStr::JpegStrToPic(blown).size(), QSize(64, 32));
 }
