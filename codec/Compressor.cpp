@@ -151,15 +151,13 @@ thread_local TSharedInflateFloor* SharedFloor = nullptr;
 template <class Unpack>
 auto WithinOwnBudget(const QByteArray& packed, Unpack unpack)
 {
-    TSharedInflateFloor* floor = SharedFloor;
-    if (!floor) {
-        qsizetype done = 0;
-        return unpack(InflateBudget(packed.size()), done);
-    }
-    const qsizetype own = InflateFactor * packed.size();
     qsizetype done = 0;
+    TSharedInflateFloor* floor = SharedFloor;
+    if (!floor)
+        return unpack(packed, InflateBudget(packed.size()), done);
+    const qsizetype own = InflateFactor * packed.size();
     const auto charge = qScopeGuard([&] { floor->Charge(done - own); });
-    return unpack(own + floor->Left(), done);
+    return unpack(packed, own + floor->Left(), done);
 }
 
 // The zlib stream a packed text holds; throws EPackedTextError for bad Base64 or no bytes.
@@ -268,10 +266,7 @@ QByteArray DecompressString(const QByteArray& data, qsizetype maxSize)
 
 QByteArray DecompressString(const QByteArray& data)
 {
-    const QByteArray packed = ZlibStream(data);
-    return WithinOwnBudget(packed, [&packed](qsizetype budget, qsizetype& done) {
-        return Inflate(packed, budget, done);
-    });
+    return WithinOwnBudget(ZlibStream(data), Inflate);
 }
 
 qsizetype InflatedSize(const QByteArray& data, qsizetype maxSize)
@@ -282,8 +277,5 @@ qsizetype InflatedSize(const QByteArray& data, qsizetype maxSize)
 
 qsizetype InflatedSize(const QByteArray& data)
 {
-    const QByteArray packed = ZlibStream(data);
-    return WithinOwnBudget(packed, [&packed](qsizetype budget, qsizetype& done) {
-        return CountInflated(packed, budget, done);
-    });
+    return WithinOwnBudget(ZlibStream(data), CountInflated);
 }
