@@ -6,12 +6,23 @@
 #include "app/GLSceneViewer.h"
 #include "app/KorvexApplication.h"
 #include "app/MainForm.h"
+#include "app/views/ExampleView.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSurfaceFormat>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 inline TKorvexApplication& KorvexTestApp()
 {
@@ -46,4 +57,108 @@ inline void SendMouseMove(QWidget& view, QPoint at, Qt::MouseButtons held = {})
     QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, held,
                      Qt::NoModifier);
     QApplication::sendEvent(&view, &move);
+}
+
+// Shows a window and makes it the active one, its events handled: the window as the user
+// finds it.
+inline void ShowActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+}
+inline void ShowActive(QWidget& window, QSize size)
+{
+    window.resize(size);
+    ShowActive(window);
+}
+
+// A key press and release as the keyboard delivers them to the focus widget, or to the
+// window when no widget has the focus: the menu shortcuts first.
+inline void SendKey(QWidget& window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+    if (qt_sendShortcutOverrideEvent(target, 0, key, mods))
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+// A left click on a tab of a tab bar.
+inline void ClickTab(QTabBar& tabs, int tab)
+{
+    const QPointF at = tabs.tabRect(tab).center();
+    const QPointF global = tabs.mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&tabs, &press);
+    QApplication::sendEvent(&tabs, &release);
+}
+
+// The texts of the message boxes on the screen, once the waiting events are handled.
+inline QStringList MessageBoxTexts()
+{
+    QCoreApplication::processEvents();
+    QStringList texts;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            texts << box->text();
+    return texts;
+}
+// Closes every message box, shown or not.
+inline void CloseMessageBoxes()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(w))
+            w->close();
+}
+
+// With KORVEX_SHOTS naming a folder, keeps a picture there as name.png.
+inline void KeepShot(const QImage& image, const QString& name)
+{
+    if (const char* dir = std::getenv("KORVEX_SHOTS"))
+        image.save(QString::fromUtf8(dir) + u'/' + name + ".png");
+}
+// What the view shows once the waiting events are handled, kept as KeepShot keeps it. No
+// repaint is asked for: the picture is the one the view last drew.
+inline QImage ViewShot(TGLSceneViewer& view, const QString& name)
+{
+    QCoreApplication::processEvents();
+    QImage image = view.grabFramebuffer();
+    KeepShot(image, name);
+    return image;
+}
+
+// The dark pixels of text in the box right of and below at, where a point's name stands.
+inline int NameInk(const QImage& image, QPoint at)
+{
+    int ink = 0;
+    for (int y = at.y() + 4; y <= at.y() + 20; ++y)
+        for (int x = at.x() + 8; x <= at.x() + 30; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ink += c.red() < 90 && c.green() < 90 && c.blue() < 90;
+        }
+    return ink;
+}
+
+// The examples window, opened from its menu item; nullptr when none opened.
+inline TExampleForm* OpenExamples(TMainForm& form)
+{
+    form.findChild<QAction*>(QStringLiteral("N157"))->trigger();
+    return form.findChild<TExampleForm*>();
+}
+// A click on the row of the examples window that names an example page, on the tab given:
+// the page loads into the main window. Fails when the tab has no such row.
+inline void ClickExampleRow(TExampleForm& examples, int tab, const QString& name)
+{
+    examples.Tabs()->setCurrentIndex(tab);
+    QTableWidget* list = examples.List(tab);
+    const QList<QTableWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+    emit list->cellClicked(found[0]->row(), 0);
+    QCoreApplication::processEvents();
 }

@@ -19,8 +19,6 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include <cstdlib>
-
 namespace {
 
 class AnimationWindowTest : public ::testing::Test, private TWithApp {
@@ -28,10 +26,7 @@ protected:
     AnimationWindowTest()
     {
         Clock().SetTimeSource([this] { return Now; });
-        Form.resize(900, 700);
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
+        ShowActive(Form, {900, 700});
         BuildLesson();
     }
     ~AnimationWindowTest() override { Clock().SetTimeSource(nullptr); }
@@ -63,14 +58,11 @@ protected:
         Page().Add(obj);
         return obj;
     }
+    // The view drawn anew.
     QImage Shot(const char* name)
     {
         View().update();
-        QCoreApplication::processEvents();
-        QImage image = View().grabFramebuffer();
-        if (const char* dir = std::getenv("KORVEX_SHOTS"))
-            image.save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
-        return image;
+        return ViewShot(View(), name);
     }
 
     void BuildLesson()

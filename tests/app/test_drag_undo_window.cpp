@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -32,13 +31,7 @@ public:
 
 class DragUndoWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    DragUndoWindowTest()
-    {
-        Form.resize(800, 600);
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
-    }
+    DragUndoWindowTest() { ShowActive(Form, {800, 600}); }
 
     // Opens, as the user does, a document of one plane page: the free point A at (-3, 2)
     // and the point D in the middle of the segment from B (0, 0) to C (4, 0).
@@ -94,25 +87,7 @@ protected:
         MoveTo(to + QPoint(-6, 4), Qt::LeftButton);
         QTest::mouseRelease(&View(), Qt::LeftButton, {}, to);
     }
-    QImage Shot(const char* name)
-    {
-        QCoreApplication::processEvents();
-        QImage image = View().grabFramebuffer();
-        if (const char* dir = std::getenv("KORVEX_SHOTS"))
-            image.save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
-        return image;
-    }
-    // The dark pixels of a point's name, which stands right of and below the point.
-    static int NameInk(const QImage& image, QPoint at)
-    {
-        int ink = 0;
-        for (int y = at.y() + 4; y <= at.y() + 20; ++y)
-            for (int x = at.x() + 8; x <= at.x() + 30; ++x) {
-                const QColor c = image.pixelColor(x, y);
-                ink += c.red() < 90 && c.green() < 90 && c.blue() < 90;
-            }
-        return ink;
-    }
+    QImage Shot(const char* name) { return ViewShot(View(), name); }
 
     QTemporaryDir Dir;
     TLessonForm Form;

@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -42,13 +41,7 @@ public:
 
 class DragWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    DragWindowTest()
-    {
-        Form.resize(800, 600);
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
-    }
+    DragWindowTest() { ShowActive(Form, {800, 600}); }
 
     // Writes a document of one plane page that build fills, and opens it as the user does.
     void OpenLesson(const std::function<void(TPage&)>& build)
@@ -91,26 +84,7 @@ protected:
         MoveTo(to, Qt::LeftButton);
         QTest::mouseRelease(&View(), Qt::LeftButton, {}, to);
     }
-    QImage Shot(const char* name)
-    {
-        QCoreApplication::processEvents();
-        QImage image = View().grabFramebuffer();
-        if (const char* dir = std::getenv("KORVEX_SHOTS"))
-            image.save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
-        return image;
-    }
-    // The dark pixels of text in the box right of and below at, where a point's name
-    // stands.
-    static int NameInk(const QImage& image, QPoint at)
-    {
-        int ink = 0;
-        for (int y = at.y() + 4; y <= at.y() + 20; ++y)
-            for (int x = at.x() + 8; x <= at.x() + 30; ++x) {
-                const QColor c = image.pixelColor(x, y);
-                ink += c.red() < 90 && c.green() < 90 && c.blue() < 90;
-            }
-        return ink;
-    }
+    QImage Shot(const char* name) { return ViewShot(View(), name); }
 
     QTemporaryDir Dir;
     QString File;

@@ -30,13 +30,7 @@ namespace {
 
 class EditWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    EditWindowTest()
-    {
-        Form.resize(800, 600);
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
-    }
+    EditWindowTest() { ShowActive(Form, {800, 600}); }
 
     TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
     TPage& Page() { return Form.Page(); }
@@ -58,14 +52,11 @@ protected:
         QTest::mouseRelease(&View(), Qt::LeftButton, {}, to);
         QCoreApplication::processEvents();
     }
+    // The view drawn anew.
     QImage Shot(const char* name)
     {
         View().update();
-        QCoreApplication::processEvents();
-        QImage image = View().grabFramebuffer();
-        if (const char* dir = std::getenv("KORVEX_SHOTS"))
-            image.save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
-        return image;
+        return ViewShot(View(), name);
     }
 
     TMainForm Form;

@@ -38,20 +38,6 @@ protected:
             image.save(QString::fromUtf8(dir) + u'/' + name + QStringLiteral(".png"));
         return image;
     }
-    TExampleForm* Examples()
-    {
-        Form.findChild<QAction*>(QStringLiteral("N157"))->trigger();
-        return Form.findChild<TExampleForm*>();
-    }
-    void ClickRow(TExampleForm& examples, int tab, const QString& name)
-    {
-        examples.Tabs()->setCurrentIndex(tab);
-        QTableWidget* list = examples.List(tab);
-        const QList<QTableWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty()) << name.toStdString();
-        emit list->cellClicked(found[0]->row(), 0);
-        QCoreApplication::processEvents();
-    }
     // Picks a view mode from the view menu as the user does.
     void ViewMenu(const char* item)
     {
@@ -100,9 +86,9 @@ bool Coloured(QColor c)
 
 TEST_F(ExamplePagesViewsWindowTest, TheTorusLessonDrawsItsCircleAndTorusInTheViewItOpensIn)
 {
-    TExampleForm* examples = Examples();
+    TExampleForm* examples = OpenExamples(Form);
     ASSERT_NE(examples, nullptr);
-    ClickRow(*examples, 3, QStringLiteral("圆环的形成"));
+    ClickExampleRow(*examples, 3, QStringLiteral("圆环的形成"));
     ASSERT_TRUE(Form.Page().is3D());
     EXPECT_FALSE(Form.Page().YUp);
     const QImage opened = Shot(QStringLiteral("torus_3d_start"));

@@ -56,16 +56,6 @@ protected:
         if (const char* dir = std::getenv("KORVEX_SHOTS"))
             image.save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
     }
-    // Clicks the named row of the tab at index.
-    void ClickRow(TExampleForm& examples, int tab, const QString& name)
-    {
-        examples.Tabs()->setCurrentIndex(tab);
-        QTableWidget* list = examples.List(tab);
-        const QList<QTableWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty());
-        emit list->cellClicked(found[0]->row(), 0);
-        QCoreApplication::processEvents();
-    }
 
     TMainForm Form;
 };
@@ -81,12 +71,12 @@ TEST_F(ExampleWindowTest, TheMenuOpensOneWindowAndAClickLoadsAPage)
     // Showing it loads nothing.
     EXPECT_EQ(Page().Count(), 1);
 
-    ClickRow(*examples, 3, QStringLiteral("正方体"));
+    ClickExampleRow(*examples, 3, QStringLiteral("正方体"));
     EXPECT_EQ(Page().Count(), 26);
     EXPECT_TRUE(Page().is3D());
     Shot("example_cube");
 
-    ClickRow(*examples, 0, QStringLiteral("抛物线"));
+    ClickExampleRow(*examples, 0, QStringLiteral("抛物线"));
     EXPECT_TRUE(Page().is2D());
     EXPECT_NE(Page().HasObj<TD2Curve>(1, false), nullptr);
     Shot("example_parabola");
@@ -109,7 +99,7 @@ TEST_F(ExampleWindowTest, EveryPageDrawsInTheWindow)
         for (int row = 0; row < list->rowCount(); ++row) {
             const QString name = list->item(row, 0)->text();
             SCOPED_TRACE(name.toStdString());
-            ClickRow(*examples, tab, name);
+            ClickExampleRow(*examples, tab, name);
             EXPECT_GT(Page().Count(), 0);
             const QString file = QStringLiteral("example_%1").arg(++shot, 2, 10, QChar(u'0'));
             Shot(file.toUtf8().constData());

@@ -45,63 +45,24 @@ public:
 
 class LargeFilesWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    LargeFilesWindowTest()
-    {
-        Form.resize(800, 600);
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
-    }
-    ~LargeFilesWindowTest() override
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(w))
-                w->close();
-    }
+    LargeFilesWindowTest() { ShowActive(Form, {800, 600}); }
+    ~LargeFilesWindowTest() override { CloseMessageBoxes(); }
 
-    // A key press as the keyboard delivers it: the menu shortcuts first.
+    // A key press as the keyboard delivers it, its events handled.
     void Key(int key, Qt::KeyboardModifiers mods)
     {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Form;
-        if (!qt_sendShortcutOverrideEvent(target, 0, key, mods)) {
-            QKeyEvent press(QEvent::KeyPress, key, mods);
-            QKeyEvent release(QEvent::KeyRelease, key, mods);
-            QApplication::sendEvent(target, &press);
-            QApplication::sendEvent(target, &release);
-        }
+        SendKey(Form, key, mods);
         QCoreApplication::processEvents();
     }
     void ClickTab(int tab)
     {
-        const QPointF at = Form.TabSet1->tabRect(tab).center();
-        const QPointF global = Form.TabSet1->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(Form.TabSet1, &press);
-        QApplication::sendEvent(Form.TabSet1, &release);
+        ::ClickTab(*Form.TabSet1, tab);
         QCoreApplication::processEvents();
-    }
-    // The texts of the message boxes on the screen.
-    static QStringList Boxes()
-    {
-        QCoreApplication::processEvents();
-        QStringList texts;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-                texts << box->text();
-        return texts;
     }
     QImage View()
     {
         QCoreApplication::processEvents();
         return Form.GLSceneViewer1().grabFramebuffer();
-    }
-    void Shot(const QImage& image, const char* name)
-    {
-        if (const char* dir = std::getenv("KORVEX_SHOTS"))
-            image.save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
     }
     std::vector<const TDImg*> Pictures()
     {
@@ -165,14 +126,14 @@ TEST_F(LargeFilesWindowTest, ALessonOfPhotosBeyondSixtyFourMebibytesOpensSavesAn
 
     Form.OpenName = File;
     Key(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
     ASSERT_EQ(Form.Document().FileName, File);
     ASSERT_EQ(Form.TabSet1->count(), 2);
 
     Form.Action(QStringLiteral("N6"))->trigger();
     ASSERT_EQ(Pictures().size(), 1u);
     Key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
+    EXPECT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
     EXPECT_FALSE(Form.Document().Modified);
     EXPECT_GT(QFileInfo(File).size(), InflateFloor);
 
@@ -180,13 +141,13 @@ TEST_F(LargeFilesWindowTest, ALessonOfPhotosBeyondSixtyFourMebibytesOpensSavesAn
     Form.Action(QStringLiteral("ID_FILE_NEW"))->trigger();
     ASSERT_EQ(Form.Page().Count(), 0);
     Key(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
     ASSERT_EQ(Form.TabSet1->count(), 2);
     ASSERT_EQ(Pictures().size(), 1u);
     EXPECT_EQ(Pictures()[0]->Picture().size(), inserted.size());
     // Inserted with its top-left corner at (20, 20) of the view.
     QImage image = View();
-    Shot(image, "large-file-inserted-photo");
+    KeepShot(image, "large-file-inserted-photo");
     EXPECT_TRUE(Near(image.pixel(70, 70), qRgb(255, 0, 0))) << std::hex << image.pixel(70, 70);
     EXPECT_TRUE(Near(image.pixel(170, 70), qRgb(0, 0, 255))) << std::hex << image.pixel(170, 70);
 
@@ -196,8 +157,8 @@ TEST_F(LargeFilesWindowTest, ALessonOfPhotosBeyondSixtyFourMebibytesOpensSavesAn
     for (const TDImg* picture : Pictures())
         EXPECT_EQ(picture->Picture().size(), photo.size());
     image = View();
-    Shot(image, "large-file-photos");
+    KeepShot(image, "large-file-photos");
     // The view shows the photo's random pixels, not a background or the placeholder.
     EXPECT_GT(Colours(image, QPoint(400, 300)), 200);
-    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_TRUE(MessageBoxTexts().isEmpty());
 }

@@ -18,8 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdlib>
-
 namespace {
 
 constexpr int kPoints = 20000;
@@ -33,19 +31,8 @@ public:
 
 class LargePageWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    LargePageWindowTest()
-    {
-        Form.resize(800, 600);
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
-    }
-    ~LargePageWindowTest() override
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(w))
-                w->close();
-    }
+    LargePageWindowTest() { ShowActive(Form, {800, 600}); }
+    ~LargePageWindowTest() override { CloseMessageBoxes(); }
 
     TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
     TPage& Page() { return Form.Page(); }
@@ -54,16 +41,10 @@ protected:
         SendMouseMove(View(), at);
         QTest::mouseClick(&View(), Qt::LeftButton, {}, at);
     }
-    // A key press as the keyboard delivers it: the menu shortcuts first.
+    // A key press as the keyboard delivers it, its events handled.
     void Key(int key, Qt::KeyboardModifiers mods)
     {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Form;
-        if (!qt_sendShortcutOverrideEvent(target, 0, key, mods)) {
-            QKeyEvent press(QEvent::KeyPress, key, mods);
-            QKeyEvent release(QEvent::KeyRelease, key, mods);
-            QApplication::sendEvent(target, &press);
-            QApplication::sendEvent(target, &release);
-        }
+        SendKey(Form, key, mods);
         QCoreApplication::processEvents();
     }
     QImage Frame()
@@ -71,14 +52,7 @@ protected:
         QCoreApplication::processEvents();
         return View().grabFramebuffer();
     }
-    static bool MessageBoxShown()
-    {
-        QCoreApplication::processEvents();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(w) && w->isVisible())
-                return true;
-        return false;
-    }
+    static bool MessageBoxShown() { return !MessageBoxTexts().isEmpty(); }
     // How many pixels of the point at at and its name differ between two frames.
     static int Changed(const QImage& a, const QImage& b, QPoint at)
     {
@@ -130,8 +104,7 @@ TEST_F(LargePageWindowTest, ClickUndoRedoClickAndSaveKeepEveryPoint)
     EXPECT_EQ(Page().Count(), kPoints + 1);
     const QImage redone = Frame();
     EXPECT_EQ(Changed(clicked, redone, first), 0) << "redo draws it again";
-    if (const char* dir = std::getenv("KORVEX_SHOTS"))
-        redone.save(QString::fromUtf8(dir) + QStringLiteral("/large-page-redone.png"));
+    KeepShot(redone, "large-page-redone");
     EXPECT_FALSE(MessageBoxShown());
     EXPECT_TRUE(Form.ViewContext().ReportedErrors().isEmpty());
 

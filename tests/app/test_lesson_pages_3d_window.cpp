@@ -16,26 +16,16 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include <cstdlib>
-
 namespace {
 
 class LessonPages3DWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    LessonPages3DWindowTest()
-    {
-        Form.resize(1000, 720);
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
-    }
+    LessonPages3DWindowTest() { ShowActive(Form, {1000, 720}); }
+    // The view drawn anew.
     void Shot(const QString& name)
     {
         Form.GLSceneViewer1().update();
-        QCoreApplication::processEvents();
-        const QImage image = Form.GLSceneViewer1().grabFramebuffer();
-        if (const char* dir = std::getenv("KORVEX_SHOTS"))
-            image.save(QString::fromUtf8(dir) + u'/' + name + QStringLiteral(".png"));
+        ViewShot(Form.GLSceneViewer1(), name);
     }
     // Every controller of the page at value, then the page's draw pass.
     void PlayTo(double value)
@@ -68,23 +58,15 @@ protected:
 
 TEST_F(LessonPages3DWindowTest, EachLessonPlaysInsideTheView)
 {
-    Form.findChild<QAction*>(QStringLiteral("N157"))->trigger();
-    auto* examples = Form.findChild<TExampleForm*>();
+    auto* examples = OpenExamples(Form);
     ASSERT_NE(examples, nullptr);
-    const int tab = 3;
-    examples->Tabs()->setCurrentIndex(tab);
-    QTableWidget* list = examples->List(tab);
     const char* pages[] = {
         "圆柱的形成",       "圆锥的形成", "正方体侧面展开", "正方体侧面展开(分时动画)",
         "棱锥与棱台的关系", "半球的体积", "三垂线线定理",   "斜棱柱的体积(平移动画)"};
     int shot = 0;
     for (const char* name : pages) {
         SCOPED_TRACE(name);
-        const QList<QTableWidgetItem*> found =
-            list->findItems(QString::fromUtf8(name), Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty());
-        emit list->cellClicked(found[0]->row(), 0);
-        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(ClickExampleRow(*examples, 3, QString::fromUtf8(name)));
         ++shot;
         for (double value : {0.0, 0.3, 0.5, 1.0}) {
             PlayTo(value);

@@ -27,13 +27,6 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
-// Matches a key press against the menu shortcuts of the active window, as the window
-// system's key delivery does first (QtGui exports it for QTest's key clicks).
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
-                                               Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(),
-                                               bool autorep = false, ushort count = 1);
-
 namespace {
 
 // The main window with the user's answers scripted.
@@ -71,9 +64,7 @@ protected:
     ~MainWindowTest() override
     {
         Clock().SetTimeSource(nullptr);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(w))
-                w->close();
+        CloseMessageBoxes();
     }
 
     void Show()
@@ -94,17 +85,7 @@ protected:
         Clock().Progress();
     }
 
-    // A key press and release as the keyboard delivers them: menu shortcuts first.
-    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Form;
-        if (qt_sendShortcutOverrideEvent(target, 0, key, mods))
-            return;
-        QKeyEvent press(QEvent::KeyPress, key, mods);
-        QKeyEvent release(QEvent::KeyRelease, key, mods);
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
-    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { SendKey(Form, key, mods); }
 
     void RightPress(QWidget* button)
     {
@@ -149,16 +130,7 @@ TEST_F(MainWindowTest, PageNamesWithAmpersandsKeepThem)
 TEST_F(MainWindowTest, ClickedTabSwitchesPages)
 {
     Show();
-    const auto click = [this](int tab) {
-        const QPointF at = Form.TabSet1->tabRect(tab).center();
-        const QPointF global = Form.TabSet1->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(Form.TabSet1, &press);
-        QApplication::sendEvent(Form.TabSet1, &release);
-    };
+    const auto click = [this](int tab) { ClickTab(*Form.TabSet1, tab); };
     TPage& page = Form.Page();
     page.Add(new TDPoint(&page, 1, 1, 0));
     TPageOrder& order = Form.Document().PageOrder();
@@ -197,9 +169,7 @@ TEST_F(MainWindowTest, ClickedTabSwitchesPages)
     EXPECT_EQ(page.Count(), 1);
     EXPECT_EQ(Form.ViewContext().ReportedErrors().size(), 1);
     QCoreApplication::processEvents();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMessageBox*>(w))
-            w->close();
+    CloseMessageBoxes();
 }
 
 TEST_F(MainWindowTest, KeysToggleNavigationAndEnterStopsTheClock)
@@ -452,9 +422,7 @@ TEST_F(CommandLineTest, DamagedFileIsReportedOnceAndLeavesTheEmptyDocument)
     EXPECT_EQ(form.ViewContext().ShownMessages().size(), 1);
     EXPECT_TRUE(form.Document().FileName.isEmpty());
     EXPECT_EQ(form.Page().GridMode, "ShowAndAlign") << "the grid comes back after a failed open";
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMessageBox*>(w))
-            w->close();
+    CloseMessageBoxes();
 }
 
 // A named pipe that no one writes to, or a folder, named on the command line: one message
@@ -471,9 +439,7 @@ TEST_F(CommandLineTest, PipeOrFolderIsRefusedWithAMessage)
         ASSERT_EQ(form.ViewContext().ShownMessages().size(), 1);
         EXPECT_TRUE(form.ViewContext().ShownMessages()[0].contains(file));
         EXPECT_TRUE(form.Document().FileName.isEmpty());
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(w))
-                w->close();
+        CloseMessageBoxes();
     }
 }
 
@@ -535,9 +501,7 @@ TEST_F(FileAssociationTest, MenuItemAsksOnceAndReportsFailure)
     form.Action("zet1")->trigger();
     EXPECT_EQ(form.ViewContext().ShownMessages().size(), 1);
     QCoreApplication::processEvents();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMessageBox*>(w))
-            w->close();
+    CloseMessageBoxes();
 }
 
 } // namespace

@@ -23,13 +23,7 @@ namespace {
 
 class MouseWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    MouseWindowTest()
-    {
-        Form.resize(800, 600);
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
-    }
+    MouseWindowTest() { ShowActive(Form, {800, 600}); }
 
     TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
     TPage& Page() { return Form.Page(); }

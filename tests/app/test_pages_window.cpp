@@ -41,13 +41,7 @@ public:
 
 class PagesWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    PagesWindowTest()
-    {
-        Form.resize(900, 700);
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
-    }
+    PagesWindowTest() { ShowActive(Form, {900, 700}); }
 
     TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
     TPage& Page() { return Form.Page(); }

@@ -21,7 +21,6 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -34,13 +33,7 @@ public:
 
 class PenWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    PenWindowTest()
-    {
-        Form.resize(800, 600);
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
-    }
+    PenWindowTest() { ShowActive(Form, {800, 600}); }
 
     TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
     TPage& Page() { return Form.Page(); }
@@ -97,14 +90,7 @@ protected:
         Form.SelectBtn->setChecked(true);
         Mouse(QEvent::MouseMove, QPoint(View().width() - 5, View().height() - 5), Qt::NoButton, {});
     }
-    QImage Shot(const QString& name)
-    {
-        QCoreApplication::processEvents();
-        QImage image = View().grabFramebuffer();
-        if (const char* dir = std::getenv("KORVEX_SHOTS"))
-            image.save(QString::fromUtf8(dir) + u'/' + name + ".png");
-        return image;
-    }
+    QImage Shot(const QString& name) { return ViewShot(View(), name); }
 
     // The pixels of box, farther than 5 pixels from its edges and from the drawn lines,
     // that differ between the two pictures; and how many were compared.

@@ -38,46 +38,22 @@ public:
 
 class SaveProtectedWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    SaveProtectedWindowTest()
-    {
-        Form.resize(800, 600);
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
-    }
+    SaveProtectedWindowTest() { ShowActive(Form, {800, 600}); }
     ~SaveProtectedWindowTest() override
     {
         CloseBoxes();
         ::chmod(QFile::encodeName(File).constData(), 0644);
     }
 
-    // A key press as the keyboard delivers it: the menu shortcuts first.
+    // A key press as the keyboard delivers it, its events handled.
     void Key(int key, Qt::KeyboardModifiers mods)
     {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Form;
-        if (!qt_sendShortcutOverrideEvent(target, 0, key, mods)) {
-            QKeyEvent press(QEvent::KeyPress, key, mods);
-            QKeyEvent release(QEvent::KeyRelease, key, mods);
-            QApplication::sendEvent(target, &press);
-            QApplication::sendEvent(target, &release);
-        }
+        SendKey(Form, key, mods);
         QCoreApplication::processEvents();
-    }
-    // The texts of the message boxes on the screen.
-    static QStringList Boxes()
-    {
-        QCoreApplication::processEvents();
-        QStringList texts;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-                texts << box->text();
-        return texts;
     }
     static void CloseBoxes()
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(w))
-                w->close();
+        CloseMessageBoxes();
         QCoreApplication::processEvents();
     }
     static QByteArray Bytes(const QString& file)
@@ -87,10 +63,10 @@ protected:
     }
     void Shot(const char* name)
     {
-        if (const char* dir = std::getenv("KORVEX_SHOTS"))
+        if (std::getenv("KORVEX_SHOTS"))
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (qobject_cast<QMessageBox*>(w) && w->isVisible())
-                    w->grab().save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
+                    KeepShot(w->grab().toImage(), name);
     }
 
     QTemporaryDir Dir;
@@ -120,7 +96,7 @@ TEST_F(SaveProtectedWindowTest, CtrlSAndClosingSayNoWritePermissionAndSaveAsWork
     ASSERT_EQ(Form.Page().Count(), 2);
 
     Key(Qt::Key_S, Qt::ControlModifier);
-    QStringList boxes = Boxes();
+    QStringList boxes = MessageBoxTexts();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("没有写入权限"))) << boxes[0].toStdString();
     Shot("save-write-protected");
@@ -132,7 +108,7 @@ TEST_F(SaveProtectedWindowTest, CtrlSAndClosingSayNoWritePermissionAndSaveAsWork
     EXPECT_FALSE(Form.close());
     EXPECT_TRUE(Form.isVisible());
     EXPECT_TRUE(Form.HasDocument());
-    boxes = Boxes();
+    boxes = MessageBoxTexts();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("没有写入权限")));
     EXPECT_EQ(Bytes(File), before);
@@ -141,7 +117,7 @@ TEST_F(SaveProtectedWindowTest, CtrlSAndClosingSayNoWritePermissionAndSaveAsWork
     const QString other = Dir.filePath(QStringLiteral("课件副本.kvx"));
     Form.SaveName = other;
     Form.Action(QStringLiteral("ID_FILE_SAVEAS"))->trigger();
-    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_TRUE(MessageBoxTexts().isEmpty());
     EXPECT_EQ(Form.Document().FileName, other);
     EXPECT_EQ(Bytes(File), before);
     THeadlessWindow reopened;

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -36,9 +35,7 @@ protected:
     // 30 x 30 points half a unit apart on the plane z = 0 of a z-up 3D page, names hidden.
     void ShowPage()
     {
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
+        ShowActive(Form);
         SetViewMode(Form.Commands(), TD2D3ViewMode::vD3zUp);
         THistory::TSuspend quiet(Form.History());
         for (int i = 0; i < kSide * kSide; ++i) {
@@ -62,14 +59,11 @@ protected:
             QCoreApplication::processEvents();
         }
     }
+    // The view drawn anew.
     QImage Shot(const char* name)
     {
         View().update();
-        QCoreApplication::processEvents();
-        QImage image = View().grabFramebuffer();
-        if (const char* dir = std::getenv("KORVEX_SHOTS"))
-            image.save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
-        return image;
+        return ViewShot(View(), name);
     }
     QPoint Pixel(const TDPoint& point)
     {

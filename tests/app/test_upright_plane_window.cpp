@@ -16,28 +16,17 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include <cstdlib>
-
 namespace {
 
 class UprightPlaneWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    UprightPlaneWindowTest()
-    {
-        Form.resize(1000, 720);
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
-    }
+    UprightPlaneWindowTest() { ShowActive(Form, {1000, 720}); }
     TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
+    // The view drawn anew.
     QImage Shot(const QString& name)
     {
         View().update();
-        QCoreApplication::processEvents();
-        const QImage image = View().grabFramebuffer();
-        if (const char* dir = std::getenv("KORVEX_SHOTS"))
-            image.save(QString::fromUtf8(dir) + u'/' + name + QStringLiteral(".png"));
-        return image;
+        return ViewShot(View(), name);
     }
     void Click(QPoint at)
     {
@@ -69,17 +58,9 @@ int Changed(const QImage& a, const QImage& b)
 
 TEST_F(UprightPlaneWindowTest, TheButtonHidesAndShowsTheWholeFaceOfTheUprightPlane)
 {
-    Form.findChild<QAction*>(QStringLiteral("N157"))->trigger();
-    auto* examples = Form.findChild<TExampleForm*>();
+    auto* examples = OpenExamples(Form);
     ASSERT_NE(examples, nullptr);
-    const int tab = 3;
-    examples->Tabs()->setCurrentIndex(tab);
-    QTableWidget* list = examples->List(tab);
-    const QList<QTableWidgetItem*> found =
-        list->findItems(QStringLiteral("三垂线线定理"), Qt::MatchExactly);
-    ASSERT_FALSE(found.isEmpty());
-    emit list->cellClicked(found[0]->row(), 0);
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ClickExampleRow(*examples, 3, QStringLiteral("三垂线线定理")));
     examples->close();
 
     TDButtonVisible* button = nullptr;

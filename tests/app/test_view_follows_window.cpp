@@ -44,10 +44,7 @@ protected:
     ViewFollowsWindowTest()
     {
         Clock().SetTimeSource([this] { return Now; });
-        Form.resize(800, 600);
-        Form.show();
-        QApplication::setActiveWindow(&Form);
-        QCoreApplication::processEvents();
+        ShowActive(Form, {800, 600});
     }
     ~ViewFollowsWindowTest() override { Clock().SetTimeSource(nullptr); }
 
@@ -70,17 +67,7 @@ protected:
         Now += seconds;
         Clock().Progress();
     }
-    // A key press and release as the keyboard delivers them: menu shortcuts first.
-    void Key(int key)
-    {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Form;
-        if (qt_sendShortcutOverrideEvent(target, 0, key, Qt::NoModifier))
-            return;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
-    }
+    void Key(int key) { SendKey(Form, key); }
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
                Qt::KeyboardModifiers modifiers = {})
     {
@@ -98,14 +85,7 @@ protected:
         Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
         Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, {}, modifiers);
     }
-    QImage Shot(const QString& name)
-    {
-        QCoreApplication::processEvents();
-        QImage image = View().grabFramebuffer();
-        if (const char* dir = std::getenv("KORVEX_SHOTS"))
-            image.save(QString::fromUtf8(dir) + u'/' + name + ".png");
-        return image;
-    }
+    QImage Shot(const QString& name) { return ViewShot(View(), name); }
     // The pixels in which two pictures differ; both are kept when they do.
     static int Differing(const QImage& a, const QImage& b, const QString& name)
     {

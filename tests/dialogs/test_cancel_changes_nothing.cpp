@@ -53,7 +53,7 @@
 namespace {
 
 // A page with one object for each edit dialog, saved: nothing modified, one history step.
-struct TStoredPage {
+struct TStoredPage : THeadlessDialogPage {
     TStoredPage()
     {
         W.Doc.Newproject();
@@ -101,22 +101,9 @@ struct TStoredPage {
         Move = Add<TDAminateMove>(1.0, 0.0, 0.0);
         Visible = Add<TDAminateVisible>();
         Global = Add<TDAminateGlobal>();
-        W.Page.UpdateProperty();
-        W.Page.Draw();
-        W.History.Clear(QStringLiteral("保存"));
-        W.Doc.Modified = false;
-        W.Page.Modified = false;
-    }
-    template <class T, class... Args>
-    T* Add(Args&&... args)
-    {
-        auto* obj = new T(&W.Page, std::forward<Args>(args)...);
-        W.Page.Add(obj);
-        return obj;
+        Store();
     }
 
-    THeadlessWindow W;
-    THeadlessDialogServices Services{W};
     TDPoint *A, *B, *C, *D;
     TDLine2P* Segment;
     TDMeasureLine* Length;

@@ -26,7 +26,7 @@ namespace {
 
 // A stored page with a variable a, a calculated value k and one circle of each kind, with a
 // computed point and an interval to edit.
-struct TFormulaPage {
+struct TFormulaPage : THeadlessDialogPage {
     TFormulaPage()
     {
         W.Doc.Newproject();
@@ -44,22 +44,9 @@ struct TFormulaPage {
         Computed =
             Add<TDPointCaculate>(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"));
         Interval = Add<TDInEqu>();
-        W.Page.UpdateProperty();
-        W.Page.Draw();
-        W.History.Clear(QStringLiteral("保存"));
-        W.Doc.Modified = false;
-        W.Page.Modified = false;
-    }
-    template <class T, class... Args>
-    T* Add(Args&&... args)
-    {
-        auto* obj = new T(&W.Page, std::forward<Args>(args)...);
-        W.Page.Add(obj);
-        return obj;
+        Store();
     }
 
-    THeadlessWindow W;
-    THeadlessDialogServices Services{W};
     TDCircle1P* Circle1;
     TDCircle2P* Circle2;
     TDCircle3P* Circle3;

@@ -3,7 +3,7 @@
 // to the release pixel, whatever move events came in between. The view is 800 x 600
 // pixels; in the default 2D view the world origin is at the centre pixel (400, 300).
 
-#include "interaction/MouseInteraction.h"
+#include "SelectDragFixture.h"
 #include "objects/animation/AminateCtrl.h"
 #include "objects/calculus/Intervals.h"
 #include "objects/constructions/ConstructedPoints.h"
@@ -15,7 +15,6 @@
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/points/TextOnObj.h"
-#include "support/HeadlessUi.h"
 
 #include <gtest/gtest.h>
 
@@ -24,41 +23,10 @@
 
 namespace {
 
-constexpr Qt::MouseButtons kLeft = Qt::LeftButton;
-
-::testing::AssertionResult Near(const QVector3D& actual, const QVector3D& expected,
-                                float tolerance = 1e-3f)
-{
-    if ((actual - expected).length() < tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x() << ", " << actual.y() << ", " << actual.z() << "), expected ("
-           << expected.x() << ", " << expected.y() << ", " << expected.z() << ")";
-}
-
-class DragStepsTest : public ::testing::Test {
+class DragStepsTest : public TSelectDragFixture {
 protected:
-    DragStepsTest()
-    {
-        W.View.SetViewportSize(800, 600);
-        W.View.D2D3Switch(TD2D3ViewMode::vD2);
-        W.View.PixPerUnitCaculate();
-        Mouse.SetPage(&W.Page);
-        Mouse.SetTools({.Tool = TMouseTool::Select});
-    }
+    DragStepsTest() { W.View.PixPerUnitCaculate(); }
 
-    void Press(QPoint p, const THeldKeys& keys = {})
-    {
-        Mouse.MouseDown({p.x(), p.y(), Qt::LeftButton, kLeft, {}, keys});
-    }
-    void Move(QPoint p, const THeldKeys& keys = {})
-    {
-        Mouse.MouseMove({p.x(), p.y(), Qt::NoButton, kLeft, {}, keys});
-    }
-    void Release(QPoint p, const THeldKeys& keys = {})
-    {
-        Mouse.MouseUp({p.x(), p.y(), Qt::LeftButton, {}, {}, keys});
-    }
     // A drag as the window system delivers it: the first move event comes a few pixels
     // away from the press, the last one a few pixels before the release.
     void Drag(QPoint from, QPoint to, const THeldKeys& keys = {})
@@ -70,15 +38,6 @@ protected:
         Release(to, keys);
     }
 
-    QPoint Pixel(float x, float y, float z = 0)
-    {
-        const TVector4f absolute =
-            W.View.Parts().GLXYZGrid1->LocalToAbsolute(TVector4f(x, y, z, 1.0f));
-        int mx = 0, my = 0;
-        EXPECT_TRUE(W.View.WordToScreen(absolute, mx, my));
-        return {mx, my};
-    }
-    QPoint Pixel(const TVector4f& v) { return Pixel(v.x(), v.y(), v.z()); }
     // The world point under a pixel on the plane through a point with the normal given.
     QVector3D Under(QPoint p, const TVector4f& through, const TVector4f& normal)
     {
@@ -92,16 +51,6 @@ protected:
         return Under(p, TVector4f(0, 0, 0, 1), TVector4f(0, 0, 1, 0));
     }
 
-    template <class T, class... Args>
-    T* Add(Args&&... args)
-    {
-        auto* obj = new T(&W.Page, std::forward<Args>(args)...);
-        W.Page.Add(obj);
-        obj->UpdateProperty();
-        obj->Draw();
-        return obj;
-    }
-    TDPoint* AddPoint(float x, float y, float z = 0) { return Add<TDPoint>(TVector4f(x, y, z, 1)); }
     // The page as built so far is where the history starts.
     void Start()
     {
@@ -110,10 +59,6 @@ protected:
         W.History.Clear();
         W.Doc.Modified = false;
     }
-
-    THeadlessWindow W;
-    TMouseWindow Window;
-    TMouseInteraction Mouse{W.View, W.History, Window};
 };
 
 // --- one drag, one undo step

@@ -3,7 +3,7 @@
 // the document modified. The view is 800 x 600 pixels; in the default 2D view the world
 // origin is at the centre pixel (400, 300) and one world unit is 54 pixels.
 
-#include "interaction/MouseInteraction.h"
+#include "SelectDragFixture.h"
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
 #include "objects/calculus/Intervals.h"
@@ -17,7 +17,6 @@
 #include "objects/points/Point.h"
 #include "objects/points/TextOnObj.h"
 #include "objects/solids/Solids.h"
-#include "support/HeadlessUi.h"
 
 #include <gtest/gtest.h>
 
@@ -25,44 +24,10 @@
 
 namespace {
 
-constexpr Qt::MouseButtons kLeft = Qt::LeftButton;
-
-// A window whose dialogs may hold drags.
-class TDragWindow : public TMouseWindow {
-public:
-    bool DragBlocked() const override { return Blocked; }
-    bool Blocked = false;
-};
-
-::testing::AssertionResult Near(const QVector3D& actual, const QVector3D& expected,
-                                float tolerance = 1e-3f)
-{
-    if ((actual - expected).length() < tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x() << ", " << actual.y() << ", " << actual.z() << ")";
-}
-
-class MouseDragTest : public ::testing::Test {
+class MouseDragTest : public TSelectDragFixture {
 protected:
-    MouseDragTest()
-    {
-        W.View.SetViewportSize(800, 600);
-        W.View.D2D3Switch(TD2D3ViewMode::vD2);
-        W.History.Clear();
-        Mouse.SetPage(&W.Page);
-        Mouse.SetTools({.Tool = TMouseTool::Select});
-    }
+    MouseDragTest() { W.History.Clear(); }
 
-    void Press(QPoint p, const THeldKeys& keys = {})
-    {
-        Mouse.MouseDown({p.x(), p.y(), Qt::LeftButton, kLeft, {}, keys});
-    }
-    void Move(QPoint p, const THeldKeys& keys = {})
-    {
-        Mouse.MouseMove({p.x(), p.y(), Qt::NoButton, kLeft, {}, keys});
-    }
-    void Release(QPoint p) { Mouse.MouseUp({p.x(), p.y(), Qt::LeftButton, {}, {}, {}}); }
     // Press, a first step at the press pixel, a step to the end; the release is left to
     // the test.
     void DragTo(QPoint from, QPoint to, const THeldKeys& keys = {})
@@ -77,15 +42,6 @@ protected:
         Release(to);
     }
 
-    QPoint Pixel(float x, float y, float z = 0)
-    {
-        const TVector4f absolute =
-            W.View.Parts().GLXYZGrid1->LocalToAbsolute(TVector4f(x, y, z, 1.0f));
-        int mx = 0, my = 0;
-        EXPECT_TRUE(W.View.WordToScreen(absolute, mx, my));
-        return {mx, my};
-    }
-    QPoint Pixel(const TVector4f& v) { return Pixel(v.x(), v.y(), v.z()); }
     void Switch(TD2D3ViewMode mode)
     {
         W.View.D2D3Switch(mode);
@@ -94,22 +50,8 @@ protected:
         W.Page.Draw();
     }
 
-    template <class T, class... Args>
-    T* Add(Args&&... args)
-    {
-        auto* obj = new T(&W.Page, std::forward<Args>(args)...);
-        W.Page.Add(obj);
-        obj->UpdateProperty();
-        obj->Draw();
-        return obj;
-    }
-    TDPoint* AddPoint(float x, float y, float z = 0) { return Add<TDPoint>(TVector4f(x, y, z, 1)); }
     // The document as a file just opened or saved leaves it.
     void Saved() { W.Doc.Modified = false; }
-
-    THeadlessWindow W;
-    TDragWindow Window;
-    TMouseInteraction Mouse{W.View, W.History, Window};
 };
 
 // --- objects that follow the mouse along what they stand on

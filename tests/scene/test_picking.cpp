@@ -1,6 +1,7 @@
 // Picking nodes under a window pixel through the default 2D view (54 px per unit,
 // origin at the centre of an 800 x 600 viewport).
 
+#include "TopViewScene.h"
 #include "scene/GLHUD.h"
 #include "scene/GLLines.h"
 #include "scene/GLPicker.h"
@@ -13,18 +14,8 @@
 
 namespace {
 
-class PickingTest : public ::testing::Test {
+class PickingTest : public ::testing::Test, protected TTopViewScene {
 protected:
-    PickingTest() : Camera(new TGLCamera(Scene.Objects())), Root(new TGLDummyCube(Scene.Objects()))
-    {
-        Camera->SetPosition(0, 0, 70);
-        Camera->SetDirection({0, 0, -1, 0});
-        Camera->CameraStyle = TGLCameraStyle::InfinitePerspective;
-        Buffer.Camera = Camera;
-        Buffer.Width = 800;
-        Buffer.Height = 600;
-    }
-
     // 100 short lines on a grid of unit steps from (-5, -5), each a line node with its
     // points in its own frame at their distance from the origin.
     std::vector<TGLLines*> AddLineGrid()
@@ -58,11 +49,6 @@ protected:
         line->AddNode({5, 1, 0});
         return line;
     }
-    QPointF Pixel(const QVector3D& p) const
-    {
-        const auto s = Buffer.WorldToScreen(p);
-        return s ? QPointF(s->x(), s->y()) : QPointF(-1, -1);
-    }
     TGLBaseSceneObject* PickAt(QPointF pixel) const
     {
         return TGLPicker(Buffer).Pick(*Root, pixel.x(), pixel.y());
@@ -71,11 +57,6 @@ protected:
     {
         return TGLPicker(Buffer).PickAll(*Root, pixel.x(), pixel.y());
     }
-
-    TGLScene Scene;
-    TGLCamera* Camera;
-    TGLDummyCube* Root;
-    TGLSceneBuffer Buffer;
 };
 
 TEST_F(PickingTest, SphereIsPickedOverItsCentreOnly)

@@ -2,6 +2,7 @@
 // page of points) builds the triangles only of the few near the pixel. Seen through the
 // default 2D view (54 px per unit, origin at the centre of an 800 x 600 viewport).
 
+#include "TopViewScene.h"
 #include "scene/GLPicker.h"
 #include "scene/GLPrimitives.h"
 
@@ -35,26 +36,7 @@ TEST(SphereBounds, HoldEveryVertexAndTellASphereWithoutFaces)
     }
 }
 
-class SpherePickingTest : public ::testing::TestWithParam<int> {
-protected:
-    SpherePickingTest()
-        : Camera(new TGLCamera(Scene.Objects())), Group(new TGLDummyCube(Scene.Objects()))
-    {
-        Camera->SetPosition(0, 0, 70);
-        Camera->SetDirection({0, 0, -1, 0});
-        Camera->CameraStyle = TGLCameraStyle::InfinitePerspective;
-        Buffer.Camera = Camera;
-        Buffer.Width = 800;
-        Buffer.Height = 600;
-    }
-
-    QPointF Pixel(const QVector3D& at) const { return Buffer.WorldToScreen(at)->toPointF(); }
-
-    TGLScene Scene;
-    TGLCamera* Camera;
-    TGLDummyCube* Group;
-    TGLSceneBuffer Buffer;
-};
+class SpherePickingTest : public ::testing::TestWithParam<int>, protected TTopViewScene {};
 
 // Small spheres half a unit apart on a square grid round the origin, as many as the
 // parameter (fewer than 64 children are looked at one by one, more through the group's
@@ -66,7 +48,7 @@ TEST_P(SpherePickingTest, BuildsTheTrianglesOnlyOfSpheresNearThePixel)
     const int side = int(std::ceil(std::sqrt(double(count))));
     std::vector<TGLSphere*> spheres;
     for (int i = 0; i < count; ++i) {
-        auto* sphere = new TGLSphere(Group);
+        auto* sphere = new TGLSphere(Root);
         sphere->SetRadius(0.1f);
         sphere->SetPosition(0.5f * float(i % side - side / 2), 0.5f * float(i / side - side / 2),
                             0);
@@ -76,7 +58,7 @@ TEST_P(SpherePickingTest, BuildsTheTrianglesOnlyOfSpheresNearThePixel)
     const QPointF at = Pixel(target->Position().toVector3D());
     const TGLPicker picker(Buffer);
     for (int pick = 0; pick < 2; ++pick)
-        EXPECT_EQ(picker.Pick(*Group, float(at.x()), float(at.y())), target) << pick;
+        EXPECT_EQ(picker.Pick(*Root, float(at.x()), float(at.y())), target) << pick;
     const auto built =
         std::ranges::count_if(spheres, [](const TGLSphere* s) { return s->GeometryBuilds() > 0; });
     EXPECT_GE(built, 1);

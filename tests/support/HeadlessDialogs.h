@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <utility>
 
 class THeadlessDialogServices : public TDialogServices {
 public:
@@ -36,4 +37,28 @@ public:
     std::deque<bool> Answers; // empty: Cancel
     QStringList Questions;
     QList<int> Switches;
+};
+
+// A page a test builds for the dialogs: objects join it through Add, and Store leaves it as
+// a file saved a moment ago leaves it (drawn, the undo history started anew at "保存",
+// neither the document nor the page modified).
+struct THeadlessDialogPage {
+    template <class T, class... Args>
+    T* Add(Args&&... args)
+    {
+        auto* obj = new T(&W.Page, std::forward<Args>(args)...);
+        W.Page.Add(obj);
+        return obj;
+    }
+    void Store()
+    {
+        W.Page.UpdateProperty();
+        W.Page.Draw();
+        W.History.Clear(QStringLiteral("保存"));
+        W.Doc.Modified = false;
+        W.Page.Modified = false;
+    }
+
+    THeadlessWindow W;
+    THeadlessDialogServices Services{W};
 };
