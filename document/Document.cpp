@@ -423,11 +423,20 @@ void WriteDocumentTree(const TDocumentState& state, pugi::xml_document& tree)
         page.XMLWrite(root);
 }
 
-QByteArray PackDocument(const TDocumentState& state)
+namespace {
+
+TPackedTree PackedDocument(const TDocumentState& state)
 {
     pugi::xml_document tree;
     WriteDocumentTree(state, tree);
-    return PackTree(tree).Packed;
+    return PackTree(tree);
+}
+
+} // namespace
+
+QByteArray PackDocument(const TDocumentState& state)
+{
+    return PackedDocument(state).Packed;
 }
 
 void TDocument::SaveToNativeXml(pugi::xml_document& AXmlDoc)
@@ -438,12 +447,7 @@ void TDocument::SaveToNativeXml(pugi::xml_document& AXmlDoc)
 bool TDocument::Save(const QString& pFileName)
 {
     const TDocumentState state = State();
-    TPackedTree file;
-    {
-        pugi::xml_document tree;
-        WriteDocumentTree(state, tree);
-        file = PackTree(tree);
-    }
+    const TPackedTree file = PackedDocument(state);
     if (const QString reason = UnreadableReason(state, file); !reason.isEmpty()) {
         FPage.View().ShowError(SaveFailedText(pFileName, reason));
         return false;
