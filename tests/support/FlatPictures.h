@@ -1,7 +1,7 @@
 #pragma once
 // Pictures that cost far more decoded than stored: a JPEG of one flat shade, arithmetic coded,
-// takes a few hundred bytes whatever its size (16384 x 16384 pixels, 768 MB decoded, pack
-// into about a kilobyte of picture text), and pages of them. Made row by row, so making one
+// takes about a hundred bytes whatever its size (16384 x 16384 pixels, 768 MB decoded, make
+// a picture text of about 200 bytes), and pages of them. Made row by row, so making one
 // costs no memory. Header-only, for the tests and the benchmarks.
 
 #include "codec/CodePage.h"
