@@ -1,8 +1,12 @@
 // A lesson of photos: saving and opening a document whose page of ten photos (2400 x 1800
-// random pixels each) makes a file of about 50 MB, the page of photos active; and the
-// Base64 decoding that every layer of packed text goes through, on 50 MB.
+// random pixels each) makes a file of about 50 MB, the page of photos active; opening a
+// document of about a kilobyte whose page holds eight flat pictures of 16384 x 16384 pixels
+// (6 GB decoded), which must stay fast and small (peak memory: run this one benchmark alone
+// under /usr/bin/time -v); and the Base64 decoding that every layer of packed text goes
+// through, on 50 MB.
 
 #include "codec/Compressor.h"
+#include "support/FlatPictures.h"
 #include "support/HeadlessUi.h"
 #include "support/PhotoDocuments.h"
 #include "support/TestObjects.h"
@@ -49,8 +53,34 @@ void BM_OpenPhotoDocument(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(w.Doc.LoadFromPage(file, true));
     state.SetBytesProcessed(state.iterations() * QFileInfo(file).size());
+    // Every photo opens: none shows the placeholder of a picture that cannot be read.
+    int shown = 0;
+    for (const TShapeObj* obj : w.Page.Objects())
+        if (const auto* photo = dynamic_cast<const TDImg*>(obj))
+            shown += photo->Picture().size() == QSize(2400, 1800);
+    state.counters["photos_shown"] = shown;
+    if (shown != Photos)
+        state.SkipWithError("a photo of the lesson did not open");
 }
 BENCHMARK(BM_OpenPhotoDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenFlatPictureDocument(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("平铺图片.kvx"));
+    {
+        THeadlessWindow w;
+        w.Doc.SetState({{{QStringLiteral("图片"), TPageText::FromPacked(FlatPicturePage())}}, 0});
+        w.Doc.Save(file);
+    }
+    THeadlessWindow w;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.Doc.LoadFromPage(file, true));
+    state.counters["file_bytes"] = double(QFileInfo(file).size());
+    state.counters["pictures"] = double(w.Page.Count());
+}
+BENCHMARK(BM_OpenFlatPictureDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Base64Decode(benchmark::State& state)
 {

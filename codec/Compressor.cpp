@@ -233,7 +233,7 @@ QByteArray CompressString(const QByteArray& data)
     return Base64Lines(packed);
 }
 
-qsizetype PackedTextBudget(const QByteArray& text)
+qsizetype PackedStreamSize(const QByteArray& text)
 {
     qsizetype characters = 0;
     qsizetype padding = 0;
@@ -243,7 +243,12 @@ qsizetype PackedTextBudget(const QByteArray& text)
         ++characters;
         padding = c == '=' ? padding + 1 : 0;
     }
-    return InflateBudget((characters - padding) * 3 / 4);
+    return (characters - padding) * 3 / 4;
+}
+
+qsizetype PackedTextBudget(const QByteArray& text)
+{
+    return InflateBudget(PackedStreamSize(text));
 }
 
 TSharedInflateFloor::TSharedInflateFloor() : FOutermost(SharedFloor == nullptr)

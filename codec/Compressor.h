@@ -60,8 +60,10 @@ private:
     bool FOutermost = false;
 };
 
-// The budget of a packed text: InflateBudget of the bytes of its zlib stream, found without
-// decoding it (white space does not count); meaningful only for a text that decodes.
+// The bytes of the zlib stream a packed text holds, counted without decoding it (white
+// space and the padding do not count); meaningful only for a text that decodes.
+qsizetype PackedStreamSize(const QByteArray& text);
+// The budget of a packed text: InflateBudget of the bytes of its zlib stream (PackedStreamSize).
 qsizetype PackedTextBudget(const QByteArray& text);
 
 // Base64 of bytes, broken into lines of 76 characters joined by CR LF (no break at the end).

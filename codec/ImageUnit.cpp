@@ -214,6 +214,43 @@ QByteArray ReadFile(const QString& fileName)
     return file.readAll();
 }
 
+thread_local TSharedPixelFloor* SharedPixelFloor = nullptr;
+
+// Admits a picture of width x height pixels decoded from a picture text whose own share is
+// own: without a shared floor within PixelBudget, with one within own and what is left of
+// the floor, which pays for the pixels beyond own. Throws EPictureError beyond that.
+void AdmitPixels(qint64 width, qint64 height, qint64 own)
+{
+    TSharedPixelFloor* floor = SharedPixelFloor;
+    const qint64 allowed = floor ? own + floor->Left() : std::max(PixelFloor, own);
+    const qint64 pixels = width * height;
+    if (pixels > allowed)
+        throw EPictureError("the picture of " + std::to_string(width) + " x " +
+                            std::to_string(height) + " pixels is more than its stored text may " +
+                            "decode to (" + std::to_string(allowed) + " pixels)");
+    if (floor)
+        floor->Charge(pixels - own);
+}
+
+// The picture of a JPEG file image; with a share (not negative) of pixels, only when
+// AdmitPixels admits its size, before anything is decoded.
+QImage Decode(const QByteArray& jpeg, qint64 share)
+{
+    TJpegReader reader;
+    if (!ReadJpegHeader(reader, jpeg))
+        Fail(reader.errors);
+    CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
+    if (share >= 0)
+        AdmitPixels(reader.cinfo.image_width, reader.cinfo.image_height, share);
+    QImage image(int(reader.cinfo.image_width), int(reader.cinfo.image_height),
+                 QImage::Format_RGB888);
+    if (image.isNull())
+        throw EPictureError("not enough memory for the picture");
+    if (!ReadJpegPixels(reader, image))
+        Fail(reader.errors);
+    return image;
+}
+
 } // namespace
 
 QByteArray TImgStr::EncodeJpeg(const QImage& pic)
@@ -228,19 +265,21 @@ QByteArray TImgStr::EncodeJpeg(const QImage& pic)
     return QByteArray(reinterpret_cast<const char*>(writer.buffer), qsizetype(writer.size));
 }
 
+TSharedPixelFloor::TSharedPixelFloor() : FOutermost(SharedPixelFloor == nullptr)
+{
+    if (FOutermost)
+        SharedPixelFloor = this;
+}
+
+TSharedPixelFloor::~TSharedPixelFloor()
+{
+    if (FOutermost)
+        SharedPixelFloor = nullptr;
+}
+
 QImage TImgStr::DecodeJpeg(const QByteArray& jpeg)
 {
-    TJpegReader reader;
-    if (!ReadJpegHeader(reader, jpeg))
-        Fail(reader.errors);
-    CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
-    QImage image(int(reader.cinfo.image_width), int(reader.cinfo.image_height),
-                 QImage::Format_RGB888);
-    if (image.isNull())
-        throw EPictureError("not enough memory for the picture");
-    if (!ReadJpegPixels(reader, image))
-        Fail(reader.errors);
-    return image;
+    return Decode(jpeg, -1);
 }
 
 QByteArray TImgStr::PicToJpegStr(const QImage& Pic)
@@ -250,7 +289,8 @@ QByteArray TImgStr::PicToJpegStr(const QImage& Pic)
 
 QImage TImgStr::JpegStrToPic(const QByteArray& JpegStr)
 {
-    return DecodeJpeg(Base64Decode(DecompressString(JpegStr)));
+    const qint64 share = PixelFactor * PackedStreamSize(JpegStr);
+    return Decode(Base64Decode(DecompressString(JpegStr)), share);
 }
 
 QByteArray TImgStr::PicToAlphaStr(const QImage& Pic)

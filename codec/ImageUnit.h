@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -16,13 +17,48 @@ struct EPictureError : std::runtime_error {
 // The largest width and height of a picture read from a document or a file.
 constexpr int MaxPictureSide = 16384;
 
+// The budget of decoded pixels of a picture text. Its size is in the JPEG header, so a
+// picture beyond its budget is refused before anything is decoded. A picture text may
+// decode to PixelFactor pixels for each byte of the zlib stream it holds (PackedStreamSize),
+// and always to PixelFloor pixels: a photo stores a byte for every few pixels and a drawing
+// on white one for a few dozen, so either opens whatever its size, while a flat picture of
+// 16384 x 16384 pixels (768 MB decoded) that packs into a few hundred bytes does not.
+constexpr qint64 PixelFloor = qint64(16) * 1024 * 1024;
+constexpr qint64 PixelFactor = 64;
+constexpr qint64 PixelBudget(qint64 streamBytes)
+{
+    return std::max(PixelFloor, PixelFactor * streamBytes);
+}
+// While one lives on a thread, the picture texts decoded there share one PixelFloor: each may
+// decode to PixelFactor times the bytes of its zlib stream, and beyond that only to what the
+// pictures before it left of the floor. A page read holds one, so that a small page of many
+// pictures each made to decode to the floor costs the floor once, not once per picture. One
+// made while another lives shares the outer one's floor.
+class TSharedPixelFloor {
+public:
+    TSharedPixelFloor();
+    ~TSharedPixelFloor();
+    TSharedPixelFloor(const TSharedPixelFloor&) = delete;
+    TSharedPixelFloor& operator=(const TSharedPixelFloor&) = delete;
+
+    // What is left of the floor.
+    qint64 Left() const { return FLeft; }
+    // Takes pixels decoded beyond a picture's own share from the floor.
+    void Charge(qint64 pixels) { FLeft = std::max<qint64>(0, FLeft - std::max<qint64>(0, pixels)); }
+
+private:
+    qint64 FLeft = PixelFloor;
+    bool FOutermost = false;
+};
+
 class TImgStr {
 public:
     // The picture text: the picture as a JPEG file image, Base64 in 76-character lines, packed.
     static QByteArray PicToJpegStr(const QImage& Pic);
     // The picture of a picture text, 24-bit RGB. Throws EPackedTextError when the text does not
     // unpack (within its budget, PackedTextBudget), EPictureError when the JPEG image is
-    // damaged or too large.
+    // damaged, too large, or has more pixels than its budget (PixelBudget of the text's
+    // stream, or its share and what is left of a TSharedPixelFloor).
     static QImage JpegStrToPic(const QByteArray& JpegStr);
     // The opacity of a picture that has transparent parts, which its JPEG picture text holds
     // drawn on white: one byte a pixel, row by row, packed. Empty for an opaque picture.

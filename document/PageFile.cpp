@@ -91,10 +91,27 @@ QString SaveErrorText(int error)
     }
 }
 
-// The temporary file of a save is the target's name followed by this, whose six X
-// mkstemp replaces by letters and digits.
-constexpr char kTempSuffix[] = ".XXXXXX";
+// The temporary file of a save lies in the target's folder (so that renaming it over the
+// target is atomic) under a hidden name that carries the program's mark, a name no one gives
+// a file of his own: "." + the target's name + kTempMark + six letters or digits, which
+// mkstemp chooses in place of the X.
+constexpr char kTempMark[] = ".korvex-save-";
+constexpr char kTempRandomPattern[] = "XXXXXX";
 constexpr qsizetype kTempRandom = 6;
+
+// The folder part of a path, with its last "/" (empty for a name alone), and the name.
+std::pair<QByteArray, QByteArray> SplitPath(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return {path.left(slash + 1), path.mid(slash + 1)};
+}
+
+// The temporary name of a save of target before mkstemp fills in its six characters.
+QByteArray TempPattern(const QByteArray& target)
+{
+    const auto [folder, name] = SplitPath(target);
+    return folder + '.' + name + kTempMark + kTempRandomPattern;
+}
 
 // Why an existing file must not be replaced (0: it may be, or there is none). The folder
 // would let a new file take its place whatever its own permission says, so that is asked
@@ -118,16 +135,17 @@ bool IsAsciiLetterOrDigit(char c)
 }
 
 // Removes the temporary files that saves of target killed half-way left beside it: regular
-// files named as the target followed by "." and six letters or digits, nothing else.
+// files named exactly as TempPattern names them, with six letters or digits, nothing else (no
+// link, no folder, no file of another name, whatever it looks like).
 void RemoveLeftovers(const QByteArray& target)
 {
+    const QByteArray prefix = '.' + SplitPath(target).second + kTempMark;
     const QFileInfo info(QFile::decodeName(target));
-    const QByteArray stem = QFile::encodeName(info.fileName()) + '.';
     QDir folder = info.absoluteDir();
     folder.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& entry : folder.entryList()) {
         const QByteArray name = QFile::encodeName(entry);
-        if (name.size() != stem.size() + kTempRandom || !name.startsWith(stem) ||
+        if (name.size() != prefix.size() + kTempRandom || !name.startsWith(prefix) ||
             !std::all_of(name.end() - kTempRandom, name.end(), IsAsciiLetterOrDigit))
             continue;
         const QByteArray path = QFile::encodeName(folder.filePath(entry));
@@ -150,7 +168,7 @@ public:
             Fail(protection);
             return;
         }
-        FTemp = FTarget + kTempSuffix;
+        FTemp = TempPattern(FTarget);
         FFd = ::mkstemp(FTemp.data());
         FCreated = FFd >= 0;
         if (!FCreated)

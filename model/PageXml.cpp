@@ -7,6 +7,7 @@
 
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
+#include "codec/ImageUnit.h"
 #include "codec/ReadError.h"
 #include "codec/ValueText.h"
 #include "model/ClassFactory.h"
@@ -363,8 +364,10 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
     if (ResetViewMode)
         TViewModeFlags::Of(view).ApplyTo(*this);
     int unknown = 0;
-    // The packed texts of the page (its pictures) share one floor of unpacking.
+    // The packed texts of the page (its pictures) share one floor of unpacking, and its
+    // pictures one floor of decoded pixels.
     const TSharedInflateFloor sharedFloor;
+    const TSharedPixelFloor sharedPixels;
     try {
         // First pass: every object exists before any reads, so references to objects
         // behind the reader resolve. A skipped element keeps its position.

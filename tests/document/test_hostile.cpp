@@ -183,7 +183,8 @@ bool SaveStopsCleanlyAtTheSizeLimit(THeadlessWindow& w, const QTemporaryDir& dir
     const bool saved = w.Doc.Save(name);
     QFile old(name);
     old.open(QIODevice::ReadOnly);
-    return !saved && QDir(dir.path()).entryList(QDir::Files) == QStringList{"doc.kvx"} &&
+    return !saved &&
+           QDir(dir.path()).entryList(QDir::Files | QDir::Hidden) == QStringList{"doc.kvx"} &&
            old.readAll() == "old" && w.Ui.ErrorBoxes.size() == 1 &&
            w.Ui.ErrorBoxes[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))) &&
            !w.Ui.ErrorBoxes[0].contains(QStringLiteral("Unknown"));

@@ -50,7 +50,7 @@ void ExpectRefused(THeadlessWindow& w, const std::function<bool()>& save, const 
     w.Ui.ErrorBoxes.clear();
     EXPECT_FALSE(save());
     EXPECT_TRUE(Bytes(file) == "old");
-    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files),
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(file).fileName()});
     ASSERT_EQ(w.Ui.ErrorBoxes.size(), 1);
     EXPECT_TRUE(w.Ui.ErrorBoxes[0].startsWith(QStringLiteral("无法保存文件\"%1\"：").arg(file)))

@@ -11,10 +11,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,32 +121,46 @@ TEST_F(SaveProtectedTest, TheSaveQuestionAndSaveAsWithAWriteProtectedFile)
     ::chmod(QFile::encodeName(file).constData(), 0644);
 }
 
-// The temporary files of a killed save are the document's name, ".", and six letters or
-// digits. Only those of this document, and only files, go; a failed save keeps them.
-TEST_F(SaveProtectedTest, ASuccessfulSaveRemovesTheLeftoversOfItsOwnName)
+// A save writes a hidden file beside the document, named after it with the program's mark,
+// and renames it over the document. A save that succeeds removes the files of exactly that
+// form that killed saves of this document left, and nothing else: the teacher's own copies
+// (whatever their name looks like), another document's leftovers, folders and links stay;
+// a save that fails removes nothing.
+TEST_F(SaveProtectedTest, ASuccessfulSaveRemovesOnlyTheLeftoversOfItsOwnSaves)
 {
     const QString name = QStringLiteral("课件(1).kvx");
-    const QStringList leftovers = {name + QStringLiteral(".a1B2c3"),
-                                   name + QStringLiteral(".ZZZZZZ"),
-                                   name + QStringLiteral(".000000")};
+    const QString mark = QStringLiteral(".korvex-save-");
+    const QStringList leftovers = {'.' + name + mark + QStringLiteral("a1B2c3"),
+                                   '.' + name + mark + QStringLiteral("ZZZZZZ"),
+                                   '.' + name + mark + QStringLiteral("000000")};
     const QStringList others = {
-        name + QStringLiteral(".abc12"),      // five
-        name + QStringLiteral(".abc1234"),    // seven
-        name + QStringLiteral(".ab-123"),     // not a letter or digit
-        name + QStringLiteral(".a1B2c3.bak"), // more after it
-        name + QStringLiteral("x.a1B2c3"),    // another name
-        QStringLiteral("x") + name + QStringLiteral(".a1B2c3"),
-        QStringLiteral("课件(2).kvx.a1B2c3"),
-        name + QStringLiteral("_a1B2c3"),
-        name + QStringLiteral(".长长长长长长"), // six letters, not ASCII
+        name + QStringLiteral(".backup"), // the teacher's copies
+        name + QStringLiteral(".old001"),
+        name + QStringLiteral(".a1B2c3"),
+        '.' + name + QStringLiteral(".a1B2c3"),
+        name + mark + QStringLiteral("a1B2c3"),        // not hidden
+        '.' + name + mark + QStringLiteral("abc12"),   // five
+        '.' + name + mark + QStringLiteral("abc1234"), // seven
+        '.' + name + mark + QStringLiteral("ab-123"),  // not a letter or digit
+        '.' + name + mark + QStringLiteral("a1B2c3.bak"),
+        '.' + name + mark + QStringLiteral("长长长长长长"), // six letters, not ASCII
+        '.' + name + QStringLiteral(".korvex-savex") + QStringLiteral("a1B2c3"),
+        QStringLiteral(".课件(2).kvx") + mark + QStringLiteral("a1B2c3"), // another document's
+        QStringLiteral(".x") + name + mark + QStringLiteral("a1B2c3"),
+        '.' + name + QStringLiteral("x") + mark + QStringLiteral("a1B2c3"),
     };
     for (const QString& f : leftovers + others)
         ASSERT_TRUE(Write(Path(f), "x"));
-    // A folder and a link of the leftovers' form are not files of a save.
-    ASSERT_TRUE(QDir(Dir.path()).mkdir(name + QStringLiteral(".Dir123")));
-    ASSERT_TRUE(QFile::link(Path(others[0]), Path(name + QStringLiteral(".Link12"))));
-    const QStringList kept =
-        others + QStringList{name + QStringLiteral(".Dir123"), name + QStringLiteral(".Link12")};
+    // Folders and links of either form are no files of a save.
+    const QStringList folders = {name + QStringLiteral(".Dir123"),
+                                 '.' + name + mark + QStringLiteral("Dir123")};
+    const QStringList links = {name + QStringLiteral(".Link12"),
+                               '.' + name + mark + QStringLiteral("Link12")};
+    for (const QString& f : folders)
+        ASSERT_TRUE(QDir(Dir.path()).mkdir(f));
+    for (const QString& f : links)
+        ASSERT_TRUE(QFile::link(Path(others[0]), Path(f)));
+    const QStringList kept = others + folders + links;
 
     // A save that fails removes nothing.
     const QString file = Path(name);
@@ -158,4 +177,41 @@ TEST_F(SaveProtectedTest, ASuccessfulSaveRemovesTheLeftoversOfItsOwnName)
     QStringList files = Files();
     files.sort();
     EXPECT_EQ(files.join('\n').toStdString(), expected.join('\n').toStdString());
+    for (const QString& f : others)
+        EXPECT_EQ(Bytes(Path(f)).toStdString(), "x") << f.toStdString();
+}
+
+// A save killed half-way (here by the file size limit, which ends the process) leaves the
+// document as it was and, beside it, only its hidden temporary file, which the next save
+// removes.
+TEST_F(SaveProtectedTest, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    const QString name = QStringLiteral("课件.kvx");
+    const QString file = Path(name);
+    ASSERT_TRUE(Write(file, "old"));
+    for (int i = 0; i < 300; ++i)
+        W.Page.Add(new TDPoint(&W.Page, i, i, 0));
+    const auto killedSave = [&] {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        W.Doc.Save(file);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(killedSave(), ::testing::KilledBySignal(SIGXFSZ), "");
+
+    EXPECT_EQ(Bytes(file).toStdString(), "old");
+    QStringList left = Files();
+    ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+    ASSERT_TRUE(left.removeOne(name));
+    const QRegularExpression temporary(
+        QStringLiteral("^\\.课件\\.kvx\\.korvex-save-[A-Za-z0-9]{6}$"));
+    EXPECT_TRUE(temporary.match(left[0]).hasMatch()) << left[0].toStdString();
+
+    ASSERT_TRUE(W.Doc.Save(file));
+    EXPECT_EQ(Files(), QStringList{name});
+    THeadlessWindow opened;
+    ASSERT_TRUE(opened.Doc.LoadFromPage(file, true));
+    EXPECT_EQ(opened.Page.Count(), W.Page.Count());
 }

@@ -7,11 +7,13 @@
 #include "objects/solids/Planes.h"
 #include "scene/GLCamera.h"
 #include "scene/GLHUD.h"
+#include "support/FlatPictures.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QRandomGenerator>
 
 #include <memory>
 
@@ -270,4 +272,62 @@ TEST(Picture, ThePicturesOfAPageShareOneFloorOfUnpacking)
     EXPECT_FALSE(shows(*again, 2));
     // A text unpacked outside a page read has the whole floor to itself.
     EXPECT_EQ(TImgStr::JpegStrToPic(blown).size(), QSize(64, 32));
+}
+
+// A page of about a kilobyte with eight flat pictures of 16384 x 16384 pixels (768 MB each
+// decoded) opens without decoding them: each shows the placeholder at the size it is stored
+// with, and the page written again holds each picture's text and size unchanged.
+TEST(Picture, FlatPicturesBeyondTheirBudgetShowThePlaceholderAndKeepTheirText)
+{
+    const QByteArray packed = FlatPicturePage();
+    EXPECT_LT(packed.size(), 2048) << "a page of about a kilobyte";
+    TTestPage t;
+    t.Page.LoadPagefromString(packed, true, true);
+    ASSERT_EQ(t.Page.Count(), 8);
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        const TDImg* img = t.Page.HasObj<TDImg>(n, false);
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->Picture().cacheKey(), TDImg::ErrorPicture().cacheKey());
+        EXPECT_EQ(img->PictureText(), FlatPictureText());
+        EXPECT_EQ(img->TrueWidth, 16384);
+        EXPECT_EQ(img->TrueHeight, 16384);
+        EXPECT_EQ(QSize(img->Width, img->Height), QSize(80, 24));
+    }
+    const QByteArray written = t.Page.SavePageToXmlBytes();
+    // As the page's text holds it (its line ends written as CR LF).
+    EXPECT_EQ(written.count(QByteArray(FlatPictureText()).replace("\r\n", "\r\r\n")), 8);
+    pugi::xml_document tree;
+    TPage::ParseXml(written, tree);
+    int pictures = 0;
+    for (pugi::xml_node picture : tree.document_element().children("TDImg")) {
+        ++pictures;
+        EXPECT_EQ(picture.attribute("TrueWidth").as_int(), 16384);
+        EXPECT_EQ(picture.attribute("TrueHeight").as_int(), 16384);
+    }
+    EXPECT_EQ(pictures, 8);
+}
+
+// The pictures of one page read share one floor of pixels: of two flat pictures that each
+// take half of it and more, the second shows the placeholder; a picture with detail, within
+// its own share, opens after them; and the next read of the page has a floor of its own.
+TEST(Picture, ThePicturesOfAPageShareOneFloorOfPixels)
+{
+    const QByteArray flat = CompressString(Base64Lines(FlatJpeg(3000, 3000)));
+    QImage detail(1000, 1000, QImage::Format_RGB32);
+    QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(detail.bits()),
+                                  qsizetype(detail.width()) * detail.height());
+    const QByteArray xml =
+        PictureRowXml({flat, flat, TImgStr::PicToJpegStr(detail)}, {3000, 3000}, {100, 100});
+    for (int read = 0; read < 2; ++read) {
+        SCOPED_TRACE(read);
+        TTestPage t;
+        t.Page.LoadPageFromXmlBytes(xml, true);
+        ASSERT_EQ(t.Page.Count(), 3);
+        EXPECT_EQ(t.Page.HasObj<TDImg>(1, false)->Picture().size(), QSize(3000, 3000));
+        EXPECT_EQ(t.Page.HasObj<TDImg>(2, false)->Picture().cacheKey(),
+                  TDImg::ErrorPicture().cacheKey());
+        EXPECT_EQ(t.Page.HasObj<TDImg>(2, false)->PictureText(), flat);
+        EXPECT_EQ(t.Page.HasObj<TDImg>(3, false)->Picture().size(), QSize(1000, 1000));
+    }
 }
