@@ -496,6 +496,9 @@ TEST(EquationPanel, LineAndCircleEquations)
         {{0, -1, 0, 0}, {1, 1, 0, 0}, "y=2x-1"},
         {{0, 0, 0, 0}, {1, 2, 0, 0}, "y=2x"},
         {{2.5f, -1, 0, 0}, {2.5f, 4, 0, 0}, "x=2.5"},
+        // Slope and intercept come from the exact ends and are rounded each on its own.
+        {{-4, -2, 0, 0}, {2, 0, 0, 0}, "y=0.33x-0.67"},
+        {{3, 1, 0, 0}, {6, 2, 0, 0}, "y=0.33x"},
     };
     for (const auto& c : lines) {
         auto* line = g.t.Add<TDLine>();
