@@ -545,7 +545,11 @@ void DrawMesh(QOpenGLFunctions& gl, TStateCache& state, const TGpuMesh& mesh, GL
     if (mesh.Normals)
         glDisableClientState(GL_NORMAL_ARRAY);
     if (mesh.Colors) {
+        // Colour tracking is on for this draw only. Left on, it would keep the next body's
+        // material from taking its ambient and diffuse colours, and that body would show
+        // the material set before it (a filled graph's orange on a grey point behind it).
         glDisableClientState(GL_COLOR_ARRAY);
+        state.Set(GL_COLOR_MATERIAL, false);
         state.ForgetMaterials();
     }
     if (textured)

@@ -2,6 +2,7 @@
 
 #include "document/History.h"
 #include "formula/FormulaCheck.h"
+#include "formula/Substitution.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
 #include "objects/curves/Implicit.h"
@@ -364,11 +365,14 @@ bool TCurveDialog::CommitCaculate()
         return false;
     }
     // The value never reads itself, under its old name or its new one: a formula that names
-    // it has no value.
+    // it has no value. It names it wherever its name would be read as a variable: a token
+    // in any letter case ("E7+1" for e7), or where the evaluator would otherwise read one of
+    // its own names there ("sine7", whose E would be e).
     const QStringList self{name, value ? value->VarName : QString()};
-    if (!ReadsAsFormula(formu, {}, self)) {
-        Message(ReadsAsFormula(formu, self) ? QStringLiteral("变量不允许引用自身")
-                                            : NotAFormulaText(formu));
+    if (!CheckFormula(formu, self, self))
+        return false;
+    if (TFormulaText::ReadsVariable(formu, self)) {
+        Message(QStringLiteral("变量不允许引用自身"));
         return false;
     }
     THistory& history = Services().History();

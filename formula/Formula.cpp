@@ -230,15 +230,19 @@ double Power(double b, double e, bool& domainError)
 // --- normalisation, checks and numbers
 
 // Letters to upper case, "," to ".", blanks removed; "0" before a leading "-" or "."; one
-// leading "+" dropped.
-std::u16string Normalise(QStringView text)
+// leading "+" dropped. With from, it receives for each character of the result the index in
+// text of the character it comes from (an inserted "0" that of the character behind it).
+std::u16string Normalise(QStringView text, std::vector<qsizetype>* from = nullptr)
 {
     std::u16string s;
     s.reserve(std::size_t(text.size()) + 1);
-    if (text.startsWith(u'-'))
+    if (text.startsWith(u'-')) {
         s += u'0';
-    for (QChar c : text) {
-        char16_t u = c.unicode();
+        if (from)
+            from->push_back(0);
+    }
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        char16_t u = text[k].unicode();
         if (u == u' ')
             continue;
         if (u >= u'a' && u <= u'z')
@@ -246,11 +250,19 @@ std::u16string Normalise(QStringView text)
         else if (u == u',')
             u = u'.';
         s += u;
+        if (from)
+            from->push_back(k);
     }
-    if (s.starts_with(u'.'))
+    if (s.starts_with(u'.')) {
         s.insert(s.begin(), u'0');
-    if (s.starts_with(u'+'))
+        if (from)
+            from->insert(from->begin(), from->front());
+    }
+    if (s.starts_with(u'+')) {
         s.erase(0, 1);
+        if (from)
+            from->erase(from->begin());
+    }
     return s;
 }
 
@@ -758,6 +770,54 @@ bool EvalFormula(const QString& text, double& value)
     return EvalFormulaStatus(text, value) == TFormulaStatus::Ok;
 }
 
+std::vector<TNameRead> NamesRead(QStringView text, const QStringList& variables)
+{
+    std::vector<qsizetype> from;
+    const std::u16string normalised = Normalise(text, &from);
+    const QStringView s(normalised.data(), qsizetype(normalised.size()));
+    std::vector<std::u16string> names;
+    names.reserve(std::size_t(variables.size()));
+    for (const QString& v : variables)
+        names.push_back(Normalise(v));
+    std::vector<TNameRead> reads;
+    for (qsizetype i = 0; i < s.size();) {
+        const QChar c = s[i];
+        if (IsNumberChar(c)) {
+            i = NumberEnd(s, i);
+            continue;
+        }
+        if (IsOperator(c) || c == u'(' || c == u')') {
+            ++i;
+            continue;
+        }
+        const QStringView rest = s.sliced(i);
+        int variable = -1;
+        qsizetype variableLength = 0;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const QStringView name(names[k].data(), qsizetype(names[k].size()));
+            if (name.size() > variableLength && rest.startsWith(name)) {
+                variable = int(k);
+                variableLength = name.size();
+            }
+        }
+        const TFormulaName* known = NameAt(s, i);
+        TNameRead read;
+        qsizetype length = 1;
+        if (variable >= 0 && (!known || known->Name.size() <= variableLength)) {
+            read.Variable = variable;
+            length = variableLength;
+        } else if (known) {
+            read.Known = known->Name;
+            length = known->Name.size();
+        }
+        read.Start = from[std::size_t(i)];
+        read.End = from[std::size_t(i + length - 1)] + 1;
+        reads.push_back(read);
+        i += length;
+    }
+    return reads;
+}
+
 // --- compiled formulas
 
 // The program of one written form, or why there is none.
@@ -790,6 +850,13 @@ TCompiledFormula TCompiledFormula::ForParam(const QString& text, const QString& 
 {
     return TCompiledFormula([text, name](const QString& valueText) {
         return TFormulaText::CaculateParamStr(text, name, valueText);
+    });
+}
+
+TCompiledFormula TCompiledFormula::ForVariable(const QString& text, const QString& name)
+{
+    return TCompiledFormula([text, name](const QString& valueText) {
+        return TFormulaText::SubstituteVariables(text, {{name, valueText}});
     });
 }
 

@@ -5,10 +5,13 @@
 // regard to case, "," is a decimal point and blanks are ignored.
 
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 enum class TFormulaStatus {
     Ok,
@@ -23,6 +26,30 @@ TFormulaStatus EvalFormulaStatus(const QString& text, double& value);
 
 // EvalFormulaStatus(text, value) == TFormulaStatus::Ok.
 bool EvalFormula(const QString& text, double& value);
+
+// A place where the evaluator, reading a text, comes to a name: the name's letters stand
+// in the text from Start up to End (blanks between them included).
+struct TNameRead {
+    qsizetype Start = 0;
+    qsizetype End = 0;
+    // The index of the variable read there (see NamesRead), or -1.
+    int Variable = -1;
+    // Otherwise the evaluator's own name read there ("SIN", "E", "X"); empty where it
+    // knows none, and the text is then no formula.
+    QStringView Known;
+};
+
+// The evaluator's name "X": a constant nobody gives a value (it is always 0). A formula
+// that still reads it once its variables are written in uses a name nobody defined.
+inline constexpr QStringView UndefinedName = u"X";
+
+// The names the evaluator comes to as it reads text, in order: every place that starts
+// neither a number nor an operator nor a parenthesis starts a name. The names of
+// variables (letters matched in any case, as the evaluator reads them) are taken in
+// preference to the evaluator's own names no longer than they are: with a variable x,
+// "sinx" reads SIN and then x, and "X^2" reads x, where the evaluator alone would read its
+// constant X; "exp" stays EXP. Of several variables that match the longest is taken.
+std::vector<TNameRead> NamesRead(QStringView text, const QStringList& variables = {});
 
 // One formula evaluated for many values of a free variable, as a curve samples it. The
 // formula is given by the text it becomes with a value written in (textOf receives the value
@@ -45,6 +72,9 @@ public:
     // The text with the tokens of the name replaced by the value, as
     // TFormulaText::CaculateParamStr (text, name, u).
     static TCompiledFormula ForParam(const QString& text, const QString& name);
+    // The text with the variable name replaced by the value wherever the evaluator would
+    // read it, as TFormulaText::SubstituteVariables (text, {{name, u}}).
+    static TCompiledFormula ForVariable(const QString& text, const QString& name);
 
     TFormulaStatus EvaluateStatus(double u, double& value);
     bool Evaluate(double u, double& value)

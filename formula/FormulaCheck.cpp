@@ -27,11 +27,18 @@ bool FormulaReads(const QString& text, const QStringList& names, const QStringLi
     for (const double value : {1.0, -1.0}) {
         QList<TFormulaParam> params{{TFormulaText::PiName, std::numbers::pi}};
         params.append(Params(named, value));
-        const QString written = TFormulaText::SubstituteAll(
-            TFormulaText::SubstituteAll(text, params), Params(freeVariables, value));
+        QList<std::pair<QString, QString>> free;
+        for (const QString& name : freeVariables)
+            free.append({name, TFormulaText::ValueText(value)});
+        const QString written =
+            TFormulaText::SubstituteVariables(TFormulaText::SubstituteAll(text, params), free);
         double ignored = 0;
         if (EvalFormulaStatus(written, ignored) == TFormulaStatus::SyntaxError)
             return false;
+        // The evaluator would read a name that nobody gave a value as 0.
+        for (const TNameRead& read : NamesRead(written))
+            if (read.Known == UndefinedName)
+                return false;
     }
     return true;
 }

@@ -6,12 +6,14 @@
 #include <QStringList>
 
 // Whether text reads as a formula once π, the named values (page variables and
-// measurements) and the free variables (a curve's own variable) are written in as numbers,
-// as an object does before it evaluates the text. Only the form is tested, not whether there
-// is a value: "ln(x)", "1/x" and "sqrt(x)" read. Each name is tried with a positive and with
-// a negative value (written in parentheses), as both reach a formula. Empty text, and text
-// nested deeper than the evaluator goes, are no formulas. A free variable hides a named value
-// of the same name.
+// measurements) and the free variables (a curve's own variable, wherever the evaluator would
+// read it: TFormulaText::SubstituteVariables) are written in as numbers, as an object does
+// before it evaluates the text. Only the form is tested, not whether there is a value:
+// "ln(x)", "1/x" and "sqrt(x)" read. Each name is tried with a positive and with a negative
+// value (written in parentheses), as both reach a formula. Empty text, text nested deeper
+// than the evaluator goes, and text that uses a name nobody defined (the evaluator's X, as
+// "x^2" where x is neither a variable of the page nor the free variable) are no formulas. A
+// free variable hides a named value of the same name.
 bool FormulaReads(const QString& text, const QStringList& names,
                   const QStringList& freeVariables = {});
 

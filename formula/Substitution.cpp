@@ -1,12 +1,15 @@
 #include "formula/Substitution.h"
 
 #include "codec/ValueText.h"
+#include "formula/Formula.h"
 
 #include <QStringView>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -287,6 +290,85 @@ bool TFormulaText::ExpressionUsesAny(const QString& expression, const TFormulaNa
                           length))
                 return true;
     return false;
+}
+
+namespace {
+
+// Whether text starts with name, letters a to z matched in either case (as the evaluator
+// reads them).
+bool StartsWithAnyCase(QStringView text, QStringView name)
+{
+    if (name.isEmpty() || text.size() < name.size())
+        return false;
+    const auto fold = [](char16_t c) {
+        return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+    };
+    for (qsizetype k = 0; k < name.size(); ++k)
+        if (fold(text[k].unicode()) != fold(name[k].unicode()))
+            return false;
+    return true;
+}
+
+// Replaces the variables of names where SubstituteVariables does; text(k) gives the
+// replacement of names[k], asked for each place, and a null text only notes the place.
+template <class TextOf>
+QString ReplaceVariables(const QString& expression, const QStringList& names, TextOf text)
+{
+    // Where the evaluator comes to a variable: its place, length and index.
+    std::unordered_map<qsizetype, std::pair<qsizetype, int>> read;
+    for (const TNameRead& r : NamesRead(expression, names))
+        if (r.Variable >= 0)
+            read.emplace(r.Start, std::pair(r.End - r.Start, r.Variable));
+    // The names by length, longest first, for the token test.
+    std::vector<int> order;
+    for (int k = 0; k < names.size(); ++k)
+        if (!names[k].isEmpty())
+            order.push_back(k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return names[a].size() > names[b].size(); });
+    return Scan(expression, 16, [&](QString& out, QStringView rest) -> qsizetype {
+        const qsizetype at = expression.size() - rest.size();
+        if (const auto it = read.find(at); it != read.end()) {
+            const auto [length, k] = it->second;
+            const TTokenAt token = TokenAt(out, rest, length);
+            if (token.Token)
+                AppendReplacement(out, token, text(k));
+            else
+                out += u'(' + text(k) + u')';
+            return length;
+        }
+        for (const int k : order) {
+            const qsizetype length = names[k].size();
+            if (!StartsWithAnyCase(rest, names[k]))
+                continue;
+            if (const TTokenAt token = TokenAt(out, rest, length); token.Token) {
+                AppendReplacement(out, token, text(k));
+                return length;
+            }
+        }
+        return 0;
+    });
+}
+
+} // namespace
+
+QString TFormulaText::SubstituteVariables(const QString& expression,
+                                          const QList<std::pair<QString, QString>>& variables)
+{
+    QStringList names;
+    for (const auto& v : variables)
+        names << v.first;
+    return ReplaceVariables(expression, names, [&](int k) { return variables[k].second; });
+}
+
+bool TFormulaText::ReadsVariable(const QString& expression, const QStringList& names)
+{
+    bool found = false;
+    ReplaceVariables(expression, names, [&](int) {
+        found = true;
+        return QString();
+    });
+    return found;
 }
 
 bool TFormulaText::isParam(const QString& s, const QString& paramName, qsizetype index)

@@ -2,11 +2,14 @@
 // Replacing named values in formula texts by numbers before evaluation (core/Formula.h).
 // A name is replaced only where it stands as a token: between delimiters ( ) * + - / ^ or the
 // ends of the text, or right behind a number, where a "*" is inserted ("2a" -> "2*3"). A
-// missing "*" is inserted also between ")(" and between a number and "(". Names are matched
-// case-sensitively. Positions are 0-based.
+// missing "*" is inserted also between ")(" and between a number and "(". The names of a
+// page are matched case-sensitively; the variables a formula is sampled over are replaced
+// in any letter case and wherever the evaluator would read them (SubstituteVariables).
+// Positions are 0-based.
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -14,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct TFormulaParam {
@@ -80,6 +84,19 @@ public:
                                  const std::function<std::optional<double>(int)>& value);
     // Some name of the index is a token of expression (ExpressionUsesParam for each).
     static bool ExpressionUsesAny(const QString& expression, const TFormulaNames& names);
+
+    // The variables a formula is sampled over (a curve's own variable) replaced by texts
+    // wherever the evaluator would read them, so that what is typed is what is drawn: where
+    // a name stands as a token (as CaculateParamStr, with the "*" it inserts), its letters in
+    // any case ("2X" is 2x), and where the evaluator comes to it as a name (NamesRead: "sinx"
+    // is sin x, where the evaluator alone would read its constant X). Where such a name is
+    // no token its text is put in parentheses, so that it never runs into what follows it
+    // ("x2" stays no formula). Of several names the longest that stands at a place is
+    // replaced; empty names are skipped.
+    static QString SubstituteVariables(const QString& expression,
+                                       const QList<std::pair<QString, QString>>& variables);
+    // SubstituteVariables would replace one of names somewhere in expression.
+    static bool ReadsVariable(const QString& expression, const QStringList& names);
 
     // The name at index is a token: a delimiter or the start before it and a delimiter or the
     // end after it, or PreIsNumber.

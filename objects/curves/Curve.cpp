@@ -194,7 +194,8 @@ void TD2Curve::DrawZhijiaoCurve()
         return;
     const int n = StepCount(lo, hi, 0.05, 300);
     const double step = (hi - lo) / n;
-    const QString marked = TFormulaText::CaculateParamStr(CaculatedExpressY, name, kMarker + name);
+    const QString marked =
+        TFormulaText::SubstituteVariables(CaculatedExpressY, {{name, kMarker + name}});
     // Compiled once for the whole sampling; each sample only runs it.
     TCompiledFormula formula = TCompiledFormula::ForPlaceholder(marked, kMarker + name);
     const double breakValue = std::fabs(ATopY - ABottomY);
@@ -226,9 +227,9 @@ void TD2Curve::DrawCanShuCurve()
     CaculatedExpressY = TDCaculate::CaculateALLParamStr(page, Expression, SelfvarName);
     CaculatedExpressZ = TDCaculate::CaculateALLParamStr(page, zExpression, SelfvarName);
     CaculateTopYBottomY(QStringLiteral("x"));
-    TCompiledFormula xOf = TCompiledFormula::ForParam(CaculatedExpressX, SelfvarName);
-    TCompiledFormula yOf = TCompiledFormula::ForParam(CaculatedExpressY, SelfvarName);
-    TCompiledFormula zOf = TCompiledFormula::ForParam(CaculatedExpressZ, SelfvarName);
+    TCompiledFormula xOf = TCompiledFormula::ForVariable(CaculatedExpressX, SelfvarName);
+    TCompiledFormula yOf = TCompiledFormula::ForVariable(CaculatedExpressY, SelfvarName);
+    TCompiledFormula zOf = TCompiledFormula::ForVariable(CaculatedExpressZ, SelfvarName);
     const int n = StepCount(xMin, xMax, 0.1, 1);
     const double step = (xMax - xMin) / n;
     // A plane curve lies in z = 0 whatever its z formula says (often it has none).
@@ -257,7 +258,7 @@ void TD2Curve::DrawJiZuoBiaoCurve()
     CaculatedExpressY = TDCaculate::CaculateALLParamStr(*Owner(), Expression, SelfvarName);
     CaculatedExpressX.clear();
     CaculatedExpressZ.clear();
-    TCompiledFormula rhoOf = TCompiledFormula::ForParam(CaculatedExpressY, SelfvarName);
+    TCompiledFormula rhoOf = TCompiledFormula::ForVariable(CaculatedExpressY, SelfvarName);
     const int n = StepCount(xMin, xMax, 0.05, 1);
     const double step = (xMax - xMin) / n;
     // Without band tests: a polar curve is one piece, broken only where rho fails.

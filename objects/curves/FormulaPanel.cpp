@@ -48,7 +48,8 @@ QString LineEquation(const TDLine& line)
     // A vertical line has no slope form.
     if (std::fabs(d.x()) < 1e-9)
         return QStringLiteral("x=") + Rounded(a.x());
-    const double k = std::round(double(d.y()) / d.x() * 100) / 100;
+    // Slope and intercept from the exact ends; each is rounded only for the text.
+    const double k = double(d.y()) / d.x();
     const double b = std::round((a.y() - k * a.x()) * 100) / 100 + 0.0;
     const QString head = QStringLiteral("y=") + Rounded(k) + QLatin1Char('x');
     if (b > 0)

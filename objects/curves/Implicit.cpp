@@ -123,8 +123,8 @@ bool TD2Edge::EvaluateGrid()
     // The curve's own x and y stay; a calculated value is taken as it was last computed.
     static const QString ownNames[] = {QStringLiteral("x"), QStringLiteral("y")};
     CaculatedExpressY = TDCaculate::CaculateALLParamStr(page, ToZeroForm(Expression), ownNames);
-    QString marked = TFormulaText::CaculateParamStr(CaculatedExpressY, QStringLiteral("x"), kMarkX);
-    marked = TFormulaText::CaculateParamStr(marked, QStringLiteral("y"), kMarkY);
+    const QString marked = TFormulaText::SubstituteVariables(
+        CaculatedExpressY, {{QStringLiteral("x"), kMarkX}, {QStringLiteral("y"), kMarkY}});
 
     double yMin = 0, yMax = 0;
     if (Owner()->is3D()) {

@@ -15,12 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -179,4 +182,37 @@ TEST_F(CurveDialogWindowTest, TheBuilderWritesIntoTheFieldItWasOpenedOn)
     builder->findChild<QPushButton*>("BitBtnOk")->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(view->findChild<QLineEdit*>("Edity")->text(), "2*sqrt(x)");
+}
+
+// "sinx", as Chinese textbooks write it, typed into the f(x) dialog and taken with Enter,
+// draws the sine: the curve passes above the axis right of the origin and below it on the
+// left, not along the axis.
+TEST_F(CurveDialogWindowTest, SinxTypedIntoTheDialogDrawsTheSine)
+{
+    TCurveDialogView* view = OpenByButton();
+    ASSERT_NE(view, nullptr);
+    auto* edit = view->findChild<QLineEdit*>("Edity");
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, "sinx");
+    SendKey(*view, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(All<TD2Curve>(Form.Page()).size(), 1u);
+    EXPECT_EQ(All<TD2Curve>(Form.Page())[0]->Expression, "sinx");
+    Form.GLSceneViewer1().update();
+    const QImage shot = ViewShot(Form.GLSceneViewer1(), "sinx");
+    // Whether the curve's dark line passes within 2 pixels of the world point (x, y).
+    const auto dark = [&](float x, float y) {
+        const QPoint at = ViewPixel(Form, x, y);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (qGray(shot.pixel(at + QPoint(dx, dy))) < 110)
+                    return true;
+        return false;
+    };
+    for (const float x : {-2.5f, -1.5f, -0.5f, 0.5f, 1.5f, 2.5f}) {
+        EXPECT_TRUE(dark(x, std::sin(x))) << "on the sine at x = " << x;
+        EXPECT_FALSE(dark(x, -std::sin(x))) << "off the sine at x = " << x;
+    }
 }

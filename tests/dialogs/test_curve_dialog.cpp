@@ -1,5 +1,6 @@
 #include "dialogs/CurveDialog.h"
 #include "document/History.h"
+#include "formula/FormulaCheck.h"
 #include "objects/curves/Curve.h"
 #include "objects/curves/FormulaPanel.h"
 #include "objects/curves/Implicit.h"
@@ -328,6 +329,61 @@ TEST(CurveDialog, AnEditDialogWhoseCurveIsUndoneAwayCloses)
     EXPECT_EQ(f.W.Page.Count(), 0);
 }
 
+// A formula is drawn as the evaluator reads it: the curve's own variable wherever the
+// evaluator comes to it ("sinx" is sin x, "X^2" is x^2), and a formula that uses a name
+// nobody defined (the evaluator's X where x is not the curve's variable) is refused.
+TEST(CurveDialog, WhatIsTypedIsWhatIsDrawn)
+{
+    const auto sine = [](double u) { return std::sin(u); };
+    const auto square = [](double u) { return u * u; };
+    const struct {
+        TCurveKind Kind;
+        const char* Range;
+        const char* Formula;
+        double (*f)(double); // the graph drawn; null: refused
+        const char* Refused; // the text the message names
+    } cases[] = {
+        {TCurveKind::YofX, "-3<x<3", "sinx", sine, nullptr},
+        {TCurveKind::YofX, "-3<x<3", "SIN X", sine, nullptr},
+        {TCurveKind::YofX, "-3<x<3", "X^2", square, nullptr},
+        {TCurveKind::YofX, "-3<x<3", "x^2/2+sqrt(X^2)",
+         [](double u) { return u * u / 2 + std::abs(u); }, nullptr},
+        {TCurveKind::XofY, "-3<y<3", "Y^2", square, nullptr},
+        {TCurveKind::Polar, "0<θ<6", "2+sinθ", [](double u) { return 2 + std::sin(u); }, nullptr},
+        {TCurveKind::XofY, "-3<y<3", "x^2", nullptr, "x^2"},
+        {TCurveKind::YofX, "-3<x<3", "x2", nullptr, "x2"},
+        {TCurveKind::YofX, "-3<x<3", "xsinx", nullptr, "xsinx"},
+        {TCurveKind::YofX, "x<x<3", "x^2", nullptr, "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Formula);
+        TCurveFixture f;
+        auto d = f.Curve();
+        d->SelectKind(c.Kind);
+        d->State.EditselfVar->SetText(QString::fromUtf8(c.Range));
+        d->State.Edity->SetText(QString::fromUtf8(c.Formula));
+        if (!c.f) {
+            EXPECT_FALSE(d->Commit());
+            EXPECT_EQ(f.W.Ui.Messages, QStringList{NotAFormulaText(QString::fromUtf8(c.Refused))});
+            EXPECT_EQ(f.W.Page.Count(), 0);
+            continue;
+        }
+        ASSERT_TRUE(d->Commit());
+        const TD2Curve* curve = f.All<TD2Curve>().at(0);
+        ASSERT_GT(curve->pv.size(), 100u);
+        for (const TVector4f& node : curve->pv) {
+            double u = node.x(), value = node.y();
+            if (c.Kind == TCurveKind::XofY)
+                std::swap(u, value);
+            if (c.Kind == TCurveKind::Polar) {
+                u = std::atan2(node.y(), node.x());
+                value = std::hypot(node.x(), node.y());
+            }
+            ASSERT_NEAR(value, c.f(u), 1e-4) << "at " << u;
+        }
+    }
+}
+
 TEST(CaculateDialog, NamesAreCheckedBeforeAValueIsMade)
 {
     const struct {
@@ -392,4 +448,43 @@ TEST(CaculateDialog, CreatesAndEditsACalculatedValue)
     EXPECT_EQ(s->Formu, "2*3");
     EXPECT_FALSE(s->ShowFormu);
     EXPECT_EQ(f.All<TDCaculate>().size(), 1u);
+}
+
+// A calculated value never reads itself: its name is refused in its formula wherever a
+// variable of that name would be read, in any letter case, also where the evaluator would
+// read a name of its own there ("e7" in "sine7", whose E would be e). A name nobody defined
+// is refused as in every formula.
+TEST(CaculateDialog, AValueNeverReadsItselfInAnySpelling)
+{
+    const QString self = QStringLiteral("变量不允许引用自身");
+    const struct {
+        const char* Name;
+        const char* Formula;
+        QString Message; // empty: accepted
+        double Value;
+    } cases[] = {
+        {"e7", "e7+1", self, 0},
+        {"e7", "E7+1", self, 0},
+        {"e7", "2e7", self, 0},
+        {"e7", "sine7", self, 0},
+        {"a", "A+1", self, 0},
+        {"x", "sinx", self, 0},
+        {"s", "x+1", NotAFormulaText("x+1"), 0},
+        {"e7", "e+7", {}, 9.72},
+        {"a", "tan(1)+abs(-1)", {}, 2.56},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + ": " + c.Formula);
+        TCurveFixture f;
+        auto d = f.Caculate();
+        d->State.EditVarName->SetText(QString::fromUtf8(c.Name));
+        d->State.EditFormu->SetText(QString::fromUtf8(c.Formula));
+        EXPECT_EQ(d->Commit(), c.Message.isEmpty());
+        EXPECT_EQ(f.W.Ui.Messages, c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
+        const auto values = f.All<TDCaculate>();
+        ASSERT_EQ(values.size(), c.Message.isEmpty() ? 1u : 0u);
+        if (!values.empty()) {
+            EXPECT_NEAR(values[0]->StoredValue, c.Value, 0.005);
+        }
+    }
 }

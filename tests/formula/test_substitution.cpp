@@ -163,4 +163,70 @@ TEST(Substitution, SubstitutedFormulasEvaluate)
     }
 }
 
+// A curve's own variable is written in wherever the evaluator would read it: as a token in
+// any letter case, and where the evaluator would come to it as a name (its constant X, a
+// name it does not know, or one no longer than the variable); there in parentheses, so that
+// it never runs into what follows. The evaluator's longer names stay theirs.
+TEST(Substitution, VariablesAreWrittenInWhereverTheEvaluatorReadsThem)
+{
+    const struct {
+        const char* expression;
+        const char* name;
+        const char* result;
+    } cases[] = {
+        {"sinx", "x", "sin(V)"},
+        {"SINX", "x", "SIN(V)"},
+        {"sin x", "x", "sin (V)"},
+        {"X^2", "x", "V^2"},
+        {"2X+x", "x", "2*V+V"},
+        {"X(1)", "x", "V*(1)"},
+        {"exp(x)", "x", "exp(V)"},
+        {"EXP(X)", "x", "EXP(V)"},
+        {"x2", "x", "(V)2"},
+        {"xsinx", "x", "(V)sin(V)"},
+        {"2x2", "x", "2(V)2"},
+        {"sint", "t", "sin(V)"},
+        {"tan(t)+T", "t", "tan(V)+V"},
+        {"sqrt(t)", "t", "sqrt(V)"},
+        {"sinθ", "θ", "sin(V)"},
+        {"cos(5θ/2)", "θ", "cos(5*V/2)"},
+        {"ab", "ab", "V"},
+        {"absab", "ab", "abs(V)"},
+        {"x", "", "x"},
+        {"2e7", "e7", "2*V"},
+        {"sinE7", "e7", "sin(V)"},
+        {"exp(1)", "e", "exp(1)"},
+    };
+    for (const auto& c : cases) {
+        const QString result =
+            TFormulaText::SubstituteVariables(U(c.expression), {{U(c.name), U("V")}});
+        EXPECT_EQ(result, U(c.result)) << c.expression;
+        EXPECT_EQ(TFormulaText::ReadsVariable(U(c.expression), {U(c.name)}),
+                  result != U(c.expression))
+            << c.expression;
+    }
+    // Two variables in one pass, the longer first where both stand.
+    EXPECT_EQ(TFormulaText::SubstituteVariables(
+                  U("X^2+Y^2-xy"), {{U("x"), U("A")}, {U("y"), U("B")}, {U("xy"), U("C")}}),
+              U("A^2+B^2-C"));
+}
+
+// What the evaluator reads in a text, with and without variables.
+TEST(Substitution, NamesTheEvaluatorReads)
+{
+    const auto names = [](const char* text, const QStringList& variables = {}) {
+        QStringList read;
+        const QString t = U(text);
+        for (const TNameRead& r : NamesRead(t, variables))
+            read << (r.Variable >= 0 ? u'$' + variables[r.Variable] : r.Known.toString()) + u'@' +
+                        QString::number(r.Start) + u'-' + QString::number(r.End);
+        return read.join(u' ');
+    };
+    EXPECT_EQ(names("sinx+2E5"), "SIN@0-3 X@3-4");
+    EXPECT_EQ(names(" -pi2*e"), "PI@2-4 E@6-7");
+    EXPECT_EQ(names("exp(x)", {"x"}), "EXP@0-3 $x@4-5");
+    EXPECT_EQ(names("s in x", {"x"}), "SIN@0-4 $x@5-6");
+    EXPECT_EQ(names("ab", {}), "@0-1 @1-2");
+}
+
 } // namespace

@@ -195,6 +195,50 @@ TEST(CurveSampling, FollowsPageVariablesOnEveryTick)
     EXPECT_FALSE(curve->LineChanged);
 }
 
+// The free variable is sampled wherever the evaluator would read it: "sinx" (as Chinese
+// textbooks write it) is sin x and "X^2" is x^2, not the evaluator's constant X (0).
+TEST(CurveSampling, TheFreeVariableIsSampledWhereverTheFormulaReadsIt)
+{
+    const struct {
+        QString kind;
+        const char* var;
+        const char* expression;
+        double (*f)(double);
+    } cases[] = {
+        {kYofX, "x", "sinx", [](double x) { return std::sin(x); }},
+        {kYofX, "x", "X^2/4", [](double x) { return x * x / 4; }},
+        {kYofX, "x", "2X+cos x", [](double x) { return 2 * x + std::cos(x); }},
+        {kXofY, "y", "Y^2/4", [](double y) { return y * y / 4; }},
+        {kPolar, "θ", "2+sinθ", [](double t) { return 2 + std::sin(t); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        TGraphPage g;
+        TD2Curve* curve = g.Curve(c.kind, c.var, c.expression, "-2", "2");
+        ASSERT_GT(curve->pv.size(), 80u);
+        for (const TVector4f& node : curve->pv) {
+            if (c.kind == kYofX)
+                ASSERT_NEAR(node.y(), c.f(node.x()), 1e-5) << "at x = " << node.x();
+            else if (c.kind == kXofY)
+                ASSERT_NEAR(node.x(), c.f(node.y()), 1e-5) << "at y = " << node.y();
+            else
+                ASSERT_NEAR(std::hypot(node.x(), node.y()), c.f(std::atan2(node.y(), node.x())),
+                            1e-4);
+        }
+    }
+    // A parametric curve over t: cost and sint make the unit circle.
+    TGraphPage g;
+    TD2Curve* circle = g.Curve(kParam2D, "t", "sint", "0", "6");
+    circle->xExpression = QStringLiteral("cost");
+    circle->Rebuild();
+    ASSERT_FALSE(circle->pv.empty());
+    for (const TVector4f& node : circle->pv)
+        ASSERT_NEAR(std::hypot(node.x(), node.y()), 1, 1e-5);
+    // Where the variable runs into a number the formula has no value: nothing is drawn,
+    // not the line y = 0 that the evaluator's X would give.
+    EXPECT_TRUE(g.Curve(kYofX, "x", "x2", "-2", "2")->pv.empty());
+}
+
 TEST(CurveTexts, EquationTexts)
 {
     TGraphPage g;
@@ -496,6 +540,9 @@ TEST(EquationPanel, LineAndCircleEquations)
         {{0, -1, 0, 0}, {1, 1, 0, 0}, "y=2x-1"},
         {{0, 0, 0, 0}, {1, 2, 0, 0}, "y=2x"},
         {{2.5f, -1, 0, 0}, {2.5f, 4, 0, 0}, "x=2.5"},
+        // Slope and intercept come from the exact ends and are rounded each on its own.
+        {{-4, -2, 0, 0}, {2, 0, 0, 0}, "y=0.33x-0.67"},
+        {{3, 1, 0, 0}, {6, 2, 0, 0}, "y=0.33x"},
     };
     for (const auto& c : lines) {
         auto* line = g.t.Add<TDLine>();

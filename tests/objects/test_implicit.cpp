@@ -67,6 +67,16 @@ TEST(ImplicitCurve, ACircleIsOneClosedChainOnItsRadius)
     EXPECT_EQ(circle->Text(), "隐函数曲线");
 }
 
+// x and y are read wherever the evaluator would read them, in either letter case.
+TEST(ImplicitCurve, TheCoordinatesAreReadInEitherCaseAndInsideNames)
+{
+    TImplicitPage g;
+    const std::vector<QVector3D> plain = g.Curve("x^2+y^2=4")->L;
+    EXPECT_EQ(g.Curve("X^2+Y^2=4")->L, plain);
+    for (const QVector3D& p : g.Curve("y=sinx")->L)
+        EXPECT_NEAR(p.y(), std::sin(p.x()), 0.02) << p.x();
+}
+
 TEST(ImplicitCurve, PageVariablesAreSubstitutedButNeverTheCoordinates)
 {
     TImplicitPage g;
