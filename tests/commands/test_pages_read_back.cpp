@@ -224,7 +224,8 @@ TEST(PagesReadBack, ClickedSavedAndReopenedPagesAreWrittenAsTheyWereRead)
             const int count = w.C.W.Page.Count();
             w.Click(*spot);
             ASSERT_EQ(w.C.W.Page.Count(), count + 1);
-            ASSERT_EQ(typeid(*w.C.W.Page.Items(count)), typeid(TDPoint));
+            const TShapeObj* added = w.C.W.Page.Items(count);
+            ASSERT_EQ(typeid(*added), typeid(TDPoint));
             const QByteArray clicked = w.PageText();
             EXPECT_EQ(Differences(opened, WithoutLastElement(clicked)), "")
                 << "the click changed what the page held";
