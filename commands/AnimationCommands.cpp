@@ -142,6 +142,10 @@ void N200Click(TCommandContext& context)
             grow->UpdateProperty();
             grow->Draw();
         }
+        // The controller stacks its new animations below itself in the property pass: the
+        // snapshot holds the page as it is shown, not as the next pass would leave it.
+        page->UpdateProperty();
+        page->Draw();
     }
     history.Backup(QStringLiteral("批量添加渐显动画"), true);
 }

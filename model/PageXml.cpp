@@ -359,10 +359,19 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
     });
     // The objects are made and read in the stored view mode, so that a page reads back
     // as it was written; the rest of the stored view (camera, grid, background) is
-    // applied once every object has read, so a read that fails leaves the view alone.
+    // applied once every object has read, so a read that fails leaves the view alone
+    // (the focal length, taken before, is put back then).
     const TViewModeFlags oldFlags = TViewModeFlags::Of(*this);
     if (ResetViewMode)
         TViewModeFlags::Of(view).ApplyTo(*this);
+    // Objects sized in pixels (the axes' ends, pictures bound to points) convert their
+    // stored values at the pixels per unit the page is shown at: the stored focal length
+    // is taken, and the pixels per unit computed, before any object is made.
+    TGLCamera& camera = *View().Parts().GLCamera1;
+    const float oldFocalLength = camera.FocalLength;
+    if (ResetViewMode)
+        camera.FocalLength = float(view.FocalLength);
+    View().PixPerUnitCaculate();
     int unknown = 0;
     // The packed texts of the page (its pictures) share one floor of unpacking, and its
     // pictures one floor of decoded pixels.
@@ -389,6 +398,8 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
         DropFrom(BaseIndex);
         Modified = wasModified;
         oldFlags.ApplyTo(*this);
+        camera.FocalLength = oldFocalLength;
+        View().PixPerUnitCaculate();
         throw ReadErrorOf(std::current_exception());
     }
     // Objects whose references named nothing usable go before anything draws them.

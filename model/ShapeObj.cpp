@@ -236,7 +236,7 @@ void TShapeObj::XMLWrite(pugi::xml_node root)
     WriteBool(QStringLiteral("ShowSelectedMark"), ShowSelectedMark, true);
     WriteColor(QStringLiteral("BrushColor"), BrushColor(), clGreen);
     WriteString(QStringLiteral("BrushStyle"), TDType::BrushStyleToStr(BrushStyle));
-    WriteFloat(QStringLiteral("Alpha"), RoundTo(Alpha(), 2), 0.8);
+    WriteFloat(QStringLiteral("Alpha"), StoredAlpha(), 0.8);
     WriteString(QStringLiteral("PenStyle"), TDType::PenStyleToStr(PenStyle()));
     WriteColor(QStringLiteral("PenColor"), PenColor(), clBlack);
     WriteFloat(QStringLiteral("PenWidth"), PenWidth(), 2);
@@ -248,6 +248,11 @@ void TShapeObj::XMLWrite(pugi::xml_node root)
     WriteColor(QStringLiteral("FontColor"), font.Color, clBlack);
     WriteBool(QStringLiteral("FontBold"), font.Bold, false);
     WriteBool(QStringLiteral("FontXie"), font.Italic, false);
+}
+
+double TShapeObj::StoredAlpha() const
+{
+    return RoundTo(Alpha(), 2);
 }
 
 QString TShapeObj::AddNote() const

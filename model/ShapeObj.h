@@ -157,6 +157,9 @@ public:
     virtual QString AddNote() const;
     // Panels, axes and lines: the table of defaults gives them a white brush, not grey.
     virtual bool DefaultBrushIsWhite() const { return false; }
+    // The alpha written under "Alpha": the alpha rounded to 2 decimals, which reading
+    // gives back.
+    virtual double StoredAlpha() const;
     // Points: a copy command clears their CloneObj before it starts.
     virtual bool IsPoint() const { return false; }
     // Traces: their DisplayText is a name that new trace names must avoid.

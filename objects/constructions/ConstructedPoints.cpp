@@ -1,5 +1,6 @@
 #include "objects/constructions/ConstructedPoints.h"
 
+#include "codec/ValueText.h"
 #include "model/Page.h"
 #include "model/ViewContext.h"
 #include "objects/constructions/Geometry.h"
@@ -113,6 +114,12 @@ void TDPointMiddle::XMLRead()
     FPoint1.Reset(ReadPointerKey<TDPoint>(kPoint1));
     FPoint2.Reset(ReadPointerKey<TDPoint>(kPoint2));
     k = ReadFloat(kK, 0);
+    // The division commands hold their ratio in single precision (a third is stored as
+    // 0.333333343267441): a ratio stored as the text of a single-precision value reads
+    // back as that very value, so the point is computed again exactly where the command
+    // placed it. Any other ratio stays as read.
+    if (const float single = float(k); FloatToText(single) == FloatToText(k))
+        k = single;
 }
 
 // --- TDPointOnTrace

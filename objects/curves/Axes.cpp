@@ -244,8 +244,8 @@ TD3X::TD3X(TPage* owner, TDAxe* pAxe, const std::type_info& cls, int axis)
       KeDuLine(Own(new TGLLines(L)))
 {
     const TAxisDefaults& d = kAxes[std::size_t(axis)];
-    FStoredVa = d.Va;
-    FStoredVb = d.Vb;
+    FStoredVa = Stored(d.Va);
+    FStoredVb = Stored(d.Vb);
     SetText(QString::fromUtf8(d.Name));
     SetDisplayText(XYZ);
     SetPenColor(d.Pen);
@@ -282,26 +282,38 @@ TVector4f TD3X::Origin() const
     return AXE ? TVector4f(AXE->Position().toVector3D(), 0) : TVector4f();
 }
 
+TVector4f TD3X::World(const TStoredEnd& end) const
+{
+    const double ppu = View().PixPerUnit();
+    auto world = [ppu](double v) { return float(v * AxeTicks::kStoredPixels / ppu); };
+    return TVector4f(world(end.x), world(end.y), world(end.z), 0);
+}
+
+TD3X::TStoredEnd TD3X::FromWorld(const TVector4f& world) const
+{
+    const double ppu = View().PixPerUnit();
+    auto stored = [ppu](float v) { return double(v) * ppu / AxeTicks::kStoredPixels; };
+    return {stored(world.x()), stored(world.y()), stored(world.z())};
+}
+
 TVector4f TD3X::GetVa() const
 {
-    return FStoredVa * float(AxeTicks::kStoredPixels / View().PixPerUnit());
+    return World(FStoredVa);
 }
 
 TVector4f TD3X::GetVb() const
 {
-    return FStoredVb * float(AxeTicks::kStoredPixels / View().PixPerUnit());
+    return World(FStoredVb);
 }
 
 void TD3X::SetAxisVa(const TVector4f& world)
 {
-    FStoredVa =
-        TVector4f(world.toVector3D(), 0) * float(View().PixPerUnit() / AxeTicks::kStoredPixels);
+    FStoredVa = FromWorld(world);
 }
 
 void TD3X::SetAxisVb(const TVector4f& world)
 {
-    FStoredVb =
-        TVector4f(world.toVector3D(), 0) * float(View().PixPerUnit() / AxeTicks::kStoredPixels);
+    FStoredVb = FromWorld(world);
 }
 
 TVector4f TD3X::AlongAxis(double c, double across) const
@@ -597,7 +609,8 @@ void TD3X::XMLWrite(pugi::xml_node root)
     WriteReference(QStringLiteral("Axe"), AXE.Get());
     WriteVector4f(QStringLiteral("Va"), TVector4f(GetVa().toVector3D(), 1), {0, 0, 0, 1});
     WriteVector4f(QStringLiteral("Vb"), TVector4f(GetVb().toVector3D(), 1), {0, 0, 0, 1});
-    WriteFloat(QStringLiteral("LabUnit"), LabUnit, 0);
+    // Written against the default it is read with, so a read axis writes what it read.
+    WriteFloat(QStringLiteral("LabUnit"), LabUnit, 1);
 }
 
 void TD3X::XMLRead()

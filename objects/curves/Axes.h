@@ -120,7 +120,9 @@ public:
     double PiUnit = 3.14159265358979 / 2;
     TGLLines* KeDuLine = nullptr;
     std::vector<TAxeLabel> LabList;
-    double LabUnit = 0;
+    // Stored and read back, used by nothing else. A stored axis without it reads 1, and a
+    // new axis holds the same, so neither writes it.
+    double LabUnit = 1;
     bool pickingStar = false;
     bool pickingEnd = false;
     // Pixels per unit at the last rebuild of ticks and numbers (0: never built).
@@ -150,7 +152,18 @@ private:
     TVector4f Origin() const;
     std::optional<TVector4f> NearestOnAxis(int mx, int my) const;
 
-    TVector4f FStoredVa, FStoredVb;
+    // An end in its stored screen-proportional form (the world end times pixels per unit
+    // over 54). Held in double precision: a single-precision world end converted in and
+    // back at the same zoom then comes back to the very same value, so reading and writing
+    // an axis does not move its ends.
+    struct TStoredEnd {
+        double x = 0, y = 0, z = 0;
+    };
+    static TStoredEnd Stored(const TVector4f& v) { return {v.x(), v.y(), v.z()}; }
+    TVector4f World(const TStoredEnd& end) const;
+    TStoredEnd FromWorld(const TVector4f& world) const;
+
+    TStoredEnd FStoredVa, FStoredVb;
 };
 
 class TD3Y : public TD3X {

@@ -129,7 +129,8 @@ TShapeObj* TDPanel::hit(int lx, int ly, int rx, int ry)
 
 void TDPanel::UpdateProperty()
 {
-    L->Text = DisplayText() + (CtrlObjSelected() ? QStringLiteral("*") : QString());
+    FMarked = CtrlObjSelected();
+    L->Text = DisplayText() + (FMarked ? QStringLiteral("*") : QString());
     L->SetPosition(float(FLeft), float(FTop - 3), 0);
     UpdateFont();
 }
@@ -163,7 +164,12 @@ void TDPanel::UpdateFont()
     L->SetScale(TVector3f(scale, scale, 1.0f));
     L->Visible = Visible();
     const QFontMetricsF metrics(L->Font.ToQFont());
-    Width = RoundInt(metrics.horizontalAdvance(L->Text) * WidthDiff() * scale);
+    auto width = [&](const QString& text) {
+        return RoundInt(metrics.horizontalAdvance(text) * WidthDiff() * scale);
+    };
+    Width = width(L->Text);
+    const bool marked = FMarked && L->Text.endsWith(u'*');
+    FMarkWidth = marked ? Width - width(L->Text.chopped(1)) : 0;
     Height = RoundInt(L->Font.CharHeight * scale);
 }
 
@@ -198,7 +204,7 @@ void TDPanel::XMLWrite(pugi::xml_node root)
     WriteInteger(QStringLiteral("top"), FTop);
     WriteInteger(QStringLiteral("left"), FLeft);
     WriteString(QStringLiteral("Align"), Align);
-    WriteInteger(QStringLiteral("Width"), Width);
+    WriteInteger(QStringLiteral("Width"), Width - FMarkWidth);
     WriteInteger(QStringLiteral("Height"), Height);
 }
 

@@ -71,6 +71,11 @@ private:
 
     int FLeft = 20;
     int FTop = 0;
+    // Whether the text node shows the mark of a selected control object, and the pixels
+    // the mark adds to Width. The mark follows the selection, which is not stored: the
+    // panel stores the width of its text without it.
+    bool FMarked = false;
+    int FMarkWidth = 0;
 };
 
 // A text panel of lines. Its label paints the lines and decides its size; the panel's own

@@ -17,6 +17,8 @@ const TVector4f kStoredLabPos(20, -20, 0, 1);
 const TVector4f kStoredPosition(0, 0, 0, 1);
 // A finer sphere than this shows no difference at point sizes.
 constexpr int kMaxSphereDetail = 64;
+// The smallest alpha a point stores: 0 reads back as the default 0.8.
+constexpr double kSmallestStoredAlpha = 0.01;
 
 // Slices and stacks of the sphere: 5 per unit of size, at least 10.
 int SphereDetail(float pointSize)
@@ -415,6 +417,12 @@ QString TDPoint::AddNote() const
 }
 
 // --- stored form
+
+double TDPoint::StoredAlpha() const
+{
+    const double stored = TShapeObj::StoredAlpha();
+    return stored == 0 ? kSmallestStoredAlpha : stored;
+}
 
 void TDPoint::XMLWrite(pugi::xml_node root)
 {

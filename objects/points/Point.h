@@ -37,6 +37,9 @@ public:
     void SetVisible(bool value) override;
 
     void Assign(const TShapeObj& Source) override;
+    // A point reads a stored alpha of 0 as 0.8 (older files store 0 for the default), so
+    // an alpha that rounds to 0 is stored as the nearest alpha that reads back: 0.01.
+    double StoredAlpha() const override;
     // Draws the label; a free point has no geometry to recompute.
     void Draw() override;
     void UpdateProperty() override;

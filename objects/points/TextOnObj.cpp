@@ -26,6 +26,16 @@ TVector4f Shortened(const TVector4f& v, float maxLength)
     return TVector4f(d, 0.0f);
 }
 
+// v without its part along normal. The eye ray meets a plane only up to the rounding of
+// the intersection; an offset from a point of the plane taken back into it keeps a label
+// dragged on a 2D page at z 0.
+TVector4f IntoPlane(const TVector4f& v, const TVector3f& normal)
+{
+    const TVector3f n = normal.normalized();
+    const TVector3f d = v.toVector3D();
+    return TVector4f(d - n * TVector3f::dotProduct(d, n), v.w());
+}
+
 TVector4f AsPoint(const TVector4f& v)
 {
     return TVector4f(v.toVector3D(), 1.0f);
@@ -249,7 +259,8 @@ void TDTextOnObj::CloseToPoint(int mx, int my)
     const auto hit = View().ScreenVectorIntersectWithPlane(mx, my, point.Position(), normal, false);
     if (!hit)
         return;
-    point.LabPos = Shortened(*hit - point.Position(), MaxPointOffset);
+    point.LabPos =
+        Shortened(IntoPlane(*hit - point.Position(), normal.toVector3D()), MaxPointOffset);
     PlaceAtPoint(point);
 }
 
@@ -271,7 +282,7 @@ void TDTextOnObj::CloseToLine(int mx, int my)
     const TVector3f along = d * TVector3f::dotProduct(hit->toVector3D() - start.toVector3D(), d);
     const TVector4f foot(start.toVector3D() + along, 0.0f);
     line.LabK = GetK(foot, start, line.Vb());
-    line.LabPos = Shortened(*hit - foot, MaxLineOffset);
+    line.LabPos = Shortened(IntoPlane(*hit - foot, normal), MaxLineOffset);
     UpdateLabelPosition(foot + line.LabPos, false);
 }
 

@@ -36,8 +36,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
-
 #include <typeinfo>
 
 namespace {
@@ -128,21 +126,10 @@ TCounts Count(const TPage& page)
     return c;
 }
 
-// The page's XML with every number rounded to 4 decimals: the axes take their ends from
-// the view after a read, which moves them in the last float digits.
+// The page's XML.
 QString Xml(const QByteArray& packed)
 {
-    QString xml = QString::fromUtf8(CodePage936ToUtf8(DecompressString(packed)));
-    static const QRegularExpression number(QStringLiteral("-?\\d+\\.\\d+"));
-    QString out;
-    qsizetype last = 0;
-    for (auto it = number.globalMatch(xml); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += xml.mid(last, m.capturedStart() - last);
-        out += QString::number(m.captured().toDouble(), 'f', 4);
-        last = m.capturedEnd();
-    }
-    return out + xml.mid(last);
+    return QString::fromUtf8(CodePage936ToUtf8(DecompressString(packed)));
 }
 
 class ExamplePagesTest : public ::testing::Test {

@@ -30,6 +30,7 @@ struct TSeen {
     TColor Background;
     QString Grid;
     TVector4f Camera;
+    float FocalLength;
     QStringList Names;
     int Active;
     int Position;
@@ -43,9 +44,9 @@ void PrintTo(const TSeen& s, std::ostream* out)
     const TVector4f& c = s.Camera;
     *out << s.Page.size() << " characters of page, background " << s.Background << ", grid "
          << s.Grid.toStdString() << ", camera " << c.x() << ',' << c.y() << ',' << c.z()
-         << ", pages " << s.Names.join(',').toStdString() << " @" << s.Active << ", position "
-         << s.Position << ", undo " << s.CanUndo << " redo " << s.CanRedo << ", modified "
-         << s.Modified << " page " << s.PageModified;
+         << " focal length " << s.FocalLength << ", pages " << s.Names.join(',').toStdString()
+         << " @" << s.Active << ", position " << s.Position << ", undo " << s.CanUndo << " redo "
+         << s.CanRedo << ", modified " << s.Modified << " page " << s.PageModified;
 }
 
 TSeen Seen(THeadlessWindow& w)
@@ -54,6 +55,7 @@ TSeen Seen(THeadlessWindow& w)
             w.Page.BackGroundColor(),
             w.Page.GridMode,
             w.View.Parts().GLCamera1->Position(),
+            w.View.Parts().GLCamera1->FocalLength,
             w.Doc.PageOrder().Names(),
             w.Doc.PageOrder().ActiveIndex(),
             w.History.CurrentID(),
@@ -69,11 +71,12 @@ void MoveCamera(THeadlessWindow& w)
     w.View.Parts().GLCamera1->SetPosition(3, -2, 40);
 }
 
-// A page text that parses and whose point fails to read (an integer key holding a word).
+// A page text that parses and whose point fails to read (an integer key holding a word);
+// its view is smaller than the default one.
 QByteArray BrokenPage()
 {
-    return CompressString(
-        ToCodePage936(R"(<Korvex D2D3="2"><TDPoint x="1" ImageIndex="zwei"/></Korvex>)"));
+    return CompressString(ToCodePage936(
+        R"(<Korvex D2D3="2" FocalLength="650"><TDPoint x="1" ImageIndex="zwei"/></Korvex>)"));
 }
 
 } // namespace

@@ -478,6 +478,30 @@ TEST_F(MouseLogicTest, DraggingALabelMovesOnlyTheLabel)
     EXPECT_LT(a->LabPos.x(), 0.0f) << "the label went to the left of its point";
 }
 
+TEST_F(MouseLogicTest, LabelsDraggedOnA2DPageStayInItsPlane)
+{
+    // Names of points and of segments at several places, dragged by several steps: the
+    // offset they store has no part across the page.
+    Use(TMouseTool::Select);
+    for (const float x : {1.0f, -2.5f, 3.3f})
+        for (const QPoint step : {QPoint(-37, -11), QPoint(13, -11), QPoint(50, 7)}) {
+            TDPoint* a = AddPoint(x, 1.7f);
+            TDLine2P* line = AddSegment(AddPoint(x - 1, -1), AddPoint(x + 2, -2.5f));
+            line->SetShowText(true);
+            W.Page.UpdateProperty();
+            W.Page.Draw();
+            for (TShapeObj* parent : {static_cast<TShapeObj*>(a), static_cast<TShapeObj*>(line)}) {
+                TDTextOnObj* label = parent == a ? a->LabObj : line->LabelInUse();
+                ASSERT_NE(label, nullptr);
+                const QPoint at = label->DLabel->Position().toPoint();
+                Drag(at, at + step);
+                EXPECT_EQ(parent->LabPos.z(), 0.0f)
+                    << parent->ClassName() << " at x " << x << ", step " << step.x();
+            }
+            W.Page.DeleteALL();
+        }
+}
+
 TEST_F(MouseLogicTest, HandToolPansIn2DAndTurnsIn3D)
 {
     TGLCamera& camera = *W.View.Parts().GLCamera1;

@@ -181,6 +181,52 @@ TEST(Axes, EndsKeepTheirScreenLength)
     EXPECT_NEAR(a.X->GetVb().x() * a.t.View.PixPerUnit(), 6.7f * 54, 1e-2);
 }
 
+TEST(Axes, EndsComeBackUnchangedAtTheZoomTheyWereSetAt)
+{
+    // Whatever the pixels per unit (that of the default view, 53.99…, among them), an end
+    // set in world units is the same end when asked for: an axis read and written again
+    // keeps its ends to the last digit.
+    for (const float pixPerUnit : {54.0f, 53.9932518f, 44.27f, 70.19f, 123.4f})
+        for (const float end : {-6.5f, 6.7f, -5.5f, 2.2f, 7.1f, -0.3f}) {
+            TAxesPage a({}, pixPerUnit);
+            a.X->SetAxisVb({end, 0, 0, 0});
+            a.Y->SetAxisVa({0, end, 0, 0});
+            a.Z->SetAxisVb({0, 0, end, 0});
+            EXPECT_EQ(a.X->GetVb().x(), end) << pixPerUnit;
+            EXPECT_EQ(a.Y->GetVa().y(), end) << pixPerUnit;
+            EXPECT_EQ(a.Z->GetVb().z(), end) << pixPerUnit;
+        }
+}
+
+TEST(Axes, APageReadsItsEndsAtItsOwnFocalLength)
+{
+    // Written on a view made smaller through the focal length 650.
+    TAxesPage a({}, 54.0f);
+    a.t.View.Parts().GLCamera1->FocalLength = 650;
+    a.t.View.PixPerUnitCaculate();
+    a.X->SetAxisVa({-6, 0, 0, 0});
+    a.Y->SetAxisVb({0, 5, 0, 0});
+    pugi::xml_document doc;
+    a.t.Page.SaveToNativeXml(doc);
+
+    // Read into a view of the default focal length: the ends are those stored, and they stay
+    // when the view computes its scale again (as the next click does).
+    TTestPage t;
+    t.View.SetViewportSize(800, 600);
+    t.View.PixPerUnitCaculate();
+    t.Page.LoadFromNativeXml(doc, true);
+    EXPECT_EQ(t.View.Parts().GLCamera1->FocalLength, 650.0f);
+    auto* x = dynamic_cast<TD3X*>(t.Page.Items(1));
+    auto* y = dynamic_cast<TD3Y*>(t.Page.Items(2));
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(x->GetVa().x(), -6.0f);
+    EXPECT_EQ(y->GetVb().y(), 5.0f);
+    t.View.PixPerUnitCaculate();
+    t.Page.Draw();
+    EXPECT_EQ(x->GetVa().x(), -6.0f);
+    EXPECT_EQ(y->GetVb().y(), 5.0f);
+}
+
 TEST(Axes, DefaultAxisLinesReturnWithTheLastSystem)
 {
     TTestPage t;

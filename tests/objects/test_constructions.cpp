@@ -73,6 +73,29 @@ TEST(PointMiddle, DividesInItsRatioAndFollowsAnEnd)
     ExpectAt(middle, {2, 4, 2});
 }
 
+TEST(PointMiddle, ReadsBackItsRatioAndPlace)
+{
+    // The division commands hold their ratio in single precision; other ratios are numbers
+    // of a few digits. Read back, each point has its ratio and its place to the last digit:
+    // the third of the way from -4 to 2, on a single-precision tie, lands on -2 again.
+    for (const double k :
+         {double(1.0f / 3.0f), double(2.0f / 3.0f), double(0.1f), 0.3, 0.25, 1.5}) {
+        TTestPage t;
+        auto* a = t.Add<TDPoint>(P(-4, 1));
+        auto* b = t.Add<TDPoint>(P(2, 1));
+        const auto* written = t.Add<TDPointMiddle>(a, k, b);
+        pugi::xml_document doc;
+        t.Page.SaveToNativeXml(doc);
+
+        TTestPage r;
+        r.Page.LoadFromNativeXml(doc, false);
+        const auto* read = dynamic_cast<const TDPointMiddle*>(r.Page.Items(2));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->k, k);
+        EXPECT_EQ(read->Position(), written->Position()) << k;
+    }
+}
+
 TEST(PointTranslate, MovesByItsNumbersALineOrTwoPoints)
 {
     TTestPage t;
