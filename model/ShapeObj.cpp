@@ -216,9 +216,11 @@ void TShapeObj::ReadFont()
     font.Name = ReadKey(QStringLiteral("FontName"));
     font.Size = ClampFontSize(ReadInteger(QStringLiteral("FontSize"), 24));
     font.Color = ReadColor(QStringLiteral("FontColor"), clBlack);
-    // Stored styles are added; a style the file does not name stays as it was.
-    font.Bold = font.Bold || ReadBool(QStringLiteral("FontBold"), false);
-    font.Italic = font.Italic || ReadBool(QStringLiteral("FontXie"), false);
+    // The styles are those stored: a style is written only when it is on, so a key that is
+    // not there means the style is off, whatever the object's constructor chose (a point's
+    // name made upright stays upright when the page is read again).
+    font.Bold = ReadBool(QStringLiteral("FontBold"), false);
+    font.Italic = ReadBool(QStringLiteral("FontXie"), false);
     SetFont(font);
 }
 

@@ -151,8 +151,9 @@ TEST_F(ShapeObjKeys, AbsentKeysReadAsTheirDefaults)
     EXPECT_EQ(p.Font().Name, QStringLiteral("Times New Roman"));
     EXPECT_EQ(p.Font().Size, 24);
     EXPECT_EQ(p.Font().Color, clBlack);
-    // A stored style is only ever added.
-    EXPECT_TRUE(p.Font().Bold);
+    // A style is written only when it is on: one the element does not name is off.
+    EXPECT_FALSE(p.Font().Bold);
+    EXPECT_FALSE(p.Font().Italic);
     EXPECT_THROW(ReadPoint({{"FontSize", "big"}}), EConvertError);
 }
 

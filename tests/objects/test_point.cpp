@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include <sstream>
+
 namespace {
 
 // A constructed point: any class derived from TDPoint.
@@ -323,6 +325,32 @@ TEST(PointXml, BadSizesAndZeroAlphaAreRepaired)
         a->UpdateProperty();
         EXPECT_GE(a->p->Slices(), 10) << text;
     }
+}
+
+TEST(PointXml, NameStylesReadBackAsTheyWereSet)
+{
+    // A new point's name is italic; the teacher may make it upright or bold, and reading
+    // the page again must not put the italic back.
+    for (const bool italic : {false, true})
+        for (const bool bold : {false, true}) {
+            TTestPage t;
+            auto* a = t.Add<TDPoint>();
+            TFont font = a->GetFont();
+            font.Italic = italic;
+            font.Bold = bold;
+            a->SetFont(font);
+            TRoundTrip rt(t);
+            auto* b = rt.To.Page.ObjectAt<TDPoint>(0);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->Font().Italic, italic) << italic << bold;
+            EXPECT_EQ(b->Font().Bold, bold) << italic << bold;
+            pugi::xml_document again;
+            rt.To.Page.SaveToNativeXml(again);
+            std::ostringstream first, second;
+            rt.Doc.save(first);
+            again.save(second);
+            EXPECT_EQ(first.str(), second.str()) << italic << bold;
+        }
 }
 
 TEST(PointXml, AbsentBrushColorReadsAsTheTableGrey)
