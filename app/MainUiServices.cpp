@@ -8,6 +8,8 @@
 #include "app/FileAssociation.h"
 #include "app/KorvexApplication.h"
 #include "document/Document.h"
+#include "document/History.h"
+#include "interaction/MouseInteraction.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -228,10 +230,17 @@ void TMainForm::SetCaption(const QString& text)
 
 void TMainForm::HistoryChanged(bool canUndo, bool canRedo)
 {
+    // Undo also takes back a line or circle waiting for its second click.
     if (QAction* undo = Action(QStringLiteral("ID_EDIT_Undo")))
-        undo->setEnabled(canUndo);
+        undo->setEnabled(canUndo || (FMouse && FMouse->ConstructionWaiting()));
     if (QAction* redo = Action(QStringLiteral("ID_EDIT_REDO")))
         redo->setEnabled(canRedo);
+}
+
+void TMainForm::SyncUndoItems()
+{
+    if (FHistory)
+        HistoryChanged(FHistory->CanUndo(), FHistory->CanRedo());
 }
 
 void TMainForm::BackupNote(const QString& note)

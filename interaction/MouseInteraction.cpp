@@ -115,6 +115,31 @@ void TMouseInteraction::ForgetFirstPoint()
     FHistory.EnableBackup();
 }
 
+bool TMouseInteraction::CancelConstruction()
+{
+    DropVanishedFirstPoint();
+    if (!FFirstPointPending || !FPage)
+        return false;
+    TDPoint* first = AddPoint1();
+    const bool made = FFirstPointMade;
+    ForgetFirstPoint();
+    if (first && made) {
+        // Deleted as the delete command deletes, with whatever was selected kept selected.
+        std::vector<TShapeObj*> selected = FPage->SelectList;
+        std::erase(selected, first);
+        FPage->UnSelectALL();
+        first->SetSelected(true);
+        FPage->DeleteSelected();
+        for (TShapeObj* obj : selected)
+            if (FPage->HasObj(obj))
+                obj->SetSelected(true);
+    }
+    FPage->UpdateProperty();
+    FPage->Draw();
+    FView.Repaint();
+    return true;
+}
+
 void TMouseInteraction::DropVanishedFirstPoint()
 {
     if (FFirstPointPending && !FAddPoint1)
@@ -258,7 +283,9 @@ void TMouseInteraction::TwoClickConstruction(int x, int y)
     FHistory.DisableBackup();
     TDPoint* first = AddPoint1();
     if (!first) {
+        const int before = FPage->Count();
         FAddPoint1.Reset(AddPointAt(x, y, false));
+        FFirstPointMade = FPage->Count() > before;
         FFirstPointPending = true;
         if (!AddPoint1())
             ForgetFirstPoint(); // the eye ray missed the plane: nothing to wait for
