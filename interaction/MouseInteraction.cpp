@@ -124,15 +124,18 @@ bool TMouseInteraction::CancelConstruction()
     const bool made = FFirstPointMade;
     ForgetFirstPoint();
     if (first && made) {
-        // Deleted as the delete command deletes, with whatever was selected kept selected.
-        std::vector<TShapeObj*> selected = FPage->SelectList;
-        std::erase(selected, first);
+        // Deleted as the delete command deletes, with whatever was selected (and is still
+        // there) selected again.
+        std::vector<TShapeRef<TShapeObj>> selected;
+        for (TShapeObj* obj : FPage->SelectList)
+            if (obj != first)
+                selected.emplace_back(obj);
         FPage->UnSelectALL();
         first->SetSelected(true);
         FPage->DeleteSelected();
-        for (TShapeObj* obj : selected)
-            if (FPage->HasObj(obj))
-                obj->SetSelected(true);
+        for (const TShapeRef<TShapeObj>& obj : selected)
+            if (TShapeObj* kept = obj.Get(); kept && FPage->HasObj(kept))
+                kept->SetSelected(true);
     }
     FPage->UpdateProperty();
     FPage->Draw();

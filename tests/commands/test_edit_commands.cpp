@@ -334,7 +334,7 @@ TEST(EditCommands, UndoWhileACircleWaitsForItsSecondClickTakesBackOnlyItsFirstCl
     ASSERT_EQ(c.W.Page.Count(), 2);
 
     ID_EDIT_UndoClick(c.Context);
-    EXPECT_EQ(c.W.Page.Count(), 1) << "the centre went, the point stays";
+    ASSERT_EQ(c.W.Page.Count(), 1) << "the centre went, the point stays";
     EXPECT_EQ(c.W.Page.Items(0)->Text(), QStringLiteral("A"));
     EXPECT_EQ(c.Mouse.AddPoint1(), nullptr);
     EXPECT_TRUE(c.W.History.BackupEnable());

@@ -416,6 +416,15 @@ TEST_F(MouseLogicTest, CancellingAWaitingConstructionTakesBackItsFirstClickOnly)
         W.History.Restore(-1);
         EXPECT_EQ(W.Page.Count(), count);
     }
+
+    // With Ctrl held the selection stays through the first click, and through the cancel.
+    TDLine2P* ab = W.Page.HasObj<TDLine2P>(1, false);
+    ab->SetSelected(true);
+    Use(TMouseTool::Line);
+    Click(Pixel(1, 2), kNoKeys, Qt::ControlModifier);
+    ASSERT_TRUE(Mouse.ConstructionWaiting());
+    EXPECT_TRUE(Mouse.CancelConstruction());
+    EXPECT_EQ(W.Page.SelectList, std::vector<TShapeObj*>{ab});
 }
 
 TEST_F(MouseLogicTest, HandlesForgetObjectsOfAnEmptiedPage)
