@@ -4,8 +4,15 @@
 
 #include "objects/ClassTable.h"
 
+#include <QAbstractScrollArea>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <utility>
 
@@ -28,6 +35,40 @@ public:
         return {};
     }
 };
+
+// Whether event pastes into a memo (a QPlainTextEdit or QTextEdit) from a clipboard that
+// offers no text: Ctrl+V (or Shift+Insert) in it, or a release of the middle button on it,
+// which pastes the window system's selection. Such a paste has nothing to insert, and Qt's
+// text control would read the first format of an offer without any (what the clipboard
+// holds when nothing was copied, or when its owner went away) and crash.
+bool PastesNoTextIntoAMemo(QObject* receiver, QEvent* event)
+{
+    QWidget* memo = nullptr;
+    QClipboard::Mode mode = QClipboard::Clipboard;
+    if (event->type() == QEvent::KeyPress) {
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+            return false;
+        memo = qobject_cast<QWidget*>(receiver);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton)
+            return false;
+        // The mouse goes to the memo's viewport.
+        auto* viewport = qobject_cast<QWidget*>(receiver);
+        auto* area =
+            viewport ? qobject_cast<QAbstractScrollArea*>(viewport->parentWidget()) : nullptr;
+        if (!area || area->viewport() != viewport)
+            return false;
+        memo = area;
+        mode = QClipboard::Selection;
+    } else {
+        return false;
+    }
+    if (!qobject_cast<QPlainTextEdit*>(memo) && !qobject_cast<QTextEdit*>(memo))
+        return false;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* offer = clipboard ? clipboard->mimeData(mode) : nullptr;
+    return !offer || !offer->hasText();
+}
 
 } // namespace
 
@@ -54,6 +95,11 @@ TKorvexApplication::TKorvexApplication(int& argc, char** argv) : QApplication(ar
 
 bool TKorvexApplication::notify(QObject* receiver, QEvent* event)
 {
+    // Nothing but text is pasted into a memo; a paste of no text ends here, done.
+    if (PastesNoTextIntoAMemo(receiver, event)) {
+        event->accept();
+        return true;
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

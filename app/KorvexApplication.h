@@ -4,7 +4,8 @@
 // buttons of message boxes, the file, colour and input dialogs), so that no window speaks
 // another language than the program's. An exception that escapes an event handler (a
 // widget's event, a timer's slot) is caught here, its text is reported, and the program
-// goes on.
+// goes on. A paste into a memo of any window from a clipboard without text is taken here:
+// there is nothing to paste, and Qt's text control cannot take an empty clipboard.
 
 #include "model/Messages.h"
 

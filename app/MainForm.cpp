@@ -201,6 +201,7 @@ void TMainForm::MenuItemVset(QObject*)
     if (std::ranges::none_of(tools, &QToolButton::isChecked))
         SelectBtn->setChecked(true);
     SetEditingEnabled(active);
+    SyncUndoItems();
     FDocument->SetMainFormCaption();
     FPage->Draw();
     FContext.Repaint();

@@ -289,6 +289,9 @@ private:
     // Hands a viewer event to the mouse; a closed document takes none.
     void FeedMouse(void (TMouseInteraction::*handler)(const TMouseRecord&),
                    const TViewerMouseEvent& e);
+    // The undo and redo items follow the history and a line or circle waiting for its
+    // second click.
+    void SyncUndoItems();
     // TMouseWindow and TDialogHost
     void RefreshMenus() override;
     void SetStatusText(const QString& text) override;

@@ -22,6 +22,7 @@
 #include "commands/ViewMenuCommands.h"
 
 #include <QActionGroup>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -493,6 +494,16 @@ const std::vector<TButton>& LeftButtons()
     return buttons;
 }
 
+// The mouse tools: once one is down, exactly one stays down, and a click on the tool that
+// is down keeps it down, so the next click on the view acts with it.
+void ToolGroup(QObject* owner, const std::vector<QAbstractButton*>& buttons)
+{
+    auto* group = new QButtonGroup(owner);
+    group->setExclusive(true);
+    for (QAbstractButton* button : buttons)
+        group->addButton(button);
+}
+
 // At most one button of the group is down; all may be up.
 void Group(const std::vector<QAbstractButton*>& buttons)
 {
@@ -638,7 +649,7 @@ void TMainForm::CreateToolBars()
     AddButtons(*this, ToolBarLeft, LeftButtons());
 
     Group({ZoomInBtn, ZoomOutBtn, TurnLeftBtn, TurnUpBtn, TurnDownBtn, TurnRightBtn});
-    Group({SelectBtn, PointBtn, LineBtn, CircleBtn, TextBtn, PenBtn});
+    ToolGroup(ToolBarLeft, {SelectBtn, PointBtn, LineBtn, CircleBtn, TextBtn, PenBtn});
     // Opening the solid button's menu takes the select tool.
     connect(DrapMenuMutiFace, &QMenu::aboutToShow, this, [this] { SelectBtn->setChecked(true); });
     GridBtn->OnMouseDown = [this](Qt::MouseButton b) { GridBtnMouseDown(b); };

@@ -83,7 +83,10 @@ void TMainForm::ConnectMouse()
     OverlayLayer(TOverlayLayer::MouseDrag) = [this](QPainter& p) { FMouse->PaintMouseDrag(p); };
     OverlayLayer(TOverlayLayer::ToolDots) = [this](QPainter& p) { FMouse->PaintToolDot(p); };
 
-    const auto sync = [this] { FMouse->SetTools(MouseTools()); };
+    const auto sync = [this] {
+        FMouse->SetTools(MouseTools());
+        SyncUndoItems();
+    };
     for (const TToolOf& t : kToolButtons)
         connect(this->*t.Button, &QAbstractButton::toggled, this, sync);
     connect(HandleViewBtn, &QAbstractButton::toggled, this, sync);
@@ -123,8 +126,11 @@ TMouseRecord TMainForm::MouseRecord(const TViewerMouseEvent& e) const
 void TMainForm::FeedMouse(void (TMouseInteraction::*handler)(const TMouseRecord&),
                           const TViewerMouseEvent& e)
 {
-    if (FDocument && FDocument->Active)
-        (FMouse.get()->*handler)(MouseRecord(e));
+    if (!FDocument || !FDocument->Active)
+        return;
+    (FMouse.get()->*handler)(MouseRecord(e));
+    // A first click of a line or circle gives undo something to take back.
+    SyncUndoItems();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)

@@ -8,6 +8,8 @@
 #include "app/FileAssociation.h"
 #include "app/KorvexApplication.h"
 #include "document/Document.h"
+#include "document/History.h"
+#include "interaction/MouseInteraction.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -102,6 +104,10 @@ private:
     QPointer<QWidget> FFocus;
 };
 
+// Messages and questions show no icon beside their text, as every window of the program;
+// only the error boxes keep theirs, so that an error is not taken for a message.
+constexpr QMessageBox::Icon kMessageIcon = QMessageBox::NoIcon;
+
 // A message box opened once the current handler has returned, over the window that raised
 // it; onGone runs when it has closed, and again when it is deleted (also with its window,
 // unclosed).
@@ -124,6 +130,19 @@ void ShowBox(QWidget* mainWindow, QMessageBox::Icon icon, const QString& text,
     });
 }
 
+// A question over the window the user works in; the button it was answered with (none
+// when the box was closed otherwise).
+QMessageBox::StandardButton Ask(QWidget* mainWindow, const QString& caption, const QString& text,
+                                QMessageBox::StandardButtons buttons)
+{
+    const TMessageOwner owner(mainWindow);
+    QMessageBox box(kMessageIcon, caption, text, buttons, owner.Window(mainWindow));
+    box.exec();
+    const QMessageBox::StandardButton answer = box.standardButton(box.clickedButton());
+    owner.GiveKeyboardBack();
+    return answer;
+}
+
 } // namespace
 
 void TMainForm::ReportError(const QString& text)
@@ -136,7 +155,7 @@ void TMainForm::ReportError(const QString& text)
 
 void TMainForm::ShowMessage(const QString& text)
 {
-    ShowBox(this, QMessageBox::Information, text, nullptr);
+    ShowBox(this, kMessageIcon, text, nullptr);
 }
 
 void TMainForm::ShowError(const QString& text)
@@ -146,12 +165,7 @@ void TMainForm::ShowError(const QString& text)
 
 TAnswer TMainForm::AskYesNoCancel(const QString& text, const QString& caption)
 {
-    const TMessageOwner owner(this);
-    const QMessageBox::StandardButton answer =
-        QMessageBox::question(owner.Window(this), caption, text,
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    owner.GiveKeyboardBack();
-    switch (answer) {
+    switch (Ask(this, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return TAnswer::Yes;
     case QMessageBox::No:
@@ -163,11 +177,7 @@ TAnswer TMainForm::AskYesNoCancel(const QString& text, const QString& caption)
 
 bool TMainForm::AskOkCancel(const QString& text, const QString& caption)
 {
-    const TMessageOwner owner(this);
-    const bool ok = QMessageBox::question(owner.Window(this), caption, text,
-                                          QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-    owner.GiveKeyboardBack();
-    return ok;
+    return Ask(this, caption, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 std::optional<QString> TMainForm::AskText(const QString& caption, const QString& prompt,
@@ -228,10 +238,17 @@ void TMainForm::SetCaption(const QString& text)
 
 void TMainForm::HistoryChanged(bool canUndo, bool canRedo)
 {
+    // Undo also takes back a line or circle waiting for its second click.
     if (QAction* undo = Action(QStringLiteral("ID_EDIT_Undo")))
-        undo->setEnabled(canUndo);
+        undo->setEnabled(canUndo || (FMouse && FMouse->ConstructionWaiting()));
     if (QAction* redo = Action(QStringLiteral("ID_EDIT_REDO")))
         redo->setEnabled(canRedo);
+}
+
+void TMainForm::SyncUndoItems()
+{
+    if (FHistory)
+        HistoryChanged(FHistory->CanUndo(), FHistory->CanRedo());
 }
 
 void TMainForm::BackupNote(const QString& note)

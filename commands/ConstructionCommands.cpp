@@ -131,10 +131,12 @@ void DengFenNNClick(TCommandContext& context)
 {
     if (!LivePage(context))
         return;
-    const QString text = context.Dialogs()
-                             .AskText(QStringLiteral("等分点"), QStringLiteral("请输入等分数：  "),
-                                      QStringLiteral("4"))
-                             .value_or(QStringLiteral("4"));
+    const std::optional<QString> answer = context.Dialogs().AskText(
+        QStringLiteral("等分点"), QStringLiteral("请输入等分数：  "), QStringLiteral("4"));
+    // Cancelled: the user wants no division points.
+    if (!answer)
+        return;
+    const QString& text = *answer;
     bool ok = false;
     const int parts = text.trimmed().toInt(&ok);
     if (!ok) {

@@ -36,7 +36,8 @@ const TCommandRows& LinePopupRows();
 void DivisionPoints(TCommandContext& context, int parts);
 void ID_MID_POINTClick(TCommandContext& context);
 void DengFen3NClick(TCommandContext& context);
-// Asks for the number of parts (default 4); more than kMaxDivisionParts is refused.
+// Asks for the number of parts (proposing 4); more than kMaxDivisionParts is refused, and
+// cancelling the question builds nothing.
 void DengFenNNClick(TCommandContext& context);
 constexpr int kMaxDivisionParts = 1000;
 // Two lines; else two curves (one point per crossing); then, without its message, the

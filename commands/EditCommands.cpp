@@ -544,6 +544,12 @@ void StepHistory(TCommandContext& context, int direction, const QString& what)
 
 void ID_EDIT_UndoClick(TCommandContext& context)
 {
+    // A line or circle waiting for its second click is the last thing done: undo takes
+    // back that construction only.
+    if (context.Mouse().CancelConstruction()) {
+        context.Dialogs().RefreshMenus();
+        return;
+    }
     StepHistory(context, -1, QStringLiteral("无法撤消"));
 }
 

@@ -67,6 +67,7 @@ const TCommandRows& MeasurePopupRows();
 const TCommandRows& PicturePopupRows();
 
 // --- undo, delete, copy and paste
+// Takes back a line or circle waiting for its second click, else the last undo step.
 void ID_EDIT_UndoClick(TCommandContext& context);
 void ID_EDIT_REDOClick(TCommandContext& context);
 // "删除选中对象": the selection and whatever depends on it; one snapshot.

@@ -127,6 +127,9 @@ void TPageManager::Append(const QString& fromName)
     Switched(FContext, order.Count() - 1);
     document.Modified = true;
     Redraw(FContext);
+    // One undo step of its own: undoing it takes the page away and shows the page left,
+    // and undoing a later change on the new page takes back only that change.
+    FContext.History().Backup(QStringLiteral("增加页面“%1”").arg(name), true);
 }
 
 void TPageManager::AddBlank()

@@ -22,7 +22,7 @@ QString NewPageName(const QStringList& names);
 // "页面管理": shows the page manager.
 void PageManagerNClick(TCommandContext& context);
 
-// "增加空白页": a blank page appended and switched to; the document is modified.
+// "增加空白页": a blank page appended and switched to; one snapshot "增加页面“" + name + "”".
 void PageAddBlank(TCommandContext& context);
 
 // The page manager's workings, without its window.
@@ -41,9 +41,11 @@ public:
     // with a message and the old name stays; false then. A forced snapshot records the
     // rename.
     bool Rename(const QString& name);
-    // "空白页": a blank page appended, selected and shown.
+    // "空白页": a blank page appended, selected and shown; recorded as one undo step
+    // "增加页面“" + name + "”".
     void AddBlank();
-    // A "复制自..." item: a copy of the page at index appended, selected and shown.
+    // A "复制自..." item: a copy of the page at index appended, selected and shown;
+    // recorded as AddBlank is.
     void CopyFrom(int index);
     // "删除页": asks first; the last remaining page is never deleted. False when nothing
     // was deleted.

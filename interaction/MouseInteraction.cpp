@@ -115,6 +115,34 @@ void TMouseInteraction::ForgetFirstPoint()
     FHistory.EnableBackup();
 }
 
+bool TMouseInteraction::CancelConstruction()
+{
+    DropVanishedFirstPoint();
+    if (!FFirstPointPending || !FPage)
+        return false;
+    TDPoint* first = AddPoint1();
+    const bool made = FFirstPointMade;
+    ForgetFirstPoint();
+    if (first && made) {
+        // Deleted as the delete command deletes, with whatever was selected (and is still
+        // there) selected again.
+        std::vector<TShapeRef<TShapeObj>> selected;
+        for (TShapeObj* obj : FPage->SelectList)
+            if (obj != first)
+                selected.emplace_back(obj);
+        FPage->UnSelectALL();
+        first->SetSelected(true);
+        FPage->DeleteSelected();
+        for (const TShapeRef<TShapeObj>& obj : selected)
+            if (TShapeObj* kept = obj.Get(); kept && FPage->HasObj(kept))
+                kept->SetSelected(true);
+    }
+    FPage->UpdateProperty();
+    FPage->Draw();
+    FView.Repaint();
+    return true;
+}
+
 void TMouseInteraction::DropVanishedFirstPoint()
 {
     if (FFirstPointPending && !FAddPoint1)
@@ -258,7 +286,9 @@ void TMouseInteraction::TwoClickConstruction(int x, int y)
     FHistory.DisableBackup();
     TDPoint* first = AddPoint1();
     if (!first) {
+        const int before = FPage->Count();
         FAddPoint1.Reset(AddPointAt(x, y, false));
+        FFirstPointMade = FPage->Count() > before;
         FFirstPointPending = true;
         if (!AddPoint1())
             ForgetFirstPoint(); // the eye ray missed the plane: nothing to wait for

@@ -98,6 +98,12 @@ public:
     void SetTools(const TMouseTools& tools);
     // Forgets an unfinished line's first point and switches undo snapshots back on.
     void ForgetFirstPoint();
+    // A line or circle waits for its second click.
+    bool ConstructionWaiting() const { return FFirstPointPending && AddPoint1(); }
+    // Takes back a line or circle waiting for its second click, and nothing else: the
+    // point its first click made goes (a point that was there stays), and snapshots are on
+    // again. False when no construction waits.
+    bool CancelConstruction();
 
     void MouseDown(const TMouseRecord& e);
     void MouseMove(const TMouseRecord& e);
@@ -206,6 +212,8 @@ private:
     TShapeRef<TShapeObj> FPressTaker;
     // Snapshots are suspended for an unfinished line.
     bool FFirstPointPending = false;
+    // The first click of the unfinished line made its first point.
+    bool FFirstPointMade = false;
 
     QPoint FMouseDown;         // the last press
     QPoint FMouseMove;         // the last move

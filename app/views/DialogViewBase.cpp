@@ -91,6 +91,20 @@ void TDialogViewBase::showEvent(QShowEvent* event)
     activateWindow();
 }
 
+void TDialogViewBase::setVisible(bool visible)
+{
+    // The window it was opened over takes the keyboard back, so that the keys go on
+    // working there at once (without a window manager to hand it on, no window would have
+    // it). Only when this one had it: a dialog hidden in the background takes nothing.
+    const bool handBack = !visible && isVisible() && isActiveWindow();
+    QDialog::setVisible(visible);
+    if (!handBack)
+        return;
+    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        owner && owner->isVisible())
+        owner->activateWindow();
+}
+
 bool TDialogViewBase::eventFilter(QObject* watched, QEvent* event)
 {
     // An editable list selects its text when it takes the focus, and Enter on a selection

@@ -7,7 +7,9 @@
 //   formula, a number); the text of a one-line field is selected, so typing replaces it;
 // - Enter presses its "确定" (the default button) unless the field with the focus takes
 //   Enter itself (a memo, a list), and Esc presses its "取消" (without one, Esc closes it as
-//   its close box does).
+//   its close box does);
+// - when it closes (or is hidden) while it has the keyboard, the window it was opened over
+//   takes the keyboard back.
 // Each view names its first field and its two buttons; nothing more.
 
 #include <QDialog>
@@ -21,6 +23,9 @@ class TDialogViewBase : public QDialog {
     Q_OBJECT
 public:
     explicit TDialogViewBase(QWidget* parent, Qt::WindowFlags flags = {});
+
+    // Hiding the window while it has the keyboard gives it to the window it was opened over.
+    void setVisible(bool visible) override;
 
     // Moves window (a top-level widget) so that its frame lies wholly inside the available
     // area of the screen that holds the most of it (that of its parent's window when none

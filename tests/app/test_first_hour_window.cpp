@@ -5,6 +5,7 @@
 // the screen; the object list shows whole names; the status bar shows a whole position.
 
 #include "AppFixture.h"
+#include "EveryDialog.h"
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
 #include "app/views/CurveDialogView.h"
@@ -210,134 +211,9 @@ TEST_F(FirstHourFocusWindowTest, TheFxButtonMakesAGraphFromTypingAndEnter)
     Shot(&Form, "curve_drawn");
 }
 
-// One dialog a command or a double click opens: its window, the widget that has the
-// keyboard once it is up (null: any of its own), and the button Enter presses (null:
-// none, Enter belongs to the field).
-struct TDialogCase {
-    const char* Name;
-    const char* Window;
-    const char* First;
-    const char* Ok;
-    std::function<void()> Open;
-};
-
 TEST_F(FirstHourFocusWindowTest, EveryDialogStartsInItsFirstFieldEnterIsOkAndEscCancels)
 {
-    TDPoint* a = Point("A", -2, 0);
-    TDPoint* b = Point("B", 2, 0);
-    TDPoint* c = Point("C", 0, 2);
-    auto* ab = Add<TDLine2P>(a, b);
-    auto* plane = Add<TDPlanePointLine>(c, ab);
-    auto* length = Add<TDMeasureLine>(ab, MeasureKind::Length);
-    auto* mark = Add<TDAngLab>(a, c, b);
-    auto* spring = Add<TDSpring>(a, c, 5, 0.5);
-    auto* circle = Add<TDCircle1P>(c, 1.5, 360, 0);
-    auto* pyramid = Add<TDLengZhui>();
-    auto* ctrl = Add<TDAminateCtrl>();
-    QImage image(40, 30, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    auto* picture = Add<TDImg>(300, 300, image);
-    auto* text = Add<TDText>(40, 40, QStringList{QStringLiteral("ABC")});
-    Page().UpdateProperty();
-    Page().Draw();
-    const auto selectA = [&] {
-        Page().UnSelectALL();
-        a->SetSelected(true);
-    };
-
-    const TDialogCase cases[] = {
-        {"curve", "Custom_2DCurveForm", "Edity", "BitBtnOk", [&] { Form.ToolButton37->click(); }},
-        {"computed value", "Custom_2DCurveForm", "EditVarName", "BitBtnOk",
-         [&] { Form.ShowCaculateDialog(nullptr); }},
-        {"formula builder", "FormuBuliderForm", "FormuEdit", "BitBtnOk",
-         [&] {
-             Form.ShowCurveDialog(nullptr);
-             for (QToolButton* dots :
-                  Form.findChild<TCurveDialogView*>()->findChildren<QToolButton*>())
-                 if (dots->text() == "…" && dots->isVisible()) {
-                     dots->click();
-                     break;
-                 }
-         }},
-        {"value button", "AddBottonForm", "Edit1", "BitBtnOk",
-         [&] { Form.ShowButtonDialog(nullptr); }},
-        {"variable", "AddVarForm", "Edit1", "BitBtnOk", [&] { Form.Action("N11")->trigger(); }},
-        {"solid", "MuitfaceForm", "ComboBox4", "BitBtnOk", [&] { Form.ShowSolidDialog(pyramid); }},
-        {"move", "MoveForm", "xEdit", "Button1",
-         [&] {
-             selectA();
-             Form.ShowMoveDialog(nullptr);
-         }},
-        {"free copy", "MoveForm", "xEdit", "Button1",
-         [&] {
-             selectA();
-             Form.ShowMoveFreeDialog();
-         }},
-        {"rotation", "RotateForm", "Edit1", "Button1",
-         [&] {
-             selectA();
-             Form.ShowRotateDialog(nullptr, c);
-         }},
-        {"rotation animation", "AminateRotateForm", "EditMin", "BitBtnOk",
-         [&] { Form.ShowAminateRotateDialog(nullptr); }},
-        {"growth animation", "AminateRotateCubeForm", "EditMin", "BitBtnOk",
-         [&] { Form.ShowAminateRotateCubeDialog(nullptr); }},
-        {"trace animation", "AminateTraceform", "EditMin", "BitBtnOk",
-         [&] { Form.ShowAminateTraceDialog(nullptr); }},
-        {"loop interval", "EditAminateForm", "Edit1", "BitBtnOk",
-         [&] { Form.ShowEditAminateDialog(ctrl); }},
-        {"colour animation", "AminateColorform", "EditMin", "BitBtnOk",
-         [&] { Form.ShowAminateColorDialog(nullptr); }},
-        {"move animation", "AminateMoveForm", "xEdit", "BitBtnOk",
-         [&] { Form.ShowAminateMoveDialog(nullptr); }},
-        {"show/hide animation", "AminateVisibleForm", "EditActiveMin", "BitBtnOk",
-         [&] { Form.ShowAminateVisibleDialog(nullptr); }},
-        {"view animation", "AminateGlobalForm", "EditMin", "Button1",
-         [&] { Form.ShowAminateGlobalDialog(nullptr); }},
-        {"animation list", "AminateListForm", nullptr, nullptr,
-         [&] { Form.ShowAminateList(ctrl); }},
-        {"point", "EditPointForm", "Editx", "BitBtnOk", [&] { Form.ShowPointDialog(a); }},
-        {"label", "EditLabelForm", "EditText", "BitBtnOk",
-         [&] { Form.ShowLabelDialog(b->HasLabel()); }},
-        {"measurement", "EditMeasureForm", "Edit1", "BitBtnOk",
-         [&] { Form.ShowMeasureDialog(length); }},
-        {"angle mark", "EditAngLabForm", "Edit1", "BitBtnOk", [&] { Form.ShowAngLabDialog(mark); }},
-        {"spring", "EditSpringForm", "Edit3", "BitBtnOk", [&] { Form.ShowSpringDialog(spring); }},
-        {"line style", "EditTraceForm", "ComboBoxPenWidth", "BitBtnOk",
-         [&] { Form.ShowTraceDialog(ab); }},
-        {"plane", "EditPlaneForm", "ComboBoxY1", "BitBtnOk", [&] { Form.ShowPlaneDialog(plane); }},
-        {"interval", "InEquForm", "x1Edit", "BitBtnOk", [&] { Form.ShowIntervalDialog(nullptr); }},
-        {"integral region", "JiFenYinYingform", "EditTop", "BitBtnOk",
-         [&] { Form.ShowIntegralRegionDialog(nullptr); }},
-        {"ruled surface", "PlaneCurveForm", "Edit1", "BitBtnOk",
-         [&] { Form.ShowRuledSurfaceDialog(nullptr); }},
-        {"computed point", "EditPointCaculateForm", "Editx", "BitBtnOk",
-         [&] { Form.ShowComputedPointDialog(nullptr); }},
-        {"circle", "EditCircleForm", "EditFormuR", "BitBtnOk",
-         [&] { Form.ShowCircleDialog(circle); }},
-        {"solid of revolution", "RotateCubeForm", "EditStarAng", "BitBtnOk",
-         [&] { Form.ShowRevolutionDialog(nullptr); }},
-        {"picture", "ImageEditForm", "SpinEdit1", "BitBtnOk",
-         [&] { Form.ShowPictureDialog(picture); }},
-        {"three views", "TxyzViewSetForm", "SpinEdit1", nullptr,
-         [&] { Form.ShowThreeViewSettings(); }},
-        {"object list", "ObjViewerForm", nullptr, nullptr, [&] { Form.ShowObjectList(); }},
-        {"shortcut list", "ShortCuthelpForm", "Button1", "Button1",
-         [&] { Form.ShowShortcutList(); }},
-        {"examples", "ExampleForm", nullptr, nullptr, [&] { Form.ShowExamples(); }},
-        {"coordinate settings", "EditAxeForm", nullptr, nullptr,
-         [&] { Form.ShowCoordinateSettings(); }},
-        {"lighting", "LightForm", nullptr, nullptr, [&] { Form.ShowLights(); }},
-        {"page manager", "PageManagerForm", "Edit1", "Button3", [&] { Form.ShowPageManager(); }},
-        // The memo takes Enter for its next line.
-        {"new text", "AddTextForm", "Memo1", nullptr,
-         [&] {
-             Form.TextBtn->click();
-             Click(Pixel(-4, -3));
-         }},
-        {"text", "AddTextForm", "Memo1", nullptr, [&] { Form.ShowTextDialog(text); }},
-    };
-
+    const std::vector<TDialogCase> cases = EveryDialog(Form);
     for (const TDialogCase& dialog : cases) {
         SCOPED_TRACE(dialog.Name);
         for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {

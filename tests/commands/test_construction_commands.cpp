@@ -389,13 +389,13 @@ TEST(ConstructionCommands, DivisionCountsAskedFor)
 {
     struct TCountCase {
         const char* Name;
-        std::deque<QString> Answers; // empty: the box is cancelled (the default 4)
+        std::deque<QString> Answers; // empty: the box is cancelled
         int Built;
         bool Recorded;
         const char* Message;
     };
     const TCountCase cases[] = {
-        {"cancelled: 4 parts", {}, 3, true, nullptr},
+        {"cancelled: nothing", {}, 0, false, nullptr},
         {"1: refused", {QStringLiteral("1")}, 0, false, "等分数不能小于2"},
         {"0: refused", {QStringLiteral("0")}, 0, false, "等分数不能小于2"},
         {"-3: refused", {QStringLiteral("-3")}, 0, false, "等分数不能小于2"},

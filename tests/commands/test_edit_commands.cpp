@@ -314,6 +314,35 @@ TEST(EditCommands, DeleteTakesTheDependantsAndOneUndoBringsThemBack)
     EXPECT_EQ(f.C.W.Page.Count(), 3);
 }
 
+// A point, then the first click of the circle tool: undo takes back that click only (its
+// centre), and the next undo the point.
+TEST(EditCommands, UndoWhileACircleWaitsForItsSecondClickTakesBackOnlyItsFirstClick)
+{
+    THeadlessCommands c;
+    c.W.View.SetViewportSize(800, 600);
+    c.W.View.D2D3Switch(TD2D3ViewMode::vD2);
+    c.W.Doc.Newproject();
+    const auto click = [&c](int x, int y) {
+        c.Mouse.MouseDown({.X = x, .Y = y, .Button = Qt::LeftButton, .Buttons = Qt::LeftButton});
+        c.Mouse.MouseUp({.X = x, .Y = y, .Button = Qt::LeftButton});
+    };
+    c.Mouse.SetTools({.Tool = TMouseTool::Point});
+    click(400, 300);
+    ASSERT_EQ(c.W.Page.Count(), 1);
+    c.Mouse.SetTools({.Tool = TMouseTool::Circle, .Circle = TCircleMode::CentreAndPoint});
+    click(508, 192);
+    ASSERT_EQ(c.W.Page.Count(), 2);
+
+    ID_EDIT_UndoClick(c.Context);
+    ASSERT_EQ(c.W.Page.Count(), 1) << "the centre went, the point stays";
+    EXPECT_EQ(c.W.Page.Items(0)->Text(), QStringLiteral("A"));
+    EXPECT_EQ(c.Mouse.AddPoint1(), nullptr);
+    EXPECT_TRUE(c.W.History.BackupEnable());
+
+    ID_EDIT_UndoClick(c.Context);
+    EXPECT_EQ(c.W.Page.Count(), 0) << "then the point";
+}
+
 TEST(EditCommands, ClearAllAsksAndOneUndoBringsEverythingBack)
 {
     TFigure f;

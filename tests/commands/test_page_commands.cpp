@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class PageCommandsTest : public ::testing::Test {
@@ -50,7 +52,8 @@ TEST_F(PageCommandsTest, BlankPageFromTheTabsKeepsTheUnsnapshottedEditOfThePageL
     EXPECT_EQ(Order().ActiveIndex(), 2);
     EXPECT_EQ(C.W.Page.Count(), 0);
     EXPECT_TRUE(C.W.Doc.Modified);
-    EXPECT_EQ(C.W.History.Count(), snapshots) << "a blank page records no snapshot";
+    EXPECT_EQ(C.W.History.Count(), snapshots + 1) << "a new page is one undo step";
+    EXPECT_EQ(LastNote(), QStringLiteral("增加页面“第2页”"));
 
     Manager.Select(0);
     EXPECT_EQ(C.W.Page.Count(), 1) << "the edit was stored before the switch";
@@ -75,6 +78,54 @@ TEST_F(PageCommandsTest, CopyTakesWhatIsShownAndFindsThePageByIndex)
     EXPECT_EQ(C.W.Page.Count(), 1) << "the blank page kept its own point";
     Manager.CopyFrom(7); // outside the pages: nothing
     EXPECT_EQ(Order().Count(), 3);
+}
+
+// A page added from the tabs, as a blank page or as a copy in the page manager is one undo
+// step: undoing a change on the new page takes back that change only, and the next undo
+// takes the page away and shows the page left as it was; redo brings both back.
+TEST(PageUndo, AddingAPageIsOneUndoStepOfItsOwn)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TCommandContext&)> Add;
+        int Copied; // objects the new page starts with
+    };
+    const TCase cases[] = {
+        {"增加空白页", PageAddBlank, 0},
+        {"空白页", [](TCommandContext& c) { TPageManager(c).AddBlank(); }, 0},
+        {"复制自...", [](TCommandContext& c) { TPageManager(c).CopyFrom(0); }, 1},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        THeadlessCommands c;
+        c.W.Doc.Newproject();
+        const TPageOrder& order = c.W.Doc.PageOrder();
+        c.W.Page.Add(new TDPoint(&c.W.Page, 1, 0, 0));
+
+        t.Add(c.Context);
+        ASSERT_EQ(order.Count(), 2);
+        EXPECT_EQ(c.W.Ui.Notes.last(), QStringLiteral("增加页面“第2页”"));
+        c.W.Page.Add(new TDPoint(&c.W.Page, 2, 0, 0));
+        EXPECT_EQ(c.W.Page.Count(), t.Copied + 1);
+
+        c.W.History.Restore(-1);
+        EXPECT_EQ(order.Names(), (QStringList{QStringLiteral("第1页"), QStringLiteral("第2页")}))
+            << "the page stays";
+        EXPECT_EQ(order.ActiveIndex(), 1);
+        EXPECT_EQ(c.W.Page.Count(), t.Copied) << "only the point on it went";
+
+        c.W.History.Restore(-1);
+        EXPECT_EQ(order.Names(), QStringList{QStringLiteral("第1页")}) << "the page went";
+        EXPECT_EQ(order.ActiveIndex(), 0);
+        EXPECT_EQ(c.W.Page.Count(), 1) << "the page left is shown as it was";
+        EXPECT_EQ(c.W.Doc.IndexOfPage(QStringLiteral("第2页")), -1);
+
+        c.W.History.Restore(+1);
+        c.W.History.Restore(+1);
+        EXPECT_EQ(order.Count(), 2);
+        EXPECT_EQ(order.ActiveIndex(), 1);
+        EXPECT_EQ(c.W.Page.Count(), t.Copied + 1);
+    }
 }
 
 TEST_F(PageCommandsTest, RenameRefusesAnEmptyOrTakenNameAndRecordsTheAcceptedOne)

@@ -365,6 +365,68 @@ TEST_F(MouseLogicTest, AnUnfinishedLineIsForgottenWithItsSuspendedSnapshots)
     }
 }
 
+// Cancelling a line or circle that waits for its second click takes back that first click
+// only: the point it made goes, a point it found stays, what was there before stays,
+// snapshots are on again and nothing is recorded; the next two clicks build as usual.
+TEST_F(MouseLogicTest, CancellingAWaitingConstructionTakesBackItsFirstClickOnly)
+{
+    AddSegment(AddPoint(-2, 0), AddPoint(2, 0));
+    W.History.Backup(QStringLiteral("segment"), true);
+    struct TCase {
+        const char* Name;
+        TMouseTools Tools;
+        QPoint First;
+        int Made; // objects the first click made
+    };
+    const TCase cases[] = {
+        {"line on empty space", {.Tool = TMouseTool::Line}, Pixel(1, 2), 1},
+        {"circle about a point",
+         {.Tool = TMouseTool::Circle, .Circle = TCircleMode::CentreAndPoint},
+         Pixel(-2, 0),
+         0},
+        {"circle by radius about a point on the segment",
+         {.Tool = TMouseTool::Circle, .Circle = TCircleMode::CentreAndRadius},
+         Pixel(1, 0),
+         1},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        const int count = W.Page.Count();
+        const int step = W.History.CurrentID();
+        EXPECT_FALSE(Mouse.CancelConstruction()) << "nothing waits";
+        Mouse.SetTools(t.Tools);
+        Click(t.First);
+        ASSERT_EQ(W.Page.Count(), count + t.Made);
+        EXPECT_TRUE(Mouse.ConstructionWaiting());
+
+        EXPECT_TRUE(Mouse.CancelConstruction());
+        EXPECT_EQ(W.Page.Count(), count);
+        EXPECT_NE(Point("A"), nullptr);
+        EXPECT_FALSE(Mouse.ConstructionWaiting());
+        EXPECT_EQ(Mouse.AddPoint1(), nullptr);
+        EXPECT_FALSE(W.View.Parts().GLLinesPublic->Visible) << "no preview left";
+        EXPECT_TRUE(W.History.BackupEnable());
+        EXPECT_EQ(W.History.CurrentID(), step) << "nothing recorded";
+
+        Click(Pixel(3, 3));
+        Move(Pixel(4, 3));
+        Click(Pixel(4, 3));
+        EXPECT_GT(W.Page.Count(), count + 1);
+        EXPECT_EQ(W.History.CurrentID(), step + 1) << "the construction is one step";
+        W.History.Restore(-1);
+        EXPECT_EQ(W.Page.Count(), count);
+    }
+
+    // With Ctrl held the selection stays through the first click, and through the cancel.
+    TDLine2P* ab = W.Page.HasObj<TDLine2P>(1, false);
+    ab->SetSelected(true);
+    Use(TMouseTool::Line);
+    Click(Pixel(1, 2), kNoKeys, Qt::ControlModifier);
+    ASSERT_TRUE(Mouse.ConstructionWaiting());
+    EXPECT_TRUE(Mouse.CancelConstruction());
+    EXPECT_EQ(W.Page.SelectList, std::vector<TShapeObj*>{ab});
+}
+
 TEST_F(MouseLogicTest, HandlesForgetObjectsOfAnEmptiedPage)
 {
     AddPoint(1, 1);
