@@ -367,8 +367,11 @@ void TMainForm::ShowAddText(const QPoint& pixel)
 {
     if (!Commands().HasDocument())
         return;
-    auto* view =
-        new TAddTextForm(this, Services(FDialogServices, Commands()), [this] { RefreshMenus(); });
+    auto* view = new TAddTextForm(this, Services(FDialogServices, Commands()), [this] {
+        // The text tool is released once its window closes, whichever way.
+        SelectBtn->click();
+        RefreshMenus();
+    });
     view->Add(pixel.x(), pixel.y(), GLSceneViewer1().mapToGlobal(QPoint(0, 0)));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -88,6 +89,8 @@ void TDialogViewBase::showEvent(QShowEvent* event)
         first->setFocus(Qt::OtherFocusReason);
         SelectAll(first);
     }
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        FOpener = active;
     activateWindow();
 }
 
@@ -100,8 +103,10 @@ void TDialogViewBase::setVisible(bool visible)
     QDialog::setVisible(visible);
     if (!handBack)
         return;
-    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        owner && owner->isVisible())
+    QWidget* owner = FOpener;
+    if (!owner || !owner->isVisible())
+        owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible())
         owner->activateWindow();
 }
 

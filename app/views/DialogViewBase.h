@@ -49,4 +49,7 @@ protected:
 
 private:
     QPointer<QPushButton> FCancel;
+    // The window that had the keyboard when this one was shown (a dialog whose formula
+    // builder this is, or the main window): it takes the keyboard back on closing.
+    QPointer<QWidget> FOpener;
 };

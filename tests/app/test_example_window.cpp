@@ -220,6 +220,9 @@ TEST_F(ExampleWindowTest, TheTextToolCreatesATextWhereTheViewWasClicked)
     EXPECT_EQ(text->Lines(), QStringList{QStringLiteral("勾股定理")});
     EXPECT_EQ(text->Left(), 200);
     EXPECT_EQ(text->Top(), 150);
+    // Closing the text window releases the text tool: the next click selects.
+    EXPECT_TRUE(Form.SelectBtn->isChecked());
+    EXPECT_FALSE(Form.TextBtn->isChecked());
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -332,6 +333,41 @@ TEST_F(OneStepFocusWindowTest, AfterAWindowIsClosedWithEscTheKeyboardIsBackInThe
         ASSERT_TRUE(Press(Qt::Key_Z, Qt::ControlModifier)) << "no window takes the keyboard";
         EXPECT_EQ(Page().Count(), count - 1) << "Ctrl+Z took the point back";
     }
+}
+
+// A formula builder opened from a dialog and closed with Esc gives the keyboard back to
+// that dialog, not to the main window it belongs to.
+TEST_F(OneStepFocusWindowTest, AFormulaBuilderClosedWithEscGivesTheKeyboardBackToItsDialog)
+{
+    Form.ToolButton37->click();
+    QPointer<QWidget> curve;
+    (void)QTest::qWaitFor(
+        [&] {
+            curve = Form.findChild<QWidget*>(QStringLiteral("Custom_2DCurveForm"));
+            return curve && curve->isActiveWindow();
+        },
+        3000);
+    ASSERT_TRUE(curve && curve->isActiveWindow());
+    QToolButton* dots = nullptr;
+    for (QToolButton* b : curve->findChildren<QToolButton*>())
+        if (b->isVisible() && b->text() == QStringLiteral("…"))
+            dots = b;
+    ASSERT_NE(dots, nullptr);
+    dots->click();
+    QPointer<QWidget> builder;
+    (void)QTest::qWaitFor(
+        [&] {
+            builder = Form.findChild<QWidget*>(QStringLiteral("FormuBuliderForm"));
+            return builder && builder->isActiveWindow();
+        },
+        3000);
+    ASSERT_TRUE(builder && builder->isActiveWindow());
+    Press(Qt::Key_Escape);
+    (void)QTest::qWaitFor([&] { return !builder || !builder->isVisible(); }, 3000);
+    ASSERT_TRUE(!builder || !builder->isVisible()) << "Esc did not close the builder";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), curve.data());
+    curve->close();
 }
 
 TEST_F(OneStepFocusWindowTest, MessagesAndQuestionsShowNoIcon)
