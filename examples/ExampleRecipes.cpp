@@ -310,6 +310,9 @@ const std::vector<TPageRecipe>& Recipes()
     return recipes;
 }
 
+// How often a built page is read and written again at most before it must write what it read.
+constexpr int kSettleRounds = 4;
+
 QByteArray BuildExamplePage(const TPageRecipe& recipe)
 {
     TSceneViewContext view;
@@ -320,6 +323,21 @@ QByteArray BuildExamplePage(const TPageRecipe& recipe)
     page.UpdateProperty();
     page.Draw();
     QByteArray text = page.SavePageToString();
+    // The page ships as the program writes it once it has read it: a recipe builds at the
+    // default scale and may set the page's focal length last, so values that follow the
+    // scale (a picture bound to a point, panels placed from the figure) settle on the first
+    // reading. Read and written again until nothing changes, the example opened and saved
+    // unchanged gives the same bytes.
+    for (int round = 0; round < kSettleRounds; ++round) {
+        page.DeleteALL();
+        page.LoadPagefromString(text, true, true);
+        QByteArray again = page.SavePageToString();
+        if (again == text)
+            break;
+        text = std::move(again);
+        if (round + 1 == kSettleRounds)
+            text.clear();
+    }
     page.DeleteALL();
     view.SetPage(nullptr);
     return text;

@@ -32,6 +32,9 @@ namespace {
 struct TSamplePage {
     std::string Name;
     QByteArray Packed;
+    // An example page as the program ships it: opened and stored unchanged, it is the very
+    // text it was read from.
+    bool Shipped = false;
 };
 
 QByteArray ReadFile(const QString& name)
@@ -83,8 +86,8 @@ std::vector<TSamplePage> SamplePages()
         pages.push_back({file.toStdString(), CompressString(ReadFile(golden.filePath(file)))});
     for (const TExampleTab& tab : ExampleTabs())
         for (const QString& page : tab.Pages)
-            pages.push_back(
-                {(tab.Caption + u'/' + page).toStdString(), ExamplePageText(tab.Caption, page)});
+            pages.push_back({(tab.Caption + u'/' + page).toStdString(),
+                             ExamplePageText(tab.Caption, page), true});
     return pages;
 }
 
@@ -219,6 +222,10 @@ TEST(PagesReadBack, ClickedSavedAndReopenedPagesAreWrittenAsTheyWereRead)
             TWindow w;
             ASSERT_TRUE(w.Open(file)) << w.C.W.Ui.Messages.join('\n').toStdString();
             const QByteArray opened = w.PageText();
+            if (page.Shipped) {
+                EXPECT_EQ(Differences(Plain(page.Packed), opened), "")
+                    << "opening changed the example page";
+            }
             const std::optional<QPoint> spot = w.EmptySpot();
             ASSERT_TRUE(spot);
             const int count = w.C.W.Page.Count();
