@@ -286,31 +286,56 @@ void TDocument::updatePage(const QString& PageName, const QByteArray& PageString
 
 void TDocument::updatePage()
 {
-    if (FOrder.ActiveIndex() >= 0)
-        updatePage(FOrder.ActiveName(),
-                   TPageText::FromXml(FPage.SavePageToXmlBytes(), FPage.Count()));
+    if (FOrder.ActiveIndex() < 0)
+        return;
+    updatePage(FOrder.ActiveName(), TPageText::FromXml(FPage.SavePageToXmlBytes(), FPage.Count()));
+    // The text stored (an equal one already there is kept, and shared).
+    KeepLiveText(Find(FOrder.ActiveName())->PageXMLString);
+}
+
+TDocument::TLiveText::TLiveText(const TPageText& text, const TPage& page)
+    : Text(text), Revision(page.Revision()), D2D3(page.D2D3), YUp(page.YUp),
+      isLeftAxe(page.isLeftAxe)
+{
+}
+
+bool TDocument::TLiveText::Matches(const TPage& page) const
+{
+    return Revision == page.Revision() && D2D3 == page.D2D3 && YUp == page.YUp &&
+           isLeftAxe == page.isLeftAxe;
+}
+
+void TDocument::KeepLiveText(const TPageText& text)
+{
+    FLive.emplace(text, FPage);
+}
+
+TPageText TDocument::LiveText()
+{
+    if (!FLive || !FLive->Matches(FPage))
+        KeepLiveText(TPageText::FromXml(FPage.SavePageToXmlBytes(), FPage.Count()));
+    return FLive->Text;
 }
 
 void TDocument::LoadPage(int APageIndex)
 {
-    LoadPage(APageIndex, TPageText::FromXml(FPage.SavePageToXmlBytes()));
-}
-
-void TDocument::LoadPage(int APageIndex, const TPageText& live)
-{
     const bool valid = APageIndex >= 0 && APageIndex < PageCount();
-    ReadLivePage(valid ? Pages(APageIndex).PageXMLString : TPageText(), live);
+    ReadLivePage(valid ? Pages(APageIndex).PageXMLString : TPageText());
 }
 
-void TDocument::ReadLivePage(const TPageText& text, const TPageText& live)
+void TDocument::ReadLivePage(const TPageText& text)
 {
     pugi::xml_document tree;
-    const bool any = ParseStored(text, tree);
+    if (!ParseStored(text, tree)) {
+        FPage.DeleteALL();
+        KeepLiveText(TPageText());
+        return;
+    }
+    // What a failed read puts back, taken while the page is still there.
+    const TPageText live = LiveText();
     const bool modified = Modified;
     const bool pageModified = FPage.Modified;
     FPage.DeleteALL();
-    if (!any)
-        return;
     try {
         FPage.LoadParsedPage(tree, true);
     } catch (...) {
@@ -321,10 +346,13 @@ void TDocument::ReadLivePage(const TPageText& text, const TPageText& live)
             Modified = modified;
         });
         FPage.DeleteALL();
-        if (live.HasXml())
-            FPage.LoadPageFromXmlBytes(live.Xml(), false);
+        pugi::xml_document own;
+        if (ParseStored(live, own))
+            FPage.LoadParsedPage(own, false);
+        KeepLiveText(live);
         throw;
     }
+    KeepLiveText(text);
 }
 
 void TDocument::LoadPage(const QString& PageName)
@@ -360,10 +388,9 @@ void TDocument::SwitchPage(int index)
 {
     if (index < 0 || index >= FOrder.Count())
         return;
+    // The page left is stored, and its text is what a failed read puts back.
     updatePage();
-    // The page left was just stored: its text is what a failed read puts back.
-    const TPageTab* left = Find(FOrder.ActiveName());
-    LoadPage(IndexOfPage(FOrder.Name(index)), left ? left->PageXMLString : TPageText());
+    LoadPage(IndexOfPage(FOrder.Name(index)));
     FOrder.Activate(index);
 }
 
@@ -385,6 +412,7 @@ void TDocument::Close()
     FileName.clear();
     Clear();
     FPage.Close();
+    FLive.reset();
     Modified = false;
     SetMainFormCaption();
     FOrder.Assign({FirstPageName()}, 0);
@@ -518,8 +546,7 @@ void TDocument::SetState(const TDocumentState& state)
 {
     const bool valid = state.ActivePage >= 0 && state.ActivePage < int(state.Pages.size());
     // The records and the order change only once the page is read.
-    ReadLivePage(valid ? state.Pages[std::size_t(state.ActivePage)].PageXMLString : TPageText(),
-                 TPageText::FromXml(FPage.SavePageToXmlBytes()));
+    ReadLivePage(valid ? state.Pages[std::size_t(state.ActivePage)].PageXMLString : TPageText());
     FPages = state.Pages;
     CurrentID = PageCount() - 1;
     QStringList names;

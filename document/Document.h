@@ -24,6 +24,8 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class TPage;
@@ -156,17 +158,35 @@ public:
 
 private:
     TPageTab* Find(const QString& PageName);
-    // LoadPage, with live the text of the live page as it is (what a failed read puts back).
-    void LoadPage(int APageIndex, const TPageText& live);
     // Empties the live page and reads text into it with its view (nothing for an empty text).
     // Throws EReadError: a text that does not parse changes nothing, and when the read
-    // itself fails the page reads live again without the stored view, so that the view
-    // stays as it was, and the modified flags are put back.
-    void ReadLivePage(const TPageText& text, const TPageText& live);
+    // itself fails the page reads its own text (LiveText) again without the stored view, so
+    // that the view stays as it was, and the modified flags are put back.
+    void ReadLivePage(const TPageText& text);
+    // The text of the live page as it is: the one it was last written to or read from while
+    // the page has not changed since (as far as it sees, TPage::Revision), else written now.
+    // Restores need it only when their read fails, and writing a large page (or re-encoding
+    // its pictures) for every undo, redo, page switch and open would cost more than the read.
+    TPageText LiveText();
+    // Records text as the one the live page reads back to now.
+    void KeepLiveText(const TPageText& text);
+
+    // A text the live page reads back to, and the page's revision and view mode (by which
+    // objects orient themselves as they are read) when it did.
+    struct TLiveText {
+        TLiveText(const TPageText& text, const TPage& page);
+        bool Matches(const TPage& page) const;
+        TPageText Text;
+        std::uint64_t Revision;
+        int D2D3;
+        bool YUp;
+        bool isLeftAxe;
+    };
 
     TPage& FPage;
     THistory& FHistory;
     TUiServices& FUi;
     std::vector<TPageTab> FPages;
     TPageOrder FOrder;
+    std::optional<TLiveText> FLive;
 };

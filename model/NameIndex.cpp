@@ -9,6 +9,8 @@ namespace {
 constexpr qsizetype kMaxDigits = 9;
 // The largest number a head's row counts; names with larger ones are kept whole.
 constexpr int kMaxRowNumber = 1 << 16;
+// A row grows to a number up to twice the names it holds and this many more.
+constexpr int kRowSlack = 16;
 
 bool IsDigit(QChar c)
 {
@@ -37,31 +39,16 @@ int RowNumber(QStringView name, qsizetype head)
 
 } // namespace
 
-int* TNameIndex::Count(const QString& name)
-{
-    if (name.size() == 1) {
-        const auto it = FLetters.find(name[0].unicode());
-        return it == FLetters.end() ? nullptr : &*it;
-    }
-    const qsizetype head = HeadLength(name);
-    if (const int number = RowNumber(name, head)) {
-        const auto it = FNumbered.find(name.left(head));
-        if (it == FNumbered.end() || std::size_t(number) >= it->size() ||
-            (*it)[std::size_t(number)] == 0)
-            return nullptr;
-        return &(*it)[std::size_t(number)];
-    }
-    const auto it = FCounts.find(name);
-    return it == FCounts.end() ? nullptr : &*it;
-}
-
 bool TNameIndex::Taken(const QString& head, int number) const
 {
     if (number > kMaxRowNumber || head.isEmpty() || IsDigit(head.back()))
         return Contains(head + QString::number(number));
-    const auto it = FNumbered.constFind(head);
-    return it != FNumbered.cend() && std::size_t(number) < it->size() &&
-           (*it)[std::size_t(number)] > 0;
+    const auto row = FNumbered.constFind(head);
+    if (row == FNumbered.cend())
+        return false;
+    if (std::size_t(number) < row->Cells.size() && row->Cells[std::size_t(number)] > 0)
+        return true;
+    return row->Outside > 0 && FCounts.contains(head + QString::number(number));
 }
 
 bool TNameIndex::Contains(const QString& name) const
@@ -82,24 +69,67 @@ void TNameIndex::Add(const QString& name)
     }
     const qsizetype head = HeadLength(name);
     if (const int number = RowNumber(name, head)) {
-        std::vector<int>& row = FNumbered[name.left(head)];
-        if (std::size_t(number) >= row.size())
-            row.resize(std::max(std::size_t(number) + 1, 2 * row.size()));
-        ++row[std::size_t(number)];
+        TRow& row = FNumbered[name.left(head)];
+        const auto at = std::size_t(number);
+        if (at >= row.Cells.size()) {
+            // A number far past what the row holds would cost a row as long as the
+            // number for one name: such a name is kept whole.
+            if (number > 2 * row.Held + kRowSlack) {
+                ++row.Outside;
+                ++FCounts[name];
+                return;
+            }
+            row.Cells.resize(std::max(at + 1, 2 * row.Cells.size()));
+        }
+        ++row.Cells[at];
+        ++row.Held;
         return;
     }
     ++FCounts[name];
 }
 
+bool TNameIndex::Uncount(const QString& name)
+{
+    if (name.size() == 1) {
+        const auto it = FLetters.find(name[0].unicode());
+        if (it == FLetters.end() || --*it > 0)
+            return false;
+        FLetters.erase(it);
+        return true;
+    }
+    const qsizetype headLength = HeadLength(name);
+    if (const int number = RowNumber(name, headLength)) {
+        const QString head = name.left(headLength);
+        const auto row = FNumbered.find(head);
+        if (row == FNumbered.end())
+            return false;
+        const auto at = std::size_t(number);
+        if (at < row->Cells.size() && row->Cells[at] > 0) {
+            --row->Cells[at];
+            --row->Held;
+        } else {
+            const auto it = FCounts.find(name);
+            if (it == FCounts.end())
+                return false;
+            --row->Outside;
+            if (--*it == 0)
+                FCounts.erase(it);
+        }
+        // A name counted once whole and once in its row after the row grew is free
+        // only when both counts are gone.
+        return !Taken(head, number);
+    }
+    const auto it = FCounts.find(name);
+    if (it == FCounts.end() || --*it > 0)
+        return false;
+    FCounts.erase(it);
+    return true;
+}
+
 void TNameIndex::Remove(const QString& name)
 {
-    int* count = Count(name);
-    if (!count || --*count > 0)
+    if (!Uncount(name))
         return;
-    if (name.size() == 1)
-        FLetters.remove(name[0].unicode());
-    else if (!RowNumber(name, HeadLength(name)))
-        FCounts.remove(name);
     // The name is free again: for every way to read it as a prefix followed by a
     // number ("A12" is "A" with 12 and "A1" with 2), that number is the first to try.
     const qsizetype digits = HeadLength(name);
@@ -130,4 +160,12 @@ int TNameIndex::FreeNumber(const QString& prefix)
     while (Taken(prefix, first))
         ++first;
     return first;
+}
+
+qsizetype TNameIndex::HeldCounts() const
+{
+    qsizetype held = FLetters.size() + FCounts.size();
+    for (const TRow& row : FNumbered)
+        held += qsizetype(row.Cells.size());
+    return held;
 }

@@ -19,19 +19,33 @@ public:
     bool Contains(const QString& name) const;
     // The smallest n >= 1 for which prefix followed by n is free.
     int FreeNumber(const QString& prefix);
+    // How many counts the index holds (the cells of its rows and the names kept whole):
+    // what it costs, which grows with the names it was told of, whatever they are.
+    qsizetype HeldCounts() const;
 
 private:
-    // The count kept for name, or null when none is.
-    int* Count(const QString& name);
+    // The numbers of one head that are counted in a row.
+    struct TRow {
+        // Cells[k]: how many names head + k are counted here.
+        std::vector<int> Cells;
+        // The names counted in Cells.
+        int Held = 0;
+        // The names head + k kept whole in FCounts, as k lay too far past the row.
+        int Outside = 0;
+    };
     bool Taken(const QString& head, int number) const;
+    // Takes one count of the name away; answers whether the name is free now.
+    bool Uncount(const QString& name);
 
     // The names of one character (the letters naming tries one after another) are kept
     // apart, in a table that stays small.
     QHash<char16_t, int> FLetters;
     // A name that is a head and a small number ("A12": "A" and 12, the numbers naming
     // gives) is counted in its head's row, indexed by the number: a page of thousands of
-    // such names keeps a few short rows instead of thousands of strings.
-    QHash<QString, std::vector<int>> FNumbered;
+    // such names keeps a few short rows instead of thousands of strings. A row grows only
+    // as far as the names it holds make worthwhile, so a head with one large number (a
+    // segment "A12A13" is the head "A12A" with 13) costs no row as long as the number.
+    QHash<QString, TRow> FNumbered;
     // The other names.
     QHash<QString, int> FCounts;
     // Per prefix numbered so far: prefix + k is in use for every 1 <= k < the value, as

@@ -207,6 +207,7 @@ void TPage::Insert(TShapeObj* item, int index)
 
 void TPage::MarkModified()
 {
+    ++FSeenChanges;
     Modified = true;
     if (OnDocumentModified)
         OnDocumentModified();
@@ -433,6 +434,9 @@ TNameIndex& TPage::Names() const
 
 void TPage::TextChanged(const QString& from, const QString& to)
 {
+    if (from == to)
+        return;
+    ++FSeenChanges;
     if (FNames)
         FNames->Rename(from, to);
 }

@@ -377,6 +377,11 @@ public:
     std::function<void(const QString& note)> OnBackup;
     // Marks the page and the document modified.
     void MarkModified();
+    // Changes whenever the page changes in a way it sees: an object joins, leaves, moves in
+    // the list or is renamed, or a change is marked (MarkModified). What a command changes
+    // in its objects without marking it (a drag before its snapshot, an animation playing)
+    // it does not see.
+    std::uint64_t Revision() const { return FListRevision + FSeenChanges; }
 
 private:
     friend class TShapeObj; // tells the page when a listed object's Text changes
@@ -436,6 +441,8 @@ private:
     mutable std::vector<TKindCount> FKindCounts;
     // Changes whenever an object joins, leaves or moves in the list.
     std::uint64_t FListRevision = 0;
+    // How many renames and marked changes there were.
+    std::uint64_t FSeenChanges = 0;
     // How many passes run (nested ones count), and what their objects shared.
     mutable int FPassDepth = 0;
     struct TSharedEntry {

@@ -1,7 +1,9 @@
 // A read that fails changes nothing: an undo or redo whose snapshot cannot be read, a page
 // switch to a page that cannot be read and an open of a file whose page cannot be read
 // leave the live page, the view, the page order, the history's position and the modified
-// flags as they were, and the error reaches the caller, which says why.
+// flags as they were, and the error reaches the caller, which says why. What the page is
+// put back from is the text it was last written to or read from while it has not changed
+// since, so a read that succeeds does not write the page it replaces first.
 
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
@@ -12,6 +14,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,108 @@ TEST(FailedReads, UndoAndRedoThatCannotReadChangeNothing)
     w.History.Restore(-1);
     ASSERT_EQ(w.Page.Count(), 1);
     EXPECT_EQ(w.Page.Items(0)->Text(), QStringLiteral("甲"));
+}
+
+// Each way of reading another page in place of the live one (甲 and 乙, two snapshots):
+// how often the objects of the page replaced were written. Only a page switch writes it,
+// once, to store it.
+TEST(FailedReads, ReadingAnotherPageDoesNotWriteTheOneItReplaces)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("丙.kvx"));
+    TBrittleClasses classes;
+    {
+        THeadlessWindow writer;
+        writer.Page.Add(new TBrittleObject(&writer.Page, QStringLiteral("丙")));
+        ASSERT_TRUE(writer.Doc.Save(file));
+    }
+    struct TCase {
+        const char* what;
+        std::function<void(THeadlessWindow&)> read;
+        int written; // of 甲 and of 乙 each
+    };
+    const TCase cases[] = {
+        {"undo", [](THeadlessWindow& w) { w.History.Restore(-1); }, 0},
+        {"undo and redo",
+         [](THeadlessWindow& w) {
+             w.History.Restore(-1);
+             w.History.Restore(+1);
+         },
+         0},
+        {"open", [&file](THeadlessWindow& w) { EXPECT_TRUE(w.Doc.LoadFromPage(file, true)); }, 0},
+        {"the document without the page shown (deleting it)",
+         [](THeadlessWindow& w) {
+             w.Doc.PageOrder().Add(QStringLiteral("第2页"));
+             TDocumentState state = w.Doc.State();
+             state.Pages.erase(state.Pages.begin());
+             w.Doc.SetState(state);
+         },
+         1},
+        {"page switch",
+         [](THeadlessWindow& w) {
+             w.Doc.PageOrder().Add(QStringLiteral("第2页"));
+             w.Doc.SwitchPage(1);
+         },
+         1},
+    };
+    for (const TCase& c : cases) {
+        THeadlessWindow w;
+        w.History.Clear();
+        w.Page.Add(new TBrittleObject(&w.Page, QStringLiteral("甲")));
+        w.Page.Add(new TBrittleObject(&w.Page, QStringLiteral("乙")));
+        TBrittleObject::Writes.clear();
+        c.read(w);
+        EXPECT_EQ(TBrittleObject::Writes[QStringLiteral("甲")], c.written) << c.what;
+        EXPECT_EQ(TBrittleObject::Writes[QStringLiteral("乙")], c.written) << c.what;
+    }
+}
+
+// Changes made since the last snapshot that the page sees (marked, or objects added or
+// freed) are still there after an undo that cannot be read.
+TEST(FailedReads, AFailedUndoKeepsTheChangesMadeSinceTheLastSnapshot)
+{
+    struct TCase {
+        const char* what;
+        std::function<void(THeadlessWindow&)> change;
+    };
+    const TCase cases[] = {
+        {"a marked change",
+         [](THeadlessWindow& w) {
+             w.Page.Items(1)->SetText(QStringLiteral("丁"));
+             w.Page.MarkModified();
+         }},
+        {"an object added without a snapshot",
+         [](THeadlessWindow& w) {
+             THistory::TSuspend off(w.History);
+             w.Page.Add(new TBrittleObject(&w.Page, QStringLiteral("戊")));
+         }},
+        {"an object freed without a snapshot",
+         [](THeadlessWindow& w) {
+             THistory::TSuspend off(w.History);
+             w.Page.Items(0)->SetSelected(true);
+             w.Page.DeleteSelected();
+         }},
+    };
+    TBrittleClasses classes;
+    for (const TCase& c : cases) {
+        // A snapshot of 甲, then one of 乙 and 丙 in its place.
+        THeadlessWindow w;
+        w.History.Clear();
+        w.Page.Add(new TBrittleObject(&w.Page, QStringLiteral("甲")));
+        {
+            THistory::TSuspend off(w.History);
+            w.Page.Items(0)->SetSelected(true);
+            w.Page.DeleteSelected();
+            w.Page.Add(new TBrittleObject(&w.Page, QStringLiteral("乙")));
+        }
+        w.Page.Add(new TBrittleObject(&w.Page, QStringLiteral("丙")));
+        c.change(w);
+        const TSeen before = Seen(w);
+        TBrittleObject::Failing = QStringLiteral("甲");
+        EXPECT_THROW(w.History.Restore(-1), EReadError) << c.what;
+        EXPECT_EQ(Seen(w), before) << c.what;
+        TBrittleObject::Failing.clear();
+    }
 }
 
 TEST(FailedReads, PageSwitchThatCannotReadKeepsThePageAndTheView)

@@ -1,3 +1,4 @@
+#include "model/NameIndex.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,86 @@ TEST(Naming, NamesFreedOrTakenAfterANamingAreSeenByTheNext)
         EXPECT_EQ(page.Page.GiveName(QStringLiteral("A"), QStringLiteral("ABC")),
                   QString::fromLatin1(c.expected))
             << c.what;
+    }
+}
+
+// The names a page of n named points in a row, each joined to the next by a segment,
+// holds: A to Z, A1 to An, and the segments' A1A2, A2A3, ... Each segment name is a head
+// ("A12A") and a number (13) of its own.
+std::vector<QString> PointAndSegmentNames(int n)
+{
+    std::vector<QString> names = Letters(Capitals());
+    for (int i = 1; i <= n; ++i)
+        names.push_back(QStringLiteral("A%1").arg(i));
+    for (int i = 1; i < n; ++i)
+        names.push_back(QStringLiteral("A%1A%2").arg(i).arg(i + 1));
+    return names;
+}
+
+TEST(NameIndex, WhatItHoldsGrowsWithTheNamesNotWithTheirNumbers)
+{
+    const std::vector<QString> names = PointAndSegmentNames(3000);
+    TNameIndex index;
+    for (const QString& name : names)
+        index.Add(name);
+    EXPECT_LE(index.HeldCounts(), 4 * qsizetype(names.size()));
+    for (const QString& name : names)
+        EXPECT_TRUE(index.Contains(name)) << name.toStdString();
+    EXPECT_EQ(index.FreeNumber(QStringLiteral("A")), 3001);
+    EXPECT_EQ(index.FreeNumber(QStringLiteral("A2998A")), 1);
+    for (int i = 1; i < 3000; ++i)
+        index.Remove(QStringLiteral("A%1A%2").arg(i).arg(i + 1));
+    EXPECT_FALSE(index.Contains(QStringLiteral("A2999A3000")));
+    EXPECT_TRUE(index.Contains(QStringLiteral("A3000")));
+}
+
+// Names whose number lies far past the other names of their head are kept whole; they
+// are taken and freed like every other name, also when the same name is counted again
+// once the head's row has grown past it.
+TEST(NameIndex, NamesWithLargeNumbersAreTakenAndFreed)
+{
+    struct TCase {
+        const char* what;
+        std::vector<QString> steps; // "+name" adds, "-name" removes
+        std::vector<QString> taken;
+        std::vector<QString> free;
+        int freeNumberOfB;
+    };
+    std::vector<QString> fill; // B1 .. B39, which make the row of "B" reach past 40
+    for (int i = 1; i < 40; ++i)
+        fill.push_back(QStringLiteral("+B%1").arg(i));
+    const auto then = [&fill](std::vector<QString> before, std::vector<QString> after) {
+        before.insert(before.end(), fill.begin(), fill.end());
+        before.insert(before.end(), after.begin(), after.end());
+        return before;
+    };
+    const TCase cases[] = {
+        {"alone", {"+B9000"}, {"B9000"}, {"B8999", "B90", "B"}, 1},
+        {"freed", {"+B9000", "-B9000"}, {}, {"B9000"}, 1},
+        {"beside small numbers", {"+B1", "+B2", "+B9000"}, {"B1", "B2", "B9000"}, {"B3"}, 3},
+        {"twice, freed once", {"+B9000", "+B9000", "-B9000"}, {"B9000"}, {}, 1},
+        {"whole, then in the grown row", then({"+B40"}, {"+B40"}), {"B40", "B39"}, {"B41"}, 41},
+        {"whole and in the row, freed once", then({"+B40"}, {"+B40", "-B40"}), {"B40"}, {}, 41},
+        {"whole and in the row, freed twice",
+         then({"+B40"}, {"+B40", "-B40", "-B40"}),
+         {"B39"},
+         {"B40"},
+         40},
+        {"an unknown name freed", {"+B9000", "-B9001", "-B7"}, {"B9000"}, {"B9001"}, 1},
+    };
+    for (const TCase& c : cases) {
+        TNameIndex index;
+        for (const QString& step : c.steps) {
+            if (step[0] == u'+')
+                index.Add(step.mid(1));
+            else
+                index.Remove(step.mid(1));
+        }
+        for (const QString& name : c.taken)
+            EXPECT_TRUE(index.Contains(name)) << c.what << ": " << name.toStdString();
+        for (const QString& name : c.free)
+            EXPECT_FALSE(index.Contains(name)) << c.what << ": " << name.toStdString();
+        EXPECT_EQ(index.FreeNumber(QStringLiteral("B")), c.freeNumberOfB) << c.what;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A page object whose reading fails on demand, for the paths by which a read of the
-// program's own text fails (an undo or redo, a page switch) without a damaged file.
-// Header-only, so every test program can use it.
+// program's own text fails (an undo or redo, a page switch) without a damaged file; it
+// counts how often it is written, by name. Header-only, so every test program can use it.
 
 #include "codec/ValueText.h"
 #include "model/ClassFactory.h"
@@ -9,6 +9,8 @@
 #include "objects/ClassTable.h"
 
 #include <QString>
+
+#include <map>
 
 // Reading fails for the object named Failing (none while it is empty).
 class TBrittleObject : public TShapeObj {
@@ -25,7 +27,14 @@ public:
         if (!Failing.isEmpty() && Text() == Failing)
             throw EConvertError("坏的对象");
     }
+    void XMLWrite(pugi::xml_node root) override
+    {
+        ++Writes[Text()];
+        TShapeObj::XMLWrite(root);
+    }
     static inline QString Failing;
+    // How often the objects of each name were written.
+    static inline std::map<QString, int> Writes;
 };
 
 // While it lives, the class factory knows the brittle object and nothing else.
@@ -35,6 +44,7 @@ public:
     ~TBrittleClasses()
     {
         TBrittleObject::Failing.clear();
+        TBrittleObject::Writes.clear();
         InstallObjectClasses();
     }
     TBrittleClasses(const TBrittleClasses&) = delete;
