@@ -330,6 +330,7 @@ void TPage::Close()
 {
     Active = false;
     DeleteALL();
+    RefusedPictures.Clear();
     Modified = false;
 }
 
