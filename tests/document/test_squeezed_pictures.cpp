@@ -1,7 +1,8 @@
 // Pictures whose texts the packing of a file squeezes: a page of many flat pictures, each
 // padded so that its own text earns the budget of its size, in copies that differ in a few
-// bytes, packs about a thousand to one. Opened, its pictures decode to no more pixels than
-// the floor and 64 a byte of the file; the pictures refused then stay refused when the
+// bytes, packs about a thousand to one (by the packing of the page, or of the document when
+// the page is stored unpacked). Opened, its pictures decode to no more pixels than the floor
+// and 64 a byte of the file; the pictures refused then stay refused when the
 // program reads its own text of the page (undo, redo, a page switch, a copy), and copies of
 // one text decode once.
 
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -42,6 +44,61 @@ QByteArray PageOf(const QList<QByteArray>& texts)
 QByteArray Packed(const QByteArray& xml)
 {
     return CompressString(Utf8ToCodePage936(xml));
+}
+
+// The packed text of the page in a zlib stream that only stores it, every picture's element
+// padded to a multiple of 57 bytes (a line of 76 Base64 characters) and starting a line, in
+// blocks of whole elements: the text repeats with the pictures, line by line, so that the
+// packing of a document squeezes it as the packing of a page would.
+QByteArray StoredAligned(const QByteArray& xml)
+{
+    pugi::xml_document tree;
+    TPage::ParseXml(xml, tree);
+    int n = 0;
+    for (pugi::xml_node picture : tree.document_element().children("TDImg")) {
+        picture.attribute("Text").set_value(
+            (PictureName() + QString::number(1000 + n)).toUtf8().constData());
+        picture.attribute("left").set_value(1000 + 40 * n++);
+    }
+    const QByteArray text = Utf8ToCodePage936(TPage::XmlBytes(tree));
+    constexpr qsizetype line = 57;
+    const auto spaces = [](qsizetype count) {
+        return QByteArray((line - count % line) % line, ' ');
+    };
+    QByteArray stream("\x78\x01", 2), all, block;
+    const auto flush = [&](bool last) {
+        const qsizetype size = block.size();
+        const char header[] = {char(last), char(size & 0xFF), char(size >> 8), char(~size & 0xFF),
+                               char((~size >> 8) & 0xFF)};
+        stream += QByteArray(header, 5) + block;
+        all += block;
+        block.clear();
+    };
+    const QByteArray start = "\t<TDImg ";
+    qsizetype at = text.indexOf(start);
+    block = text.left(at);
+    block += spaces(stream.size() + 5 + block.size());
+    const qsizetype end = text.lastIndexOf("</Korvex>");
+    while (at < end) {
+        qsizetype next = text.indexOf(start, at + 1);
+        if (next < 0)
+            next = end;
+        QByteArray element = text.mid(at, next - at);
+        element += spaces(element.size());
+        if (block.size() + element.size() > 65535) {
+            flush(false);
+            block = spaces(5); // after the next block's header
+        }
+        block += element;
+        at = next;
+    }
+    block += text.mid(end);
+    flush(true);
+    const uLong adler = adler32(adler32(0, nullptr, 0),
+                                reinterpret_cast<const Bytef*>(all.constData()), uInt(all.size()));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        stream += char((adler >> shift) & 0xFF);
+    return Base64Lines(stream);
 }
 
 // A page of one point, as a file holds it.
@@ -94,8 +151,8 @@ qsizetype CountOf(const std::vector<bool>& shown, bool value)
 } // namespace
 
 // The squeezed page as the one page of a page file, as the first or the second page of a
-// document: it opens (or is switched to) within the budget of its file, and every later reading
-// of the page shows the same pictures.
+// document, or stored unpacked in a document: it opens (or is switched to) within the budget
+// of its file, and every later reading of the page shows the same pictures.
 TEST(SqueezedPictures, DecodeWithinTheBudgetOfTheFileAndReadTheSameAgain)
 {
     const QByteArray page = PageOf(PaddedFlatTexts(kSide, kPadding, kCopies));
@@ -118,6 +175,8 @@ TEST(SqueezedPictures, DecodeWithinTheBudgetOfTheFileAndReadTheSameAgain)
                         {PictureName(), TPageText::FromPacked(Packed(page))}},
                        0}),
          1},
+        {"a document whose page is stored unpacked, which the document's packing squeezes",
+         PackDocument({{{PictureName(), TPageText::FromPacked(StoredAligned(page))}}, 0}), 0},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
