@@ -1,16 +1,20 @@
 // A lesson of photos: saving and opening a document whose page of ten photos (2400 x 1800
 // random pixels each) makes a file of about 50 MB, the page of photos active; opening a
 // document of about a kilobyte whose page holds eight flat pictures of 16384 x 16384 pixels
-// (6 GB decoded), which must stay fast and small (peak memory: run this one benchmark alone
-// under /usr/bin/time -v); and the Base64 decoding that every layer of packed text goes
-// through, on 50 MB.
+// (6 GB decoded), and one whose page of 2,000 flat pictures, each padded to earn the budget
+// of its 1180 x 1180 pixels, in copies that differ in a few bytes, packs into less than a
+// megabyte (8 GB decoded), which must stay fast and small (peak memory: run one of these
+// benchmarks alone under /usr/bin/time -v); and the Base64 decoding that every layer of
+// packed text goes through, on 50 MB.
 
 #include "codec/Compressor.h"
+#include "codec/ImageUnit.h"
 #include "support/FlatPictures.h"
 #include "support/HeadlessUi.h"
 #include "support/PhotoDocuments.h"
 #include "support/TestObjects.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -81,6 +85,47 @@ void BM_OpenFlatPictureDocument(benchmark::State& state)
     state.counters["pictures"] = double(w.Page.Count());
 }
 BENCHMARK(BM_OpenFlatPictureDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The argument is the number of pictures on the page.
+void BM_OpenSqueezedPictureDocument(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    constexpr int side = 1180;
+    const QList<QByteArray> texts = PaddedFlatTexts(side, 16000, int(state.range(0)));
+    if (PixelFactor * PackedStreamSize(texts[0]) < qint64(side) * side)
+        state.SkipWithError("a picture is beyond the budget of its own text");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("重复图片.kvx"));
+    {
+        // Written without reading the page.
+        const QByteArray page =
+            CompressString(Utf8ToCodePage936(PictureRowXml(texts, {side, side}, {40, 40})));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(PackDocument({{{QStringLiteral("图片"), TPageText::FromPacked(page)}}, 0}) +
+                      "\r\n") <= 0)
+            state.SkipWithError("the document cannot be written");
+    }
+    THeadlessWindow w;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.Doc.LoadFromPage(file, true));
+    qint64 pixels = 0, shown = 0;
+    for (const TShapeObj* obj : w.Page.Objects())
+        if (const auto* picture = dynamic_cast<const TDImg*>(obj);
+            picture && picture->Picture().size() == QSize(side, side)) {
+            ++shown;
+            pixels += qint64(side) * side;
+        }
+    state.counters["file_bytes"] = double(QFileInfo(file).size());
+    state.counters["pictures"] = double(w.Page.Count());
+    state.counters["pictures_shown"] = double(shown);
+    state.counters["decoded_pixels"] = double(pixels);
+}
+BENCHMARK(BM_OpenSqueezedPictureDocument)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Arg(200)
+    ->Arg(2000);
 
 void BM_Base64Decode(benchmark::State& state)
 {

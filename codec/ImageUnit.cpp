@@ -216,20 +216,31 @@ QByteArray ReadFile(const QString& fileName)
 
 thread_local TSharedPixelFloor* SharedPixelFloor = nullptr;
 
+// A picture text that may not decode to its picture's size: refused for its budget, unlike
+// a damaged one.
+struct EBeyondBudget : EPictureError {
+    using EPictureError::EPictureError;
+};
+
+[[noreturn]] void Refuse(qint64 width, qint64 height, qint64 allowed)
+{
+    throw EBeyondBudget("the picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels is more than its stored text may decode to (" +
+                        std::to_string(allowed) + " pixels)");
+}
+
 // Admits a picture of width x height pixels decoded from a picture text whose own share is
-// own: without a shared floor within PixelBudget, with one within own and what is left of
-// the floor, which pays for the pixels beyond own. Throws EPictureError beyond that.
+// own: without a shared floor within PixelBudget, with one as the floor admits it. Throws
+// EPictureError beyond that.
 void AdmitPixels(qint64 width, qint64 height, qint64 own)
 {
-    TSharedPixelFloor* floor = SharedPixelFloor;
-    const qint64 allowed = floor ? own + floor->Left() : std::max(PixelFloor, own);
-    const qint64 pixels = width * height;
-    if (pixels > allowed)
-        throw EPictureError("the picture of " + std::to_string(width) + " x " +
-                            std::to_string(height) + " pixels is more than its stored text may " +
-                            "decode to (" + std::to_string(allowed) + " pixels)");
-    if (floor)
-        floor->Charge(pixels - own);
+    if (TSharedPixelFloor* floor = SharedPixelFloor) {
+        floor->Admit(width, height, own);
+        return;
+    }
+    const qint64 allowed = std::max(PixelFloor, own);
+    if (width * height > allowed)
+        Refuse(width, height, allowed);
 }
 
 // The picture of a JPEG file image; with a share (not negative) of pixels, only when
@@ -265,7 +276,25 @@ QByteArray TImgStr::EncodeJpeg(const QImage& pic)
     return QByteArray(reinterpret_cast<const char*>(writer.buffer), qsizetype(writer.size));
 }
 
-TSharedPixelFloor::TSharedPixelFloor() : FOutermost(SharedPixelFloor == nullptr)
+bool TRefusedPictures::Contains(const QByteArray& text) const
+{
+    const auto it = FHashes.find(text.size());
+    return it != FHashes.end() && std::ranges::find(it->second, Hash(text)) != it->second.end();
+}
+
+void TRefusedPictures::Add(const QByteArray& text)
+{
+    if (!Contains(text))
+        FHashes[text.size()].push_back(Hash(text));
+}
+
+std::size_t TRefusedPictures::Hash(const QByteArray& text)
+{
+    return qHash(text, 0);
+}
+
+TSharedPixelFloor::TSharedPixelFloor(TRefusedPictures* refused, qint64 pool)
+    : FPool(pool), FRefused(refused), FOutermost(SharedPixelFloor == nullptr)
 {
     if (FOutermost)
         SharedPixelFloor = this;
@@ -275,6 +304,18 @@ TSharedPixelFloor::~TSharedPixelFloor()
 {
     if (FOutermost)
         SharedPixelFloor = nullptr;
+}
+
+void TSharedPixelFloor::Admit(qint64 width, qint64 height, qint64 own)
+{
+    const qint64 share = FPool == NoPixelPool ? own : std::min(own, FPool);
+    const qint64 pixels = width * height;
+    if (pixels > share + FLeft)
+        Refuse(width, height, share + FLeft);
+    const qint64 fromShare = std::min(pixels, share);
+    if (FPool != NoPixelPool)
+        FPool -= fromShare;
+    FLeft -= pixels - fromShare;
 }
 
 QImage TImgStr::DecodeJpeg(const QByteArray& jpeg)
@@ -289,8 +330,32 @@ QByteArray TImgStr::PicToJpegStr(const QImage& Pic)
 
 QImage TImgStr::JpegStrToPic(const QByteArray& JpegStr)
 {
-    const qint64 share = PixelFactor * PackedStreamSize(JpegStr);
-    return Decode(Base64Decode(DecompressString(JpegStr)), share);
+    const auto decode = [&JpegStr] {
+        const qint64 share = PixelFactor * PackedStreamSize(JpegStr);
+        return Decode(Base64Decode(DecompressString(JpegStr)), share);
+    };
+    TSharedPixelFloor* floor = SharedPixelFloor;
+    if (!floor)
+        return decode();
+    if (floor->FRefused && floor->FRefused->Contains(JpegStr))
+        throw EPictureError("the picture's stored text was refused before for its budget");
+    if (const auto it = floor->FDecoded.constFind(JpegStr); it != floor->FDecoded.cend())
+        return *it;
+    const auto remember = [floor, &JpegStr] {
+        if (floor->FRefused)
+            floor->FRefused->Add(JpegStr);
+    };
+    try {
+        QImage image = decode();
+        floor->FDecoded.insert(JpegStr, image);
+        return image;
+    } catch (const EBeyondBudget&) {
+        remember();
+        throw;
+    } catch (const EPackedTextTooBig&) {
+        remember();
+        throw;
+    }
 }
 
 QByteArray TImgStr::PicToAlphaStr(const QImage& Pic)

@@ -2,6 +2,7 @@
 
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
+#include "codec/ImageUnit.h"
 #include "codec/ReadError.h"
 #include "document/History.h"
 #include "document/OldZet.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -169,6 +171,7 @@ TDocumentState ReadDocument(pugi::xml_node root, qsizetype fileSize)
     for (pugi::xml_node child : root.children("TPageTab")) {
         TPageTab& page = state.Pages.emplace_back();
         page.XMLRead(child);
+        page.PageXMLString = page.PageXMLString.WithFileBytes(fileSize);
         CheckPageText(page, budget);
     }
     MakeNamesUnique(state.Pages);
@@ -188,9 +191,25 @@ TDocumentState ReadState(const pugi::xml_document& tree, qsizetype fileSize)
         // From here on the page's text is held as the program's own: the file's limit
         // applies now.
         TPage::CheckObjectCount(tree);
-        return {{{FirstPageName(), TPageText::FromXml(TPage::XmlBytes(tree))}}, 0};
+        return {
+            {{FirstPageName(), TPageText::FromXml(TPage::XmlBytes(tree)).WithFileBytes(fileSize)}},
+            0};
     }
     throw EReadError(QStringLiteral("不是Korvex文件"));
+}
+
+// The pixels the pictures of a page read from a file's text share beyond the floor of a page
+// read: PixelFactor for each byte the page takes in the file (the zlib stream of its packed
+// text, or the whole file of a page file), but no more than for the whole file, whose packing
+// may squeeze the page's own; none for the program's own text.
+qint64 PicturePool(const TPageText& text)
+{
+    if (text.FileBytes() < 0)
+        return NoPixelPool;
+    qsizetype bytes = text.FileBytes();
+    if (!text.HasXml())
+        bytes = std::min(bytes, PackedStreamSize(text.Packed()));
+    return PixelFactor * bytes;
 }
 
 // The tree of a stored page text; false for an empty text. A text in the plain form is the
@@ -328,6 +347,8 @@ void TDocument::ReadLivePage(const TPageText& text)
     pugi::xml_document tree;
     if (!ParseStored(text, tree)) {
         FPage.DeleteALL();
+        if (FOpening)
+            FPage.RefusedPictures.Clear();
         KeepLiveText(TPageText());
         return;
     }
@@ -337,7 +358,7 @@ void TDocument::ReadLivePage(const TPageText& text)
     const bool pageModified = FPage.Modified;
     FPage.DeleteALL();
     try {
-        FPage.LoadParsedPage(tree, true);
+        FPage.LoadParsedPage(tree, true, {PicturePool(text), FOpening});
     } catch (...) {
         // The failed read took back what it made and left the view alone; the page reads
         // its own text again without the stored view, so the view stays as it is.
@@ -439,6 +460,9 @@ void TDocument::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, qsizetype f
 {
     const TDocumentState state = ReadState(AXmlDoc, fileSize);
     THistory::TSuspend off(FHistory);
+    // The page read begins a memory of refused pictures of its own.
+    const bool opening = std::exchange(FOpening, true);
+    const auto restore = qScopeGuard([this, opening] { FOpening = opening; });
     SetState(state);
 }
 

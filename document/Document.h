@@ -93,7 +93,8 @@ public:
     // attributes); an index outside the records or an empty text leaves it empty.
     // Throws EReadError when the text cannot be read, and then leaves the live page and
     // the view as they were. A packed text (one read from a file) is held to the limits
-    // of a page read from a file; the plain form, the program's own, is not.
+    // of a page read from a file; the plain form, the program's own, is not. The pictures of
+    // a text read from a file decode within a budget of what the page takes in the file.
     void LoadPage(int APageIndex);
     void LoadPage(const QString& PageName);
     // Appends a record toPageName with the text of the first record fromPageName.
@@ -189,4 +190,6 @@ private:
     std::vector<TPageTab> FPages;
     TPageOrder FOrder;
     std::optional<TLiveText> FLive;
+    // A document is being opened: its page read begins a new memory of refused pictures.
+    bool FOpening = false;
 };

@@ -21,6 +21,17 @@ TPageText TPageText::FromXml(const QByteArray& utf8, int objects)
     return text;
 }
 
+TPageText TPageText::WithFileBytes(qsizetype fileBytes) const
+{
+    TPageText text;
+    if (FData) {
+        TData data = *FData;
+        data.FileBytes = fileBytes;
+        text.FData = std::make_shared<const TData>(std::move(data));
+    }
+    return text;
+}
+
 bool TPageText::IsEmpty() const
 {
     return !FData;

@@ -24,6 +24,12 @@ public:
     // had (-1: not known).
     static TPageText FromXml(const QByteArray& utf8, int objects = -1);
 
+    // The same text, as read from a file of fileBytes bytes: the pictures of its page decode
+    // within a budget of what the page takes in that file.
+    TPageText WithFileBytes(qsizetype fileBytes) const;
+    // The bytes of the file the text was read from; -1 for the program's own text.
+    qsizetype FileBytes() const { return FData ? FData->FileBytes : -1; }
+
     bool IsEmpty() const;
     // Whether the plain form is at hand (the page reads it without unpacking).
     bool HasXml() const { return FData && !FData->Xml.isEmpty(); }
@@ -54,6 +60,7 @@ private:
         int Objects = -1;
         mutable QByteArray Packed;
         mutable qsizetype Unpacked = -1;
+        qsizetype FileBytes = -1;
     };
     std::shared_ptr<const TData> FData;
 };

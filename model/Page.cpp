@@ -331,6 +331,7 @@ void TPage::Close()
 {
     Active = false;
     DeleteALL();
+    RefusedPictures.Clear();
     Modified = false;
 }
 

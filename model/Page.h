@@ -6,6 +6,7 @@
 // measurements and variables formulas may name (Param), and the view attributes
 // stored with it.
 
+#include "codec/ImageUnit.h"
 #include "model/DType.h"
 #include "model/NameIndex.h"
 #include "model/ShapeObj.h"
@@ -53,6 +54,17 @@ struct TListEntry<TShapeRef<T>> {
     using type = T;
 };
 
+// How the pictures of a page read decode beyond the budget each has of its own text.
+struct TPictureRead {
+    // The pixels they share beyond the floor of a page read (see TSharedPixelFloor): for a
+    // page read from a file's text, PixelFactor for each byte the page takes in the file;
+    // NoPixelPool for the program's own text.
+    qint64 Pool = NoPixelPool;
+    // The read begins a new memory of refused pictures (the page of a document being opened,
+    // whose pictures another document's refusals say nothing of).
+    bool NewMemory = false;
+};
+
 // One sample of a computed curve.
 struct D3point {
     double x = 0, y = 0, z = 0;
@@ -96,6 +108,7 @@ public:
     }
     // Frees every object from the last to the first, then empties Param and SelectList.
     void DeleteALL();
+    // Empties the page and forgets the pictures it refused.
     void Close();
 
     // --- selection
@@ -231,9 +244,12 @@ public:
     // there.
     static void CheckObjectCount(const pugi::xml_document& AXmlDoc);
     // Reads a page tree behind the objects already on the page; with ResetViewMode the
-    // stored view attributes are applied too. Throws EReadError and then leaves the page
-    // and the view as they were.
-    void LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewMode);
+    // stored view attributes are applied too. Its pictures share one floor of decoded pixels,
+    // and the pool of pictures; a picture whose text is in RefusedPictures is refused at
+    // once, and one refused for its budget is added to it. Throws EReadError and then leaves
+    // the page, the view and RefusedPictures as they were.
+    void LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewMode,
+                           const TPictureRead& pictures = {});
     // The page's XML text in code page 936, packed.
     QByteArray SavePageToString();
     // The page's XML text as UTF-8 bytes, written in one pass: the bytes XmlBytes gives
@@ -251,7 +267,8 @@ public:
     static void ParsePagefromString(const QByteArray& AText, bool Zipped, pugi::xml_document& doc);
     // Reads a parsed page behind the objects on the page like LoadFromNativeXml; the
     // objects keep no element of the tree.
-    void LoadParsedPage(const pugi::xml_document& doc, bool ResetViewMode);
+    void LoadParsedPage(const pugi::xml_document& doc, bool ResetViewMode,
+                        const TPictureRead& pictures = {});
     // The text of a tree: utf-8 declaration, one tab per level, CR LF line ends.
     static QString XmlText(const pugi::xml_document& doc);
     // The same text as UTF-8 bytes.
@@ -363,6 +380,11 @@ public:
     // instead of a tree (null otherwise).
     TPageWriter* Writer = nullptr;
     bool Modified = false;
+    // The picture texts the reads of this page refused for their budget, since the document
+    // was opened: read again from the program's own text of the page (an undo, a page switch,
+    // a copy), where the budget of the file no longer counts, they are refused at once, so a
+    // picture reads the same as when its page came from the file.
+    TRefusedPictures RefusedPictures;
     // Measurements and variables, in the order they were added. While the deletion cascade
     // frees objects, the entries of those freed are null until the pass ends.
     std::vector<TShapeObj*> Param;

@@ -1,6 +1,7 @@
 // Copies of objects: free copies moved by a vector, and duplicates through the
 // object's stored form.
 
+#include "codec/ImageUnit.h"
 #include "model/ClassFactory.h"
 #include "model/Page.h"
 
@@ -43,7 +44,11 @@ void TPage::ColoneObj(TShapeObj* pobj)
     if (!copy)
         return;
     copy->Node = element;
-    copy->XMLRead();
+    {
+        // A copy of a picture the page refused is refused too.
+        const TSharedPixelFloor pixels(&RefusedPictures);
+        copy->XMLRead();
+    }
     Add(copy);
     copy->MoveDuplicateAside();
     copy->UpdateProperty();

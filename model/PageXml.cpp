@@ -341,7 +341,8 @@ void TPage::SaveToNativeXml(pugi::xml_document& AXmlDoc)
         obj->XMLWrite(root);
 }
 
-void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewMode)
+void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewMode,
+                              const TPictureRead& pictures)
 {
     const pugi::xml_node root = AXmlDoc.document_element();
     if (!root)
@@ -374,9 +375,12 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
     View().PixPerUnitCaculate();
     int unknown = 0;
     // The packed texts of the page (its pictures) share one floor of unpacking, and its
-    // pictures one floor of decoded pixels.
+    // pictures one floor of decoded pixels and the pool of the read. A read that fails
+    // forgets the pictures it refused.
+    TRefusedPictures refusedBefore =
+        pictures.NewMemory ? std::exchange(RefusedPictures, {}) : RefusedPictures;
     const TSharedInflateFloor sharedFloor;
-    const TSharedPixelFloor sharedPixels;
+    const TSharedPixelFloor sharedPixels(&RefusedPictures, pictures.Pool);
     try {
         // First pass: every object exists before any reads, so references to objects
         // behind the reader resolve. A skipped element keeps its position.
@@ -396,6 +400,7 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
         FElementObjects = nullptr;
     } catch (...) {
         DropFrom(BaseIndex);
+        RefusedPictures = std::move(refusedBefore);
         Modified = wasModified;
         oldFlags.ApplyTo(*this);
         camera.FocalLength = oldFocalLength;
@@ -478,10 +483,11 @@ void TPage::LoadPageFromXmlBytes(const QByteArray& utf8, bool ResetViewMode)
     LoadParsedPage(doc, ResetViewMode);
 }
 
-void TPage::LoadParsedPage(const pugi::xml_document& doc, bool ResetViewMode)
+void TPage::LoadParsedPage(const pugi::xml_document& doc, bool ResetViewMode,
+                           const TPictureRead& pictures)
 {
     const int first = Count();
-    LoadFromNativeXml(doc, ResetViewMode);
+    LoadFromNativeXml(doc, ResetViewMode, pictures);
     for (int i = first; i < Count(); ++i)
         Items(i)->Node = pugi::xml_node();
 }

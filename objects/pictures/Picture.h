@@ -11,9 +11,10 @@
 //
 // Stored pictures keep the picture text they were read with as long as the image is not
 // replaced, so saving a document does not encode its pictures again. A picture text that
-// is missing, too short, does not decode or has more pixels than its budget (PixelBudget)
-// gives a placeholder image that says "图片错误"; the page is read on, and the text and the
-// size stored are kept and written back as they were.
+// is missing, too short, does not decode or has more pixels than its budget (PixelBudget,
+// shared within a page read: TSharedPixelFloor) gives a placeholder image that says
+// "图片错误"; the page is read on, and the text and the size stored are kept and written back
+// as they were.
 //
 // The picture text is a JPEG, which has no transparency: a picture with transparent parts
 // (a pen stroke) is stored drawn on white, and its opacity beside it ("ImgAlpha"), with

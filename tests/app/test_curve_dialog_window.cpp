@@ -195,8 +195,10 @@ TEST_F(CurveDialogWindowTest, SinxTypedIntoTheDialogDrawsTheSine)
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     edit->clear();
+    // Typed into the field and taken with Enter there (the keys go to the field itself, so
+    // another test's window taking the server's focus does not matter).
     QTest::keyClicks(edit, "sinx");
-    SendKey(*view, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Return);
     QCoreApplication::processEvents();
     ASSERT_EQ(All<TD2Curve>(Form.Page()).size(), 1u);
     EXPECT_EQ(All<TD2Curve>(Form.Page())[0]->Expression, "sinx");

@@ -2,10 +2,15 @@
 // with the teacher's own copies of it beside it, in the real window: Ctrl+O opens it at once
 // and each picture shows "图片错误"; after a point is added, Ctrl+S writes every picture's
 // stored text back unchanged and leaves the teacher's copies, and nothing else, beside it.
+// A lesson whose flat pictures each earn the budget of their size, in copies the file's
+// packing squeezes: Ctrl+O shows as many as the file's budget holds and "图片错误" for the
+// others, and after an edit Ctrl+Z shows the same.
 
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
+#include "codec/CodePage.h"
+#include "codec/Compressor.h"
 #include "model/Page.h"
 #include "objects/pictures/Picture.h"
 #include "support/FlatPictures.h"
@@ -63,6 +68,19 @@ protected:
     QString File = Dir.filePath(QStringLiteral("课件.kvx"));
     TAnsweringForm Form;
 };
+
+// The grey pixels (of the shade of the flat pictures) in a rectangle of the view.
+int Grey(const QImage& image, QRect rect)
+{
+    int grey = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            grey += std::abs(qRed(c) - 128) < 8 && std::abs(qGreen(c) - 128) < 8 &&
+                    std::abs(qBlue(c) - 128) < 8;
+        }
+    return grey;
+}
 
 // The red and the white pixels in a rectangle of the view.
 std::pair<int, int> RedAndWhite(const QImage& image, QRect rect)
@@ -135,4 +153,52 @@ TEST_F(FlatPicturesWindowTest, OpensAtOnceShowingThePlaceholderAndSavesThePictur
         EXPECT_EQ(picture->PictureText(), FlatPictureText());
         EXPECT_EQ(QSize(picture->TrueWidth, picture->TrueHeight), QSize(16384, 16384));
     }
+}
+
+TEST_F(FlatPicturesWindowTest, SqueezedPicturesShowTheSameAfterAnUndo)
+{
+    // 18 pictures of 1200 x 1200 pixels shown at 30 x 30 pixels each, 40 pixels apart from
+    // (20, 20): the file holds a few kilobytes, the floor about 12 of them.
+    constexpr int count = 18;
+    const QByteArray page = CompressString(Utf8ToCodePage936(
+        PictureRowXml(PaddedFlatTexts(1200, 16400, count), {1200, 1200}, {30, 30})));
+    Write(File,
+          PackDocument({{{QStringLiteral("第1页"), TPageText::FromPacked(page)}}, 0}) + "\r\n");
+    ASSERT_LT(Bytes(File).size(), 64 << 10);
+
+    Form.OpenName = File;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    // Whether each picture shows grey; one that does not shows the placeholder's red.
+    const auto shown = [this](const QString& shot) {
+        Form.GLSceneViewer1().update();
+        const QImage view = ViewShot(Form.GLSceneViewer1(), shot);
+        std::vector<bool> grey;
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(i);
+            const QRect inside(22 + 40 * i, 22, 26, 26);
+            grey.push_back(Grey(view, inside) > 600);
+            if (!grey.back()) {
+                EXPECT_GT(RedAndWhite(view, inside).first, 0);
+            }
+        }
+        return grey;
+    };
+    const std::vector<bool> opened = shown(QStringLiteral("squeezed-pictures"));
+    ASSERT_EQ(Pictures().size(), std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(opened[std::size_t(i)], Pictures()[std::size_t(i)]->Picture().cacheKey() !=
+                                              TDImg::ErrorPicture().cacheKey())
+            << i;
+    EXPECT_GT(std::ranges::count(opened, true), 0);
+    EXPECT_GT(std::ranges::count(opened, false), 0);
+
+    Form.PointBtn->click();
+    const QPoint at = ViewPixel(Form, 0, -2);
+    SendMouseMove(Form.GLSceneViewer1(), at);
+    QTest::mouseClick(&Form.GLSceneViewer1(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(Form.Page().Count(), count + 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Form.Page().Count(), count);
+    EXPECT_EQ(shown(QStringLiteral("squeezed-pictures-undone")), opened);
 }

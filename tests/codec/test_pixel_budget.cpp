@@ -35,9 +35,9 @@ QImage Blocks(int width, int height)
     return picture;
 }
 
-QByteArray FlatText(int width, int height)
+QByteArray FlatText(int width, int height, int shade = 128)
 {
-    return CompressString(Base64Lines(FlatJpeg(width, height)));
+    return CompressString(Base64Lines(FlatJpeg(width, height, shade)));
 }
 
 } // namespace
@@ -78,22 +78,65 @@ TEST(PixelBudget, APictureDecodesToItsShareOfItsStreamAndAtLeastTheFloor)
 // before it left of the floor; a floor made while another lives shares the outer one.
 TEST(PixelBudget, PicturesDecodedUnderASharedFloorShareIt)
 {
-    const QByteArray half = FlatText(2048, 4096);
+    // Flat pictures of half the floor each, in other shades (the same text decodes once).
+    const QByteArray half[] = {FlatText(2048, 4096, 100), FlatText(2048, 4096, 140),
+                               FlatText(2048, 4096, 180)};
     const QByteArray detailed = TImgStr::PicToJpegStr(Blocks(1024, 1024));
     {
         const TSharedPixelFloor floor;
-        EXPECT_EQ(TImgStr::JpegStrToPic(half).size(), QSize(2048, 4096));
-        EXPECT_LT(floor.Left(), PixelFloor / 2 + 64 * PackedStreamSize(half) + 1);
+        EXPECT_EQ(TImgStr::JpegStrToPic(half[0]).size(), QSize(2048, 4096));
+        EXPECT_LT(floor.Left(), PixelFloor / 2 + 64 * PackedStreamSize(half[0]) + 1);
         {
             const TSharedPixelFloor inner;
-            EXPECT_EQ(TImgStr::JpegStrToPic(half).size(), QSize(2048, 4096));
+            EXPECT_EQ(TImgStr::JpegStrToPic(half[1]).size(), QSize(2048, 4096));
         }
-        EXPECT_LT(floor.Left(), 64 * 2 * PackedStreamSize(half) + 1);
-        EXPECT_THROW(TImgStr::JpegStrToPic(half), EPictureError);
+        EXPECT_LT(floor.Left(), 64 * (PackedStreamSize(half[0]) + PackedStreamSize(half[1])) + 1);
+        EXPECT_THROW(TImgStr::JpegStrToPic(half[2]), EPictureError);
         // A refused picture costs nothing of the floor; one within its own share needs none.
         const qint64 left = floor.Left();
         EXPECT_EQ(TImgStr::JpegStrToPic(detailed).size(), QSize(1024, 1024));
         EXPECT_EQ(floor.Left(), left);
     }
-    EXPECT_EQ(TImgStr::JpegStrToPic(half).size(), QSize(2048, 4096));
+    EXPECT_EQ(TImgStr::JpegStrToPic(half[2]).size(), QSize(2048, 4096));
+}
+
+// With a pool, each picture's own share is also taken from what is left of the pool; the same
+// text decodes once and costs once; a text refused for its budget goes into the memory, which
+// refuses it at once in a later read whose budget would hold it, while a damaged text does not.
+TEST(PixelBudget, APoolLimitsTheOwnSharesAndTheMemoryKeepsTheRefusals)
+{
+    const QByteArray flat = FlatText(4096, 4096);
+    const QByteArray first = TImgStr::PicToJpegStr(Blocks(1024, 1024));
+    const QByteArray second = TImgStr::PicToJpegStr(Blocks(1024, 1016));
+    const QByteArray damaged = CompressString(Base64Lines("no JPEG image"));
+    ASSERT_GT(64 * PackedStreamSize(second), 1024 * 1016) << "within its own share";
+    const qint64 pool = 3 * 1024 * 512;
+    TRefusedPictures refused;
+    {
+        const TSharedPixelFloor floor(&refused, pool);
+        // The flat picture takes its own share from the pool and the rest of the floor.
+        EXPECT_EQ(TImgStr::JpegStrToPic(flat).size(), QSize(4096, 4096));
+        const qint64 flatShare = 64 * PackedStreamSize(flat);
+        EXPECT_EQ(floor.PoolLeft(), pool - flatShare);
+        EXPECT_EQ(floor.Left(), flatShare);
+        const QImage image = TImgStr::JpegStrToPic(first);
+        EXPECT_EQ(image.size(), QSize(1024, 1024));
+        EXPECT_EQ(floor.PoolLeft(), pool - flatShare - 1024 * 1024);
+        // Beyond what the pool and the floor have left, though within its own share.
+        EXPECT_THROW(TImgStr::JpegStrToPic(second), EPictureError);
+        EXPECT_THROW(TImgStr::JpegStrToPic(damaged), EPictureError);
+        const qint64 left = floor.PoolLeft();
+        EXPECT_EQ(TImgStr::JpegStrToPic(first).cacheKey(), image.cacheKey());
+        EXPECT_EQ(floor.PoolLeft(), left);
+    }
+    EXPECT_TRUE(refused.Contains(second));
+    EXPECT_FALSE(refused.Contains(first));
+    EXPECT_FALSE(refused.Contains(damaged));
+    {
+        const TSharedPixelFloor floor(&refused);
+        EXPECT_THROW(TImgStr::JpegStrToPic(second), EPictureError);
+        EXPECT_EQ(TImgStr::JpegStrToPic(first).size(), QSize(1024, 1024));
+    }
+    const TSharedPixelFloor without;
+    EXPECT_EQ(TImgStr::JpegStrToPic(second).size(), QSize(1024, 1016));
 }

@@ -242,15 +242,18 @@ TEST(Picture, ThePicturesOfAPageShareOneFloorOfUnpacking)
     // As the page's text holds it (its line ends written as CR LF).
     const auto stored = [](QByteArray text) { return text.replace("\r\n", "\r\r\n"); };
     const QByteArray text = stored(t.Page.HasObj<TDImg>(1, false)->PictureText());
-    const QByteArray blown = CompressString(Base64Lines(TImgStr::EncodeJpeg(TestImage(64, 32))) +
-                                            QByteArray(40 << 20, ' '));
+    // Each blown up with blanks of its own length (the same text decodes once).
+    const auto blown = [](int i) {
+        return CompressString(Base64Lines(TImgStr::EncodeJpeg(TestImage(64, 32))) +
+                              QByteArray((40 << 20) + i, ' '));
+    };
     QByteArray xml = t.Page.SavePageToXmlBytes();
     // The first three pictures are blown up, the last is left as it is.
     for (int i = 0, at = 0; i < 3; ++i) {
         at = int(xml.indexOf(text, at));
         ASSERT_GE(at, 0);
-        xml.replace(at, text.size(), stored(blown));
-        at += int(stored(blown).size());
+        xml.replace(at, text.size(), stored(blown(i)));
+        at += int(stored(blown(i)).size());
     }
     const auto read = [&xml] {
         auto page = std::make_unique<TTestPage>();
@@ -271,7 +274,7 @@ TEST(Picture, ThePicturesOfAPageShareOneFloorOfUnpacking)
     EXPECT_TRUE(shows(*again, 1));
     EXPECT_FALSE(shows(*again, 2));
     // A text unpacked outside a page read has the whole floor to itself.
-    EXPECT_EQ(TImgStr::JpegStrToPic(blown).size(), QSize(64, 32));
+    EXPECT_EQ(TImgStr::JpegStrToPic(blown(0)).size(), QSize(64, 32));
 }
 
 // A page of about a kilobyte with eight flat pictures of 16384 x 16384 pixels (768 MB each
@@ -313,12 +316,14 @@ TEST(Picture, FlatPicturesBeyondTheirBudgetShowThePlaceholderAndKeepTheirText)
 // its own share, opens after them; and the next read of the page has a floor of its own.
 TEST(Picture, ThePicturesOfAPageShareOneFloorOfPixels)
 {
+    // In two shades: the same text decodes once.
     const QByteArray flat = CompressString(Base64Lines(FlatJpeg(3000, 3000)));
+    const QByteArray other = CompressString(Base64Lines(FlatJpeg(3000, 3000, 100)));
     QImage detail(1000, 1000, QImage::Format_RGB32);
     QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(detail.bits()),
                                   qsizetype(detail.width()) * detail.height());
     const QByteArray xml =
-        PictureRowXml({flat, flat, TImgStr::PicToJpegStr(detail)}, {3000, 3000}, {100, 100});
+        PictureRowXml({flat, other, TImgStr::PicToJpegStr(detail)}, {3000, 3000}, {100, 100});
     for (int read = 0; read < 2; ++read) {
         SCOPED_TRACE(read);
         TTestPage t;
@@ -327,7 +332,7 @@ TEST(Picture, ThePicturesOfAPageShareOneFloorOfPixels)
         EXPECT_EQ(t.Page.HasObj<TDImg>(1, false)->Picture().size(), QSize(3000, 3000));
         EXPECT_EQ(t.Page.HasObj<TDImg>(2, false)->Picture().cacheKey(),
                   TDImg::ErrorPicture().cacheKey());
-        EXPECT_EQ(t.Page.HasObj<TDImg>(2, false)->PictureText(), flat);
+        EXPECT_EQ(t.Page.HasObj<TDImg>(2, false)->PictureText(), other);
         EXPECT_EQ(t.Page.HasObj<TDImg>(3, false)->Picture().size(), QSize(1000, 1000));
     }
 }

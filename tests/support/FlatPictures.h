@@ -2,17 +2,21 @@
 // Pictures that cost far more decoded than stored: a JPEG of one flat shade, arithmetic coded,
 // takes about a hundred bytes whatever its size (16384 x 16384 pixels, 768 MB decoded, make
 // a picture text of about 200 bytes), and pages of them. Made row by row, so making one
-// costs no memory. Header-only, for the tests and the benchmarks.
+// costs no memory. Also flat pictures padded so that each earns a budget of its own, in
+// copies that differ in a few bytes, which the packing of a page squeezes about a thousand
+// to one. Header-only, for the tests and the benchmarks.
 
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
 #include "model/Page.h"
 #include "objects/pictures/Picture.h"
 #include "support/HeadlessUi.h"
+#include "support/PhotoDocuments.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRandomGenerator>
 #include <QSize>
 
 #include <pugixml.hpp>
@@ -23,7 +27,7 @@
 #include <jpeglib.h>
 
 // The JPEG file image of width x height grey pixels of one shade, arithmetic coded.
-inline QByteArray FlatJpeg(int width, int height)
+inline QByteArray FlatJpeg(int width, int height, int shade = 128)
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -39,7 +43,7 @@ inline QByteArray FlatJpeg(int width, int height)
     jpeg_set_defaults(&cinfo);
     cinfo.arith_code = TRUE;
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(width), JSAMPLE(128));
+    std::vector<JSAMPLE> row(std::size_t(width), static_cast<JSAMPLE>(shade));
     JSAMPROW rows[] = {row.data()};
     while (cinfo.next_scanline < cinfo.image_height)
         jpeg_write_scanlines(&cinfo, rows, 1);
@@ -57,11 +61,36 @@ inline const QByteArray& FlatPictureText()
     return text;
 }
 
+// count picture texts of a flat picture of side x side pixels that differ in a few bytes each:
+// its JPEG image carries, as a comment, padding random bytes (the same in every copy; a
+// multiple of 4, at most 65500) and then the copy's number. The zlib stream of each text only
+// stores the Base64 of its image, so each earns a budget of 64 pixels for each of about 4/3
+// padding bytes, however flat its picture. Texts shorter than the 32 kB a zlib stream looks
+// back (padding up to about 17 kB) are squeezed by the packing of a page of them about a
+// thousand to one.
+inline QList<QByteArray> PaddedFlatTexts(int side, int padding, int count)
+{
+    const QByteArray jpeg = FlatJpeg(side, side);
+    QByteArray noise(padding, Qt::Uninitialized);
+    QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(noise.data()), padding / 4);
+    QList<QByteArray> texts;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray comment = noise + QByteArray::number(i).rightJustified(8, '0');
+        const int length = int(comment.size()) + 2;
+        // After the start of image (FF D8), a comment segment (FF FE) of that length.
+        const char marker[] = {char(0xFF), char(0xFE), char(length >> 8), char(length & 0xFF)};
+        texts << StoredPackedText(
+            Base64Lines(jpeg.left(2) + QByteArray(marker, 4) + comment + jpeg.mid(2)));
+    }
+    return texts;
+}
+
 // The plain XML text of a page of pictures that store the given texts, each as large as it
 // says (trueSize), shown at shown pixels each, side by side from (20, 20).
 inline QByteArray PictureRowXml(const QList<QByteArray>& texts, QSize trueSize, QSize shown)
 {
     THeadlessWindow scratch;
+    const THistory::TSuspend off(scratch.History);
     for (qsizetype i = 0; i < texts.size(); ++i)
         scratch.Page.Add(new TDImg(&scratch.Page, int(20 + i * (shown.width() + 10)), 20,
                                    QImage(8, 8, QImage::Format_RGB888)));
