@@ -777,8 +777,11 @@ void OpenPainter(QOpenGLWidget& widget, std::optional<QPainter>& painter)
 // keeping what they hold; a full page of the largest height is followed by another. An
 // image no sprite shows any more stays (a sprite may show it again) until the atlas is
 // short of room while such images take much of it: then the pages are packed anew with
-// the images still shown, read back from the pages themselves. A label's own image can be
-// painted again, so it is let go once its copy is in a page.
+// the images still shown, copied from the pages themselves. A label's own image can be
+// painted again, so it is let go once its copy is in a page. Growing and packing copy the
+// texels from texture to texture where the context can (OpenGL 4.3 or ARB_copy_image);
+// otherwise they read the pages back, which a software renderer does slowly (tens of
+// nanoseconds a texel: a page of thousands of names took a second to grow).
 class TSpriteAtlas {
 public:
     enum class TFormat { Colour, Mask };
@@ -812,6 +815,12 @@ public:
     // How many images were stored so far (moves when the pages are packed anew not counted).
     int Stored() const { return FStored; }
     void Release();
+    // Whether pages may be copied between textures where the context can.
+    void SetCopies(bool allowed)
+    {
+        FCopiesAllowed = allowed;
+        FCopyImage.reset();
+    }
 
 private:
     struct TImageKey {
@@ -848,7 +857,14 @@ private:
     int LastPage(TFormat format) const;
     static bool AllocateOn(TPage& page, int width, QSize size, QRect& slot);
     void AddPage(TFormat format, int height);
+    // A new texture of the page's format, width and height, holding nothing yet.
+    GLuint NewTexture(TFormat format, int height) const;
     void Grow(TPage& page, int height);
+    // glCopyImageSubData of this context, or null when it has none.
+    using TCopyImage = void(QOPENGLF_APIENTRYP)(GLuint, GLenum, GLint, GLint, GLint, GLint, GLuint,
+                                                GLenum, GLint, GLint, GLint, GLint, GLsizei,
+                                                GLsizei, GLsizei);
+    TCopyImage CopyImage();
     // Packs the images still shown into new pages.
     void Compact();
     static QImage ReadPage(const TPage& page, int width);
@@ -858,6 +874,8 @@ private:
 
     int FPageWidth = 0;
     int FMaxHeight = 0;
+    std::optional<TCopyImage> FCopyImage; // looked up once a context
+    bool FCopiesAllowed = true;
     std::vector<TPage> FPages;
     std::unordered_map<TImageKey, TStored, TKeyHash> FImages;
     std::unordered_map<std::uint64_t, TUse> FSprites;
@@ -1113,21 +1131,51 @@ bool TSpriteAtlas::AllocateOn(TPage& page, int width, QSize size, QRect& slot)
     return true;
 }
 
+GLuint TSpriteAtlas::NewTexture(TFormat format, int height) const
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    SetAtlasParameters();
+    glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(format), FPageWidth, height, 0,
+                 PixelFormat(format), GL_UNSIGNED_BYTE, nullptr);
+    return texture;
+}
+
 void TSpriteAtlas::AddPage(TFormat format, int height)
 {
     TPage page;
     page.Format = format;
     page.Height = height;
-    glGenTextures(1, &page.Texture);
-    glBindTexture(GL_TEXTURE_2D, page.Texture);
-    SetAtlasParameters();
-    glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(format), FPageWidth, height, 0,
-                 PixelFormat(format), GL_UNSIGNED_BYTE, nullptr);
+    page.Texture = NewTexture(format, height);
     FPages.push_back(page);
+}
+
+TSpriteAtlas::TCopyImage TSpriteAtlas::CopyImage()
+{
+    if (!FCopyImage) {
+        FCopyImage = nullptr;
+        QOpenGLContext* context = QOpenGLContext::currentContext();
+        if (FCopiesAllowed && context &&
+            (context->format().version() >= qMakePair(4, 3) ||
+             context->hasExtension(QByteArrayLiteral("GL_ARB_copy_image"))))
+            FCopyImage =
+                reinterpret_cast<TCopyImage>(context->getProcAddress("glCopyImageSubData"));
+    }
+    return *FCopyImage;
 }
 
 void TSpriteAtlas::Grow(TPage& page, int height)
 {
+    if (const TCopyImage copy = CopyImage()) {
+        const GLuint grown = NewTexture(page.Format, height);
+        copy(page.Texture, GL_TEXTURE_2D, 0, 0, 0, 0, grown, GL_TEXTURE_2D, 0, 0, 0, 0, FPageWidth,
+             page.Height, 1);
+        DeleteTexture(page.Texture);
+        page.Texture = grown;
+        page.Height = height;
+        return;
+    }
     const QImage kept = ReadPage(page, FPageWidth);
     page.Height = height;
     glBindTexture(GL_TEXTURE_2D, page.Texture);
@@ -1155,13 +1203,14 @@ void TSpriteAtlas::Upload(const TPage& page, const QRect& slot, const QImage& bo
 void TSpriteAtlas::Compact()
 {
     // The images still shown, in the order they were stored (so sprites that came one
-    // after another stay on one page), with their texels read back.
+    // after another stay on one page), copied from the old pages (read back when the
+    // context cannot copy between textures).
+    const TCopyImage copy = CopyImage();
+    const std::vector<TPage> oldPages = FPages;
     std::vector<QImage> old;
-    std::vector<TFormat> formats;
-    for (const TPage& page : FPages) {
-        old.push_back(ReadPage(page, FPageWidth));
-        formats.push_back(page.Format);
-    }
+    if (!copy)
+        for (const TPage& page : FPages)
+            old.push_back(ReadPage(page, FPageWidth));
     std::erase_if(FImages, [](const auto& item) { return item.second.Users == 0; });
     std::vector<TEntry*> kept;
     for (auto& [key, stored] : FImages)
@@ -1171,15 +1220,20 @@ void TSpriteAtlas::Compact()
         return std::tuple(a->Page, a->Slot.y(), a->Slot.x()) <
                std::tuple(b->Page, b->Slot.y(), b->Slot.x());
     });
-    for (const TPage& page : FPages)
-        DeleteTexture(page.Texture);
     FPages.clear();
     for (TEntry* entry : kept) {
-        const std::size_t from = std::size_t(entry->Page);
-        const QImage texels = old[from].copy(entry->Slot);
-        Allocate(formats[from], texels.size(), entry->Page, entry->Slot);
-        Upload(FPages[std::size_t(entry->Page)], entry->Slot, texels);
+        const TPage& from = oldPages[std::size_t(entry->Page)];
+        const QRect slot = entry->Slot;
+        Allocate(from.Format, slot.size(), entry->Page, entry->Slot);
+        const TPage& to = FPages[std::size_t(entry->Page)];
+        if (copy)
+            copy(from.Texture, GL_TEXTURE_2D, 0, slot.x(), slot.y(), 0, to.Texture, GL_TEXTURE_2D,
+                 0, entry->Slot.x(), entry->Slot.y(), 0, slot.width(), slot.height(), 1);
+        else
+            Upload(to, entry->Slot, old[std::size_t(&from - oldPages.data())].copy(slot));
     }
+    for (const TPage& page : oldPages)
+        DeleteTexture(page.Texture);
 }
 
 std::pair<qint64, qint64> TSpriteAtlas::UsedAndStaleTexels() const
@@ -1198,6 +1252,7 @@ void TSpriteAtlas::Release()
     for (const TPage& page : FPages)
         DeleteTexture(page.Texture);
     FPages.clear();
+    FCopyImage.reset();
     FImages.clear();
     FSprites.clear();
 }
@@ -1388,6 +1443,7 @@ public:
     // Frees the GL objects; the context must be current.
     void ReleaseGL();
     int SpriteImagesStored() const { return FAtlas.Stored(); }
+    void SetTextureCopies(bool allowed) { FAtlas.SetCopies(allowed); }
 
 private:
     enum class TKind { Opaque, Translucent, Lines };
@@ -1877,6 +1933,11 @@ QSurfaceFormat TGLSceneViewer::WindowFormat()
 int TGLSceneViewer::SpriteImagesStored() const
 {
     return FRenderer->SpriteImagesStored();
+}
+
+void TGLSceneViewer::SetTextureCopies(bool allowed)
+{
+    FRenderer->SetTextureCopies(allowed);
 }
 
 void TGLSceneViewer::initializeGL()

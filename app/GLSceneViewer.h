@@ -44,6 +44,10 @@ public:
     // distinct image once, however many sprites show it (tests check that frames which
     // change no image store none).
     int SpriteImagesStored() const;
+    // Whether the sprite texture pages are copied from texture to texture when they grow or
+    // are packed anew, where the context can (the default); off, they are read back as on a
+    // context that cannot (tests take that path too).
+    void SetTextureCopies(bool allowed);
 
     using TMouseHook = std::function<void(const TViewerMouseEvent&)>;
     TMouseHook OnMouseDown;

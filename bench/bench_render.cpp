@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -102,6 +103,40 @@ void BM_TurningNamedPoints(benchmark::State& state)
     TurnFrames(state, [&](TPage& page) { FillNamedPoints(page, int(state.range(0))); });
 }
 BENCHMARK(BM_TurningNamedPoints)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The first showing of a page of named points: the property pass that paints every name,
+// and the first frame, which stores the names in the label texture. us_per_point stays
+// the same at both sizes when showing grows with the page.
+void BM_FirstFrameNamedPoints(benchmark::State& state)
+{
+    App();
+    const int points = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        TSceneViewContext view;
+        auto page = std::make_unique<TPage>(&view);
+        view.SetPage(page.get());
+        FillNamedPoints(*page, points);
+        view.D2D3Switch(TD2D3ViewMode::vD2);
+        auto viewer = std::make_unique<TGLSceneViewer>(view.Parts());
+        viewer->resize(1024, 768);
+        viewer->show();
+        state.ResumeTiming();
+        page->UpdateProperty();
+        page->Draw();
+        benchmark::DoNotOptimize(viewer->grabFramebuffer());
+        state.PauseTiming();
+        viewer.reset();
+        page->DeleteALL();
+        view.SetPage(nullptr);
+        page.reset();
+        state.ResumeTiming();
+    }
+    state.counters["us_per_point"] = benchmark::Counter(
+        double(state.iterations()) * points,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_FirstFrameNamedPoints)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // A frame of a held zoom button (16 ms at the start speed), six frames in and six out:
 // every ball and arrow head follows the scale.

@@ -73,6 +73,7 @@ protected:
     }
 
     QColor At(const QImage& image, const QPoint& p) { return image.pixelColor(p); }
+    void SpriteImagesAreStoredOnce();
 
     TSceneViewContext Context;
     TGLSceneViewer Viewer{Context.Parts()};
@@ -180,7 +181,7 @@ TEST_F(RenderTest, SpriteShowsItsTextureWithTheTopLeftColourTransparent)
 // cannot, and a frame that changes no image stores none. New images for every sprite
 // leave the old ones to no sprite: the pages are packed anew to make room, and the
 // images still shown come out of it as they were.
-TEST_F(RenderTest, SpriteImagesAreStoredOnceAndKeptFromFrameToFrame)
+void RenderTest::SpriteImagesAreStoredOnce()
 {
     constexpr int count = 80;
     const auto colour = [](int i, int round) {
@@ -228,6 +229,18 @@ TEST_F(RenderTest, SpriteImagesAreStoredOnceAndKeptFromFrameToFrame)
     EXPECT_EQ(Viewer.SpriteImagesStored(), 2 * count);
     EXPECT_EQ(wrong(Render(), [&](int i) { return colour(i, 1); }), std::vector<int>{});
     EXPECT_EQ(Viewer.SpriteImagesStored(), 2 * count);
+}
+
+TEST_F(RenderTest, SpriteImagesAreStoredOnceAndKeptFromFrameToFrame)
+{
+    SpriteImagesAreStoredOnce();
+}
+
+// The same where the context cannot copy between textures: the pages are read back.
+TEST_F(RenderTest, SpriteImagesAreKeptWhenPagesAreReadBack)
+{
+    Viewer.SetTextureCopies(false);
+    SpriteImagesAreStoredOnce();
 }
 
 TEST_F(RenderTest, ScreenTextIsPlacedByItsAlignment)
