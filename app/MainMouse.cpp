@@ -128,9 +128,12 @@ void TMainForm::FeedMouse(void (TMouseInteraction::*handler)(const TMouseRecord&
 {
     if (!FDocument || !FDocument->Active)
         return;
+    const bool waiting = FMouse->ConstructionWaiting();
     (FMouse.get()->*handler)(MouseRecord(e));
-    // A first click of a line or circle gives undo something to take back.
-    SyncUndoItems();
+    // A first click of a line or circle gives undo something to take back, and its second
+    // click takes that away again; the items are looked up only then, not on every move.
+    if (FMouse->ConstructionWaiting() != waiting)
+        SyncUndoItems();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
