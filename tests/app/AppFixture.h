@@ -10,19 +10,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSurfaceFormat>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 inline TKorvexApplication& KorvexTestApp()
 {
@@ -38,6 +43,13 @@ inline TKorvexApplication& KorvexTestApp()
 // A base for fixtures whose members are widgets: the application exists before them.
 struct TWithApp {
     TWithApp() { KorvexTestApp(); }
+};
+
+// The main window whose open dialog answers with a file.
+class TOpeningForm : public TMainForm {
+public:
+    std::optional<QString> AskOpenFileName() override { return OpenName; }
+    QString OpenName;
 };
 
 // The pixel of the main window's view where a point of the grid's plane is drawn.
@@ -115,6 +127,57 @@ inline void CloseMessageBoxes()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QMessageBox*>(w))
             w->close();
+}
+
+// Closes the dialogs (message boxes among them) left on the screen over the main window,
+// once the waiting events are handled.
+inline void CloseDialogsOver(QWidget& main)
+{
+    QCoreApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &main && w->isVisible() && qobject_cast<QDialog*>(w))
+            w->close();
+    QCoreApplication::processEvents();
+}
+// The visible window named name, if any.
+inline QWidget* ShownWindow(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String(name))
+            return w;
+    return nullptr;
+}
+// Runs act on the window named name once it is up (with keyboard, once it also has the
+// keyboard, which is then checked), while open (which may run a modal loop) opens it over
+// main; act may leave it open, it is closed after, and so is every dialog left over main.
+inline void WhenWindowUp(QWidget& main, const char* name, bool keyboard,
+                         const std::function<void()>& open,
+                         const std::function<void(QWidget*)>& act)
+{
+    bool done = false;
+    QTimer::singleShot(0, &main, [&] {
+        QPointer<QWidget> view;
+        (void)QTest::qWaitFor(
+            [&] {
+                view = ShownWindow(name);
+                return view && (!keyboard || view->isActiveWindow());
+            },
+            3000);
+        EXPECT_TRUE(view) << name << " did not open";
+        if (view) {
+            if (keyboard) {
+                EXPECT_TRUE(view->isActiveWindow()) << name << " did not take the keyboard";
+            }
+            act(view);
+            QCoreApplication::processEvents();
+            if (view && view->isVisible())
+                view->close();
+        }
+        done = true;
+    });
+    open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 6000)) << name;
+    CloseDialogsOver(main);
 }
 
 // With KORVEX_SHOTS naming a folder, keeps a picture there as name.png.

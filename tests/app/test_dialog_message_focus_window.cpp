@@ -42,14 +42,6 @@ protected:
     }
 
     TPage& Page() { return Form.Page(); }
-    // The visible window named name, if any.
-    static QWidget* Shown(const char* name)
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->objectName() == QLatin1String(name))
-                return w;
-        return nullptr;
-    }
     static QMessageBox* ShownBox()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -129,7 +121,7 @@ TEST_F(DialogMessageFocusWindowTest, AfterAMessageTheKeyboardIsBackInTheDialogAn
             QPointer<QWidget> view;
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] {
-                    view = Shown(dialog.Window);
+                    view = ShownWindow(dialog.Window);
                     return view && view->isActiveWindow();
                 },
                 3000));

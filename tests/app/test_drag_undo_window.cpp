@@ -23,12 +23,6 @@
 
 namespace {
 
-class TLessonForm : public TMainForm {
-public:
-    std::optional<QString> AskOpenFileName() override { return OpenName; }
-    QString OpenName;
-};
-
 class DragUndoWindowTest : public ::testing::Test, private TWithApp {
 protected:
     DragUndoWindowTest() { ShowActive(Form, {800, 600}); }
@@ -90,7 +84,7 @@ protected:
     QImage Shot(const char* name) { return ViewShot(View(), name); }
 
     QTemporaryDir Dir;
-    TLessonForm Form;
+    TOpeningForm Form;
 };
 
 TEST_F(DragUndoWindowTest, CtrlZAfterADragAndASlideTakesBackTheSlideOnly)

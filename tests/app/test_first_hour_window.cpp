@@ -59,7 +59,7 @@ protected:
         QApplication::setActiveWindow(&Form);
         QCoreApplication::processEvents();
     }
-    ~FirstHourFocusWindowTest() override { CloseLeftovers(); }
+    ~FirstHourFocusWindowTest() override { CloseDialogsOver(Form); }
 
     TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
     TPage& Page() { return Form.Page(); }
@@ -103,50 +103,11 @@ protected:
         if (const char* dir = std::getenv("KORVEX_SHOTS"))
             widget->grab().save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
     }
-    // Closes what a case left open: message boxes and windows other than the main one.
-    void CloseLeftovers()
-    {
-        QCoreApplication::processEvents();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &Form && w->isVisible() && qobject_cast<QDialog*>(w))
-                w->close();
-        QCoreApplication::processEvents();
-    }
-    // The visible window named name, if any.
-    static QWidget* Shown(const char* name)
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->objectName() == QLatin1String(name))
-                return w;
-        return nullptr;
-    }
-    // Runs act on the window named name once it is up and has the keyboard, while open
-    // (which may run a modal loop) opens it; act may leave it open, it is closed after.
+    // Runs act on the window named name once it is up and has the keyboard (WhenWindowUp).
     void WhenActive(const char* name, const std::function<void()>& open,
                     const std::function<void(QWidget*)>& act)
     {
-        bool done = false;
-        QTimer::singleShot(0, &Form, [&] {
-            QPointer<QWidget> view;
-            (void)QTest::qWaitFor(
-                [&] {
-                    view = Shown(name);
-                    return view && view->isActiveWindow();
-                },
-                3000);
-            EXPECT_TRUE(view) << name << " did not open";
-            if (view) {
-                EXPECT_TRUE(view->isActiveWindow()) << name << " did not take the keyboard";
-                act(view);
-                QCoreApplication::processEvents();
-                if (view && view->isVisible())
-                    view->close();
-            }
-            done = true;
-        });
-        open();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 6000)) << name;
-        CloseLeftovers();
+        WhenWindowUp(Form, name, true, open, act);
     }
 
     TMainForm Form;

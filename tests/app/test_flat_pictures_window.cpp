@@ -26,12 +26,9 @@
 namespace {
 
 // The main window with the teacher's answers scripted.
-class TAnsweringForm : public TMainForm {
+class TAnsweringForm : public TOpeningForm {
 public:
-    std::optional<QString> AskOpenFileName() override { return OpenName; }
     TAnswer AskYesNoCancel(const QString&, const QString&) override { return TAnswer::No; }
-
-    QString OpenName;
 };
 
 class FlatPicturesWindowTest : public ::testing::Test, private TWithApp {

@@ -14,6 +14,7 @@
 #include "objects/curves/Axes.h"
 #include "objects/pictures/Picture.h"
 #include "objects/points/Point.h"
+#include "support/FocalLengthPage.h"
 #include "support/HeadlessUi.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,6 @@
 #include <pugixml.hpp>
 
 namespace {
-
-// The main window whose open dialog answers with a file.
-class TOpeningForm : public TMainForm {
-public:
-    std::optional<QString> AskOpenFileName() override { return OpenName; }
-    QString OpenName;
-};
 
 class FocalLengthPageWindowTest : public ::testing::Test, private TWithApp {
 protected:
@@ -72,32 +66,9 @@ protected:
 void WritePage(const QString& file)
 {
     THeadlessWindow w;
-    w.View.SetViewportSize(800, 600);
-    w.View.D2D3Switch(TD2D3ViewMode::vD2);
-    w.View.Parts().GLCamera1->FocalLength = 650;
-    w.View.PixPerUnitCaculate();
-    THistory::TSuspend off(w.History);
-    auto* axe = new TDAxe(&w.Page);
-    w.Page.Add(axe);
-    auto* x = new TD3X(&w.Page, axe);
-    w.Page.Add(x);
-    x->SetAxisVa({-6, 0, 0, 0});
-    x->SetAxisVb({6, 0, 0, 0});
-    auto* y = new TD3Y(&w.Page, axe);
-    w.Page.Add(y);
-    y->SetAxisVa({0, -4, 0, 0});
-    y->SetAxisVb({0, 4, 0, 0});
-    auto* point = new TDPoint(&w.Page, 2, 3, 0);
-    w.Page.Add(point);
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(QColor(20, 40, 120));
-    auto* picture = new TDImg(&w.Page, 0, 0, image);
-    w.Page.Add(picture);
-    picture->SetBindObj(point);
-    picture->dx = 10;
-    picture->dy = 12;
-    w.Page.UpdateProperty();
-    w.Page.Draw();
+    BuildFocalLengthPage(w, 4, image);
     ASSERT_TRUE(w.Doc.Save(file));
 }
 

@@ -33,13 +33,11 @@ namespace {
 constexpr int kPhotos = 14;
 
 // The main window with the teacher's answers scripted.
-class TAnsweringForm : public TMainForm {
+class TAnsweringForm : public TOpeningForm {
 public:
-    std::optional<QString> AskOpenFileName() override { return OpenName; }
     std::optional<QString> AskPictureFileName() override { return PictureName; }
     TAnswer AskYesNoCancel(const QString&, const QString&) override { return TAnswer::No; }
 
-    QString OpenName;
     QString PictureName;
 };
 

@@ -22,13 +22,6 @@ namespace {
 
 constexpr int kPoints = 20000;
 
-// The main window whose open dialog answers with a file.
-class TOpeningForm : public TMainForm {
-public:
-    std::optional<QString> AskOpenFileName() override { return OpenName; }
-    QString OpenName;
-};
-
 class LargePageWindowTest : public ::testing::Test, private TWithApp {
 protected:
     LargePageWindowTest() { ShowActive(Form, {800, 600}); }

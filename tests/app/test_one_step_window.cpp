@@ -45,15 +45,25 @@ protected:
     ~OneStepFocusWindowTest() override
     {
         CloseMessageBoxes();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &Form && w->isVisible() && qobject_cast<QDialog*>(w))
-                w->close();
-        QCoreApplication::processEvents();
+        CloseDialogsOver(Form);
     }
 
     TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
     TPage& Page() { return Form.Page(); }
     QPoint Pixel(float x, float y) { return ViewPixel(Form, x, y); }
+    // The segment from (-3, 0) to (3, 0) and its two points, drawn.
+    TDLine2P* SegmentAB()
+    {
+        auto* a = new TDPoint(&Page(), -3, 0, 0);
+        auto* b = new TDPoint(&Page(), 3, 0, 0);
+        Page().Add(a);
+        Page().Add(b);
+        auto* ab = new TDLine2P(&Page(), a, b);
+        Page().Add(ab);
+        Page().UpdateProperty();
+        Page().Draw();
+        return ab;
+    }
     void Click(QPoint at)
     {
         SendMouseMove(View(), at);
@@ -203,14 +213,7 @@ TEST_F(OneStepFocusWindowTest, APageAddedFromTheTabsIsOneUndoStep)
 
 TEST_F(OneStepFocusWindowTest, EscOrCancelInTheCountBoxOfDivisionPointsBuildsNothing)
 {
-    auto* a = new TDPoint(&Page(), -3, 0, 0);
-    auto* b = new TDPoint(&Page(), 3, 0, 0);
-    Page().Add(a);
-    Page().Add(b);
-    auto* ab = new TDLine2P(&Page(), a, b);
-    Page().Add(ab);
-    Page().UpdateProperty();
-    Page().Draw();
+    TDLine2P* ab = SegmentAB();
     const int count = Page().Count();
     const int steps = Form.History().Count();
 
@@ -251,14 +254,7 @@ TEST_F(OneStepFocusWindowTest, EscOrCancelInTheCountBoxOfDivisionPointsBuildsNot
 
 TEST_F(OneStepFocusWindowTest, AClickOnTheToolThatIsDownKeepsItAndTheNextClickActs)
 {
-    auto* a = new TDPoint(&Page(), -3, 0, 0);
-    auto* b = new TDPoint(&Page(), 3, 0, 0);
-    Page().Add(a);
-    Page().Add(b);
-    auto* ab = new TDLine2P(&Page(), a, b);
-    Page().Add(ab);
-    Page().UpdateProperty();
-    Page().Draw();
+    TDLine2P* ab = SegmentAB();
 
     const auto clickButton = [](QAbstractButton* button) {
         QTest::mouseClick(button, Qt::LeftButton, {},

@@ -33,47 +33,15 @@ namespace {
 class ClipboardPasteWindowTest : public ::testing::Test, private TWithApp {
 protected:
     ClipboardPasteWindowTest() { ShowActive(Form, {900, 700}); }
-    ~ClipboardPasteWindowTest() override { CloseDialogs(); }
+    ~ClipboardPasteWindowTest() override { CloseDialogsOver(Form); }
 
     TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
 
-    void CloseDialogs()
-    {
-        QCoreApplication::processEvents();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &Form && w->isVisible() && qobject_cast<QDialog*>(w))
-                w->close();
-        QCoreApplication::processEvents();
-    }
-    // The visible window named name, if any.
-    static QWidget* Shown(const char* name)
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->objectName() == QLatin1String(name))
-                return w;
-        return nullptr;
-    }
-    // Runs act on the window named name once it is up, while open (which may run a modal
-    // loop) opens it; the window is closed after.
+    // Runs act on the window named name once it is up (WhenWindowUp).
     void WhenShown(const char* name, const std::function<void()>& open,
                    const std::function<void(QWidget*)>& act)
     {
-        bool done = false;
-        QTimer::singleShot(0, &Form, [&] {
-            QPointer<QWidget> view;
-            (void)QTest::qWaitFor([&] { return (view = Shown(name)) != nullptr; }, 3000);
-            EXPECT_TRUE(view) << name << " did not open";
-            if (view) {
-                act(view);
-                QCoreApplication::processEvents();
-                if (view && view->isVisible())
-                    view->close();
-            }
-            done = true;
-        });
-        open();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 6000)) << name;
-        CloseDialogs();
+        WhenWindowUp(Form, name, false, open, act);
     }
 
     // Ctrl+V in every field of window that takes typing, with the caret at the end of what

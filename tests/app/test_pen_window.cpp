@@ -25,12 +25,6 @@
 
 namespace {
 
-class TScriptedForm : public TMainForm {
-public:
-    std::optional<QString> AskOpenFileName() override { return OpenName; }
-    QString OpenName;
-};
-
 class PenWindowTest : public ::testing::Test, private TWithApp {
 protected:
     PenWindowTest() { ShowActive(Form, {800, 600}); }
@@ -123,7 +117,7 @@ protected:
 
     QTemporaryDir Dir;
     QString File;
-    TScriptedForm Form;
+    TOpeningForm Form;
 };
 
 // A free stroke, a straight line, a rectangle and an ellipse drawn over the crossing of the

@@ -33,12 +33,6 @@
 
 namespace {
 
-class TScriptedForm : public TMainForm {
-public:
-    std::optional<QString> AskOpenFileName() override { return OpenName; }
-    QString OpenName;
-};
-
 class ViewFollowsWindowTest : public ::testing::Test, private TWithApp {
 protected:
     ViewFollowsWindowTest()
@@ -172,7 +166,7 @@ protected:
 
     double Now = 0;
     QTemporaryDir Dir;
-    TScriptedForm Form;
+    TOpeningForm Form;
 };
 
 // Each frame of a zoom, and the frame that ends it, show what a click would show: the

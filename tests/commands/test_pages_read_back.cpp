@@ -19,6 +19,7 @@
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/solids/Planes.h"
+#include "support/FocalLengthPage.h"
 #include "support/HeadlessCommands.h"
 
 #include <QDir>
@@ -48,31 +49,9 @@ QByteArray ReadFile(const QString& name)
 QByteArray FocalLengthPage()
 {
     THeadlessWindow w;
-    w.View.SetViewportSize(800, 600);
-    w.View.D2D3Switch(TD2D3ViewMode::vD2);
-    w.View.Parts().GLCamera1->FocalLength = 650;
-    w.View.PixPerUnitCaculate();
-    auto* axe = new TDAxe(&w.Page);
-    w.Page.Add(axe);
-    auto* x = new TD3X(&w.Page, axe);
-    w.Page.Add(x);
-    x->SetAxisVa({-6, 0, 0, 0});
-    x->SetAxisVb({6, 0, 0, 0});
-    auto* y = new TD3Y(&w.Page, axe);
-    w.Page.Add(y);
-    y->SetAxisVa({0, -5, 0, 0});
-    y->SetAxisVb({0, 5, 0, 0});
-    auto* point = new TDPoint(&w.Page, 2, 3, 0);
-    w.Page.Add(point);
     QImage image(30, 20, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
-    auto* picture = new TDImg(&w.Page, 0, 0, image);
-    w.Page.Add(picture);
-    picture->SetBindObj(point);
-    picture->dx = 10;
-    picture->dy = 12;
-    w.Page.UpdateProperty();
-    w.Page.Draw();
+    BuildFocalLengthPage(w, 5, image);
     return w.Page.SavePageToString();
 }
 
