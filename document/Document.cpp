@@ -313,15 +313,13 @@ void TDocument::updatePage()
 }
 
 TDocument::TLiveText::TLiveText(const TPageText& text, const TPage& page)
-    : Text(text), Revision(page.Revision()), D2D3(page.D2D3), YUp(page.YUp),
-      isLeftAxe(page.isLeftAxe)
+    : Text(text), Revision(page.Revision()), View(page.ReadingView())
 {
 }
 
 bool TDocument::TLiveText::Matches(const TPage& page) const
 {
-    return Revision == page.Revision() && D2D3 == page.D2D3 && YUp == page.YUp &&
-           isLeftAxe == page.isLeftAxe;
+    return Revision == page.Revision() && View == page.ReadingView();
 }
 
 void TDocument::KeepLiveText(const TPageText& text)

@@ -16,6 +16,7 @@
 #include "document/PageOrder.h"
 #include "document/PageText.h"
 #include "model/UiServices.h"
+#include "model/ViewContext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -172,16 +173,14 @@ private:
     // Records text as the one the live page reads back to now.
     void KeepLiveText(const TPageText& text);
 
-    // A text the live page reads back to, and the page's revision and view mode (by which
-    // objects orient themselves as they are read) when it did.
+    // A text the live page reads back to, and the page's revision and reading view (by
+    // which objects orient and size themselves as they are read) when it did.
     struct TLiveText {
         TLiveText(const TPageText& text, const TPage& page);
         bool Matches(const TPage& page) const;
         TPageText Text;
         std::uint64_t Revision;
-        int D2D3;
-        bool YUp;
-        bool isLeftAxe;
+        TReadingView View;
     };
 
     TPage& FPage;

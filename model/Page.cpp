@@ -205,6 +205,11 @@ void TPage::Insert(TShapeObj* item, int index)
     FIndexValid = false;
 }
 
+TReadingView TPage::ReadingView() const
+{
+    return {D2D3, YUp, isLeftAxe, FView->PixPerUnit()};
+}
+
 void TPage::MarkModified()
 {
     ++FSeenChanges;

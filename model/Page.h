@@ -11,6 +11,7 @@
 #include "model/NameIndex.h"
 #include "model/ShapeObj.h"
 #include "model/ShapeRef.h"
+#include "model/ViewContext.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -404,6 +405,8 @@ public:
     // in its objects without marking it (a drag before its snapshot, an animation playing)
     // it does not see.
     std::uint64_t Revision() const { return FListRevision + FSeenChanges; }
+    // What the objects take from the page's view as they read their stored values.
+    TReadingView ReadingView() const;
 
 private:
     friend class TShapeObj; // tells the page when a listed object's Text changes

@@ -22,6 +22,18 @@
 
 enum class TD2D3ViewMode { vD2, vD3zUp, vD3yUp };
 
+// What page objects take from the view as they read their stored values: the page's view
+// mode, by which they orient themselves, and the pixels per unit at which objects sized in
+// pixels (an axis's ends) convert. A text a page was written to reads back as that page only
+// while these are the same (TPage::ReadingView).
+struct TReadingView {
+    int D2D3 = 0;
+    bool YUp = false;
+    bool isLeftAxe = false;
+    float PixPerUnit = 0;
+    bool operator==(const TReadingView&) const = default;
+};
+
 class TPage;
 
 class TViewContext : public TMessages {

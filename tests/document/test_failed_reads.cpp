@@ -8,6 +8,8 @@
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
 #include "codec/ReadError.h"
+#include "model/ClassFactory.h"
+#include "objects/curves/Axes.h"
 #include "objects/points/Point.h"
 #include "support/BrittleObject.h"
 #include "support/HeadlessUi.h"
@@ -232,6 +234,56 @@ TEST(FailedReads, AFailedUndoKeepsTheChangesMadeSinceTheLastSnapshot)
         EXPECT_EQ(Seen(w), before) << c.what;
         TBrittleObject::Failing.clear();
     }
+}
+
+// Objects sized in pixels (an axis, whose ends follow the zoom) read their stored values at
+// the scale the view shows: after a zoom, which changes no object, an undo that cannot be
+// read leaves the axis as it is shown, not as it was when the page was last written.
+TEST(FailedReads, AFailedUndoAfterAZoomKeepsTheAxisAsShown)
+{
+    const TObjCreator axe = FindObjCreator("TDAxe");
+    const TObjCreator axis = FindObjCreator("TD3X");
+    TBrittleClasses classes;
+    static TFactoryEntry table[] = {
+        {"TBrittleObject", [](TPage* page) -> TShapeObj* { return new TBrittleObject(page); }},
+        {"TDAxe", nullptr},
+        {"TD3X", nullptr},
+    };
+    table[1].Create = axe;
+    table[2].Create = axis;
+    InstallObjCreators(table);
+
+    THeadlessWindow w;
+    w.History.Clear();
+    {
+        THistory::TSuspend off(w.History);
+        auto* origin = new TDAxe(&w.Page);
+        w.Page.Add(origin);
+        auto* x = new TD3X(&w.Page, origin);
+        w.Page.Add(x);
+        x->SetAxisVa({-6, 0, 0, 0});
+        x->SetAxisVb({6, 0, 0, 0});
+    }
+    // A snapshot with 甲, then one with 乙 in its place.
+    w.Page.Add(new TBrittleObject(&w.Page, QStringLiteral("甲")));
+    {
+        THistory::TSuspend off(w.History);
+        w.Page.Items(2)->SetSelected(true);
+        w.Page.DeleteSelected();
+    }
+    w.Page.Add(new TBrittleObject(&w.Page, QStringLiteral("乙")));
+    // The view zoomed out: the axis keeps its length on the screen.
+    const float scale = w.View.PixPerUnit();
+    w.View.Parts().GLCamera1->FocalLength = 650;
+    w.View.PixPerUnitCaculate();
+    ASSERT_NE(w.View.PixPerUnit(), scale);
+    w.Page.UpdateProperty();
+    w.Page.Draw();
+    const TSeen before = Seen(w);
+
+    TBrittleObject::Failing = QStringLiteral("甲");
+    EXPECT_THROW(w.History.Restore(-1), EReadError);
+    EXPECT_EQ(Seen(w), before);
 }
 
 TEST(FailedReads, PageSwitchThatCannotReadKeepsThePageAndTheView)
