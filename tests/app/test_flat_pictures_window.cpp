@@ -13,6 +13,7 @@
 #include "codec/Compressor.h"
 #include "model/Page.h"
 #include "objects/pictures/Picture.h"
+#include "support/FileBytes.h"
 #include "support/FlatPictures.h"
 #include "support/HeadlessUi.h"
 
@@ -40,11 +41,6 @@ protected:
     {
         SendKey(Form, key, mods);
         QCoreApplication::processEvents();
-    }
-    static QByteArray Bytes(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static void Write(const QString& file, const QByteArray& bytes)
     {
@@ -102,10 +98,10 @@ TEST_F(FlatPicturesWindowTest, OpensAtOnceShowingThePlaceholderAndSavesThePictur
             {{{QStringLiteral("第1页"), TPageText::FromPacked(FlatPicturePage())}}, 0});
         ASSERT_TRUE(writer.Doc.Save(File));
     }
-    ASSERT_LT(Bytes(File).size(), 2048);
+    ASSERT_LT(FileBytes(File).size(), 2048);
     const QString backup = File + QStringLiteral(".backup");
     const QString old = File + QStringLiteral(".old001");
-    Write(backup, Bytes(File));
+    Write(backup, FileBytes(File));
     Write(old, "an older lesson");
 
     Form.OpenName = File;
@@ -140,7 +136,7 @@ TEST_F(FlatPicturesWindowTest, OpensAtOnceShowingThePlaceholderAndSavesThePictur
     QStringList files = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
     files.sort();
     EXPECT_EQ(files.join(' ').toStdString(), "课件.kvx 课件.kvx.backup 课件.kvx.old001");
-    EXPECT_EQ(Bytes(old), "an older lesson");
+    EXPECT_EQ(FileBytes(old), "an older lesson");
     THeadlessWindow reopened;
     ASSERT_TRUE(reopened.Doc.LoadFromPage(File, true));
     ASSERT_EQ(reopened.Page.Count(), 9);
@@ -161,7 +157,7 @@ TEST_F(FlatPicturesWindowTest, SqueezedPicturesShowTheSameAfterAnUndo)
         PictureRowXml(PaddedFlatTexts(1200, 16400, count), {1200, 1200}, {30, 30})));
     Write(File,
           PackDocument({{{QStringLiteral("第1页"), TPageText::FromPacked(page)}}, 0}) + "\r\n");
-    ASSERT_LT(Bytes(File).size(), 64 << 10);
+    ASSERT_LT(FileBytes(File).size(), 64 << 10);
 
     Form.OpenName = File;
     Key(Qt::Key_O, Qt::ControlModifier);

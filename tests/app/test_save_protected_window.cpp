@@ -7,6 +7,7 @@
 #include "app/MainForm.h"
 #include "model/Page.h"
 #include "objects/points/Point.h"
+#include "support/FileBytes.h"
 #include "support/HeadlessUi.h"
 
 #include <gtest/gtest.h>
@@ -56,11 +57,6 @@ protected:
         CloseMessageBoxes();
         QCoreApplication::processEvents();
     }
-    static QByteArray Bytes(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     void Shot(const char* name)
     {
         if (std::getenv("KORVEX_SHOTS"))
@@ -84,7 +80,7 @@ TEST_F(SaveProtectedWindowTest, CtrlSAndClosingSayNoWritePermissionAndSaveAsWork
         ASSERT_TRUE(writer.Doc.Save(File));
     }
     ASSERT_EQ(::chmod(QFile::encodeName(File).constData(), 0444), 0);
-    const QByteArray before = Bytes(File);
+    const QByteArray before = FileBytes(File);
     Form.OpenName = File;
     Key(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(Form.Document().FileName, File);
@@ -100,7 +96,7 @@ TEST_F(SaveProtectedWindowTest, CtrlSAndClosingSayNoWritePermissionAndSaveAsWork
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("没有写入权限"))) << boxes[0].toStdString();
     Shot("save-write-protected");
-    EXPECT_EQ(Bytes(File), before);
+    EXPECT_EQ(FileBytes(File), before);
     EXPECT_TRUE(Form.Document().Modified);
     CloseBoxes();
 
@@ -111,7 +107,7 @@ TEST_F(SaveProtectedWindowTest, CtrlSAndClosingSayNoWritePermissionAndSaveAsWork
     boxes = MessageBoxTexts();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("没有写入权限")));
-    EXPECT_EQ(Bytes(File), before);
+    EXPECT_EQ(FileBytes(File), before);
     CloseBoxes();
 
     const QString other = Dir.filePath(QStringLiteral("课件副本.kvx"));
@@ -119,7 +115,7 @@ TEST_F(SaveProtectedWindowTest, CtrlSAndClosingSayNoWritePermissionAndSaveAsWork
     Form.Action(QStringLiteral("ID_FILE_SAVEAS"))->trigger();
     EXPECT_TRUE(MessageBoxTexts().isEmpty());
     EXPECT_EQ(Form.Document().FileName, other);
-    EXPECT_EQ(Bytes(File), before);
+    EXPECT_EQ(FileBytes(File), before);
     THeadlessWindow reopened;
     ASSERT_TRUE(reopened.Doc.LoadFromPage(other, true));
     EXPECT_EQ(reopened.Page.Count(), 2);

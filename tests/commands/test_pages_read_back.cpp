@@ -19,6 +19,7 @@
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/solids/Planes.h"
+#include "support/FileBytes.h"
 #include "support/FocalLengthPage.h"
 #include "support/HeadlessCommands.h"
 
@@ -38,12 +39,6 @@ struct TSamplePage {
     bool Shipped = false;
 };
 
-QByteArray ReadFile(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A 2D page shown smaller through a focal length of 650: a coordinate system whose axes
 // end at x = -6 and 6, y = -5 and 5, and a picture bound to a point.
 QByteArray FocalLengthPage()
@@ -62,7 +57,7 @@ std::vector<TSamplePage> SamplePages()
     std::vector<TSamplePage> pages{{"focal length 650", FocalLengthPage()}};
     const QDir golden(QStringLiteral(KORVEX_TEST_DATA "/objects/golden"));
     for (const QString& file : golden.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
-        pages.push_back({file.toStdString(), CompressString(ReadFile(golden.filePath(file)))});
+        pages.push_back({file.toStdString(), CompressString(FileBytes(golden.filePath(file)))});
     for (const TExampleTab& tab : ExampleTabs())
         for (const QString& page : tab.Pages)
             pages.push_back({(tab.Caption + u'/' + page).toStdString(),
@@ -222,13 +217,13 @@ TEST(PagesReadBack, ClickedSavedAndReopenedPagesAreWrittenAsTheyWereRead)
             EXPECT_EQ(Differences(clicked, w.PageText()), "") << "redo";
 
             FileSave(w.C.Context);
-            firstSave = ReadFile(file);
+            firstSave = FileBytes(file);
             ASSERT_FALSE(firstSave.isEmpty());
         }
         TWindow w;
         ASSERT_TRUE(w.Open(file));
         FileSave(w.C.Context);
-        const QByteArray secondSave = ReadFile(file);
+        const QByteArray secondSave = FileBytes(file);
         EXPECT_TRUE(secondSave == firstSave)
             << "saved again after reopening:\n"
             << Differences(DocumentXml(firstSave), DocumentXml(secondSave));

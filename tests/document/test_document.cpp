@@ -6,6 +6,7 @@
 #include "document/PageFile.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
+#include "support/FileBytes.h"
 #include "support/HeadlessUi.h"
 
 #include <QDir>
@@ -116,12 +117,6 @@ void WriteFile(const QString& name, const QByteArray& bytes)
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString DocumentXml(THeadlessWindow& w)
@@ -276,7 +271,7 @@ TEST_F(DocumentTest, DamagedFilesChangeNothing)
     ASSERT_TRUE(W.Doc.Save(Path("good.kvx")));
     ASSERT_TRUE(W.Doc.LoadFromPage(Path("good.kvx"), true));
     AddPoint(W, 9, 9);
-    const QByteArray packed = ReadFile(Path("good.kvx"));
+    const QByteArray packed = FileBytes(Path("good.kvx"));
     QByteArray truncated = Base64Decode(packed);
     truncated.chop(truncated.size() / 2);
     const QByteArray xmlHead = "<?xml version=\"1.0\"?>\n";
@@ -355,7 +350,7 @@ TEST_F(DocumentTest, FailedSaveKeepsTheOldFileAndModified)
     WriteFile(name, "old contents");
     W.Doc.Modified = true;
     EXPECT_FALSE(W.Doc.Save(name));
-    EXPECT_EQ(ReadFile(name), "old contents");
+    EXPECT_EQ(FileBytes(name), "old contents");
     EXPECT_TRUE(W.Doc.Modified);
     EXPECT_EQ(W.Ui.ErrorBoxes.size(), 1);
     EXPECT_FALSE(W.Doc.Save(Path("no such folder/x.kvx")));

@@ -6,6 +6,7 @@
 #include "document/PageFile.h"
 #include "objects/pictures/Picture.h"
 #include "objects/points/Point.h"
+#include "support/FileBytes.h"
 #include "support/HeadlessUi.h"
 #include "support/PhotoDocuments.h"
 
@@ -32,12 +33,6 @@ void AddPoints(THeadlessWindow& w, int count)
         w.Page.Add(new TDPoint(&w.Page, i % 400, i / 400, 0));
 }
 
-QByteArray Bytes(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A file the reader would refuse is not written: the save answers false with one error box
 // that names the file and the reason, and leaves the old file (and nothing beside it).
 void ExpectRefused(THeadlessWindow& w, const std::function<bool()>& save, const QString& file,
@@ -49,7 +44,7 @@ void ExpectRefused(THeadlessWindow& w, const std::function<bool()>& save, const 
     old.close();
     w.Ui.ErrorBoxes.clear();
     EXPECT_FALSE(save());
-    EXPECT_TRUE(Bytes(file) == "old");
+    EXPECT_TRUE(FileBytes(file) == "old");
     EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(file).fileName()});
     ASSERT_EQ(w.Ui.ErrorBoxes.size(), 1);

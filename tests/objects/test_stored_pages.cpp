@@ -39,6 +39,7 @@
 #include "objects/solids/Planes.h"
 #include "objects/solids/Revolution.h"
 #include "objects/solids/Solids.h"
+#include "support/FileBytes.h"
 #include "support/HeadlessUi.h"
 
 #include <QDir>
@@ -571,12 +572,6 @@ const TPageCase Pages[] = {
     {"animation", BuildAnimation},
 };
 
-QByteArray ReadFile(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void WriteFile(const QString& name, const QByteArray& bytes)
 {
     QFile file(name);
@@ -623,7 +618,7 @@ TEST(StoredPages, PagesOfEveryClassAreWrittenAsBefore)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("all.kvx"));
     ASSERT_TRUE(w.Doc.Save(file));
-    const QByteArray saved = ReadFile(file);
+    const QByteArray saved = FileBytes(file);
     if (WritingGoldens()) {
         QDir().mkpath(GoldenDir);
         WriteFile(GoldenDir + "all.kvx", saved);
@@ -637,9 +632,9 @@ TEST(StoredPages, PagesOfEveryClassAreWrittenAsBefore)
         const int index = w.Doc.IndexOfPage(c.Name);
         ASSERT_GE(index, 0);
         EXPECT_EQ(DecompressString(w.Doc.Pages(index).PageXMLString.Packed()),
-                  ReadFile(GoldenDir + c.Name + ".xml"));
+                  FileBytes(GoldenDir + c.Name + ".xml"));
     }
-    EXPECT_EQ(saved, ReadFile(GoldenDir + "all.kvx"));
+    EXPECT_EQ(saved, FileBytes(GoldenDir + "all.kvx"));
 
     // Read back and written again, twice: the second writing gives the bytes of the first
     // (a page that was read once is written as it reads).
@@ -652,9 +647,9 @@ TEST(StoredPages, PagesOfEveryClassAreWrittenAsBefore)
             opened.Doc.SwitchPage(i);
         ASSERT_TRUE(opened.Doc.Save(file));
         if (round == 1) {
-            EXPECT_EQ(ReadFile(file), previous);
+            EXPECT_EQ(FileBytes(file), previous);
         }
-        previous = ReadFile(file);
+        previous = FileBytes(file);
     }
 }
 
@@ -681,11 +676,11 @@ TEST(StoredPages, FuzzSeedsHoldThePageOfEveryFamily)
         SCOPED_TRACE(seed.File.toStdString());
         TDocumentState state;
         for (const QString& name : seed.Pages)
-            state.Pages.push_back(
-                {name, TPageText::FromPacked(CompressString(ReadFile(GoldenDir + name + ".xml")))});
+            state.Pages.push_back({name, TPageText::FromPacked(CompressString(
+                                             FileBytes(GoldenDir + name + ".xml")))});
         const QString file = WritingGoldens() ? corpus + seed.File : dir.filePath(seed.File);
         ASSERT_TRUE(SavePackedFile(ui, file, PackDocument(state)));
-        EXPECT_EQ(ReadFile(file), ReadFile(corpus + seed.File));
+        EXPECT_EQ(FileBytes(file), FileBytes(corpus + seed.File));
 
         THeadlessWindow opened;
         ASSERT_TRUE(opened.Doc.LoadFromPage(corpus + seed.File, true))
@@ -729,7 +724,7 @@ TEST(StoredPages, UndoAndRedoRestoreEveryPageExactly)
 TEST(StoredPages, EveryClassOfTheClassTableIsOnAPage)
 {
     const QString table =
-        QString::fromUtf8(ReadFile(QStringLiteral(KORVEX_TEST_DATA "/../objects/ClassTable.cpp")));
+        QString::fromUtf8(FileBytes(QStringLiteral(KORVEX_TEST_DATA "/../objects/ClassTable.cpp")));
     static const QRegularExpression row(QStringLiteral(R"re(\{"(\w+)", Create<\w+>\})re"));
     QStringList names;
     for (const QRegularExpressionMatch& m : row.globalMatch(table))
