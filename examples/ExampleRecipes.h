@@ -136,5 +136,7 @@ const std::vector<const char*>& ExampleTabCaptions();
 const std::vector<TPageRecipe>& Recipes();
 
 // Builds the page of the recipe on a scratch page (property and draw pass included) and
-// answers its packed page text; the scratch page is freed again.
+// answers its packed page text as the program writes it once it has read it (read and
+// written again until nothing changes); empty when it does not settle within a few rounds.
+// The scratch page is freed again.
 QByteArray BuildExamplePage(const TPageRecipe& recipe);
