@@ -43,7 +43,6 @@ class TRefusedPictures {
 public:
     bool Contains(const QByteArray& text) const;
     void Add(const QByteArray& text);
-    bool IsEmpty() const { return FHashes.empty(); }
     void Clear() { FHashes.clear(); }
 
 private:
