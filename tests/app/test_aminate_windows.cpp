@@ -11,6 +11,7 @@
 #include "model/Page.h"
 #include "objects/animation/AminateMore.h"
 #include "objects/points/Point.h"
+#include "support/PageObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +64,6 @@ protected:
         button->click();
         QCoreApplication::processEvents();
     }
-    template <class T>
-    std::vector<T*> All()
-    {
-        std::vector<T*> found;
-        for (TShapeObj* obj : Page().Objects())
-            if (auto* t = dynamic_cast<T*>(obj))
-                found.push_back(t);
-        return found;
-    }
     void Shot(QWidget* widget, const char* name)
     {
         QCoreApplication::processEvents();
@@ -122,8 +114,8 @@ TEST_F(AminateWindowsTest, AColourAnimationIsAddedThroughItsDialogAndLaidOutInTh
     QCoreApplication::processEvents();
     EXPECT_TRUE(alive.isNull() || !alive->isVisible());
 
-    ASSERT_EQ(All<TDAminateColor>().size(), 1u);
-    TDAminateColor* colour = All<TDAminateColor>()[0];
+    ASSERT_EQ(AllOf<TDAminateColor>(Page()).size(), 1u);
+    TDAminateColor* colour = AllOf<TDAminateColor>(Page())[0];
     EXPECT_FLOAT_EQ(float(colour->Alpha1), 0.8f);
     EXPECT_FLOAT_EQ(float(colour->Alpha2), 0.0f);
     EXPECT_EQ(colour->AminateCtrl.Get(), ctrl);
@@ -144,7 +136,7 @@ TEST_F(AminateWindowsTest, AColourAnimationIsAddedThroughItsDialogAndLaidOutInTh
     point->SetSelected(true);
     Press(second, "BindButton");
     Press(second, "BitBtnOk");
-    ASSERT_EQ(All<TDAminateColor>().size(), 2u);
+    ASSERT_EQ(AllOf<TDAminateColor>(Page()).size(), 2u);
 
     ASSERT_TRUE(ShowAnimationWindow(Form.Commands(), ctrl));
     auto* list = Newest<TAminateListView>();
@@ -204,8 +196,8 @@ TEST_F(AminateWindowsTest, MoveShowHideAndViewAnimationsAreMadeThroughTheirWindo
     move->findChild<QLineEdit*>("yEdit")->setText("0");
     Shot(move, "move_dialog");
     Press(move, "BitBtnOk");
-    ASSERT_EQ(All<TDAminateMove>().size(), 1u);
-    EXPECT_EQ(All<TDAminateMove>()[0]->dx, 2);
+    ASSERT_EQ(AllOf<TDAminateMove>(Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDAminateMove>(Page())[0]->dx, 2);
 
     ShowAminateVisible(Form.Commands());
     auto* visible = Newest<TAminateVisibleDialogView>();
@@ -220,8 +212,8 @@ TEST_F(AminateWindowsTest, MoveShowHideAndViewAnimationsAreMadeThroughTheirWindo
     Press(visible, "BindButton");
     Shot(visible, "visible_dialog");
     Press(visible, "BitBtnOk");
-    ASSERT_EQ(All<TDAminateVisible>().size(), 1u);
-    EXPECT_EQ(All<TDAminateVisible>()[0]->MinValue, 0.5);
+    ASSERT_EQ(AllOf<TDAminateVisible>(Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDAminateVisible>(Page())[0]->MinValue, 0.5);
 
     ShowAminateGlobal(Form.Commands());
     auto* global = Newest<TAminateGlobalView>();
@@ -235,8 +227,8 @@ TEST_F(AminateWindowsTest, MoveShowHideAndViewAnimationsAreMadeThroughTheirWindo
             radio->setChecked(true);
     Shot(global, "global_window");
     Press(global, "Button1");
-    ASSERT_EQ(All<TDAminateGlobal>().size(), 1u);
-    EXPECT_EQ(All<TDAminateGlobal>()[0]->RotateType, "放大");
+    ASSERT_EQ(AllOf<TDAminateGlobal>(Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDAminateGlobal>(Page())[0]->RotateType, "放大");
 
     // Played forward and back: the point and the view return.
     const float scale = Form.ViewContext().ZoomScale();

@@ -11,6 +11,7 @@
 #include "objects/animation/Aminate.h"
 #include "objects/animation/AminateCtrl.h"
 #include "objects/points/Point.h"
+#include "support/PageObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -75,15 +76,6 @@ protected:
             image.save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
         }
     }
-    template <class T>
-    std::vector<T*> All()
-    {
-        std::vector<T*> found;
-        for (TShapeObj* obj : Page().Objects())
-            if (auto* t = dynamic_cast<T*>(obj))
-                found.push_back(t);
-        return found;
-    }
 
     double Now = 100.0;
     TMainForm Form;
@@ -94,8 +86,8 @@ protected:
 TEST_F(AnimationCommandsWindowTest, AControllerFromTheMenuDrivesARotationUntilPaused)
 {
     Trigger("AddAminateCtrlN");
-    ASSERT_EQ(All<TDAminateCtrl>().size(), 1u);
-    TDAminateCtrl* ctrl = All<TDAminateCtrl>()[0];
+    ASSERT_EQ(AllOf<TDAminateCtrl>(Page()).size(), 1u);
+    TDAminateCtrl* ctrl = AllOf<TDAminateCtrl>(Page())[0];
     ctrl->duration = 1;
 
     auto* a = new TDPoint(&Page(), 2, 0, 0.0);
@@ -125,8 +117,8 @@ TEST_F(AnimationCommandsWindowTest, AControllerFromTheMenuDrivesARotationUntilPa
     view->findChild<QPushButton*>("BitBtnOk")->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(Form.findChildren<TAminateRotateView*>().isEmpty());
-    ASSERT_EQ(All<TDAminateRotate>().size(), 1u);
-    EXPECT_EQ(All<TDAminateRotate>()[0]->AxisXYZ, "Z轴");
+    ASSERT_EQ(AllOf<TDAminateRotate>(Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDAminateRotate>(Page())[0]->AxisXYZ, "Z轴");
 
     // Play, half way, pause: the point has turned a quarter of the way and the clock is off.
     const QPoint play(ctrl->Left() + 15, ctrl->Top() + 12);
@@ -149,7 +141,7 @@ TEST_F(AnimationCommandsWindowTest, AControllerFromTheMenuDrivesARotationUntilPa
 TEST_F(AnimationCommandsWindowTest, TheControllerPopupShowsTheControllerItems)
 {
     Trigger("AddAminateCtrlN");
-    TDAminateCtrl* ctrl = All<TDAminateCtrl>()[0];
+    TDAminateCtrl* ctrl = AllOf<TDAminateCtrl>(Page())[0];
     auto* menu = Form.findChild<QMenu*>("PopupMenuAminate");
     ASSERT_NE(menu, nullptr);
     // The popup opens once the handler returned; it is closed as soon as it is shown.

@@ -23,6 +23,7 @@
 #include "objects/points/Point.h"
 #include "objects/solids/Revolution.h"
 #include "scene/GLFaceMesh.h"
+#include "support/PageObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -128,15 +129,6 @@ protected:
         view->findChild<QPushButton*>("BitBtnOk")->click();
         QCoreApplication::processEvents();
     }
-    template <class T>
-    static std::vector<T*> All(TPage& page)
-    {
-        std::vector<T*> found;
-        for (TShapeObj* obj : page.Objects())
-            if (auto* t = dynamic_cast<T*>(obj))
-                found.push_back(t);
-        return found;
-    }
     void Shot(const char* name)
     {
         Form.GLSceneViewer1().update();
@@ -184,8 +176,8 @@ TEST_F(CalculusDialogsWindowTest, ARegionAnIntervalASurfaceAndAPointAreMadeSaved
     region->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
     Type(region, "Edit1", "10");
     Ok(region);
-    ASSERT_EQ(All<TDPlaneJiFen>(Page()).size(), 1u);
-    TDPlaneJiFen* shading = All<TDPlaneJiFen>(Page())[0];
+    ASSERT_EQ(AllOf<TDPlaneJiFen>(Page()).size(), 1u);
+    TDPlaneJiFen* shading = AllOf<TDPlaneJiFen>(Page())[0];
     EXPECT_EQ(shading->Mesh->Vertices().size(), 40u);
     EXPECT_TRUE(Form.findChildren<TIntegralRegionDialogView*>().isEmpty());
 
@@ -197,8 +189,8 @@ TEST_F(CalculusDialogsWindowTest, ARegionAnIntervalASurfaceAndAPointAreMadeSaved
     interval->findChild<QComboBox*>("ComboBoxL")->setCurrentIndex(1);
     interval->findChild<QRadioButton*>("RadioButton2")->setChecked(true);
     Ok(interval);
-    ASSERT_EQ(All<TDInEqu>(Page()).size(), 1u);
-    TDInEqu* mark = All<TDInEqu>(Page())[0];
+    ASSERT_EQ(AllOf<TDInEqu>(Page()).size(), 1u);
+    TDInEqu* mark = AllOf<TDInEqu>(Page())[0];
     ASSERT_NE(mark->ListedPanel(), nullptr);
     EXPECT_EQ(mark->ListedPanel()->DisplayText(), "(-1,2]");
 
@@ -217,8 +209,8 @@ TEST_F(CalculusDialogsWindowTest, ARegionAnIntervalASurfaceAndAPointAreMadeSaved
     surface->findChild<QPushButton*>("Button4")->click();
     Type(surface, "Edit1", "30");
     Ok(surface);
-    ASSERT_EQ(All<TDPlaneCurve>(Page()).size(), 1u);
-    EXPECT_EQ(All<TDPlaneCurve>(Page())[0]->Mesh->Vertices().size(), 62u);
+    ASSERT_EQ(AllOf<TDPlaneCurve>(Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDPlaneCurve>(Page())[0]->Mesh->Vertices().size(), 62u);
     Page().UnSelectALL();
 
     // A point driven by a variable.
@@ -233,7 +225,7 @@ TEST_F(CalculusDialogsWindowTest, ARegionAnIntervalASurfaceAndAPointAreMadeSaved
     Type(point, "Editx", "a");
     Type(point, "Edity", "a^2");
     Ok(point);
-    ASSERT_EQ(All<TDPointCaculate>(Page()).size(), 1u);
+    ASSERT_EQ(AllOf<TDPointCaculate>(Page()).size(), 1u);
     // A circle changed through its dialog: a larger radius and a fill.
     auto* centre = Add<TDPoint>(-4.0, 3.0, 0.0);
     auto* circle = Add<TDCircle1P>(centre, 1.0);
@@ -268,12 +260,12 @@ TEST_F(CalculusDialogsWindowTest, ARegionAnIntervalASurfaceAndAPointAreMadeSaved
     Page().SaveToNativeXml(first);
     reader.Page().SaveToNativeXml(second);
     EXPECT_EQ(TPage::XmlText(first), TPage::XmlText(second));
-    ASSERT_EQ(All<TDPlaneJiFen>(reader.Page()).size(), 1u);
-    EXPECT_EQ(All<TDPlaneJiFen>(reader.Page())[0]->Mesh->Vertices().size(), 40u);
-    ASSERT_EQ(All<TDInEqu>(reader.Page()).size(), 1u);
-    EXPECT_EQ(All<TDInEqu>(reader.Page())[0]->ListedPanel()->DisplayText(), "(-1,2]");
-    EXPECT_EQ(All<TDPlaneCurve>(reader.Page()).size(), 1u);
-    EXPECT_EQ(All<TDPointCaculate>(reader.Page()).size(), 1u);
+    ASSERT_EQ(AllOf<TDPlaneJiFen>(reader.Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDPlaneJiFen>(reader.Page())[0]->Mesh->Vertices().size(), 40u);
+    ASSERT_EQ(AllOf<TDInEqu>(reader.Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDInEqu>(reader.Page())[0]->ListedPanel()->DisplayText(), "(-1,2]");
+    EXPECT_EQ(AllOf<TDPlaneCurve>(reader.Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDPointCaculate>(reader.Page()).size(), 1u);
 }
 
 TEST_F(CalculusDialogsWindowTest, ASolidOfRevolutionIsMadeFromPointsAboutALine)
@@ -298,7 +290,7 @@ TEST_F(CalculusDialogsWindowTest, ASolidOfRevolutionIsMadeFromPointsAboutALine)
     EXPECT_EQ(view->findChild<QLineEdit*>("EditRotateObj")->text(),
               o->Text() + p->Text() + q->Text());
     Ok(view);
-    ASSERT_EQ(All<TDRotateCubeByPoints>(Page()).size(), 1u);
-    EXPECT_EQ(All<TDCircleRotate>(Page()).size(), 2u);
+    ASSERT_EQ(AllOf<TDRotateCubeByPoints>(Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDCircleRotate>(Page()).size(), 2u);
     EXPECT_TRUE(Form.findChildren<TRevolutionDialogView*>().isEmpty());
 }

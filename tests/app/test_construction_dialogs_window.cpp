@@ -18,6 +18,7 @@
 #include "objects/constructions/ConstructedPoints.h"
 #include "objects/constructions/SpacePoints.h"
 #include "objects/solids/Solids.h"
+#include "support/PageObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -72,15 +73,6 @@ protected:
         if (const char* dir = std::getenv("KORVEX_SHOTS"))
             view->grab().save(QString::fromUtf8(dir) + u'/' + QLatin1String(name) + ".png");
     }
-    template <class T>
-    std::vector<T*> All(TPage& page)
-    {
-        std::vector<T*> found;
-        for (TShapeObj* obj : page.Objects())
-            if (auto* t = dynamic_cast<T*>(obj))
-                found.push_back(t);
-        return found;
-    }
 
     TMainForm Form;
 };
@@ -114,8 +106,8 @@ TEST_F(ConstructionDialogsWindowTest, AVariableAndAButtonAreMadeFromTheMenuAndPi
     Shot(view, "var-dialog");
     view->findChild<QPushButton*>("BitBtnOk")->click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(All<TDVar>(Form.Page()).size(), 1u);
-    TDVar* var = All<TDVar>(Form.Page())[0];
+    ASSERT_EQ(AllOf<TDVar>(Form.Page()).size(), 1u);
+    TDVar* var = AllOf<TDVar>(Form.Page())[0];
     EXPECT_EQ(var->MaxValue, 10);
     EXPECT_TRUE(Form.findChildren<TVarDialogView*>().isEmpty());
 
@@ -130,7 +122,7 @@ TEST_F(ConstructionDialogsWindowTest, AVariableAndAButtonAreMadeFromTheMenuAndPi
     Shot(button, "button-dialog");
     button->findChild<QPushButton*>("BitBtnOk")->click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(All<TDButtonValue>(Form.Page()).size(), 1u);
+    ASSERT_EQ(AllOf<TDButtonValue>(Form.Page()).size(), 1u);
 
     QTemporaryDir dir;
     const QString file = dir.filePath("var.kvx");
@@ -140,9 +132,9 @@ TEST_F(ConstructionDialogsWindowTest, AVariableAndAButtonAreMadeFromTheMenuAndPi
     reader.show();
     QApplication::setActiveWindow(&reader);
     QCoreApplication::processEvents();
-    ASSERT_EQ(All<TDVar>(reader.Page()).size(), 1u);
-    EXPECT_EQ(All<TDVar>(reader.Page())[0]->VarName, "v");
-    const auto buttons = All<TDButtonValue>(reader.Page());
+    ASSERT_EQ(AllOf<TDVar>(reader.Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDVar>(reader.Page())[0]->VarName, "v");
+    const auto buttons = AllOf<TDButtonValue>(reader.Page());
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons[0]->Value, 5);
     EXPECT_EQ(buttons[0]->DisplayText(), "v=5");
@@ -184,8 +176,8 @@ TEST_F(ConstructionDialogsWindowTest, ASolidIsResizedAndAPointCopiedThroughTheir
     Shot(mover, "move-dialog");
     mover->findChild<QPushButton*>("Button1")->click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(All<TDPointTranslate>(Form.Page()).size(), 1u);
-    EXPECT_EQ(All<TDPointTranslate>(Form.Page())[0]->Position(), TVector4f(3, 1, 0, 0));
+    ASSERT_EQ(AllOf<TDPointTranslate>(Form.Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDPointTranslate>(Form.Page())[0]->Position(), TVector4f(3, 1, 0, 0));
     // The dialog stays for further copies until it is closed.
     EXPECT_TRUE(mover->isVisible());
     for (QPushButton* b : mover->findChildren<QPushButton*>())
@@ -214,7 +206,7 @@ TEST_F(ConstructionDialogsWindowTest, TheRotationDialogMakesItsCopiesAndStaysOpe
     Shot(view, "rotate-dialog");
     view->findChild<QPushButton*>("Button1")->click();
     QCoreApplication::processEvents();
-    const auto copies = All<TDPointRotate>(Form.Page());
+    const auto copies = AllOf<TDPointRotate>(Form.Page());
     ASSERT_EQ(copies.size(), 3u);
     EXPECT_NEAR(copies[2]->Position().y(), -2, 1e-5);
     EXPECT_TRUE(view->isVisible());

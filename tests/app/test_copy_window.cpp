@@ -14,6 +14,7 @@
 #include "objects/curves/Circle.h"
 #include "objects/points/Line2P.h"
 #include "objects/solids/Planes.h"
+#include "support/PageObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -45,15 +46,6 @@ protected:
         auto* obj = new T(&Page(), std::forward<Args>(args)...);
         Page().Add(obj);
         return obj;
-    }
-    template <class T>
-    std::vector<T*> All()
-    {
-        std::vector<T*> found;
-        for (TShapeObj* obj : Page().Objects())
-            if (auto* t = dynamic_cast<T*>(obj))
-                found.push_back(t);
-        return found;
     }
     QImage Shot(QWidget& widget, const char* name)
     {
@@ -124,14 +116,14 @@ TEST_F(CopyWindowTest, CtrlCCopiesTheSelectionThroughTheMoveDialogAsOneUndoStep)
     // The copies: A', B', C', the segment between A' and B', the plane on all three and
     // the circle about B'.
     ASSERT_EQ(Page().Count(), objects + 6);
-    ASSERT_EQ(All<TDPlaneNPoint>().size(), 2u);
-    ASSERT_EQ(All<TDLine2P>().size(), 2u);
-    const TDLine2P* copy = All<TDLine2P>()[1];
+    ASSERT_EQ(AllOf<TDPlaneNPoint>(Page()).size(), 2u);
+    ASSERT_EQ(AllOf<TDLine2P>(Page()).size(), 2u);
+    const TDLine2P* copy = AllOf<TDLine2P>(Page())[1];
     EXPECT_EQ(copy->StarPoint()->Position(), a->Position() + TVector4f(4, 0, 0, 0));
     EXPECT_EQ(copy->EndPoint()->Position(), b->Position() + TVector4f(4, 0, 0, 0));
-    EXPECT_EQ(All<TDPlaneNPoint>()[1]->PointD.size(), 3u);
-    ASSERT_EQ(All<TDCircle1P>().size(), 2u);
-    EXPECT_EQ(All<TDCircle1P>()[1]->Center(), copy->EndPoint());
+    EXPECT_EQ(AllOf<TDPlaneNPoint>(Page())[1]->PointD.size(), 3u);
+    ASSERT_EQ(AllOf<TDCircle1P>(Page()).size(), 2u);
+    EXPECT_EQ(AllOf<TDCircle1P>(Page())[1]->Center(), copy->EndPoint());
     EXPECT_TRUE(Form.Document().Modified);
     const QImage after = Shot(Form.GLSceneViewer1(), "copy-after");
     // The copied plane's fill stands where there was nothing, looking as the original's
@@ -149,6 +141,6 @@ TEST_F(CopyWindowTest, CtrlCCopiesTheSelectionThroughTheMoveDialogAsOneUndoStep)
     QTest::keyClick(&Form.GLSceneViewer1(), Qt::Key_Z, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(Page().Count(), objects);
-    EXPECT_EQ(All<TDPlaneNPoint>().size(), 1u);
-    EXPECT_EQ(All<TDCircle1P>().size(), 1u);
+    EXPECT_EQ(AllOf<TDPlaneNPoint>(Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDCircle1P>(Page()).size(), 1u);
 }

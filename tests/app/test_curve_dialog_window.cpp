@@ -12,6 +12,7 @@
 #include "objects/curves/FormulaPanel.h"
 #include "objects/curves/Implicit.h"
 #include "objects/panels/Caculate.h"
+#include "support/PageObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -71,15 +72,6 @@ protected:
         view->findChild<QPushButton*>("BitBtnOk")->click();
         QCoreApplication::processEvents();
     }
-    template <class T>
-    std::vector<T*> All(TPage& page)
-    {
-        std::vector<T*> found;
-        for (TShapeObj* obj : page.Objects())
-            if (auto* t = dynamic_cast<T*>(obj))
-                found.push_back(t);
-        return found;
-    }
 
     TMainForm Form;
 };
@@ -93,8 +85,8 @@ TEST_F(CurveDialogWindowTest, GraphsAndAValueAreMadeEditedSavedAndOpenedAgain)
     EXPECT_EQ(view->windowTitle(), "自定义曲线");
     Type(view, "Edity", "x^2/4");
     Ok(view);
-    ASSERT_EQ(All<TD2Curve>(Form.Page()).size(), 1u);
-    TD2Curve* parabola = All<TD2Curve>(Form.Page())[0];
+    ASSERT_EQ(AllOf<TD2Curve>(Form.Page()).size(), 1u);
+    TD2Curve* parabola = AllOf<TD2Curve>(Form.Page())[0];
     EXPECT_FALSE(parabola->pv.empty());
     EXPECT_TRUE(parabola->FunPanel);
 
@@ -115,8 +107,8 @@ TEST_F(CurveDialogWindowTest, GraphsAndAValueAreMadeEditedSavedAndOpenedAgain)
     Type(view, "EditFxy", "x^2+y^2=4");
     Ok(view);
 
-    ASSERT_EQ(All<TD2Edge>(Form.Page()).size(), 1u);
-    EXPECT_FALSE(All<TD2Edge>(Form.Page())[0]->L.empty());
+    ASSERT_EQ(AllOf<TD2Edge>(Form.Page()).size(), 1u);
+    EXPECT_FALSE(AllOf<TD2Edge>(Form.Page())[0]->L.empty());
 
     // Editing the parabola.
     Form.ShowCurveDialog(parabola);
@@ -137,7 +129,7 @@ TEST_F(CurveDialogWindowTest, GraphsAndAValueAreMadeEditedSavedAndOpenedAgain)
     Type(view, "EditVarName", "s");
     Type(view, "EditFormu", "1+2");
     Ok(view);
-    ASSERT_EQ(All<TDCaculate>(Form.Page()).size(), 1u);
+    ASSERT_EQ(AllOf<TDCaculate>(Form.Page()).size(), 1u);
     EXPECT_TRUE(Form.findChildren<TCurveDialogView*>().isEmpty());
 
     QTemporaryDir dir;
@@ -148,15 +140,15 @@ TEST_F(CurveDialogWindowTest, GraphsAndAValueAreMadeEditedSavedAndOpenedAgain)
     reader.show();
     QApplication::setActiveWindow(&reader);
     QCoreApplication::processEvents();
-    const auto curves = All<TD2Curve>(reader.Page());
+    const auto curves = AllOf<TD2Curve>(reader.Page());
     ASSERT_EQ(curves.size(), 4u);
     QStringList kinds;
     for (TD2Curve* c : curves)
         kinds << c->funtype;
     EXPECT_EQ(kinds, QStringList({"直角坐标方程1", "极坐标方程", "参数方程3D", "隐函数"}));
     EXPECT_EQ(curves[0]->Expression, "x^2/2");
-    EXPECT_EQ(All<TDPanelFormu>(reader.Page()).size(), 4u);
-    EXPECT_EQ(All<TDCaculate>(reader.Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDPanelFormu>(reader.Page()).size(), 4u);
+    EXPECT_EQ(AllOf<TDCaculate>(reader.Page()).size(), 1u);
 }
 
 TEST_F(CurveDialogWindowTest, TheBuilderWritesIntoTheFieldItWasOpenedOn)
@@ -200,8 +192,8 @@ TEST_F(CurveDialogWindowTest, SinxTypedIntoTheDialogDrawsTheSine)
     QTest::keyClicks(edit, "sinx");
     QTest::keyClick(edit, Qt::Key_Return);
     QCoreApplication::processEvents();
-    ASSERT_EQ(All<TD2Curve>(Form.Page()).size(), 1u);
-    EXPECT_EQ(All<TD2Curve>(Form.Page())[0]->Expression, "sinx");
+    ASSERT_EQ(AllOf<TD2Curve>(Form.Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TD2Curve>(Form.Page())[0]->Expression, "sinx");
     Form.GLSceneViewer1().update();
     const QImage shot = ViewShot(Form.GLSceneViewer1(), "sinx");
     // Whether the curve's dark line passes within 2 pixels of the world point (x, y).

@@ -16,6 +16,7 @@
 #include "support/FileBytes.h"
 #include "support/FlatPictures.h"
 #include "support/HeadlessUi.h"
+#include "support/PageObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -48,14 +49,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    std::vector<const TDImg*> Pictures()
-    {
-        std::vector<const TDImg*> pictures;
-        for (const TShapeObj* obj : Form.Page().Objects())
-            if (const auto* picture = dynamic_cast<const TDImg*>(obj))
-                pictures.push_back(picture);
-        return pictures;
-    }
+    std::vector<const TDImg*> Pictures() { return AllOf<const TDImg>(Form.Page()); }
 
     QTemporaryDir Dir;
     QString File = Dir.filePath(QStringLiteral("课件.kvx"));

@@ -11,6 +11,7 @@
 #include "objects/pictures/Picture.h"
 #include "objects/points/Point.h"
 #include "support/HeadlessUi.h"
+#include "support/PageObjects.h"
 #include "support/PhotoDocuments.h"
 
 #include <gtest/gtest.h>
@@ -62,14 +63,7 @@ protected:
         QCoreApplication::processEvents();
         return Form.GLSceneViewer1().grabFramebuffer();
     }
-    std::vector<const TDImg*> Pictures()
-    {
-        std::vector<const TDImg*> pictures;
-        for (const TShapeObj* obj : Form.Page().Objects())
-            if (const auto* picture = dynamic_cast<const TDImg*>(obj))
-                pictures.push_back(picture);
-        return pictures;
-    }
+    std::vector<const TDImg*> Pictures() { return AllOf<const TDImg>(Form.Page()); }
 
     QTemporaryDir Dir;
     QString File = Dir.filePath(QStringLiteral("相册.kvx"));

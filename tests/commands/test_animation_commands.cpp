@@ -6,6 +6,7 @@
 #include "objects/points/Point.h"
 #include "objects/points/Trace.h"
 #include "support/HeadlessCommands.h"
+#include "support/PageObjects.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>
@@ -50,15 +51,6 @@ protected:
         p->SetText(name);
         return p;
     }
-    template <class T>
-    std::vector<T*> All()
-    {
-        std::vector<T*> found;
-        for (TShapeObj* obj : Page().Objects())
-            if (auto* t = dynamic_cast<T*>(obj))
-                found.push_back(t);
-        return found;
-    }
     // A right press on the controller's track opens its popup.
     void RightPress(TDAminateCtrl* ctrl)
     {
@@ -85,7 +77,7 @@ TEST_F(AnimationCommandsTest, ANewControllerComesWithItsDefaultsAndOneSnapshot)
 {
     const int snapshots = C.W.History.Count();
     AddAminateCtrlNClick(C.Context);
-    const auto ctrls = All<TDAminateCtrl>();
+    const auto ctrls = AllOf<TDAminateCtrl>(Page());
     ASSERT_EQ(ctrls.size(), 1u);
     EXPECT_EQ(ctrls[0]->MinValue, 0);
     EXPECT_EQ(ctrls[0]->MaxValue, 1);
@@ -152,9 +144,9 @@ TEST_F(AnimationCommandsTest, BatchGrowthMakesARowOfWindowsThatStaysInsideTheRan
 
         N200Click(C.Context);
 
-        const auto ctrls = All<TDAminateCtrl>();
+        const auto ctrls = AllOf<TDAminateCtrl>(Page());
         ASSERT_EQ(ctrls.size(), 1u); // made when there was none
-        const auto grows = All<TDAminateRotateCube>();
+        const auto grows = AllOf<TDAminateRotateCube>(Page());
         ASSERT_EQ(grows.size(), c.windows.size()) << c.lastMin;
         for (std::size_t i = 0; i < grows.size(); ++i) {
             EXPECT_EQ(grows[i]->Target(), traces[i]);
@@ -178,13 +170,13 @@ TEST_F(AnimationCommandsTest, BatchGrowthTakesTheFirstSelectedController)
     second->SetSelected(true);
     c->SetSelected(true);
     N200Click(C.Context);
-    ASSERT_EQ(All<TDAminateRotateCube>().size(), 1u);
-    EXPECT_EQ(All<TDAminateRotateCube>()[0]->AminateCtrl.Get(), second);
+    ASSERT_EQ(AllOf<TDAminateRotateCube>(Page()).size(), 1u);
+    EXPECT_EQ(AllOf<TDAminateRotateCube>(Page())[0]->AminateCtrl.Get(), second);
 
     Page().UnSelectALL();
     c->SetSelected(true);
     N200Click(C.Context);
-    ASSERT_EQ(All<TDAminateRotateCube>().size(), 2u);
+    ASSERT_EQ(AllOf<TDAminateRotateCube>(Page()).size(), 2u);
     EXPECT_EQ(first->BoundAnimations().size(), 1u);
     EXPECT_EQ(second->BoundAnimations().size(), 1u);
 }
@@ -204,16 +196,16 @@ TEST_F(AnimationCommandsTest, ButtonsAreMadeFromTheSelection)
     // A start button over no controller would do nothing.
     N182Click(C.Context);
     EXPECT_EQ(C.W.Ui.Messages.last(), "未选择任何动画控制器");
-    ASSERT_EQ(All<TDButtonVisible>().size(), 1u);
-    ASSERT_EQ(All<TDButtonVisible>()[0]->ObjList.size(), 1u);
-    EXPECT_EQ(All<TDButtonVisible>()[0]->ObjList[0].Get(), a);
-    EXPECT_TRUE(All<TDButtonAminateCtrl>().empty());
+    ASSERT_EQ(AllOf<TDButtonVisible>(Page()).size(), 1u);
+    ASSERT_EQ(AllOf<TDButtonVisible>(Page())[0]->ObjList.size(), 1u);
+    EXPECT_EQ(AllOf<TDButtonVisible>(Page())[0]->ObjList[0].Get(), a);
+    EXPECT_TRUE(AllOf<TDButtonAminateCtrl>(Page()).empty());
 
     ctrl->SetSelected(true);
     N182Click(C.Context);
-    ASSERT_EQ(All<TDButtonAminateCtrl>().size(), 1u);
-    ASSERT_EQ(All<TDButtonAminateCtrl>()[0]->ObjList.size(), 1u);
-    EXPECT_EQ(All<TDButtonAminateCtrl>()[0]->ObjList[0].Get(), ctrl);
+    ASSERT_EQ(AllOf<TDButtonAminateCtrl>(Page()).size(), 1u);
+    ASSERT_EQ(AllOf<TDButtonAminateCtrl>(Page())[0]->ObjList.size(), 1u);
+    EXPECT_EQ(AllOf<TDButtonAminateCtrl>(Page())[0]->ObjList[0].Get(), ctrl);
 }
 
 TEST_F(AnimationCommandsTest, ThePopupShowsTheItemsOfWhatItWasOpenedOn)

@@ -17,6 +17,7 @@
 #include "objects/solids/Planes.h"
 #include "scene/GLLines.h"
 #include "support/HeadlessCommands.h"
+#include "support/PageObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +48,6 @@ protected:
                     return found;
         ADD_FAILURE() << "no " << name.toStdString();
         return nullptr;
-    }
-    template <class T>
-    std::vector<T*> All()
-    {
-        std::vector<T*> list;
-        for (TShapeObj* obj : C.W.Page.Objects())
-            if (auto* found = dynamic_cast<T*>(obj))
-                list.push_back(found);
-        return list;
     }
     // Plays ctrl as the frame clock does, a tenth of a second a tick, until it stops.
     void PlayToStop(TDAminateCtrl& ctrl)
@@ -92,7 +84,7 @@ TEST_F(LessonPagesTest, TheRectangleRollsFourTimesAlongTheLineAndBackAgain)
     std::vector<TVector4f> start;
     for (const QString& n : names)
         start.push_back(Named<TDPoint>(n)->Position());
-    auto ctrls = All<TDAminateCtrl>();
+    auto ctrls = AllOf<TDAminateCtrl>(C.W.Page);
     ASSERT_EQ(ctrls.size(), 1u);
     // Each quarter turn moves it on by one side: after four, by twice the perimeter's half.
     const double shift = 2 * ((start[1] - start[0]).length() + (start[3] - start[0]).length());
@@ -110,7 +102,7 @@ TEST_F(LessonPagesTest, TheRectangleRollsFourTimesAlongTheLineAndBackAgain)
 TEST_F(LessonPagesTest, TheSquareOfASumFallsApartIntoFourPiecesAndComesTogether)
 {
     Load("初中代数", "完全平方公式");
-    auto ctrls = All<TDAminateCtrl>();
+    auto ctrls = AllOf<TDAminateCtrl>(C.W.Page);
     ASSERT_EQ(ctrls.size(), 1u);
     // The lower left corners of a², ab, ab and b² with the way each moves.
     const struct {
@@ -127,7 +119,7 @@ TEST_F(LessonPagesTest, TheSquareOfASumFallsApartIntoFourPiecesAndComesTogether)
         ExpectAt(Named<TDPoint>(p.Name), p.X + p.Dx, p.Y + p.Dy);
     // The far corner of b² moved with its piece.
     TDPlaneNPoint* square = nullptr;
-    for (TDPlaneNPoint* face : All<TDPlaneNPoint>())
+    for (TDPlaneNPoint* face : AllOf<TDPlaneNPoint>(C.W.Page))
         if (face->LabText() == QStringLiteral("b²"))
             square = face;
     ASSERT_NE(square, nullptr);
@@ -141,12 +133,12 @@ TEST_F(LessonPagesTest, TheSquareOfASumFallsApartIntoFourPiecesAndComesTogether)
 TEST_F(LessonPagesTest, TheBallOfTheSpringStaysLevelWithThePointsOnTheCircleAndTheCurve)
 {
     Load("其它", "弹簧振子");
-    auto ctrls = All<TDAminateCtrl>();
+    auto ctrls = AllOf<TDAminateCtrl>(C.W.Page);
     ASSERT_EQ(ctrls.size(), 1u);
     TDPoint* q = Named<TDPoint>("Q");
     TDPoint* m = Named<TDPoint>("M");
     TDPoint* p = Named<TDPoint>("P");
-    auto pictures = All<TDImg>();
+    auto pictures = AllOf<TDImg>(C.W.Page);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0]->BindObj(), m);
     for (double v : {0.0, 0.1, 0.3, 0.55, 0.8}) {
@@ -164,9 +156,9 @@ TEST_F(LessonPagesTest, TheBallOfTheSpringStaysLevelWithThePointsOnTheCircleAndT
 TEST_F(LessonPagesTest, TheSpringsExplanationGivesTheFormulaOfItsCurve)
 {
     Load("其它", "弹簧振子");
-    auto graphs = All<TD2Curve>();
+    auto graphs = AllOf<TD2Curve>(C.W.Page);
     ASSERT_EQ(graphs.size(), 1u);
-    auto texts = All<TDText>();
+    auto texts = AllOf<TDText>(C.W.Page);
     ASSERT_EQ(texts.size(), 1u);
     // Without multiplication signs, brackets and blanks, the explanation's formula is the
     // one the curve's panel shows.
@@ -182,7 +174,7 @@ TEST_F(LessonPagesTest, TheSpringsExplanationGivesTheFormulaOfItsCurve)
 TEST_F(LessonPagesTest, TheMirrorImageOfAPointOnTheExponentialLiesOnTheLogarithm)
 {
     Load("高中代数三角", "轴对称");
-    auto ctrls = All<TDAminateCtrl>();
+    auto ctrls = AllOf<TDAminateCtrl>(C.W.Page);
     ASSERT_EQ(ctrls.size(), 1u);
     TDPoint* p = Named<TDPoint>("P");
     TDPoint* q = Named<TDPoint>("Q");
@@ -196,7 +188,7 @@ TEST_F(LessonPagesTest, TheMirrorImageOfAPointOnTheExponentialLiesOnTheLogarithm
         ExpectAt(h, (at.x() + at.y()) / 2, (at.x() + at.y()) / 2);
     }
     // Folded over about y=x, the exponential lands on the logarithm.
-    auto turns = All<TDAminateRotate>();
+    auto turns = AllOf<TDAminateRotate>(C.W.Page);
     ASSERT_EQ(turns.size(), 1u);
     Show(*ctrls[0], 1);
     const std::vector<TGLLinesNode>& folded = turns[0]->RotateLine->Nodes();
@@ -208,9 +200,9 @@ TEST_F(LessonPagesTest, TheMirrorImageOfAPointOnTheExponentialLiesOnTheLogarithm
 TEST_F(LessonPagesTest, TheIntervalMarksFollowTheirVariables)
 {
     Load("高中代数三角", "区间，不等式");
-    auto marks = All<TDInEqu>();
+    auto marks = AllOf<TDInEqu>(C.W.Page);
     ASSERT_EQ(marks.size(), 4u);
-    auto ctrls = All<TDAminateCtrl>();
+    auto ctrls = AllOf<TDAminateCtrl>(C.W.Page);
     ASSERT_EQ(ctrls.size(), 3u);
     const auto texts = [&] {
         QStringList list;
@@ -229,7 +221,7 @@ TEST_F(LessonPagesTest, TheIntervalMarksFollowTheirVariables)
 TEST_F(LessonPagesTest, TheIntegralRegionEndsWhereTheLineMeetsTheParabola)
 {
     Load("其它", "积分区域");
-    auto ctrls = All<TDAminateCtrl>();
+    auto ctrls = AllOf<TDAminateCtrl>(C.W.Page);
     ASSERT_EQ(ctrls.size(), 1u);
     for (int step = 0; step <= 20; ++step) {
         const double v = step / 20.0;

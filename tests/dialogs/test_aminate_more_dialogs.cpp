@@ -5,6 +5,7 @@
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "support/HeadlessDialogs.h"
+#include "support/PageObjects.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +39,6 @@ struct TAnimFixture {
         W.Page.UnSelectALL();
         for (TShapeObj* obj : objects)
             obj->SetSelected(true);
-    }
-    template <class T>
-    std::vector<T*> All()
-    {
-        std::vector<T*> found;
-        for (TShapeObj* obj : W.Page.Objects())
-            if (auto* t = dynamic_cast<T*>(obj))
-                found.push_back(t);
-        return found;
     }
     QString LastMessage() const
     {
@@ -84,8 +76,8 @@ TEST(AminateColorDialog, TransparencyTwentyPercentIsOpacityPointEightAndBack)
     const int before = f.W.History.Count();
     ASSERT_TRUE(d.Commit());
     EXPECT_TRUE(d.Closed());
-    ASSERT_EQ(f.All<TDAminateColor>().size(), 1u);
-    TDAminateColor* anim = f.All<TDAminateColor>()[0];
+    ASSERT_EQ(AllOf<TDAminateColor>(f.W.Page).size(), 1u);
+    TDAminateColor* anim = AllOf<TDAminateColor>(f.W.Page)[0];
     EXPECT_FLOAT_EQ(float(anim->Alpha1), 0.8f);
     EXPECT_FLOAT_EQ(float(anim->Alpha2), 0.2f);
     EXPECT_EQ(anim->MinValue, 0.25);
@@ -99,10 +91,10 @@ TEST(AminateColorDialog, TransparencyTwentyPercentIsOpacityPointEightAndBack)
     EXPECT_EQ(f.W.History.Count(), before + 1);
     EXPECT_TRUE(f.W.History.BackupEnable());
     f.W.History.Restore(-1);
-    EXPECT_TRUE(f.All<TDAminateColor>().empty());
+    EXPECT_TRUE(AllOf<TDAminateColor>(f.W.Page).empty());
     f.W.History.Restore(1);
-    ASSERT_EQ(f.All<TDAminateColor>().size(), 1u);
-    anim = f.All<TDAminateColor>()[0];
+    ASSERT_EQ(AllOf<TDAminateColor>(f.W.Page).size(), 1u);
+    anim = AllOf<TDAminateColor>(f.W.Page)[0];
     EXPECT_EQ(anim->AminateObj.size(), 2u);
 
     TAminateColorDialog edit(f.Services);
@@ -207,8 +199,8 @@ TEST(AminateMoveDialog, PolarFormAndItsReadingBack)
     d.State.Edit1 = "90";
     d.State.Edit2 = "4";
     ASSERT_TRUE(d.Commit());
-    ASSERT_EQ(f.All<TDAminateMove>().size(), 1u);
-    TDAminateMove* move = f.All<TDAminateMove>()[0];
+    ASSERT_EQ(AllOf<TDAminateMove>(f.W.Page).size(), 1u);
+    TDAminateMove* move = AllOf<TDAminateMove>(f.W.Page)[0];
     EXPECT_EQ(move->dx, 4 * std::cos(90 * 3.1415926 / 180));
     EXPECT_NE(move->dx, 0);
     EXPECT_NEAR(move->dy, 4, 1e-9);
@@ -253,7 +245,7 @@ TEST(AminateMoveDialog, BoundFiguresAreMovedThroughTheirFreePoints)
     d.State.xEdit = "1";
     d.State.yEdit = "0";
     ASSERT_TRUE(d.Commit());
-    TDAminateMove* move = f.All<TDAminateMove>()[0];
+    TDAminateMove* move = AllOf<TDAminateMove>(f.W.Page)[0];
     // The segment gives its two points; the constructed point moves with them.
     ASSERT_EQ(move->AminateObj.size(), 2u);
     EXPECT_EQ(move->AminateObj[0].Get(), a);
@@ -302,7 +294,7 @@ TEST(AminateMoveDialog, VectorChecksAndBindings)
     f.Select({b});
     d.BindB();
     ASSERT_TRUE(d.Commit());
-    TDAminateMove* move = f.All<TDAminateMove>()[0];
+    TDAminateMove* move = AllOf<TDAminateMove>(f.W.Page)[0];
     EXPECT_TRUE(move->isVectorMove);
     EXPECT_EQ(move->Vector1(), a);
     EXPECT_EQ(move->Vector2.Get(), b);
@@ -420,8 +412,8 @@ TEST(AminateVisibleDialog, BindingChecksAndCommit)
     d.State.EditActiveMax = "1";
     d.State.Show = false;
     ASSERT_TRUE(d.Commit());
-    ASSERT_EQ(f.All<TDAminateVisible>().size(), 1u);
-    TDAminateVisible* vis = f.All<TDAminateVisible>()[0];
+    ASSERT_EQ(AllOf<TDAminateVisible>(f.W.Page).size(), 1u);
+    TDAminateVisible* vis = AllOf<TDAminateVisible>(f.W.Page)[0];
     EXPECT_EQ(vis->MinValue, 0.5);
     EXPECT_FALSE(vis->visibleIn);
     EXPECT_EQ(vis->AminateObj.size(), 2u);

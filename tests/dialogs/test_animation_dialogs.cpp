@@ -4,6 +4,7 @@
 #include "objects/points/Line2P.h"
 #include "objects/solids/Revolution.h"
 #include "support/HeadlessDialogs.h"
+#include "support/PageObjects.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>
@@ -49,15 +50,6 @@ struct TAnimationFixture {
         W.Page.UnSelectALL();
         for (TShapeObj* obj : objects)
             obj->SetSelected(true);
-    }
-    template <class T>
-    std::vector<T*> All()
-    {
-        std::vector<T*> found;
-        for (TShapeObj* obj : W.Page.Objects())
-            if (auto* t = dynamic_cast<T*>(obj))
-                found.push_back(t);
-        return found;
     }
     // The page's stored form.
     QString Xml()
@@ -141,7 +133,7 @@ TEST(AminateRotateDialog, WithoutAnAxisTheAxisTextIsThePrompt)
     ASSERT_TRUE(d.Commit());
     EXPECT_TRUE(d.Closed());
 
-    const auto rotations = f.All<TDAminateRotate>();
+    const auto rotations = AllOf<TDAminateRotate>(f.W.Page);
     ASSERT_EQ(rotations.size(), 1u);
     TDAminateRotate* r = rotations[0];
     EXPECT_EQ(r->AxisXYZ, "在画板中选择直线(点)为转轴(中心)");
@@ -299,7 +291,7 @@ TEST(AminateDialogs, NewControllersAreBoundAndOnlyTheRotationMakesThemRunForward
     ASSERT_NE(trace.AminateCtrl(), nullptr);
     EXPECT_NE(trace.AminateCtrl(), rotate.AminateCtrl());
     EXPECT_EQ(trace.AminateCtrl()->LoopMode, TDAminateCtrl::BackAndForth);
-    EXPECT_EQ(f.All<TDAminateCtrl>().size(), 2u);
+    EXPECT_EQ(AllOf<TDAminateCtrl>(f.W.Page).size(), 2u);
 
     // A controller deleted meanwhile is no longer shown, and the commit asks for one.
     f.W.Page.UnSelectALL();
@@ -331,7 +323,7 @@ TEST(AminateRotateCubeDialog, TheStripCountIsLoadedKeptAndStored)
     d.State.SpinEdit1 = 12;
     d.State.CheckBoxRotateReverse = true;
     ASSERT_TRUE(d.Commit());
-    const auto cubes = f.All<TDAminateRotateCube>();
+    const auto cubes = AllOf<TDAminateRotateCube>(f.W.Page);
     ASSERT_EQ(cubes.size(), 1u);
     TDAminateRotateCube* cube = cubes[0];
     EXPECT_EQ(cube->AminateType, 12);
@@ -470,7 +462,7 @@ TEST(AminateTraceDialog, TakesAFreePointRefusesAConstructedOneAndRecordsItsNote)
     d.State.EditMax = "0.5";
     d.State.CheckBoxReverse = true;
     ASSERT_TRUE(d.Commit());
-    const auto traces = f.All<TDAminateTrace>();
+    const auto traces = AllOf<TDAminateTrace>(f.W.Page);
     ASSERT_EQ(traces.size(), 1u);
     TDAminateTrace* t = traces[0];
     EXPECT_EQ(t->Trace.Get(), c);
@@ -488,7 +480,7 @@ TEST(AminateTraceDialog, TakesAFreePointRefusesAConstructedOneAndRecordsItsNote)
     ASSERT_TRUE(edit.Commit());
     EXPECT_EQ(t->MaxValue, 0.75);
     EXPECT_EQ(f.W.Ui.Notes.last(), "修改轨迹动画" + t->Text());
-    EXPECT_EQ(f.All<TDAminateTrace>().size(), 1u);
+    EXPECT_EQ(AllOf<TDAminateTrace>(f.W.Page).size(), 1u);
 }
 
 // --- loop interval

@@ -10,6 +10,7 @@
 #include "objects/points/Point.h"
 #include "scene/GLFaceMesh.h"
 #include "support/HeadlessDialogs.h"
+#include "support/PageObjects.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,6 @@ struct TFixture {
     {
         W.View.D2D3Switch(TD2D3ViewMode::vD2);
         W.History.Backup("start", true);
-    }
-    template <class T>
-    std::vector<T*> All()
-    {
-        std::vector<T*> found;
-        for (TShapeObj* obj : W.Page.Objects())
-            if (auto* t = dynamic_cast<T*>(obj))
-                found.push_back(t);
-        return found;
     }
     TD2Curve* Graph(const char* expression)
     {
@@ -100,7 +92,7 @@ TEST(IntegralRegionDialog, PicksGoToTheFocusedRowAndTheCommitShadesOneUndoStep)
     d.State.Fill = true;
     ASSERT_TRUE(d.Commit());
     EXPECT_TRUE(d.Closed());
-    const auto regions = f.All<TDPlaneJiFen>();
+    const auto regions = AllOf<TDPlaneJiFen>(f.W.Page);
     ASSERT_EQ(regions.size(), 1u);
     TDPlaneJiFen* region = regions[0];
     EXPECT_EQ(region->n, 20);
@@ -152,7 +144,7 @@ TEST(IntegralRegionDialog, ChecksInOrderAndARefusalChangesNothing)
     refuse("“x”不是有效的整数");
     d.State.NText = "5";
     EXPECT_TRUE(d.Commit());
-    EXPECT_FALSE(f.All<TDPlaneJiFen>()[0]->UpDown);
+    EXPECT_FALSE(AllOf<TDPlaneJiFen>(f.W.Page)[0]->UpDown);
 }
 
 TEST(IntegralRegionDialog, EditsItsRegionAndClosesWhenItIsGone)
@@ -213,7 +205,7 @@ TEST(RuledSurfaceDialog, BindsInSelectionOrderAndRefusesNoSteps)
     }
     d.State.NText = "10";
     ASSERT_TRUE(d.Commit());
-    const auto surfaces = f.All<TDPlaneCurve>();
+    const auto surfaces = AllOf<TDPlaneCurve>(f.W.Page);
     ASSERT_EQ(surfaces.size(), 1u);
     EXPECT_EQ(surfaces[0]->Mesh->Vertices().size(), 22u);
     EXPECT_EQ(surfaces[0]->BrushStyle, TBrushStyle::bsClear);
@@ -234,7 +226,7 @@ TEST(IntervalDialog, CreatesTheMarkWithItsPanelInOneUndoStep)
     d.State.RelationL = "<";
     d.State.QiJian = true;
     ASSERT_TRUE(d.Commit());
-    const auto marks = f.All<TDInEqu>();
+    const auto marks = AllOf<TDInEqu>(f.W.Page);
     ASSERT_EQ(marks.size(), 1u);
     TDPanel* panel = marks[0]->ListedPanel();
     ASSERT_TRUE(panel);
@@ -261,7 +253,7 @@ TEST(IntervalDialog, InfiniteEndsNeedNoBoundAndEditingKeepsThePanel)
     EXPECT_EQ(f.W.Page.Count(), 0);
     d.State.x2Edit->SetText("3");
     ASSERT_TRUE(d.Commit());
-    TDInEqu* mark = f.All<TDInEqu>()[0];
+    TDInEqu* mark = AllOf<TDInEqu>(f.W.Page)[0];
     EXPECT_EQ(mark->ListedPanel()->DisplayText(), "x≤3");
 
     TIntervalDialog edit(f.Services);
@@ -270,7 +262,7 @@ TEST(IntervalDialog, InfiniteEndsNeedNoBoundAndEditingKeepsThePanel)
     EXPECT_EQ(edit.State.x2Edit->Text, "3");
     edit.State.RightInfinite = true;
     ASSERT_TRUE(edit.Commit());
-    EXPECT_EQ(f.All<TDPanel>().size(), 1u);
+    EXPECT_EQ(AllOf<TDPanel>(f.W.Page).size(), 1u);
     EXPECT_EQ(mark->ListedPanel()->DisplayText(), "x∈R");
 }
 
@@ -317,7 +309,7 @@ TEST(ComputedPointDialog, FollowsAVariableAndRefusesAReferenceLeadingBackToItsel
     EXPECT_EQ(f.LastMessage(), "请绑定一点");
     d.State.Absolute = true;
     ASSERT_TRUE(d.Commit());
-    TDPointCaculate* p = f.All<TDPointCaculate>()[0];
+    TDPointCaculate* p = AllOf<TDPointCaculate>(f.W.Page)[0];
     EXPECT_EQ(p->Position().toVector3D(), QVector3D(2, 4, 0));
     EXPECT_EQ(f.W.Ui.Notes.last(), "添加动态点" + p->Text());
 

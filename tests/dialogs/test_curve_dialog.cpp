@@ -6,6 +6,7 @@
 #include "objects/curves/Implicit.h"
 #include "objects/panels/Caculate.h"
 #include "support/HeadlessDialogs.h"
+#include "support/PageObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,6 @@ struct TCurveFixture {
         auto dialog = std::make_unique<TCurveDialog>(Services);
         dialog->ShowCaculate(value);
         return dialog;
-    }
-    template <class T>
-    std::vector<T*> All()
-    {
-        std::vector<T*> found;
-        for (TShapeObj* obj : W.Page.Objects())
-            if (auto* t = dynamic_cast<T*>(obj))
-                found.push_back(t);
-        return found;
     }
 
     THeadlessWindow W;
@@ -172,7 +164,7 @@ TEST(CurveDialog, ANewGraphComesWithItsPanelAndOneUndoStep)
     ASSERT_TRUE(d->Commit());
     EXPECT_TRUE(d->Closed());
     EXPECT_EQ(d->State.EditselfVar->Text, "-5<x<5");
-    const auto curves = f.All<TD2Curve>();
+    const auto curves = AllOf<TD2Curve>(f.W.Page);
     ASSERT_EQ(curves.size(), 1u);
     TD2Curve* curve = curves[0];
     EXPECT_EQ(curve->xMinS, "-5");
@@ -244,7 +236,7 @@ TEST(CurveDialog, AFreeVariableNamedLikeAPageVariableAsksFirst)
     EXPECT_EQ(f.W.Page.Count(), 1);
     f.Services.Answers = {true};
     EXPECT_TRUE(d->Commit());
-    EXPECT_EQ(f.All<TD2Curve>().size(), 1u);
+    EXPECT_EQ(AllOf<TD2Curve>(f.W.Page).size(), 1u);
 }
 
 TEST(CurveDialog, EditingAsksForAMissingPanelAndKeepsTheCurve)
@@ -286,7 +278,7 @@ TEST(CurveDialog, ASpaceCurveSwitchesThePageTo3DUnlessThePageWasEmpty)
         ASSERT_TRUE(d->Commit());
         EXPECT_EQ(f.W.Page.D2D3, empty ? 2 : 3);
         EXPECT_EQ(f.Services.Switches.size(), empty ? 1 : 0);
-        EXPECT_EQ(f.All<TD2Curve>()[0]->zExpression, "2*sin(t/2)");
+        EXPECT_EQ(AllOf<TD2Curve>(f.W.Page)[0]->zExpression, "2*sin(t/2)");
     }
 }
 
@@ -297,7 +289,7 @@ TEST(CurveDialog, ImplicitCurvesAreCreatedAndEditedInTheSameDialog)
     d->SelectKind(TCurveKind::Implicit);
     d->State.EditFxy->SetText("x^2+y^2=4");
     ASSERT_TRUE(d->Commit());
-    const auto edges = f.All<TD2Edge>();
+    const auto edges = AllOf<TD2Edge>(f.W.Page);
     ASSERT_EQ(edges.size(), 1u);
     EXPECT_EQ(edges[0]->funtype, "隐函数");
     EXPECT_FALSE(edges[0]->L.empty());
@@ -310,7 +302,7 @@ TEST(CurveDialog, ImplicitCurvesAreCreatedAndEditedInTheSameDialog)
     EXPECT_EQ(e->State.EditFxy->Text, "x^2+y^2=4");
     e->State.EditFxy->SetText("x^2+y^2=9");
     ASSERT_TRUE(e->Commit());
-    EXPECT_EQ(f.All<TD2Edge>().size(), 1u);
+    EXPECT_EQ(AllOf<TD2Edge>(f.W.Page).size(), 1u);
     EXPECT_EQ(edges[0]->Expression, "x^2+y^2=9");
 }
 
@@ -320,7 +312,7 @@ TEST(CurveDialog, AnEditDialogWhoseCurveIsUndoneAwayCloses)
     auto d = f.Curve();
     d->State.Edity->SetText("x");
     ASSERT_TRUE(d->Commit());
-    TD2Curve* curve = f.All<TD2Curve>()[0];
+    TD2Curve* curve = AllOf<TD2Curve>(f.W.Page)[0];
     auto edit = f.Curve(curve);
     f.W.History.Restore(-1);
     edit->State.Edity->SetText("2x");
@@ -369,7 +361,7 @@ TEST(CurveDialog, WhatIsTypedIsWhatIsDrawn)
             continue;
         }
         ASSERT_TRUE(d->Commit());
-        const TD2Curve* curve = f.All<TD2Curve>().at(0);
+        const TD2Curve* curve = AllOf<TD2Curve>(f.W.Page).at(0);
         ASSERT_GT(curve->pv.size(), 100u);
         for (const TVector4f& node : curve->pv) {
             double u = node.x(), value = node.y();
@@ -421,7 +413,7 @@ TEST(CaculateDialog, CreatesAndEditsACalculatedValue)
     d->State.EditFormu->SetText("1+2");
     d->State.Digit = 3;
     ASSERT_TRUE(d->Commit());
-    const auto values = f.All<TDCaculate>();
+    const auto values = AllOf<TDCaculate>(f.W.Page);
     ASSERT_EQ(values.size(), 1u);
     TDCaculate* s = values[0];
     EXPECT_EQ(s->VarName, "s");
@@ -447,7 +439,7 @@ TEST(CaculateDialog, CreatesAndEditsACalculatedValue)
     ASSERT_TRUE(e->Commit());
     EXPECT_EQ(s->Formu, "2*3");
     EXPECT_FALSE(s->ShowFormu);
-    EXPECT_EQ(f.All<TDCaculate>().size(), 1u);
+    EXPECT_EQ(AllOf<TDCaculate>(f.W.Page).size(), 1u);
 }
 
 // A calculated value never reads itself: its name is refused in its formula wherever a
@@ -481,7 +473,7 @@ TEST(CaculateDialog, AValueNeverReadsItselfInAnySpelling)
         d->State.EditFormu->SetText(QString::fromUtf8(c.Formula));
         EXPECT_EQ(d->Commit(), c.Message.isEmpty());
         EXPECT_EQ(f.W.Ui.Messages, c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
-        const auto values = f.All<TDCaculate>();
+        const auto values = AllOf<TDCaculate>(f.W.Page);
         ASSERT_EQ(values.size(), c.Message.isEmpty() ? 1u : 0u);
         if (!values.empty()) {
             EXPECT_NEAR(values[0]->StoredValue, c.Value, 0.005);

@@ -4,6 +4,7 @@
 #include "objects/points/Point.h"
 #include "objects/solids/Revolution.h"
 #include "support/HeadlessDialogs.h"
+#include "support/PageObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,6 @@ struct TRevolutionFixture {
         auto* obj = new T(&W.Page, std::forward<Args>(args)...);
         W.Page.Add(obj);
         return obj;
-    }
-    template <class T>
-    std::vector<T*> All()
-    {
-        std::vector<T*> found;
-        for (TShapeObj* obj : W.Page.Objects())
-            if (auto* t = dynamic_cast<T*>(obj))
-                found.push_back(t);
-        return found;
     }
     QString LastMessage() const
     {
@@ -69,12 +61,12 @@ TEST(RevolutionDialog, ThreePointsAboutAnAxisThroughOneGiveTwoCircles)
     d.State.RotateAng = "180";
     const int before = f.W.Page.Count();
     ASSERT_TRUE(d.Commit());
-    const auto solids = f.All<TDRotateCubeByPoints>();
+    const auto solids = AllOf<TDRotateCubeByPoints>(f.W.Page);
     ASSERT_EQ(solids.size(), 1u);
     EXPECT_EQ(solids[0]->PointD.size(), 3u);
     EXPECT_DOUBLE_EQ(solids[0]->RotateAng, 180);
     EXPECT_EQ(solids[0]->Axis.Get(), axis);
-    EXPECT_EQ(f.All<TDCircleRotate>().size(), 2u);
+    EXPECT_EQ(AllOf<TDCircleRotate>(f.W.Page).size(), 2u);
     EXPECT_EQ(f.W.Ui.Notes.last(), "添加旋转体" + solids[0]->Text());
     f.W.History.Restore(-1);
     EXPECT_EQ(f.W.Page.Count(), before);
@@ -95,7 +87,7 @@ TEST(RevolutionDialog, ACurveProfileAndTheEditMode)
     d.BindYAxis();
     EXPECT_EQ(d.State.AxisText, "y轴");
     ASSERT_TRUE(d.Commit());
-    const auto solids = f.All<TDRotateCubeByTrace>();
+    const auto solids = AllOf<TDRotateCubeByTrace>(f.W.Page);
     ASSERT_EQ(solids.size(), 1u);
     EXPECT_EQ(solids[0]->Trace.Get(), segment);
 

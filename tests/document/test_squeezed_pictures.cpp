@@ -13,6 +13,7 @@
 #include "objects/points/Point.h"
 #include "support/FlatPictures.h"
 #include "support/HeadlessUi.h"
+#include "support/PageObjects.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -120,9 +121,8 @@ void WriteFile(const QString& name, const QByteArray& bytes)
 std::vector<bool> Shown(const TPage& page)
 {
     std::vector<bool> shown;
-    for (const TShapeObj* obj : page.Objects())
-        if (const auto* picture = dynamic_cast<const TDImg*>(obj))
-            shown.push_back(picture->Picture().cacheKey() != TDImg::ErrorPicture().cacheKey());
+    for (const TDImg* picture : AllOf<const TDImg>(page))
+        shown.push_back(picture->Picture().cacheKey() != TDImg::ErrorPicture().cacheKey());
     return shown;
 }
 
@@ -131,15 +131,14 @@ qint64 DecodedPixels(const TPage& page)
 {
     QSet<qint64> images;
     qint64 pixels = 0;
-    for (const TShapeObj* obj : page.Objects())
-        if (const auto* picture = dynamic_cast<const TDImg*>(obj)) {
-            const QImage& image = picture->Picture();
-            if (image.cacheKey() != TDImg::ErrorPicture().cacheKey() &&
-                !images.contains(image.cacheKey())) {
-                images.insert(image.cacheKey());
-                pixels += qint64(image.width()) * image.height();
-            }
+    for (const TDImg* picture : AllOf<const TDImg>(page)) {
+        const QImage& image = picture->Picture();
+        if (image.cacheKey() != TDImg::ErrorPicture().cacheKey() &&
+            !images.contains(image.cacheKey())) {
+            images.insert(image.cacheKey());
+            pixels += qint64(image.width()) * image.height();
         }
+    }
     return pixels;
 }
 
