@@ -381,7 +381,10 @@ TEST_F(OneStepFocusWindowTest, MessagesAndQuestionsShowNoIcon)
     EXPECT_TRUE(message->iconPixmap().isNull());
     ASSERT_EQ(message->buttons().size(), 1);
     KeepShot(message->grab().toImage(), QStringLiteral("one_step_message"));
+    // Return goes to the box once it has the keyboard, as it would for the user.
+    (void)QTest::qWaitFor([&] { return !message || message->isActiveWindow(); }, 3000);
     Press(Qt::Key_Return);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(!message || !message->isVisible());
 
     // A question: "清除全部", answered Cancel.
