@@ -40,6 +40,16 @@ public:
 
     TViewScene& Scene() const { return FScene; }
 
+    // Asks for a new frame: the program's one way of repainting the view. Frames the window
+    // system asks for (an expose when another window moves away) do not pass here.
+    void RequestFrame()
+    {
+        ++FFramesRequested;
+        update();
+    }
+    // How many frames the program has asked for so far (an idle view asks for none).
+    int FramesRequested() const { return FFramesRequested; }
+
     // How many sprite images the viewer has stored in its texture pages so far: each
     // distinct image once, however many sprites show it (tests check that frames which
     // change no image store none).
@@ -82,4 +92,5 @@ private:
     TViewScene& FScene;
     std::unique_ptr<TRenderer> FRenderer;
     QString FLastError;
+    int FFramesRequested = 0;
 };

@@ -404,7 +404,7 @@ void TMainForm::ShowExamples()
 void TMainForm::ShowLights()
 {
     auto* form = new TLightForm(
-        ViewContext().Parts(), [this] { GLSceneViewer1().update(); }, this);
+        ViewContext().Parts(), [this] { GLSceneViewer1().RequestFrame(); }, this);
     form->show();
 }
 

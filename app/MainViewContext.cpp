@@ -21,7 +21,7 @@ TMainViewContext::TMainViewContext()
 void TMainViewContext::Repaint()
 {
     if (FViewer)
-        FViewer->update();
+        FViewer->RequestFrame();
 }
 
 void TMainViewContext::SetGLCadencerEnable()

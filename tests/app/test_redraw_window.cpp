@@ -483,24 +483,21 @@ TEST_F(RedrawWindowTest, KeysAndToolButtonsShowTheirChangeAtOnce)
 
 TEST_F(RedrawWindowTest, AnIdleViewPaintsNothing)
 {
-    // A paint that asked for the next one would keep the processor busy for nothing.
+    // A paint that asked for the next one would keep the processor busy for nothing. Only
+    // the frames the program asks for count: other windows of the same X server (tests
+    // running side by side) expose the view and so paint it too.
     TFigure figure(Page());
     Settle();
     Trigger("ID_VIEW_HidePoint");
     QCoreApplication::processEvents();
-    // The paint the command asked for may come a moment later on a busy machine: wait until
-    // the frames stop (a paint that asks for the next one never lets them).
-    int frames = Frames;
-    for (int i = 0; i < 20; ++i) {
-        QTest::qWait(150);
-        if (Frames == frames)
-            break;
-        frames = Frames;
-    }
-    // A view that asks for its next frame paints tens of them in a second; a late expose or
-    // two of the window system on a loaded machine is not that.
+    // The frame the command asked for comes at the next turn of the event loop.
+    QTest::qWait(150);
+    const int asked = View().FramesRequested();
+    const int frames = Frames;
     QTest::qWait(1000);
-    EXPECT_LE(Frames - frames, 3);
+    EXPECT_EQ(View().FramesRequested(), asked);
+    // And the frame asked for was painted: the view did not stop painting altogether.
+    EXPECT_GE(frames, 1);
 }
 
 // Pasting takes the system clipboard, which window tests running side by side share: ctest
