@@ -127,6 +127,20 @@ struct TKeepNothing {
     void Done(qsizetype) {}
 };
 
+// Hands the inflated bytes on as they come.
+struct TKeepParts {
+    const std::function<void(const char*, qsizetype)>& Take;
+    char Scratch[ReadSize];
+    qsizetype Handed = 0;
+    char* Room(qsizetype) { return Scratch; }
+    void Done(qsizetype total)
+    {
+        if (total > Handed)
+            Take(Scratch, total - Handed);
+        Handed = total;
+    }
+};
+
 QByteArray Inflate(const QByteArray& packed, qsizetype maxSize, qsizetype& done)
 {
     QByteArray out;
@@ -263,6 +277,11 @@ TSharedInflateFloor::~TSharedInflateFloor()
         SharedFloor = nullptr;
 }
 
+TSharedInflateFloor* TSharedInflateFloor::Current()
+{
+    return SharedFloor;
+}
+
 QByteArray DecompressString(const QByteArray& data, qsizetype maxSize)
 {
     qsizetype done = 0;
@@ -278,6 +297,14 @@ qsizetype InflatedSize(const QByteArray& data, qsizetype maxSize)
 {
     qsizetype done = 0;
     return CountInflated(ZlibStream(data), maxSize, done);
+}
+
+qsizetype DecompressParts(const QByteArray& data, qsizetype maxSize,
+                          const std::function<void(const char*, qsizetype)>& take)
+{
+    qsizetype done = 0;
+    auto keep = std::make_unique<TKeepParts>(TKeepParts{take, {}, 0});
+    return InflateInto(ZlibStream(data), maxSize, *keep, done);
 }
 
 qsizetype InflatedSize(const QByteArray& data)

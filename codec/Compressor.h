@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +48,8 @@ public:
     TSharedInflateFloor(const TSharedInflateFloor&) = delete;
     TSharedInflateFloor& operator=(const TSharedInflateFloor&) = delete;
 
+    // The outermost one living on this thread; null while none lives.
+    static TSharedInflateFloor* Current();
     // What is left of the floor.
     qsizetype Left() const { return FLeft; }
     // Takes bytes unpacked beyond a text's own share from the floor.
@@ -85,3 +88,8 @@ QByteArray DecompressString(const QByteArray& data);
 // past the text's own budget).
 qsizetype InflatedSize(const QByteArray& data, qsizetype maxSize);
 qsizetype InflatedSize(const QByteArray& data);
+// Unpacks a packed text a part at a time, handing each part to take in order, without keeping
+// the whole; answers the number of bytes. Throws EPackedTextError as DecompressString does,
+// also past maxSize.
+qsizetype DecompressParts(const QByteArray& data, qsizetype maxSize,
+                          const std::function<void(const char* bytes, qsizetype size)>& take);

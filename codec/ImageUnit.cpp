@@ -145,6 +145,17 @@ bool ReadJpegHeader(TJpegReader& r, const QByteArray& jpeg)
     return true;
 }
 
+// Sets the scale the picture is decoded at and works out the size it decodes to.
+bool ScaleTo(TJpegReader& r, int eighths)
+{
+    if (setjmp(r.errors.jump))
+        return false;
+    r.cinfo.scale_num = unsigned(std::clamp(eighths, 1, 8));
+    r.cinfo.scale_denom = 8;
+    jpeg_calc_output_dimensions(&r.cinfo);
+    return true;
+}
+
 // CMYK JPEG files come from Adobe programs, which store the inks inverted.
 void CmykToRgb(const JSAMPLE* cmyk, uchar* rgb, JDIMENSION width)
 {
@@ -216,44 +227,46 @@ QByteArray ReadFile(const QString& fileName)
 
 thread_local TSharedPixelFloor* SharedPixelFloor = nullptr;
 
-// A picture text that may not decode to its picture's size: refused for its budget, unlike
-// a damaged one.
-struct EBeyondBudget : EPictureError {
-    using EPictureError::EPictureError;
-};
-
 [[noreturn]] void Refuse(qint64 width, qint64 height, qint64 allowed)
 {
-    throw EBeyondBudget("the picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                        " pixels is more than its stored text may decode to (" +
-                        std::to_string(allowed) + " pixels)");
+    throw EPictureBeyondBudget("the picture of " + std::to_string(width) + " x " +
+                               std::to_string(height) +
+                               " pixels is more than its stored text may decode to (" +
+                               std::to_string(allowed) + " pixels)");
 }
 
-// Admits a picture of width x height pixels decoded from a picture text whose own share is
-// own: without a shared floor within PixelBudget, with one as the floor admits it. Throws
-// EPictureError beyond that.
-void AdmitPixels(qint64 width, qint64 height, qint64 own)
+// Admits a picture of width x height pixels, decoded from a picture text whose zlib stream
+// holds stream bytes: without a shared floor within its budgets, with one as the floor admits
+// it. Throws EPictureBeyondBudget beyond that.
+void AdmitPixels(qint64 width, qint64 height, qint64 stream)
 {
     if (TSharedPixelFloor* floor = SharedPixelFloor) {
-        floor->Admit(width, height, own);
+        // A refused picture costs nothing of either floor.
+        if (!floor->FitsCoded(width * height, stream))
+            Refuse(width, height, CodedPixelFactor * stream + floor->CodedLeft());
+        floor->Admit(width, height, PixelFactor * stream);
+        floor->TakeCoded(width * height, stream);
         return;
     }
-    const qint64 allowed = std::max(PixelFloor, own);
-    if (width * height > allowed)
-        Refuse(width, height, allowed);
+    if (width * height > CodedPixelBudget(stream))
+        Refuse(width, height, CodedPixelBudget(stream));
+    if (width * height > PixelBudget(stream))
+        Refuse(width, height, PixelBudget(stream));
 }
 
-// The picture of a JPEG file image; with a share (not negative) of pixels, only when
-// AdmitPixels admits its size, before anything is decoded.
-QImage Decode(const QByteArray& jpeg, qint64 share)
+// The picture of a JPEG file image at eighths / 8 of its size; with a stream size (not
+// negative), only when AdmitPixels admits its full size, before anything is decoded.
+QImage Decode(const QByteArray& jpeg, int eighths, qint64 stream)
 {
     TJpegReader reader;
     if (!ReadJpegHeader(reader, jpeg))
         Fail(reader.errors);
     CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
-    if (share >= 0)
-        AdmitPixels(reader.cinfo.image_width, reader.cinfo.image_height, share);
-    QImage image(int(reader.cinfo.image_width), int(reader.cinfo.image_height),
+    if (stream >= 0)
+        AdmitPixels(reader.cinfo.image_width, reader.cinfo.image_height, stream);
+    if (!ScaleTo(reader, eighths))
+        Fail(reader.errors);
+    QImage image(int(reader.cinfo.output_width), int(reader.cinfo.output_height),
                  QImage::Format_RGB888);
     if (image.isNull())
         throw EPictureError("not enough memory for the picture");
@@ -276,16 +289,25 @@ QByteArray TImgStr::EncodeJpeg(const QImage& pic)
     return QByteArray(reinterpret_cast<const char*>(writer.buffer), qsizetype(writer.size));
 }
 
-bool TRefusedPictures::Contains(const QByteArray& text) const
+int TRefusedPictures::LimitOf(const QByteArray& text) const
 {
-    const auto it = FHashes.find(text.size());
-    return it != FHashes.end() && std::ranges::find(it->second, Hash(text)) != it->second.end();
+    const auto it = FTexts.find(text.size());
+    if (it == FTexts.end())
+        return 8;
+    const std::size_t hash = Hash(text);
+    const auto found = std::ranges::find(it->second, hash, &TText::Hash);
+    return found == it->second.end() ? 8 : found->Eighths;
 }
 
-void TRefusedPictures::Add(const QByteArray& text)
+void TRefusedPictures::Limit(const QByteArray& text, int eighths)
 {
-    if (!Contains(text))
-        FHashes[text.size()].push_back(Hash(text));
+    std::vector<TText>& texts = FTexts[text.size()];
+    const std::size_t hash = Hash(text);
+    const auto found = std::ranges::find(texts, hash, &TText::Hash);
+    if (found == texts.end())
+        texts.push_back({hash, eighths});
+    else
+        found->Eighths = std::min(found->Eighths, eighths);
 }
 
 std::size_t TRefusedPictures::Hash(const QByteArray& text)
@@ -294,8 +316,12 @@ std::size_t TRefusedPictures::Hash(const QByteArray& text)
 }
 
 TSharedPixelFloor::TSharedPixelFloor(TRefusedPictures* refused, qint64 pool)
-    : FPool(pool), FRefused(refused), FOutermost(SharedPixelFloor == nullptr)
+    : FPool(pool),
+      FCodedPool(pool == NoPixelPool ? NoPixelPool : pool / PixelFactor * CodedPixelFactor),
+      FRefused(refused), FOutermost(SharedPixelFloor == nullptr)
 {
+    static quint64 serials = 0;
+    FSerial = ++serials;
     if (FOutermost)
         SharedPixelFloor = this;
 }
@@ -306,21 +332,90 @@ TSharedPixelFloor::~TSharedPixelFloor()
         SharedPixelFloor = nullptr;
 }
 
-void TSharedPixelFloor::Admit(qint64 width, qint64 height, qint64 own)
+TSharedPixelFloor* TSharedPixelFloor::Current()
 {
-    const qint64 share = FPool == NoPixelPool ? own : std::min(own, FPool);
-    const qint64 pixels = width * height;
-    if (pixels > share + FLeft)
-        Refuse(width, height, share + FLeft);
-    const qint64 fromShare = std::min(pixels, share);
-    if (FPool != NoPixelPool)
-        FPool -= fromShare;
-    FLeft -= pixels - fromShare;
+    return SharedPixelFloor;
 }
 
-QImage TImgStr::DecodeJpeg(const QByteArray& jpeg)
+namespace {
+
+// What of a text's own share a pool leaves it.
+qint64 ShareWithin(qint64 own, qint64 pool)
 {
-    return Decode(jpeg, -1);
+    return pool == NoPixelPool ? own : std::min(own, pool);
+}
+
+} // namespace
+
+bool TSharedPixelFloor::Fits(qint64 pixels, qint64 own) const
+{
+    return pixels <= ShareWithin(own, FPool) + FLeft;
+}
+
+void TSharedPixelFloor::Take(qint64 pixels, qint64 own)
+{
+    const qint64 fromShare = std::min(pixels, ShareWithin(own, FPool));
+    if (FPool != NoPixelPool)
+        FPool -= fromShare;
+    FLeft = std::max<qint64>(0, FLeft - (pixels - fromShare));
+}
+
+void TSharedPixelFloor::Admit(qint64 width, qint64 height, qint64 own)
+{
+    if (!Fits(width * height, own))
+        Refuse(width, height, ShareWithin(own, FPool) + FLeft);
+    Take(width * height, own);
+}
+
+bool TSharedPixelFloor::FitsCoded(qint64 pixels, qint64 streamBytes) const
+{
+    return pixels <= ShareWithin(CodedPixelFactor * streamBytes, FCodedPool) + FCodedLeft;
+}
+
+void TSharedPixelFloor::TakeCoded(qint64 pixels, qint64 streamBytes)
+{
+    const qint64 fromShare =
+        std::min(pixels, ShareWithin(CodedPixelFactor * streamBytes, FCodedPool));
+    if (FCodedPool != NoPixelPool)
+        FCodedPool -= fromShare;
+    FCodedLeft = std::max<qint64>(0, FCodedLeft - (pixels - fromShare));
+}
+
+QSize ScaledSize(QSize full, int eighths)
+{
+    const int e = std::clamp(eighths, 1, 8);
+    return {(full.width() * e + 7) / 8, (full.height() * e + 7) / 8};
+}
+
+int EighthsFor(QSize full, QSize wanted)
+{
+    const int w = std::min(std::max(wanted.width(), 1), MaxDecodedSide);
+    const int h = std::min(std::max(wanted.height(), 1), MaxDecodedSide);
+    int e = 1;
+    while (e < 8) {
+        const QSize at = ScaledSize(full, e);
+        if (at.width() >= w && at.height() >= h)
+            break;
+        const QSize next = ScaledSize(full, e + 1);
+        if (next.width() > MaxDecodedSide || next.height() > MaxDecodedSide)
+            break;
+        ++e;
+    }
+    return e;
+}
+
+QImage TImgStr::DecodeJpeg(const QByteArray& jpeg, int eighths)
+{
+    return Decode(jpeg, eighths, -1);
+}
+
+QSize TImgStr::JpegSize(const QByteArray& jpeg)
+{
+    TJpegReader reader;
+    if (!ReadJpegHeader(reader, jpeg))
+        Fail(reader.errors);
+    CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
+    return {int(reader.cinfo.image_width), int(reader.cinfo.image_height)};
 }
 
 QByteArray TImgStr::PicToJpegStr(const QImage& Pic)
@@ -331,8 +426,7 @@ QByteArray TImgStr::PicToJpegStr(const QImage& Pic)
 QImage TImgStr::JpegStrToPic(const QByteArray& JpegStr)
 {
     const auto decode = [&JpegStr] {
-        const qint64 share = PixelFactor * PackedStreamSize(JpegStr);
-        return Decode(Base64Decode(DecompressString(JpegStr)), share);
+        return Decode(Base64Decode(DecompressString(JpegStr)), 8, PackedStreamSize(JpegStr));
     };
     TSharedPixelFloor* floor = SharedPixelFloor;
     if (!floor)
@@ -349,7 +443,7 @@ QImage TImgStr::JpegStrToPic(const QByteArray& JpegStr)
         QImage image = decode();
         floor->FDecoded.insert(JpegStr, image);
         return image;
-    } catch (const EBeyondBudget&) {
+    } catch (const EPictureBeyondBudget&) {
         remember();
         throw;
     } catch (const EPackedTextTooBig&) {
@@ -379,26 +473,63 @@ QByteArray TImgStr::PicToAlphaStr(const QImage& Pic)
 
 QImage TImgStr::AlphaStrToPic(const QImage& OnWhite, const QByteArray& AlphaStr)
 {
-    const qsizetype pixels = qsizetype(OnWhite.width()) * OnWhite.height();
-    if (pixels == 0)
+    return AlphaStrToPic(OnWhite, OnWhite.size(), AlphaStr);
+}
+
+QImage TImgStr::AlphaStrToPic(const QImage& OnWhite, QSize full, const QByteArray& AlphaStr)
+{
+    const qsizetype pixels = qsizetype(full.width()) * full.height();
+    const int width = OnWhite.width(), height = OnWhite.height();
+    if (pixels == 0 || width == 0 || height == 0 || width > full.width() || height > full.height())
         throw EPackedTextError("no opacity for a picture of this size");
-    const QByteArray alpha = DecompressString(AlphaStr, pixels);
-    if (alpha.size() != pixels)
-        throw EPackedTextError("the opacity does not match the picture's size");
     const QImage rgb = OnWhite.convertToFormat(QImage::Format_RGB32);
     QImage image(rgb.size(), QImage::Format_ARGB32_Premultiplied);
-    const auto* in = reinterpret_cast<const uchar*>(alpha.constData());
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
-            const int a = *in++;
+    if (image.isNull())
+        throw EPictureError("not enough memory for the picture");
+    // The stored opacities are averaged over the stored pixels each pixel of the picture
+    // covers: column x of a stored row falls on column x * width / full width.
+    std::vector<int> column(std::size_t(full.width()));
+    std::vector<quint32> columnCount(std::size_t(width), 0);
+    for (int x = 0; x < full.width(); ++x) {
+        column[std::size_t(x)] = int(qint64(x) * width / full.width());
+        ++columnCount[std::size_t(column[std::size_t(x)])];
+    }
+    std::vector<quint64> sums(std::size_t(width), 0);
+    int rowsSummed = 0; // stored rows in sums
+    int at = 0;         // the picture's row they fall on
+    const auto finish = [&] {
+        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(at));
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(at));
+        for (int x = 0; x < width; ++x) {
+            const quint64 count = quint64(columnCount[std::size_t(x)]) * quint64(rowsSummed);
+            const int a = int((sums[std::size_t(x)] + count / 2) / count);
             // Drawn on white, a channel c of opacity a became c + 255 - a (premultiplied).
             const auto channel = [a](int v) { return std::clamp(v + a - 255, 0, a); };
             to[x] =
                 qRgba(channel(qRed(from[x])), channel(qGreen(from[x])), channel(qBlue(from[x])), a);
         }
-    }
+        std::ranges::fill(sums, 0);
+        rowsSummed = 0;
+    };
+    qsizetype taken = 0;
+    const qsizetype unpacked =
+        DecompressParts(AlphaStr, pixels, [&](const char* bytes, qsizetype size) {
+            for (qsizetype i = 0; i < size && taken < pixels; ++i, ++taken) {
+                const int x = int(taken % full.width());
+                const int y = int(taken / full.width());
+                if (x == 0) {
+                    const int row = int(qint64(y) * height / full.height());
+                    if (row != at && rowsSummed > 0)
+                        finish();
+                    at = row;
+                    ++rowsSummed;
+                }
+                sums[std::size_t(column[std::size_t(x)])] += uchar(bytes[i]);
+            }
+        });
+    if (unpacked != pixels)
+        throw EPackedTextError("the opacity does not match the picture's size");
+    finish();
     return image;
 }
 
@@ -417,6 +548,22 @@ std::optional<QImage> TImgStr::LoadPictureFromFile(const QString& FileName)
     return std::nullopt; // .wmf, .emf and every other ending
 }
 
+QByteArray TImgStr::JpegFileToStr(const QString& FileName, QSize* size)
+{
+    // Larger than any photo: what a file of the JPEG pixels of the largest picture takes.
+    constexpr qint64 kMaxFileBytes = qint64(MaxPictureSide) * MaxPictureSide;
+    const QFileInfo info(FileName);
+    if (!info.isFile())
+        throw EPictureError("no such file");
+    if (info.size() > kMaxFileBytes)
+        throw EPictureError("the file is larger than a picture may be");
+    const QByteArray jpeg = ReadFile(FileName);
+    const QSize full = JpegSize(jpeg);
+    if (size)
+        *size = full;
+    return CompressString(Base64Lines(jpeg));
+}
+
 QString PictureLoadErrorText(const QString& fileName, const QString& message)
 {
     return QStringLiteral("装载图象文件") + fileName + QStringLiteral("出错:") + message;
@@ -425,4 +572,14 @@ QString PictureLoadErrorText(const QString& fileName, const QString& message)
 QString PictureLoadErrorCaption()
 {
     return QStringLiteral("程序跳出");
+}
+
+QString UnreadablePictureKindText()
+{
+    return QStringLiteral("不能读取这种图片文件，请选择 JPG、JPEG、BMP 或 ICO 文件");
+}
+
+QString NoPictureFileText()
+{
+    return QStringLiteral("文件不存在");
 }

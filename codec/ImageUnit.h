@@ -21,77 +21,135 @@ struct EPictureError : std::runtime_error {
 // The largest width and height of a picture read from a document or a file.
 constexpr int MaxPictureSide = 16384;
 
-// The budget of decoded pixels of a picture text. Its size is in the JPEG header, so a
-// picture beyond its budget is refused before anything is decoded. A picture text may
-// decode to PixelFactor pixels for each byte of the zlib stream it holds (PackedStreamSize),
-// and always to PixelFloor pixels: a photo stores a byte for every few pixels and a drawing
-// on white one for a few dozen, so either opens whatever its size, while a flat picture of
-// 16384 x 16384 pixels (768 MB decoded) that packs into a few hundred bytes does not.
+// The budgets of a picture text read from a document. A picture is decoded at the scale it is
+// shown at (libjpeg's scaling by eighths, down to an eighth), so its decoded pixels are what
+// the view can use; two budgets bound what a stored text may cost:
+// - Decoded pixels (memory): a picture text may decode to PixelFactor pixels for each byte of
+//   the zlib stream it holds (PackedStreamSize), and always to PixelFloor pixels. A picture
+//   beyond it is decoded at a smaller scale, and refused only when even an eighth of it is
+//   beyond it. A photo stores a byte for every few pixels and a drawing on white one for a
+//   hundred or two, so both show whatever their size.
+// - Coded pixels (the time to decode, which every scale spends on the whole picture): a text
+//   may hold CodedPixelFactor pixels for each byte of its stream, and always CodedPixelFloor.
+//   A flat picture of 16384 x 16384 pixels that packs into a few hundred bytes is refused
+//   from its header, before anything is decoded.
 constexpr qint64 PixelFloor = qint64(16) * 1024 * 1024;
 constexpr qint64 PixelFactor = 64;
 constexpr qint64 PixelBudget(qint64 streamBytes)
 {
     return std::max(PixelFloor, PixelFactor * streamBytes);
 }
+constexpr qint64 CodedPixelFloor = qint64(64) * 1024 * 1024;
+constexpr qint64 CodedPixelFactor = 4096;
+constexpr qint64 CodedPixelBudget(qint64 streamBytes)
+{
+    return std::max(CodedPixelFloor, CodedPixelFactor * streamBytes);
+}
+// The largest width and height a picture is decoded to, whatever it is shown at: more than
+// any screen shows of it, and a texture every renderer takes.
+constexpr int MaxDecodedSide = 4096;
+// The size libjpeg decodes a picture of the size to at eighths / 8 (rounded up).
+QSize ScaledSize(QSize full, int eighths);
+// The smallest scale in eighths (1 to 8) at which a picture of the full size shows at the
+// wanted size without enlarging, within MaxDecodedSide (an empty wanted size: an eighth).
+int EighthsFor(QSize full, QSize wanted);
+
 // The picture texts that page reads refused for their budget (more pixels, or more unpacked
-// text, than they were given), remembered by their size and a hash of their bytes. A page
-// read that holds one refuses such a text at once, without unpacking or decoding it: a
-// picture refused when its page came from a file, whose budget counts the file's bytes, stays
-// refused when the program reads its own text of the page again (an undo, a page switch, a
-// copy of the picture), where each picture counts only its own text.
+// text, than they were given) or decoded smaller than they were shown for it, remembered by
+// their size and a hash of their bytes, with the largest scale (in eighths) their budget let
+// them decode at: 0 for a refused one. A page read that holds one refuses such a text at once,
+// without unpacking or decoding it, and decodes a text limited so no larger: a picture as it
+// was when its page came from a file, whose budget counts the file's bytes, reads the same
+// when the program reads its own text of the page again (an undo, a page switch, a copy of
+// the picture), where each picture counts only its own text.
 class TRefusedPictures {
 public:
-    bool Contains(const QByteArray& text) const;
-    void Add(const QByteArray& text);
-    void Clear() { FHashes.clear(); }
+    bool Contains(const QByteArray& text) const { return LimitOf(text) == 0; }
+    void Add(const QByteArray& text) { Limit(text, 0); }
+    // The largest scale the text may decode at: 8 for a text not remembered.
+    int LimitOf(const QByteArray& text) const;
+    // Remembers that the text may decode at no more than eighths / 8 of its size.
+    void Limit(const QByteArray& text, int eighths);
+    void Clear() { FTexts.clear(); }
 
 private:
+    struct TText {
+        std::size_t Hash = 0;
+        int Eighths = 0;
+    };
     static std::size_t Hash(const QByteArray& text);
-    // The hashes of the texts of each size: a text of no size remembered is not hashed.
-    std::unordered_map<qsizetype, std::vector<std::size_t>> FHashes;
+    // The texts of each size: a text of no size remembered is not hashed.
+    std::unordered_map<qsizetype, std::vector<TText>> FTexts;
 };
 
 // No pool of pixels: each picture decodes within its own share and the floor.
 constexpr qint64 NoPixelPool = -1;
 
-// While one lives on a thread, the picture texts decoded there share one PixelFloor: each may
-// decode to PixelFactor times the bytes of its zlib stream, and beyond that only to what the
-// pictures before it left of the floor. A page read holds one, so that a small page of many
-// pictures each made to decode to the floor costs the floor once, not once per picture.
+// A picture text that may not decode to its picture's size: refused for its budget, unlike a
+// damaged one.
+struct EPictureBeyondBudget : EPictureError {
+    using EPictureError::EPictureError;
+};
+
+// While one lives on a thread, the picture texts decoded there share one PixelFloor of decoded
+// pixels and one CodedPixelFloor of coded pixels: each may take its own share of either (the
+// factor times the bytes of its zlib stream), and beyond that only what the pictures before it
+// left of the floor. A page read holds one, so that a small page of many pictures each made to
+// cost the floor costs the floor once, not once per picture.
 //
-// A page read from a file's text gives it a pool: PixelFactor pixels for each byte the page
-// takes in the file. Each picture's own share is then also taken from what is left of the
-// pool, so pictures whose texts the packing of the page or the document squeezed (repeated,
-// or nearly so) share what the file stores of them instead of each counting its own text.
+// A page read from a file's text gives it a pool: PixelFactor decoded pixels (and
+// CodedPixelFactor coded ones) for each byte the page takes in the file. Each picture's own
+// share is then also taken from what is left of the pool, so pictures whose texts the packing
+// of the page or the document squeezed (repeated, or nearly so) share what the file stores of
+// them instead of each counting its own text.
 //
-// Texts that are the same decode once while it lives: the pictures share the image, and its
-// pixels count once. With a memory of refused texts, a text in it is refused at once, and a
-// text refused for its budget is added to it.
+// A text counts once while it lives, however many pictures show it. With a memory of refused
+// texts, a text in it is refused at once, and a text refused for its budget is added to it.
 //
-// One made while another lives shares the outer one (its floor, pool, memory and images).
+// One made while another lives shares the outer one (its floors, pools, memory and texts).
 class TSharedPixelFloor {
 public:
+    // pool: the decoded pixels of the pool (PixelFactor for each byte), or NoPixelPool.
     explicit TSharedPixelFloor(TRefusedPictures* refused = nullptr, qint64 pool = NoPixelPool);
     ~TSharedPixelFloor();
     TSharedPixelFloor(const TSharedPixelFloor&) = delete;
     TSharedPixelFloor& operator=(const TSharedPixelFloor&) = delete;
 
-    // What is left of the floor.
+    // The outermost one living on this thread; null while none lives.
+    static TSharedPixelFloor* Current();
+    // A number that names this floor among every floor the process made.
+    quint64 Serial() const { return FSerial; }
+    TRefusedPictures* Refused() const { return FRefused; }
+
+    // What is left of the floor of decoded pixels.
     qint64 Left() const { return FLeft; }
-    // What is left of the pool; NoPixelPool without one.
+    // What is left of the pool of decoded pixels; NoPixelPool without one.
     qint64 PoolLeft() const { return FPool; }
-    // Admits width x height pixels of a picture text whose own share is own, taking them from
-    // that share (within what is left of the pool) and then from the floor. Throws
-    // EPictureError beyond that.
+    // What is left of the floor of coded pixels.
+    qint64 CodedLeft() const { return FCodedLeft; }
+    // Whether pixels decoded from a text whose own share is own fit: that share (within what
+    // is left of the pool) and then the floor.
+    bool Fits(qint64 pixels, qint64 own) const;
+    // Takes pixels that fit, from the share (and the pool) first.
+    void Take(qint64 pixels, qint64 own);
+    // Admits width x height decoded pixels of a picture text whose own share is own (Fits,
+    // then Take). Throws EPictureBeyondBudget beyond that.
     void Admit(qint64 width, qint64 height, qint64 own);
+    // The same for the coded pixels of a picture from a text whose zlib stream holds
+    // streamBytes (its own share: CodedPixelFactor for each of them).
+    bool FitsCoded(qint64 pixels, qint64 streamBytes) const;
+    void TakeCoded(qint64 pixels, qint64 streamBytes);
 
 private:
     friend class TImgStr;
 
     qint64 FLeft = PixelFloor;
     qint64 FPool = NoPixelPool;
+    qint64 FCodedLeft = CodedPixelFloor;
+    qint64 FCodedPool = NoPixelPool;
     TRefusedPictures* FRefused = nullptr;
     QHash<QByteArray, QImage> FDecoded;
+    quint64 FSerial = 0;
     bool FOutermost = false;
 };
 
@@ -99,11 +157,11 @@ class TImgStr {
 public:
     // The picture text: the picture as a JPEG file image, Base64 in 76-character lines, packed.
     static QByteArray PicToJpegStr(const QImage& Pic);
-    // The picture of a picture text, 24-bit RGB. Throws EPackedTextError when the text does not
-    // unpack (within its budget, PackedTextBudget), EPictureError when the JPEG image is
-    // damaged, too large, or has more pixels than its budget (PixelBudget of the text's
-    // stream, or its share and what is left of a TSharedPixelFloor and its pool), or is in
-    // the floor's memory of refused texts.
+    // The picture of a picture text at its full size, 24-bit RGB. Throws EPackedTextError when
+    // the text does not unpack (within its budget, PackedTextBudget), EPictureError when the
+    // JPEG image is damaged, too large, or has more pixels than its budgets (PixelBudget and
+    // CodedPixelBudget of the text's stream, or its shares and what is left of a
+    // TSharedPixelFloor and its pools), or is in the floor's memory of refused texts.
     static QImage JpegStrToPic(const QByteArray& JpegStr);
     // The opacity of a picture that has transparent parts, which its JPEG picture text holds
     // drawn on white: one byte a pixel, row by row, packed. Empty for an opaque picture.
@@ -114,20 +172,36 @@ public:
     // own size: an opacity packs far better than other text, and costs less than the
     // picture it belongs to, which the picture's size limit already bounds.
     static QImage AlphaStrToPic(const QImage& OnWhite, const QByteArray& AlphaStr);
+    // The same for a picture decoded smaller than its full size (full): the opacity, stored at
+    // the full size, is unpacked a row at a time and averaged down to the picture's size, so
+    // it costs no more memory than the picture.
+    static QImage AlphaStrToPic(const QImage& OnWhite, QSize full, const QByteArray& AlphaStr);
     // Reads a picture file told by its ending in any case: .bmp in its own pixel format, .ico
     // drawn on white and .jpg/.jpeg as 24-bit RGB. None when the file does not exist or has
     // another ending; also for .wmf and .emf, as no Windows metafile renderer is at hand.
     // Throws EPictureError for a damaged or too large picture.
     static std::optional<QImage> LoadPictureFromFile(const QString& FileName);
+    // The picture text of a JPEG file: its bytes as they are (nothing is lost to encoding the
+    // picture again), Base64 and packed, with the picture's size. Throws EPictureError when
+    // the file cannot be read or holds no JPEG picture it may.
+    static QByteArray JpegFileToStr(const QString& FileName, QSize* size = nullptr);
 
     // The JPEG file image of a picture at quality 75, 24-bit RGB; transparency is drawn on
     // white, and a picture with transparency keeps the colour of every pixel (no chroma
     // subsampling), so its thin lines keep their colour.
     static QByteArray EncodeJpeg(const QImage& pic);
-    // The picture of a JPEG file image as 24-bit RGB. Throws EPictureError.
-    static QImage DecodeJpeg(const QByteArray& jpeg);
+    // The picture of a JPEG file image as 24-bit RGB, at eighths / 8 of its size (ScaledSize).
+    // Throws EPictureError.
+    static QImage DecodeJpeg(const QByteArray& jpeg, int eighths = 8);
+    // The size of the picture a JPEG file image holds, from its header. Throws EPictureError
+    // when it has none, or a picture larger than MaxPictureSide.
+    static QSize JpegSize(const QByteArray& jpeg);
 };
 
 // The message text and caption that the window shows when a picture file cannot be loaded.
 QString PictureLoadErrorText(const QString& fileName, const QString& message);
 QString PictureLoadErrorCaption();
+// Why a file cannot be inserted as a picture: a kind of picture file the program does not
+// read; no such file.
+QString UnreadablePictureKindText();
+QString NoPictureFileText();

@@ -1,6 +1,7 @@
 #include "commands/EditCommands.h"
 
 #include "codec/ImageUnit.h"
+#include "codec/PictureStore.h"
 #include "codec/ReadError.h"
 #include "commands/AnimationWindowCommands.h"
 #include "commands/DialogHost.h"
@@ -620,6 +621,19 @@ void CopyNClick(TCommandContext& context)
     context.History().Backup(QStringLiteral("复制对象"), true);
 }
 
+namespace {
+
+TShapeObj* AddPictureObject(TCommandContext& context, TDImg* img)
+{
+    TPage& page = context.Page();
+    page.Add(img);
+    img->UpdateProperty();
+    page.Draw();
+    return img;
+}
+
+} // namespace
+
 TShapeObj* AddPicture(TCommandContext& context, const QImage& image, int left, int top)
 {
     if (!context.HasDocument() || image.isNull())
@@ -628,12 +642,7 @@ TShapeObj* AddPicture(TCommandContext& context, const QImage& image, int left, i
     if (picture.width() > MaxPictureSide || picture.height() > MaxPictureSide)
         picture = picture.scaled(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatio,
                                  Qt::SmoothTransformation);
-    TPage& page = context.Page();
-    auto* img = new TDImg(&page, left, top, picture);
-    page.Add(img);
-    img->UpdateProperty();
-    page.Draw();
-    return img;
+    return AddPictureObject(context, new TDImg(&context.Page(), left, top, picture));
 }
 
 namespace {
@@ -669,21 +678,33 @@ void PasteNClick(TCommandContext& context)
 void N6Click(TCommandContext& context)
 {
     const std::optional<QString> file = context.Dialogs().AskPictureFileName();
-    if (!file)
+    if (!file || !context.HasDocument())
         return;
-    QImage image;
+    const QFileInfo info(*file);
+    const QString ending = info.suffix().toLower();
+    TShapeObj* added = nullptr;
     try {
-        if (const std::optional<QImage> read = TImgStr::LoadPictureFromFile(*file))
-            image = *read;
-        else if (QFileInfo::exists(*file) &&
-                 (file->endsWith(QStringLiteral(".wmf"), Qt::CaseInsensitive) ||
-                  file->endsWith(QStringLiteral(".emf"), Qt::CaseInsensitive)))
-            image = TDImg::ErrorPicture();
-    } catch (const EPictureError& e) {
+        if (!info.isFile())
+            throw EPictureError(NoPictureFileText().toStdString());
+        if (ending == QLatin1String("jpg") || ending == QLatin1String("jpeg")) {
+            // The file's own bytes are the picture text, decoded at the size it is shown at.
+            QSize size;
+            const QByteArray text = TImgStr::JpegFileToStr(*file, &size);
+            TShownPictureRef shown = TPictureStore::Instance().Acquire(text, {}, size);
+            added = AddPictureObject(
+                context, new TDImg(&context.Page(), kInsertLeft, kInsertTop, std::move(shown)));
+        } else if (const std::optional<QImage> read = TImgStr::LoadPictureFromFile(*file)) {
+            added = AddPicture(context, *read, kInsertLeft, kInsertTop);
+        } else if (ending == QLatin1String("wmf") || ending == QLatin1String("emf")) {
+            added = AddPicture(context, TDImg::ErrorPicture(), kInsertLeft, kInsertTop);
+        } else {
+            throw EPictureError(UnreadablePictureKindText().toStdString());
+        }
+    } catch (const std::exception& e) {
         context.Ui().ShowMessage(PictureLoadErrorText(*file, QString::fromUtf8(e.what())));
         return;
     }
-    if (AddPicture(context, image, kInsertLeft, kInsertTop))
+    if (added)
         context.Page().UpdateProperty();
 }
 

@@ -17,6 +17,8 @@ public:
     float Width = 16.0f;
     float Height = 16.0f;
     float Rotation = 0.0f; // degrees, counter-clockwise on screen
+    bool MirrorU = false;
+    bool MirrorV = false;
     void SetSize(float w, float h)
     {
         Width = w;

@@ -25,6 +25,15 @@ void TGLPictureQuad::SetSize(float w, float h)
     StructureChanged();
 }
 
+void TGLPictureQuad::SetMirror(bool u, bool v)
+{
+    if (u == FMirrorU && v == FMirrorV)
+        return;
+    FMirrorU = u;
+    FMirrorV = v;
+    StructureChanged();
+}
+
 void TGLPictureQuad::BuildGeometry(TGLGeometry& g) const
 {
     const float w = FWidth / 2, h = FHeight / 2;
@@ -33,7 +42,9 @@ void TGLPictureQuad::BuildGeometry(TGLGeometry& g) const
     g.AddTriangle(a, b, c, n, n, n);
     g.AddTriangle(a, c, d, n, n, n);
     // Texture rows count from the bottom.
-    g.TriangleTexCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    const float u0 = FMirrorU ? 1 : 0, u1 = 1 - u0;
+    const float v0 = FMirrorV ? 1 : 0, v1 = 1 - v0;
+    g.TriangleTexCoords = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v0}, {u1, v1}, {u0, v1}};
 }
 
 namespace {
@@ -92,9 +103,31 @@ TDImg::TDImg(TPage* owner, int pLeft, int pTop, const QImage& fPicture) : TDImg(
     SetLeft(pLeft);
     SetTop(pTop);
     SetText(owner->GiveName(QStringLiteral("图片"), QStringLiteral("A1A2A3")));
-    SetPicture(fPicture);
+    // The placeholder (a picture that could not be read) is encoded once for all.
+    static const QByteArray errorText = TImgStr::PicToJpegStr(ErrorPicture());
+    const bool placeholder = fPicture.cacheKey() == ErrorPicture().cacheKey();
+    FPictureText = placeholder ? errorText : TImgStr::PicToJpegStr(fPicture);
+    FAlphaText = TImgStr::PicToAlphaStr(fPicture);
+    if (!placeholder)
+        FShown = TPictureStore::Instance().Adopt(FPictureText, FAlphaText, fPicture);
     TrueWidth = fPicture.width();
     TrueHeight = fPicture.height();
+    kx = ky = 1.0;
+    UpdateProperty();
+}
+
+TDImg::TDImg(TPage* owner, int pLeft, int pTop, TShownPictureRef shown) : TDImg(owner)
+{
+    SetLeft(pLeft);
+    SetTop(pTop);
+    SetText(owner->GiveName(QStringLiteral("图片"), QStringLiteral("A1A2A3")));
+    FShown = std::move(shown);
+    if (FShown) {
+        FPictureText = FShown->Text();
+        FAlphaText = FShown->Alpha();
+        TrueWidth = FShown->FullSize().width();
+        TrueHeight = FShown->FullSize().height();
+    }
     kx = ky = 1.0;
     UpdateProperty();
 }
@@ -105,7 +138,7 @@ TDImg::~TDImg()
     delete GLPlane; // and its frame
 }
 
-QImage TDImg::ErrorPicture()
+const QImage& TDImg::ErrorPicture()
 {
     // Painted once: every picture that cannot be read shares it (and its stored text).
     static const QImage shared = [] {
@@ -120,44 +153,31 @@ QImage TDImg::ErrorPicture()
     return shared;
 }
 
-void TDImg::SetPicture(const QImage& picture)
+const QImage& TDImg::Picture() const
 {
-    FPicture = picture;
-    FPictureText.clear();
-    FAlphaText.reset();
-    UpdateTexture();
+    return FShown ? FShown->Image() : ErrorPicture();
 }
 
-QByteArray TDImg::PictureText() const
+QSize TDImg::ShownSize() const
 {
-    // Encoded once: every undo snapshot writes the page.
-    if (FPictureText.isEmpty() && !FPicture.isNull()) {
-        // The shared placeholder is encoded once for all the pictures that show it.
-        static QByteArray errorText;
-        const bool placeholder = FPicture.cacheKey() == ErrorPicture().cacheKey();
-        if (placeholder && !errorText.isEmpty())
-            FPictureText = errorText;
-        else
-            FPictureText = TImgStr::PicToJpegStr(FPicture);
-        if (placeholder)
-            errorText = FPictureText;
-    }
-    return FPictureText;
-}
-
-QByteArray TDImg::AlphaText() const
-{
-    if (!FAlphaText)
-        FAlphaText = TImgStr::PicToAlphaStr(FPicture);
-    return *FAlphaText;
+    const double f = FocalLength();
+    return {RoundInt(TrueWidth * kx * f / kNaturalFocalLength),
+            RoundInt(TrueHeight * ky * f / kNaturalFocalLength)};
 }
 
 void TDImg::UpdateTexture()
 {
-    const QImage shown = FPicture.isNull() ? FPicture : FPicture.mirrored(MirrorU, MirrorV);
-    GLHUDSprite->EditMaterial().Texture.SetImage(shown);
+    const QImage& shown = Picture();
+    if (shown.cacheKey() != FTextureKey) {
+        FTextureKey = shown.cacheKey();
+        GLHUDSprite->EditMaterial().Texture.SetImage(shown);
+        if (GLPlane)
+            GLPlane->EditMaterial().Texture.SetImage(shown);
+    }
+    GLHUDSprite->MirrorU = MirrorU;
+    GLHUDSprite->MirrorV = MirrorV;
     if (GLPlane)
-        GLPlane->EditMaterial().Texture.SetImage(shown);
+        GLPlane->SetMirror(MirrorU, MirrorV);
 }
 
 void TDImg::SetBindObj(TShapeObj* obj)
@@ -222,15 +242,20 @@ void TDImg::CreatePlane()
     SelectLine->SetNodesAspect(TGLLineNodesAspect::Invisible);
     SelectLine->Pickable = false;
     SelectLine->Visible = false;
+    GLPlane->EditMaterial().Texture.SetImage(Picture());
     UpdateTexture();
 }
 
 void TDImg::UpdateProperty()
 {
-    const double f = FocalLength();
-    Width = RoundInt(TrueWidth * kx * f / kNaturalFocalLength);
-    Height = RoundInt(TrueHeight * ky * f / kNaturalFocalLength);
+    const QSize shown = ShownSize();
+    Width = shown.width();
+    Height = shown.height();
     L->Visible = false;
+    // Shown larger than it was decoded for: decoded again, larger (every picture showing the
+    // same text takes the new image at its next pass).
+    if (FShown)
+        TPictureStore::Instance().Enlarge(*FShown, shown);
     UpdateTexture();
     if (BoundToPlane()) {
         GLHUDSprite->Visible = false;
@@ -319,36 +344,12 @@ TShapeObj* TDImg::hit(int lx, int ly, int rx, int ry)
 
 bool TDImg::Valid()
 {
-    return TDPanel::Valid() && !FPicture.isNull();
+    return TDPanel::Valid() && !Picture().isNull();
 }
 
 void TDImg::XMLRead()
 {
     TDPanel::XMLRead();
-    const QByteArray text = PackedLines(ReadKey(QStringLiteral("Img")).toLatin1());
-    QImage picture;
-    if (text.size() > kMinPictureText) {
-        try {
-            picture = TImgStr::JpegStrToPic(text);
-        } catch (const std::exception&) {
-            picture = QImage();
-        }
-    }
-    const QByteArray alpha = PackedLines(ReadKey(QStringLiteral("ImgAlpha")).toLatin1());
-    if (!picture.isNull() && !alpha.isEmpty()) {
-        try {
-            picture = TImgStr::AlphaStrToPic(picture, alpha);
-        } catch (const std::exception&) {
-            // The picture shows on white, as it is stored.
-        }
-    }
-    if (picture.isNull())
-        SetPicture(ErrorPicture());
-    else
-        SetPicture(picture);
-    // Kept as read, also when it could not be decoded: the document loses nothing.
-    FPictureText = text;
-    FAlphaText = alpha;
     TrueWidth = ReadInteger(QStringLiteral("TrueWidth"), -1);
     TrueHeight = ReadInteger(QStringLiteral("TrueHeight"), -1);
     kx = ReadFloat(QStringLiteral("kx"), 0);
@@ -358,6 +359,18 @@ void TDImg::XMLRead()
     SetBindObj(ReadPointerKey<TShapeObj>(QStringLiteral("BindObj")));
     MirrorU = ReadBool(QStringLiteral("MirrorU"), false);
     MirrorV = ReadBool(QStringLiteral("MirrorV"), false);
+    // Kept as read, also when it cannot be decoded: the document loses nothing.
+    FPictureText = PackedLines(ReadKey(QStringLiteral("Img")).toLatin1());
+    FAlphaText = PackedLines(ReadKey(QStringLiteral("ImgAlpha")).toLatin1());
+    FShown.reset();
+    if (FPictureText.size() > kMinPictureText) {
+        try {
+            // Decoded for the size it is shown at (the page's focal length is set by now).
+            FShown = TPictureStore::Instance().Acquire(FPictureText, FAlphaText, ShownSize());
+        } catch (const std::exception&) {
+            FShown.reset();
+        }
+    }
     UpdateTexture();
 }
 
@@ -373,7 +386,7 @@ void TDImg::XMLWrite(pugi::xml_node root)
     WriteInteger(QStringLiteral("dy"), dy);
     WriteBool(QStringLiteral("MirrorU"), MirrorU, false);
     WriteBool(QStringLiteral("MirrorV"), MirrorV, false);
-    WriteString(QStringLiteral("Img"), QString::fromLatin1(PictureText()));
-    if (const QByteArray alpha = AlphaText(); !alpha.isEmpty())
-        WriteString(QStringLiteral("ImgAlpha"), QString::fromLatin1(alpha));
+    WriteString(QStringLiteral("Img"), QString::fromLatin1(FPictureText));
+    if (!FAlphaText.isEmpty())
+        WriteString(QStringLiteral("ImgAlpha"), QString::fromLatin1(FAlphaText));
 }

@@ -9,18 +9,24 @@
 // The binding is a weak handle: when the point or plane leaves the page, the picture
 // stays where it was last drawn and is no longer stored as bound.
 //
-// Stored pictures keep the picture text they were read with as long as the image is not
-// replaced, so saving a document does not encode its pictures again. A picture text that
-// is missing, too short, does not decode or has more pixels than its budget (PixelBudget,
-// shared within a page read: TSharedPixelFloor) gives a placeholder image that says
-// "图片错误"; the page is read on, and the text and the size stored are kept and written back
-// as they were.
+// A picture is its stored texts: the picture text and, for a picture with transparent
+// parts, its opacity. The image comes from the picture store (codec/PictureStore.h): decoded
+// once for each distinct text however many pictures (copies, the pictures an undo makes
+// again) show it, at the scale it is shown at, and again larger when it is shown larger.
+// The texts are written back exactly as they were read or first made: a picture is never
+// encoded again from an image. A picture text that is missing, too short, does not decode or
+// is refused for its budget (even at an eighth of its size) shows a placeholder image that
+// says "图片错误"; the page is read on, and the text and the size stored are kept and written
+// back as they were.
 //
 // The picture text is a JPEG, which has no transparency: a picture with transparent parts
 // (a pen stroke) is stored drawn on white, and its opacity beside it ("ImgAlpha"), with
 // which reading takes the white out again. A reader that knows nothing of the opacity
 // shows the picture on white.
+//
+// Mirroring mirrors what the sprite or the quad shows, not the image, which stays shared.
 
+#include "codec/PictureStore.h"
 #include "objects/panels/Panel.h"
 #include "scene/GLGeometry.h"
 #include "scene/GLSceneObject.h"
@@ -28,20 +34,19 @@
 #include <QByteArray>
 #include <QImage>
 
-#include <optional>
-
 class TGLHUDSprite;
 class TGLLines;
 
 // The textured rectangle of a picture bound to a plane: Width x Height world units in its
 // local x-y plane, centred on its position, facing its direction; the image's top row at
-// the top (+y).
+// the top (+y), mirrored left-right and top-bottom as asked.
 class TGLPictureQuad : public TGLBaseSceneObject {
 public:
     using TGLBaseSceneObject::TGLBaseSceneObject;
     float Width() const { return FWidth; }
     float Height() const { return FHeight; }
     void SetSize(float w, float h);
+    void SetMirror(bool u, bool v);
 
 protected:
     void BuildGeometry(TGLGeometry& g) const override;
@@ -49,13 +54,18 @@ protected:
 private:
     float FWidth = 1;
     float FHeight = 1;
+    bool FMirrorU = false;
+    bool FMirrorV = false;
 };
 
 class TDImg : public TDPanel {
 public:
     explicit TDImg(TPage* owner, const std::type_info& cls = typeid(TDImg));
-    // A picture with its top-left corner at window pixel (pLeft, pTop), named "图片n".
+    // A picture with its top-left corner at window pixel (pLeft, pTop), named "图片n", of an
+    // image the program has in hand (stored as a JPEG picture text made of it).
     TDImg(TPage* owner, int pLeft, int pTop, const QImage& fPicture);
+    // The same for a picture the store decoded from its texts (a JPEG file, kept as it is).
+    TDImg(TPage* owner, int pLeft, int pTop, TShownPictureRef shown);
     ~TDImg() override;
     const char* ClassName() const override { return "TDImg"; }
 
@@ -79,21 +89,21 @@ public:
     void UpdateFont() override {}
     TObjectMenu PopupMenu() const override { return {QStringLiteral("PopupMenuImg"), {}}; }
 
-    const QImage& Picture() const { return FPicture; }
-    // Replaces the image (TrueWidth and TrueHeight are left to the caller).
-    void SetPicture(const QImage& picture);
-    // The stored text of the image: the one read, until the image is replaced.
-    QByteArray PictureText() const;
-    // The stored opacity of the image, empty when it has no transparent parts: the one
-    // read, until the image is replaced.
-    QByteArray AlphaText() const;
+    // The image shown: the picture at the scale it was decoded at, or the placeholder.
+    const QImage& Picture() const;
+    // The picture from the store; null when the placeholder shows.
+    const TShownPictureRef& Shown() const { return FShown; }
+    // The stored text of the picture, as read or as first made.
+    const QByteArray& PictureText() const { return FPictureText; }
+    // The stored opacity of the picture, empty when it has no transparent parts.
+    const QByteArray& AlphaText() const { return FAlphaText; }
 
     // The point or plane the picture is bound to (null: free). Binding to another
     // kind of object is ignored.
     TShapeObj* BindObj() const { return FBindObj.Get(); }
     void SetBindObj(TShapeObj* obj);
     // The image a picture shows when its stored text cannot be read.
-    static QImage ErrorPicture();
+    static const QImage& ErrorPicture();
 
     int TrueWidth = -1;
     int TrueHeight = -1;
@@ -119,12 +129,17 @@ private:
     void CreatePlane();
     // The quad's size in world units: the picture's pixels at the current zoom.
     void SizePlane();
+    // Gives the sprite and the quad the image (when it changed) and the mirroring.
     void UpdateTexture();
+    // The size the picture is shown at: its own, times the scale and the focal length.
+    QSize ShownSize() const;
     // The focal length of the main camera (500 without one).
     double FocalLength() const;
 
-    QImage FPicture;
-    mutable QByteArray FPictureText;
-    mutable std::optional<QByteArray> FAlphaText;
+    TShownPictureRef FShown;
+    QByteArray FPictureText;
+    QByteArray FAlphaText;
+    // The image the sprite and the quad were given last (its cache key).
+    qint64 FTextureKey = 0;
     TShapeRef<TShapeObj> FBindObj;
 };

@@ -144,11 +144,12 @@ TEST_F(FlatPicturesWindowTest, OpensAtOnceShowingThePlaceholderAndSavesThePictur
 
 TEST_F(FlatPicturesWindowTest, SqueezedPicturesShowTheSameAfterAnUndo)
 {
-    // 18 pictures of 1200 x 1200 pixels shown at 30 x 30 pixels each, 40 pixels apart from
-    // (20, 20): the file holds a few kilobytes, the floor about 12 of them.
+    // 18 pictures of 4096 x 4096 pixels shown at 30 x 30 pixels each, 40 pixels apart from
+    // (20, 20): each decodes small, but takes the time of all its pixels, and the file of a
+    // few dozen kilobytes holds the time of some of them.
     constexpr int count = 18;
     const QByteArray page = CompressString(Utf8ToCodePage936(
-        PictureRowXml(PaddedFlatTexts(1200, 16400, count), {1200, 1200}, {30, 30})));
+        PictureRowXml(PaddedFlatTexts(4096, 16400, count), {4096, 4096}, {30, 30})));
     Write(File,
           PackDocument({{{QStringLiteral("第1页"), TPageText::FromPacked(page)}}, 0}) + "\r\n");
     ASSERT_LT(FileBytes(File).size(), 64 << 10);

@@ -441,25 +441,38 @@ TEST(EditCommands, PicturesArePastedInsertedAndCopied)
     EXPECT_EQ(copy->Left(), 12);
     EXPECT_EQ(copy->Picture().size(), QSize(30, 20));
 
-    // Insert: the picture dialog; a file that does not exist adds nothing.
+    // Insert: the picture dialog; a file that does not exist, a damaged JPEG and a kind of
+    // picture the program does not read add nothing and say why; a metafile, which is not
+    // read, shows the placeholder.
     N6Click(f.C.Context);
     EXPECT_EQ(f.C.Dialogs.PictureDialogs, 1);
-    f.C.Dialogs.PictureNames = {QStringLiteral("/nonexistent/picture.jpg")};
-    N6Click(f.C.Context);
-    EXPECT_EQ(page.ObjCount<TDImg>(), 3);
-
-    // A damaged JPEG is reported; a metafile, which is not read, shows the placeholder.
     QTemporaryDir dir;
     for (const char* name : {"damaged.jpg", "drawing.WMF"}) {
         QFile file(dir.filePath(QLatin1String(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
-    f.C.Dialogs.PictureNames = {dir.filePath(QStringLiteral("damaged.jpg")),
-                                dir.filePath(QStringLiteral("drawing.WMF"))};
-    N6Click(f.C.Context);
-    EXPECT_EQ(f.C.W.Ui.Messages.size(), 1);
-    EXPECT_EQ(page.ObjCount<TDImg>(), 3);
+    ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("green.png"))));
+    const struct {
+        QString file;
+        QString why;
+    } refused[] = {
+        {QStringLiteral("/nonexistent/picture.jpg"), NoPictureFileText()},
+        {dir.filePath(QStringLiteral("damaged.jpg")), QStringLiteral("JPEG")},
+        {dir.filePath(QStringLiteral("green.png")), UnreadablePictureKindText()},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.file.toStdString());
+        f.C.W.Ui.Messages.clear();
+        f.C.Dialogs.PictureNames = {r.file};
+        N6Click(f.C.Context);
+        EXPECT_EQ(page.ObjCount<TDImg>(), 3);
+        ASSERT_EQ(f.C.W.Ui.Messages.size(), 1);
+        EXPECT_TRUE(f.C.W.Ui.Messages[0].startsWith(QStringLiteral("装载图象文件") + r.file +
+                                                    QStringLiteral("出错:")));
+        EXPECT_TRUE(f.C.W.Ui.Messages[0].contains(r.why));
+    }
+    f.C.Dialogs.PictureNames = {dir.filePath(QStringLiteral("drawing.WMF"))};
     N6Click(f.C.Context);
     ASSERT_EQ(page.ObjCount<TDImg>(), 4);
     auto* placeholder = page.HasObj<TDImg>(4, false);

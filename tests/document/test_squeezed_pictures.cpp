@@ -36,10 +36,11 @@ QString PictureName()
     return QStringLiteral("图片");
 }
 
-// The plain XML text of a page of the given picture texts.
+// The plain XML text of a page of the given picture texts, each shown at its size (so
+// decoded at its size, where the budget lets it).
 QByteArray PageOf(const QList<QByteArray>& texts)
 {
-    return PictureRowXml(texts, {kSide, kSide}, {40, 40});
+    return PictureRowXml(texts, {kSide, kSide}, {kSide, kSide});
 }
 
 QByteArray Packed(const QByteArray& xml)
@@ -126,6 +127,15 @@ std::vector<bool> Shown(const TPage& page)
     return shown;
 }
 
+// The size of the image each picture of the live page shows (the scale it was decoded at).
+std::vector<QSize> Sizes(const TPage& page)
+{
+    std::vector<QSize> sizes;
+    for (const TDImg* picture : AllOf<const TDImg>(page))
+        sizes.push_back(picture->Picture().size());
+    return sizes;
+}
+
 // The pixels the live page's pictures decoded to: each image once.
 qint64 DecodedPixels(const TPage& page)
 {
@@ -194,6 +204,7 @@ TEST(SqueezedPictures, DecodeWithinTheBudgetOfTheFileAndReadTheSameAgain)
         };
         reach();
         const std::vector<bool> opened = Shown(w.Page);
+        const std::vector<QSize> sizes = Sizes(w.Page);
         EXPECT_LE(DecodedPixels(w.Page), PixelFloor + PixelFactor * fileBytes);
         EXPECT_GT(CountOf(opened, true), 0);
         EXPECT_GT(CountOf(opened, false), kCopies / 3);
@@ -218,6 +229,7 @@ TEST(SqueezedPictures, DecodeWithinTheBudgetOfTheFileAndReadTheSameAgain)
             reads[r]();
             reach();
             EXPECT_EQ(Shown(w.Page), opened);
+            EXPECT_TRUE(Sizes(w.Page) == sizes) << "each picture at the scale it opened at";
         }
         // A copy of a refused picture is refused too, as the page will read it; a copy of a
         // picture shown shows.

@@ -86,10 +86,11 @@ TEST(Picture, FreePictureSavedAndReadKeepsItsTextAndKeys)
     TReread again(r.t.Page);
     ASSERT_TRUE(again.Picture());
     EXPECT_EQ(again.Picture()->PictureText(), text);
-    // The mirrored texture shows the red half on the right.
-    const QImage shown = back->GLHUDSprite->Material().Texture.Image();
-    EXPECT_GT(qRed(shown.pixel(60, 16)), 200);
-    EXPECT_LT(qGreen(shown.pixel(60, 16)), 60);
+    // The sprite mirrors the picture it shows, which stays the one image of its text.
+    EXPECT_TRUE(back->GLHUDSprite->MirrorU);
+    EXPECT_FALSE(back->GLHUDSprite->MirrorV);
+    EXPECT_EQ(back->GLHUDSprite->Material().Texture.Image().cacheKey(), back->Picture().cacheKey());
+    EXPECT_EQ(back->Picture().cacheKey(), again.Picture()->Picture().cacheKey());
 }
 
 TEST(Picture, BoundToPointFollowsItAndSurvivesIt)
@@ -311,9 +312,10 @@ TEST(Picture, FlatPicturesBeyondTheirBudgetShowThePlaceholderAndKeepTheirText)
     EXPECT_EQ(pictures, 8);
 }
 
-// The pictures of one page read share one floor of pixels: of two flat pictures that each
-// take half of it and more, the second shows the placeholder; a picture with detail, within
-// its own share, opens after them; and the next read of the page has a floor of its own.
+// The pictures of one page read share one floor of decoded pixels: a flat picture beyond
+// what the pictures before it left of the floor is decoded smaller; a picture with detail,
+// within its own share, opens at its size after them; and the next read of the page has a
+// floor of its own.
 TEST(Picture, ThePicturesOfAPageShareOneFloorOfPixels)
 {
     // In two shades: the same text decodes once.
@@ -323,15 +325,15 @@ TEST(Picture, ThePicturesOfAPageShareOneFloorOfPixels)
     QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(detail.bits()),
                                   qsizetype(detail.width()) * detail.height());
     const QByteArray xml =
-        PictureRowXml({flat, other, TImgStr::PicToJpegStr(detail)}, {3000, 3000}, {100, 100});
+        PictureRowXml({flat, other, TImgStr::PicToJpegStr(detail)}, {3000, 3000}, {3000, 3000});
     for (int read = 0; read < 2; ++read) {
         SCOPED_TRACE(read);
         TTestPage t;
         t.Page.LoadPageFromXmlBytes(xml, true);
         ASSERT_EQ(t.Page.Count(), 3);
         EXPECT_EQ(t.Page.HasObj<TDImg>(1, false)->Picture().size(), QSize(3000, 3000));
-        EXPECT_EQ(t.Page.HasObj<TDImg>(2, false)->Picture().cacheKey(),
-                  TDImg::ErrorPicture().cacheKey());
+        // 9 million pixels left about 7.7 million of the floor: seven eighths of it fit.
+        EXPECT_EQ(t.Page.HasObj<TDImg>(2, false)->Picture().size(), QSize(2625, 2625));
         EXPECT_EQ(t.Page.HasObj<TDImg>(2, false)->PictureText(), other);
         EXPECT_EQ(t.Page.HasObj<TDImg>(3, false)->Picture().size(), QSize(1000, 1000));
     }

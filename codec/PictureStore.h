@@ -1,0 +1,127 @@
+#pragma once
+// Pictures decoded from their stored texts. Each distinct picture text with its opacity text
+// is decoded once, to one image that every picture object (and every copy, and the objects
+// an undo makes again) showing it shares, and so one texture in the view.
+//
+// A picture is decoded at the scale it is shown at: libjpeg scales by eighths while it
+// decodes, down to an eighth, so a photo of 12 million pixels shown at 400 x 300 costs what
+// 500 x 375 pixels cost, and is decoded again larger when the view shows it larger. Read from
+// a document (while a TSharedPixelFloor lives), a picture also keeps within the budgets of
+// the reading: when its scale does not fit them it is decoded smaller, and refused only when
+// even an eighth of it does not fit.
+//
+// The store keeps the pictures no object shows any more, up to KeptPixels pixels, the ones
+// shown last kept longest: an undo, a redo or a switch back to a page shows its pictures
+// again without decoding them.
+
+#include "codec/ImageUnit.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+// One picture text with its opacity text, and the image the store decoded it to.
+class TShownPicture {
+public:
+    // The picture at the scale it was decoded at (ScaledSize of FullSize), with its
+    // transparent parts when it has an opacity; the same image for every object showing it
+    // until it is decoded anew at another scale.
+    const QImage& Image() const { return FImage; }
+    // The picture's own size, from its header.
+    QSize FullSize() const { return FFull; }
+    // The scale it was decoded at, in eighths.
+    int Eighths() const { return FEighths; }
+    const QByteArray& Text() const { return FText; }
+    const QByteArray& Alpha() const { return FAlpha; }
+
+private:
+    friend class TPictureStore;
+
+    QByteArray FText;
+    QByteArray FAlpha;
+    QSize FFull;
+    qint64 FStream = 0;       // bytes of the text's zlib stream
+    qsizetype FUnpacked = -1; // bytes it unpacks to; -1 until known
+    QImage FImage;
+    int FEighths = 0;
+    // The reading (a floor's serial) that counted the picture last, and at what scale.
+    quint64 FRead = 0;
+    int FReadEighths = 0;
+    // The scale the view asked for when the picture was last decided on (in eighths): only a
+    // view that shows it larger than that decodes it again, not a budget that decoded it
+    // smaller, and a refused enlargement is not tried again on every pass.
+    int FWish = 0;
+    // Why the text does not decode, once it was found not to.
+    std::optional<std::string> FDamaged;
+};
+
+using TShownPictureRef = std::shared_ptr<TShownPicture>;
+
+class TPictureStore {
+public:
+    // The store of this thread.
+    static TPictureStore& Instance();
+
+    // The pictures kept while no object shows them.
+    static constexpr qint64 KeptPixels = qint64(32) * 1024 * 1024;
+    // The pixels the pictures objects show may take together before one is decoded larger.
+    static constexpr qint64 ShownPixelsCap = qint64(64) * 1024 * 1024;
+
+    // The picture of the texts, decoded to be shown at the wanted size (EighthsFor): within
+    // the budgets of the reading when a TSharedPixelFloor lives (where the text counts once,
+    // however many objects show it), otherwise within the budgets of its own text. Throws
+    // EPictureBeyondBudget when it is refused for a budget (the floor's memory of refused
+    // texts then keeps it), EPictureError or EPackedTextError when the text is damaged.
+    TShownPictureRef Acquire(const QByteArray& text, const QByteArray& alpha, QSize wanted);
+    // The picture the program has in hand, stored as the texts (an inserted or pasted one):
+    // shown as it is, or made smaller when it is larger than MaxDecodedSide.
+    TShownPictureRef Adopt(const QByteArray& text, const QByteArray& alpha, const QImage& image);
+    // Decodes the picture again, larger, when it is shown larger than when it was decided on
+    // (the view zoomed, the picture was scaled up): within the budget of its own text, and
+    // while the pictures objects show take no more than ShownPixelsCap together. Not during
+    // a reading (which decides the scale itself). Answers whether the image changed.
+    bool Enlarge(TShownPicture& picture, QSize wanted);
+
+    // The decoded pixels of the pictures that objects show, each once.
+    qint64 ShownPixels() const;
+    // The decoded pixels of the pictures kept without being shown.
+    qint64 KeptUnshownPixels() const;
+    // How many times a picture text was decoded (tests and benchmarks count them).
+    qint64 Decodes() const { return FDecodes; }
+    // Forgets every picture no object shows.
+    void Trim();
+
+private:
+    struct TKey {
+        QByteArray Text;
+        QByteArray Alpha;
+        bool operator==(const TKey&) const = default;
+    };
+    struct TKeyHash {
+        std::size_t operator()(const TKey& key) const;
+    };
+    using TList = std::list<TShownPictureRef>;
+
+    TShownPictureRef Find(const QByteArray& text, const QByteArray& alpha);
+    // Reads the picture's size from its header, once.
+    void ReadHeader(TShownPicture& picture, QByteArray& jpeg);
+    // Charges the unpacking floor of the reading (or the text's own budget) as unpacking the
+    // text again would: a picture reads the same whether the store has seen its text or not.
+    static void ChargeUnpacking(TShownPicture& picture);
+    // The scale the picture is decoded at in the reading of the floor, taken from its budgets.
+    int ScaleInReading(TShownPicture& picture, TSharedPixelFloor& floor, int wanted);
+    void Decode(TShownPicture& picture, int eighths, QByteArray jpeg);
+    // Forgets pictures no object shows, the least recently shown first, beyond KeptPixels.
+    void Evict();
+    static bool Shown(const TShownPictureRef& picture) { return picture.use_count() > 1; }
+
+    TList FPictures; // most recently asked for first
+    std::unordered_map<TKey, TList::iterator, TKeyHash> FIndex;
+    qint64 FDecodes = 0;
+};
