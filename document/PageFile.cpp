@@ -8,13 +8,16 @@
 #include "model/Page.h"
 #include "model/ViewContext.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include <fcntl.h>
@@ -95,9 +98,19 @@ QString SaveErrorText(int error)
 // target is atomic) under a hidden name that carries the program's mark, a name no one gives
 // a file of his own: "." + the target's name + kTempMark + six letters or digits, which
 // mkstemp chooses in place of the X.
+//
+// That is 20 bytes longer than the target's name, and a name in a folder has at most
+// NAME_MAX bytes (255; fewer on some file systems). Where it would not fit, the temporary
+// name takes as much of the beginning of the target's name as fits, cut between characters,
+// and puts after the mark 16 hex digits of the SHA-256 of the whole name and a "-" before the
+// random part: "." + beginning + kTempMark + hash + "-" + XXXXXX. The hash keeps apart
+// documents whose long names begin alike ("...(1).kvx" and "...(2).kvx"), so that a save
+// removes no leftover of another document. No name of that long form is one of the short
+// form, whose mark stands right before the random part.
 constexpr char kTempMark[] = ".korvex-save-";
 constexpr char kTempRandomPattern[] = "XXXXXX";
 constexpr qsizetype kTempRandom = 6;
+constexpr qsizetype kTempHashDigits = 16;
 
 // The folder part of a path, with its last "/" (empty for a name alone), and the name.
 std::pair<QByteArray, QByteArray> SplitPath(const QByteArray& path)
@@ -106,11 +119,39 @@ std::pair<QByteArray, QByteArray> SplitPath(const QByteArray& path)
     return {path.left(slash + 1), path.mid(slash + 1)};
 }
 
+// The most bytes a name in folder may have.
+qsizetype NameMax(const QByteArray& folder)
+{
+    const long max = ::pathconf(folder.isEmpty() ? "." : folder.constData(), _PC_NAME_MAX);
+    return max > 0 && max < NAME_MAX ? qsizetype(max) : qsizetype(NAME_MAX);
+}
+
+bool IsUtf8Continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The temporary name of a save of a document named name, in a folder whose names have at
+// most nameMax bytes, without its random part.
+QByteArray TempStem(const QByteArray& name, qsizetype nameMax)
+{
+    QByteArray stem = '.' + name + kTempMark;
+    if (stem.size() + kTempRandom <= nameMax)
+        return stem;
+    const QByteArray hash =
+        QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(kTempHashDigits);
+    const QByteArray end = kTempMark + hash + '-';
+    qsizetype kept = std::clamp<qsizetype>(nameMax - 1 - end.size() - kTempRandom, 0, name.size());
+    while (kept > 0 && kept < name.size() && IsUtf8Continuation(name[kept]))
+        --kept;
+    return '.' + name.left(kept) + end;
+}
+
 // The temporary name of a save of target before mkstemp fills in its six characters.
 QByteArray TempPattern(const QByteArray& target)
 {
     const auto [folder, name] = SplitPath(target);
-    return folder + '.' + name + kTempMark + kTempRandomPattern;
+    return folder + TempStem(name, NameMax(folder)) + kTempRandomPattern;
 }
 
 // Why an existing file must not be replaced (0: it may be, or there is none). The folder
@@ -135,18 +176,23 @@ bool IsAsciiLetterOrDigit(char c)
 }
 
 // Removes the temporary files that saves of target killed half-way left beside it: regular
-// files named exactly as TempPattern names them, with six letters or digits, nothing else (no
-// link, no folder, no file of another name, whatever it looks like).
+// files named exactly as TempPattern names them, in the short form or, where that does not
+// fit, the long one, with six letters or digits, nothing else (no link, no folder, no file of
+// another name, whatever it looks like).
 void RemoveLeftovers(const QByteArray& target)
 {
-    const QByteArray prefix = '.' + SplitPath(target).second + kTempMark;
+    const auto [folderPath, name] = SplitPath(target);
+    const QByteArray stems[] = {'.' + name + kTempMark, TempStem(name, NameMax(folderPath))};
     const QFileInfo info(QFile::decodeName(target));
     QDir folder = info.absoluteDir();
     folder.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& entry : folder.entryList()) {
-        const QByteArray name = QFile::encodeName(entry);
-        if (name.size() != prefix.size() + kTempRandom || !name.startsWith(prefix) ||
-            !std::all_of(name.end() - kTempRandom, name.end(), IsAsciiLetterOrDigit))
+        const QByteArray file = QFile::encodeName(entry);
+        const bool named =
+            std::any_of(std::begin(stems), std::end(stems), [&](const QByteArray& stem) {
+                return file.size() == stem.size() + kTempRandom && file.startsWith(stem);
+            });
+        if (!named || !std::all_of(file.end() - kTempRandom, file.end(), IsAsciiLetterOrDigit))
             continue;
         const QByteArray path = QFile::encodeName(folder.filePath(entry));
         struct stat leftover {};

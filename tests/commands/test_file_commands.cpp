@@ -8,6 +8,7 @@
 #include "objects/points/Point.h"
 #include "support/HeadlessCommands.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -208,6 +209,40 @@ TEST_F(FileCommandsTest, SaveAsksForANameOnceAndSaveAsProposesTheCurrentOne)
     // A cancelled dialog keeps the name.
     FileSaveAs(C.Context);
     EXPECT_EQ(C.W.Doc.FileName, second);
+}
+
+// A document whose name is as long as a name may be opens and is saved by 保存 (Ctrl+S)
+// under its own name like any other: the new file replaces it and nothing is left beside it.
+TEST_F(FileCommandsTest, SaveKeepsADocumentWithALongNameInPlace)
+{
+    const QString names[] = {
+        QString(78, u'课') + QStringLiteral(".kvx"),   // 238 bytes
+        QString(83, u'课') + QStringLiteral("ab.kvx"), // 255 bytes
+        QString(251, u'a') + QStringLiteral(".kvx"),   // 255 bytes
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toUtf8().size());
+        const QString file = Dir.filePath(name);
+        ASSERT_TRUE(QFile::rename(SavedDocument(), file));
+        THeadlessCommands c;
+        c.Dialogs.OpenNames = {file};
+        FileOpen(c.Context);
+        ASSERT_EQ(c.W.Doc.FileName, file);
+        ASSERT_EQ(c.W.Page.Count(), 2);
+
+        AddPoint(c, 5, 6);
+        FileSave(c.Context);
+        EXPECT_EQ(c.W.Ui.ErrorBoxes.join('\n').toStdString(), "");
+        EXPECT_FALSE(c.W.Doc.Modified);
+        EXPECT_TRUE(c.W.Ui.Proposals.isEmpty()) << "saved under its own name";
+        EXPECT_EQ(
+            QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{name});
+        THeadlessCommands opened;
+        ASSERT_TRUE(OpenDocument(opened.Context, file));
+        EXPECT_EQ(opened.W.Page.Count(), 3);
+        QFile::remove(file);
+    }
 }
 
 // Once the window freed its page and document (closing, with the save question

@@ -17,7 +17,35 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
+
+// Until it goes, a file of this process may grow to limit bytes, and a write past that fails
+// instead of ending the process.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lower{limit, FOld.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit FOld{};
+    void (*FOldHandler)(int) = nullptr;
+};
 
 const QString LongName = QString(120, u'长');
 const QString SpecialName = QStringLiteral("A & B <C>");
@@ -341,15 +369,18 @@ TEST_F(DocumentTest, MissingFileShowsItsNameAndChangesNothing)
     EXPECT_EQ(Observe(W), before);
 }
 
-// The temporary file of a file name of 250 characters would exceed the longest name a
-// folder takes, so writing fails there even for a user allowed to write everywhere.
+// A write that fails half-way (here past the file size limit, as on a full disk) fails for
+// every user, also one allowed to write everywhere.
 TEST_F(DocumentTest, FailedSaveKeepsTheOldFileAndModified)
 {
-    const QString name = Path(QString(246, u'a') + ".kvx");
+    const QString name = Path("lesson.kvx");
     BuildSample(W);
     WriteFile(name, "old contents");
     W.Doc.Modified = true;
-    EXPECT_FALSE(W.Doc.Save(name));
+    {
+        const TFileSizeLimit limit(16);
+        EXPECT_FALSE(W.Doc.Save(name));
+    }
     EXPECT_EQ(FileBytes(name), "old contents");
     EXPECT_TRUE(W.Doc.Modified);
     EXPECT_EQ(W.Ui.ErrorBoxes.size(), 1);

@@ -2,7 +2,7 @@
 // leaves the file as it was, also for the administrator, who may write any file: for him a
 // file without any write permission is write-protected. A save that succeeds clears away
 // the temporary files that earlier saves of the same document left when they were killed,
-// and nothing else.
+// and nothing else. Documents whose names are as long as a name may be save in place too.
 
 #include "document/PageFile.h"
 #include "objects/points/Point.h"
@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,9 +57,60 @@ protected:
                        QDir::Name);
     }
 
+    // The names in the folder as bytes, as the file system keeps them.
+    QList<QByteArray> RawNames() const
+    {
+        QList<QByteArray> names;
+        if (DIR* dir = ::opendir(QFile::encodeName(Dir.path()).constData())) {
+            while (const dirent* entry = ::readdir(dir))
+                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                    names << QByteArray(entry->d_name);
+            ::closedir(dir);
+        }
+        return names;
+    }
+    // Saves the page to file in a process that the file size limit kills half-way; the name
+    // of the one file that appeared beside it (empty when there is none, or more).
+    QByteArray KilledSave(const QString& file)
+    {
+        const QList<QByteArray> before = RawNames();
+        const auto killedSave = [&] {
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            const rlimit limit{1024, 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            W.Doc.Save(file);
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(killedSave(), ::testing::KilledBySignal(SIGXFSZ), "");
+        QList<QByteArray> added = RawNames();
+        for (const QByteArray& name : before)
+            added.removeOne(name);
+        return added.size() == 1 ? added[0] : QByteArray();
+    }
+    void RemoveAll()
+    {
+        QDir dir(Dir.path());
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                        QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+    }
+
     QTemporaryDir Dir;
     THeadlessWindow W;
 };
+
+bool IsUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    Q_UNUSED(text);
+    return !decoder.hasError();
+}
 
 } // namespace
 
@@ -214,4 +267,102 @@ TEST_F(SaveProtectedTest, TheNextSaveRemovesWhatAKilledSaveLeft)
     THeadlessWindow opened;
     ASSERT_TRUE(opened.Doc.LoadFromPage(file, true));
     EXPECT_EQ(opened.Page.Count(), W.Page.Count());
+}
+
+// A name of the folder has at most 255 bytes, and the temporary name adds 20 to the
+// document's. Where that does not fit, the temporary name takes as much of the document's
+// name as fits, cut between characters, with the mark and the random part: a document of
+// any name the program opens saves in place, the old file staying whole until the new one is
+// written. A killed save's file is removed by the next save of its document; one of another
+// document whose long name begins alike stays, as do files of a form like it.
+TEST_F(SaveProtectedTest, DocumentsWithLongNamesSaveInPlace)
+{
+    const QString emoji = QStringLiteral("\U0001F600");
+    const struct {
+        const char* What;
+        QString Name;
+        QString Neighbour; // another document, as long, beginning alike
+        bool Shortened;
+    } rows[] = {
+        {"short", QStringLiteral("课件.kvx"), QStringLiteral("课本.kvx"), false},
+        {"235 bytes", QString(231, u'a') + QStringLiteral(".kvx"),
+         QString(230, u'a') + QStringLiteral("b.kvx"), false},
+        {"236 bytes", QString(232, u'a') + QStringLiteral(".kvx"),
+         QString(231, u'a') + QStringLiteral("b.kvx"), true},
+        {"238 bytes of Chinese", QString(78, u'课') + QStringLiteral(".kvx"),
+         QString(77, u'课') + QStringLiteral("件.kvx"), true},
+        {"255 bytes", QString(251, u'a') + QStringLiteral(".kvx"),
+         QString(250, u'a') + QStringLiteral("b.kvx"), true},
+        {"255 bytes of Chinese", QString(83, u'课') + QStringLiteral("ab.kvx"),
+         QString(83, u'课') + QStringLiteral("ac.kvx"), true},
+        {"255 bytes of four-byte characters", emoji.repeated(62) + QStringLiteral("abc.kvx"),
+         emoji.repeated(62) + QStringLiteral("abd.kvx"), true},
+    };
+    for (int i = 0; i < 300; ++i)
+        W.Page.Add(new TDPoint(&W.Page, i, i, 0));
+    const QByteArray mark = ".korvex-save-";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.What);
+        const QByteArray name = row.Name.toUtf8();
+        ASSERT_LE(name.size(), 255);
+        ASSERT_EQ(row.Neighbour.toUtf8().size(), name.size());
+        const QString file = Path(row.Name);
+        const QString neighbour = Path(row.Neighbour);
+        ASSERT_TRUE(Write(file, "old"));
+        ASSERT_TRUE(Write(neighbour, "old"));
+
+        const QByteArray left = KilledSave(file);
+        const QByteArray neighbourLeft = KilledSave(neighbour);
+        EXPECT_EQ(Bytes(file).toStdString(), "old");
+        EXPECT_EQ(Bytes(neighbour).toStdString(), "old");
+        ASSERT_FALSE(left.isEmpty());
+        ASSERT_FALSE(neighbourLeft.isEmpty());
+        // Hidden, whole characters, the mark and six letters or digits at the end.
+        EXPECT_TRUE(IsUtf8(left)) << left.toHex().toStdString();
+        EXPECT_TRUE(left.startsWith('.'));
+        EXPECT_TRUE(left.contains(mark)) << left.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("[A-Za-z0-9]{6}$"))
+                        .match(QString::fromUtf8(left))
+                        .hasMatch());
+        if (row.Shortened) {
+            const QByteArray kept = left.mid(1, left.indexOf(mark) - 1);
+            EXPECT_TRUE(name.startsWith(kept) && kept.size() < name.size()) << left.toStdString();
+            EXPECT_GT(left.size(), 255 - 4) << "as much of the name as fits";
+        } else {
+            EXPECT_EQ(left.chopped(6), '.' + name + mark);
+        }
+        EXPECT_NE(left.chopped(6), neighbourLeft.chopped(6)) << "each document has its own";
+
+        // Files of a form like a leftover that no save of this document makes.
+        const QString stem = QString::fromUtf8(left.chopped(6));
+        const QString random = QString::fromUtf8(left.right(6));
+        const QStringList others = {
+            QString::fromUtf8(left.mid(1)), // not hidden
+            stem + random.left(5),          // five
+            stem + random.left(5) + u'-',   // not a letter or digit
+        };
+        for (const QString& f : others)
+            ASSERT_TRUE(Write(Path(f), "x")) << f.toStdString();
+        const QString folder = stem + QStringLiteral("Dir123");
+        const QString link = stem + QStringLiteral("Link12");
+        ASSERT_TRUE(QDir(Dir.path()).mkdir(folder));
+        ASSERT_TRUE(QFile::link(neighbour, Path(link)));
+
+        W.Ui.ErrorBoxes.clear();
+        ASSERT_TRUE(W.Doc.Save(file));
+        EXPECT_TRUE(W.Ui.ErrorBoxes.isEmpty()) << W.Ui.ErrorBoxes.join(' ').toStdString();
+        QStringList expected = others + QStringList{row.Name, row.Neighbour,
+                                                    QString::fromUtf8(neighbourLeft), folder, link};
+        expected.sort();
+        QStringList files = Files();
+        files.sort();
+        EXPECT_EQ(files.join('\n').toStdString(), expected.join('\n').toStdString());
+        THeadlessWindow opened;
+        ASSERT_TRUE(opened.Doc.LoadFromPage(file, true));
+        EXPECT_EQ(opened.Page.Count(), W.Page.Count());
+
+        ASSERT_TRUE(W.Doc.Save(neighbour));
+        EXPECT_FALSE(Files().contains(QString::fromUtf8(neighbourLeft)));
+        RemoveAll();
+    }
 }
