@@ -2,6 +2,7 @@
 
 #include "codec/ValueText.h"
 #include "model/DType.h"
+#include "model/DefaultRecorder.h"
 #include "model/Page.h"
 #include "model/PageWriter.h"
 #include "model/ViewContext.h"
@@ -316,33 +317,59 @@ QString TShapeObj::ReadKey(const QString& key) const
     return Values().ReadKey(key);
 }
 
+namespace {
+
+// What a test's recorder notes of the defaults a class gives (model/DefaultRecorder.h).
+void Note(const TShapeObj& obj, const QString& key, bool writing, double fallback)
+{
+    if (TDefaultRecorder* recorder = TDefaultRecorder::Active())
+        recorder->Note(obj, key, writing, fallback);
+}
+
+template <class V>
+void NoteVector(const TShapeObj& obj, const QString& key, bool writing, const V& fallback, int n)
+{
+    static const char* const Components[] = {"x", "y", "z", "a"};
+    if (TDefaultRecorder::Active())
+        for (int i = 0; i < n; ++i)
+            Note(obj, key + QLatin1String(Components[i]), writing, fallback[i]);
+}
+
+} // namespace
+
 bool TShapeObj::ReadBool(const QString& key, bool fallback) const
 {
+    Note(*this, key, false, fallback);
     return Values().ReadBool(key, fallback);
 }
 
 int TShapeObj::ReadInteger(const QString& key, int fallback) const
 {
+    Note(*this, key, false, fallback);
     return Values().ReadInteger(key, fallback);
 }
 
 TColor TShapeObj::ReadColor(const QString& key, TColor fallback) const
 {
+    Note(*this, key, false, fallback);
     return Values().ReadColor(key, fallback);
 }
 
 double TShapeObj::ReadFloat(const QString& key, double fallback) const
 {
+    Note(*this, key, false, fallback);
     return Values().ReadFloat(key, fallback);
 }
 
 TVector3f TShapeObj::ReadVector3f(const QString& key, const TVector3f& fallback) const
 {
+    NoteVector(*this, key, false, fallback, 3);
     return Values().ReadVector3f(key, fallback);
 }
 
 TVector4f TShapeObj::ReadVector4f(const QString& key, const TVector4f& fallback) const
 {
+    NoteVector(*this, key, false, fallback, 4);
     return Values().ReadVector4f(key, fallback);
 }
 
@@ -364,28 +391,33 @@ void TShapeObj::WriteInteger(const QString& name, int value)
 
 void TShapeObj::WriteBool(const QString& name, bool value, bool fallback)
 {
+    Note(*this, name, true, fallback);
     Values().WriteBool(name, value, fallback);
 }
 
 void TShapeObj::WriteColor(const QString& name, TColor value, TColor fallback)
 {
+    Note(*this, name, true, fallback);
     Values().WriteColor(name, value, fallback);
 }
 
 void TShapeObj::WriteFloat(const QString& name, double value, double fallback)
 {
+    Note(*this, name, true, fallback);
     Values().WriteFloat(name, value, fallback);
 }
 
 void TShapeObj::WriteVector3f(const QString& name, const TVector3f& value,
                               const TVector3f& fallback)
 {
+    NoteVector(*this, name, true, fallback, 3);
     Values().WriteVector3f(name, value, fallback);
 }
 
 void TShapeObj::WriteVector4f(const QString& name, const TVector4f& value,
                               const TVector4f& fallback)
 {
+    NoteVector(*this, name, true, fallback, 4);
     Values().WriteVector4f(name, value, fallback);
 }
 

@@ -607,9 +607,11 @@ void TD3X::XMLWrite(pugi::xml_node root)
 {
     TDLine::XMLWrite(root);
     WriteReference(QStringLiteral("Axe"), AXE.Get());
-    WriteVector4f(QStringLiteral("Va"), TVector4f(GetVa().toVector3D(), 1), {0, 0, 0, 1});
-    WriteVector4f(QStringLiteral("Vb"), TVector4f(GetVb().toVector3D(), 1), {0, 0, 0, 1});
-    // Written against the default it is read with, so a read axis writes what it read.
+    // Each value is written against the default it is read with: a value left out reads
+    // back as itself (an end at the origin stays there).
+    const TAxisDefaults& d = kAxes[std::size_t(AxisIndex())];
+    WriteVector4f(QStringLiteral("Va"), TVector4f(GetVa().toVector3D(), 1), d.ReadVa);
+    WriteVector4f(QStringLiteral("Vb"), TVector4f(GetVb().toVector3D(), 1), d.ReadVb);
     WriteFloat(QStringLiteral("LabUnit"), LabUnit, 1);
 }
 

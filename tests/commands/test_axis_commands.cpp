@@ -3,14 +3,19 @@
 // background colours of the view menu.
 
 #include "commands/AxisCommands.h"
+#include "commands/FileCommands.h"
 #include "commands/ViewMenuCommands.h"
 #include "model/Page.h"
 #include "objects/curves/Axes.h"
 #include "support/HeadlessCommands.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+
+#include <array>
 
 namespace {
 
@@ -114,6 +119,41 @@ TEST_F(AxisCommandsTest, EveryKindShapesTheSystem)
         EXPECT_EQ(page.D2D3, keeps3D ? 3 : 2);
         EXPECT_EQ(fresh.W.Ui.Notes.last(),
                   QStringLiteral("设置坐标系为“") + QString::fromUtf8(c.Type) + "”");
+    }
+}
+
+TEST_F(AxisCommandsTest, PolarXAxisKeepsItsEndsThroughUndoRedoAndReopening)
+{
+    // The polar systems start the x axis at the pole: undo and redo, and a saved and
+    // reopened document, read the page back with the axis from (0, 0, 0) to (11, 0, 0).
+    const auto expectPolarEnds = [](TPage& page) {
+        auto* x = page.HasObj<TD3X>(1, false);
+        ASSERT_NE(x, nullptr);
+        const TVector4f va = x->GetVa(), vb = x->GetVb();
+        EXPECT_EQ((std::array{va.x(), va.y(), va.z()}), (std::array{0.0f, 0.0f, 0.0f}));
+        EXPECT_EQ((std::array{vb.x(), vb.y(), vb.z()}), (std::array{11.0f, 0.0f, 0.0f}));
+    };
+    QTemporaryDir dir;
+    for (const char* item : {"显示网格", "不显示网格"}) {
+        SCOPED_TRACE(item);
+        THeadlessCommands c;
+        c.W.View.SetViewportSize(800, 600);
+        c.W.History.Backup(QStringLiteral("准备"), true);
+        Row(PolarKindRows(), item).Handler(c.Context);
+        expectPolarEnds(c.W.Page);
+
+        c.W.History.Restore(-1);
+        EXPECT_EQ(c.W.Page.Count(), 0);
+        c.W.History.Restore(1);
+        expectPolarEnds(c.W.Page);
+
+        const QString file = dir.filePath(QStringLiteral("polar.kvx"));
+        ASSERT_TRUE(c.W.Doc.Save(file));
+        THeadlessCommands reopened;
+        reopened.W.View.SetViewportSize(800, 600);
+        ASSERT_TRUE(OpenDocument(reopened.Context, file))
+            << reopened.W.Ui.Messages.join('\n').toStdString();
+        expectPolarEnds(reopened.W.Page);
     }
 }
 

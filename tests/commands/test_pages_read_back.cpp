@@ -22,12 +22,16 @@
 #include "support/FileBytes.h"
 #include "support/FocalLengthPage.h"
 #include "support/HeadlessCommands.h"
+#include "support/StoredDefaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -228,6 +232,27 @@ TEST(PagesReadBack, ClickedSavedAndReopenedPagesAreWrittenAsTheyWereRead)
             << "saved again after reopening:\n"
             << Differences(DocumentXml(firstSave), DocumentXml(secondSave));
     }
+}
+
+// Every page above, as it reads, writes each value against the default it is read with
+// (support/StoredDefaults.h): the example pages hold the classes in many more states than
+// the page of every class does.
+TEST(PagesReadBack, EveryValueIsWrittenAgainstTheDefaultItIsReadWith)
+{
+    std::set<std::string> differing;
+    for (const TSamplePage& page : SamplePages()) {
+        TWindow w;
+        w.C.W.Page.LoadPagefromString(page.Packed, true, true);
+        w.C.W.Page.UpdateProperty();
+        w.C.W.Page.Draw();
+        TWindow r;
+        for (const std::string& line : DifferingDefaults(w.C.W.Page, r.C.W.Page))
+            differing.insert(line + " (" + page.Name + ")");
+    }
+    std::string report;
+    for (const std::string& line : differing)
+        report += line + "\n";
+    EXPECT_TRUE(differing.empty()) << report;
 }
 
 // A command (or a drag) leaves a page that undo and redo, and saving and reopening, give

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -47,6 +48,13 @@ std::vector<QString> Texts(const TD3X& axis, int tag = 0)
         if (lab.Tag == tag)
             texts.push_back(lab.Text->Text);
     return texts;
+}
+
+// An axis's start and end, as gtest prints them.
+std::array<float, 6> Ends(const TD3X& axis)
+{
+    const TVector4f a = axis.GetVa(), b = axis.GetVb();
+    return {a.x(), a.y(), a.z(), b.x(), b.y(), b.z()};
 }
 
 bool Has(const std::vector<QString>& texts, const QString& text)
@@ -285,6 +293,42 @@ TEST(Axes, StoredKeysRoundTrip)
     EXPECT_NEAR(x->GetVb().x(), 6.7f * 54 / a.t.View.PixPerUnit(), 1e-3);
     EXPECT_DOUBLE_EQ(x->LabUnit, 2);
     EXPECT_TRUE(x->LabList.empty());
+}
+
+TEST(Axes, EndsAtTheirOwnDefaultsComeBack)
+{
+    // Each end's coordinate along its axis at 0 (an end at the origin, as the polar system
+    // gives the x axis) and at the default a page without it reads: written and read again
+    // at the same zoom, the end is the one that was set.
+    struct TCase {
+        int Axis; // x, y, z
+        bool Start;
+        float Value;
+    };
+    const TCase cases[] = {
+        {0, true, 0},  {0, false, 0},    {1, true, 0},     {1, false, 0},    {2, true, 0},
+        {2, false, 0}, {0, true, -6.5f}, {0, false, 6.7f}, {1, true, -6.5f}, {2, false, 6.5f},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "axis " << c.Axis << (c.Start ? " start " : " end ") << c.Value);
+        TAxesPage a({}, 54.0f);
+        TD3X* axis = std::array<TD3X*, 3>{a.X, a.Y, a.Z}[std::size_t(c.Axis)];
+        TVector4f end = c.Start ? axis->GetVa() : axis->GetVb();
+        end[c.Axis] = c.Value;
+        c.Start ? axis->SetAxisVa(end) : axis->SetAxisVb(end);
+        const std::array<float, 6> ends = Ends(*axis);
+        pugi::xml_document doc;
+        a.t.Page.SaveToNativeXml(doc);
+
+        TTestPage t;
+        Zoom(t, 54.0f);
+        t.Page.LoadFromNativeXml(doc, false);
+        ASSERT_EQ(t.Page.Count(), 4);
+        auto* read = dynamic_cast<TD3X*>(t.Page.Items(1 + c.Axis));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(Ends(*read), ends);
+    }
 }
 
 TEST(Axes, MissingKeysReadAsDefaults)

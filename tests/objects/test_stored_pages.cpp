@@ -41,6 +41,7 @@
 #include "objects/solids/Solids.h"
 #include "support/FileBytes.h"
 #include "support/HeadlessUi.h"
+#include "support/StoredDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -767,4 +769,25 @@ TEST(StoredPages, ReadingPaintsEachLabelOnce)
     const TDLabel& big = *static_cast<TDPoint*>(r.Page.Items(0))->HasLabel()->DLabel;
     EXPECT_EQ(big.Font().Size, 40);
     EXPECT_EQ(big.Image().height(), big.height());
+}
+
+// A value equal to the default a class writes against is left out, and reading the absent
+// key gives the default the class reads with: every object of every class of the pages
+// above writes each key the table of defaults does not list against the default it reads
+// it with (all that differ are listed).
+TEST(StoredPages, EveryKeyIsWrittenAgainstTheDefaultItIsReadWith)
+{
+    std::set<std::string> differing;
+    for (const TPageCase& c : Pages) {
+        THeadlessWindow w;
+        c.Build(w.Page);
+        w.Page.UpdateProperty();
+        w.Page.Draw();
+        THeadlessWindow r;
+        differing.merge(DifferingDefaults(w.Page, r.Page));
+    }
+    std::string report;
+    for (const std::string& line : differing)
+        report += line + "\n";
+    EXPECT_TRUE(differing.empty()) << report;
 }
