@@ -4,6 +4,7 @@
 #include "formula/FormulaCheck.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -57,4 +58,18 @@ int TDialogPresenter::InsertIntoField(TTextField& field, int ipos, QString s)
     field.Text.insert(ipos, s);
     field.Caret = ipos + int(s.size());
     return field.Caret;
+}
+
+QStringList TDialogPresenter::TypedLines(const QStringList& lines)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    QStringList typed;
+    for (const QString& line : lines)
+        for (QString part : line.split(breaks)) {
+            part.removeIf([](QChar c) {
+                return c.category() == QChar::Other_Control && c != QLatin1Char('\t');
+            });
+            typed << part;
+        }
+    return typed;
 }

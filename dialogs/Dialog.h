@@ -73,6 +73,12 @@ public:
     bool CheckFormula(const QString& text, const QStringList& freeVariables = {},
                       const QStringList& without = {}) const;
 
+    // The lines of a text the user typed or pasted, as a text object takes them: a line
+    // break within a line (CR LF, LF or CR) starts a new line, and the control characters
+    // other than tabs are dropped (a NUL would end the stored text where the shown one
+    // goes on).
+    static QStringList TypedLines(const QStringList& lines);
+
     // Inserts s into field at ipos (its first "&" dropped: captions may carry an
     // accelerator mark) and puts the caret behind it; the new caret.
     static int InsertIntoField(TTextField& field, int ipos, QString s);

@@ -94,6 +94,7 @@ void TTextDialog::Ok()
     if (Closed() || !page || !Refresh())
         return;
     TShapeObj* obj = Object();
+    State.Lines = TypedLines(State.Lines);
     const QString memo = State.Lines.join(QStringLiteral("\r\n"));
     if (!obj || typeid(*obj) == typeid(TDText)) {
         THistory& history = Services().History();

@@ -274,8 +274,10 @@ public:
     static QString XmlText(const pugi::xml_document& doc);
     // The same text as UTF-8 bytes.
     static QByteArray XmlBytes(const pugi::xml_document& doc);
-    // Parses UTF-8 XML (line breaks in attribute values kept). Throws EReadError when the
-    // text does not parse or nests too deep.
+    // Parses UTF-8 XML: line breaks in attribute values are kept as they are, and element
+    // text is given back as the page text's writers wrote it (a CR LF of the file is one
+    // line feed, every other character stays). Throws EReadError when the text does not
+    // parse or nests too deep.
     static void ParseXml(const QByteArray& utf8, pugi::xml_document& doc);
 
     // --- naming of new objects

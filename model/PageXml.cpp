@@ -310,16 +310,43 @@ public:
     }
 };
 
-// Stops the walk at the first node nested deeper than kMaxNesting.
-class TNestingCheck : public pugi::xml_tree_walker {
+// The text of an element as it was written. The writers (TCrLfWriter, TPageWriter) end
+// lines with CR LF: a line feed of a value is written CR LF, and a carriage return as it is,
+// so the CR LF that joins the lines of a text is written CR CR LF. The parser keeps every
+// character of the file; here each CR LF of the file becomes the one line feed it stands
+// for, and every other character stays: CR CR LF reads as CR LF again. (XML's own line-end
+// handling reads a lone CR as a line feed too, and so read two line breaks for each one a
+// text was written with.) A hand-written file ending its lines in CR LF, LF or CR gives
+// text whose lines end in LF or CR. Works in the parser's buffer, which the tree owns and
+// nothing shares yet, as the parser's own line-end handling did.
+void ReadAsWritten(pugi::xml_node text)
+{
+    char* const value = const_cast<char*>(text.value());
+    char* from = std::strchr(value, '\r');
+    if (!from)
+        return;
+    char* to = from;
+    for (; *from; ++from)
+        if (from[0] != '\r' || from[1] != '\n')
+            *to++ = *from;
+    *to = '\0';
+}
+
+// Stops the walk at the first node nested deeper than kMaxNesting; gives every element text
+// back as it was written (ReadAsWritten).
+class TReadWalk : public pugi::xml_tree_walker {
 public:
     bool TooDeep = false;
 
-    bool for_each(pugi::xml_node&) override
+    bool for_each(pugi::xml_node& node) override
     {
         // depth() counts from 0 for the document element.
         TooDeep = depth() >= kMaxNesting;
-        return !TooDeep;
+        if (TooDeep)
+            return false;
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            ReadAsWritten(node);
+        return true;
     }
 };
 
@@ -508,8 +535,9 @@ QByteArray TPage::XmlBytes(const pugi::xml_document& doc)
 
 void TPage::ParseXml(const QByteArray& utf8, pugi::xml_document& doc)
 {
-    // Line breaks inside attribute values are kept as they are.
-    const unsigned options = pugi::parse_default & ~pugi::parse_wconv_attribute;
+    // Line breaks are kept as they are, in attribute values and in element text; the
+    // walk below reads the line ends of element text as the writer wrote them.
+    const unsigned options = pugi::parse_default & ~pugi::parse_wconv_attribute & ~pugi::parse_eol;
     const pugi::xml_parse_result result =
         doc.load_buffer(utf8.constData(), std::size_t(utf8.size()), options, pugi::encoding_utf8);
     if (!result) {
@@ -518,7 +546,7 @@ void TPage::ParseXml(const QByteArray& utf8, pugi::xml_document& doc)
                              .arg(QString::fromUtf8(result.description()))
                              .arg(result.offset));
     }
-    TNestingCheck check;
+    TReadWalk check;
     doc.traverse(check);
     if (check.TooDeep) {
         doc.reset();

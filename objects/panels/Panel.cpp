@@ -40,10 +40,11 @@ bool Inside(int x, int y, int lx, int ly, int rx, int ry)
     return Between(lx, x, rx) && Between(ly, y, ry);
 }
 
-// The line breaks of stored lines: CR LF, or the bare LF that XML parsing may leave of it.
+// The lines of a stored text: the program joins them with CR LF; a hand-written page may
+// end them in LF or CR.
 QStringList SplitLines(const QString& text)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n"));
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
     return text.split(breaks);
 }
 

@@ -1,14 +1,18 @@
 // Ctrl+V in every text and formula field of every dialog the main window opens, through the
 // real window, whatever the clipboard holds: nothing (as a fresh session leaves it, and
 // after objects were copied in the main window, which copies them on the page), the view's
-// pixels of "复制区域", or text. Nothing but text is pasted, and the program goes on.
+// pixels of "复制区域", or text. Nothing but text is pasted, and the program goes on. A
+// text pasted into a new text shows what the document saves.
 
 #include "AppFixture.h"
 #include "EveryDialog.h"
 #include "app/MainForm.h"
 #include "app/views/TextDialogView.h"
+#include "document/Document.h"
+#include "model/Label.h"
 #include "model/Page.h"
 #include "objects/panels/Panel.h"
+#include "support/PageObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -169,6 +175,46 @@ TEST_F(ClipboardPasteWindowTest, CtrlVInEveryFieldOfEveryDialogPastesOnlyText)
         EXPECT_TRUE(asked);
         EXPECT_GT(fields, 60) << "the dialogs' fields were found";
     }
+}
+
+// A text holding a NUL, another control character and a line break, pasted into the
+// window of a new text: the text shows its lines without the control characters, and the
+// document saves and opens again just these lines (the NUL once cut the saved text short).
+TEST_F(ClipboardPasteWindowTest, APastedTextWithANulShowsWhatTheDocumentSaves)
+{
+    QApplication::clipboard()->setText(QStringLiteral("甲") + QChar(0) +
+                                       QStringLiteral("乙\r\n丙\x01丁"));
+    QCoreApplication::processEvents();
+    const QStringList lines{QStringLiteral("甲乙"), QStringLiteral("丙丁")};
+    Form.TextBtn->click();
+    WhenShown(
+        "AddTextForm",
+        [this] {
+            const QPoint at = ViewPixel(Form, -4, -3);
+            SendMouseMove(View(), at);
+            QTest::mouseClick(&View(), Qt::LeftButton, {}, at);
+        },
+        [](QWidget* window) {
+            auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+            ASSERT_TRUE(memo);
+            memo->setFocus(Qt::OtherFocusReason);
+            memo->selectAll();
+            QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+            window->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        });
+    std::vector<TDText*> texts = AllOf<TDText>(Form.Page());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->Lines(), lines);
+    EXPECT_EQ(texts[0]->DLabel->Items(), lines);
+    ViewShot(View(), QStringLiteral("pasted_text"));
+
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pasted.kvx"));
+    ASSERT_TRUE(Form.Document().Save(file));
+    ASSERT_TRUE(Form.Document().LoadFromPage(file, true));
+    texts = AllOf<TDText>(Form.Page());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->Lines(), lines);
 }
 
 // A middle click in the memo of "编辑文字" pastes the window system's selection: nothing when

@@ -1,9 +1,11 @@
 // The text dialog: a new text where the view was clicked, editing a text's lines and
-// font with its undo note, the formatting buttons, a label whose OK changes only its
-// font, and an edited text undone away before OK.
+// font with its undo note, the formatting buttons, a typed or pasted text with line breaks
+// and control characters, a label whose OK changes only its font, and an edited text
+// undone away before OK.
 
 #include "dialogs/TextDialog.h"
 #include "document/History.h"
+#include "model/Label.h"
 #include "objects/panels/Panel.h"
 #include "objects/points/Point.h"
 #include "objects/points/TextOnObj.h"
@@ -81,6 +83,48 @@ TEST(TextDialog, EditingATextTakesItsLinesAndFontAndRecordsTheNote)
     EXPECT_EQ(text->Lines(), QStringList{"新的"});
     EXPECT_TRUE(text->Font().Italic);
     EXPECT_TRUE(f.LastNote().startsWith(QStringLiteral("添加文本")));
+}
+
+// What the text shows is what its page stores: a line break within a typed or pasted line
+// starts a new line, and control characters other than tabs are dropped (the stored text
+// ended at a NUL while the shown one went on), for a new text and an edited one alike.
+TEST(TextDialog, TypedLineBreaksStartLinesAndControlCharactersAreDropped)
+{
+    const QChar nul(0);
+    const struct {
+        QStringList Typed;
+        QStringList Lines;
+    } cases[] = {
+        {{QStringLiteral("甲") + nul + "乙"}, {"甲乙"}},
+        {{"a\r\nb", "c\rd\ne"}, {"a", "b", "c", "d", "e"}},
+        {{"\tx\x01\x1b[0m\x7f", QStringLiteral("y\u0085z") + nul}, {"\tx[0m", "yz"}},
+        {{"", "一", ""}, {"", "一", ""}},
+    };
+    for (const bool edit : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(edit ? "edited: " : "new: ") +
+                         c.Lines.join('|').toStdString());
+            TTextFixture f;
+            TTextDialog d(f.Services);
+            if (edit) {
+                auto* text = new TDText(&f.W.Page, 10, 20, QStringList{"旧的"});
+                f.W.Page.Add(text);
+                d.Edit(text);
+            } else {
+                d.Add(10, 20);
+            }
+            d.State.Lines = c.Typed;
+            d.Ok();
+            ASSERT_EQ(f.Texts().size(), 1u);
+            EXPECT_EQ(f.Texts()[0]->Lines(), c.Lines);
+            EXPECT_EQ(f.Texts()[0]->DLabel->Items(), c.Lines);
+            // Read back from the page text the OK stored.
+            f.W.History.Restore(-1);
+            f.W.History.Restore(+1);
+            ASSERT_EQ(f.Texts().size(), 1u);
+            EXPECT_EQ(f.Texts()[0]->Lines(), c.Lines);
+        }
+    }
 }
 
 TEST(TextDialog, ALabelTakesOnlyTheFont)

@@ -222,9 +222,41 @@ TEST(PageXmlRead, NestingUpToTheBoundParses)
 
 TEST(PageXmlRead, LineBreaksInAttributeValuesSurvive)
 {
-    pugi::xml_document doc;
-    TPage::ParseXml("<Korvex><TDPoint Text='a\r\nb\tc'/></Korvex>", doc);
-    EXPECT_STREQ(doc.document_element().first_child().attribute("Text").value(), "a\nb\tc");
+    for (const char* value : {"a\r\nb\tc", "a\nb", "a\rb"}) {
+        pugi::xml_document doc;
+        TPage::ParseXml(QByteArray("<Korvex><TDPoint Text='") + value + "'/></Korvex>", doc);
+        EXPECT_STREQ(doc.document_element().first_child().attribute("Text").value(), value);
+    }
+}
+
+// The page text is written with CR LF line ends, a value's CR as it is: element text reads
+// back exactly as it was written, whatever line breaks it held. A hand-written file's line
+// ends in element text read as line feeds (CR LF) or as they are (LF, CR).
+TEST(PageXmlRead, ElementTextReadsBackAsWritten)
+{
+    for (const char* value :
+         {"a\r\nb", "a\r\n\r\nb\r\n", "a\nb", "a\rb", "a\r\r\nb", "\r\n\tx\r", "&<>\r\n"}) {
+        pugi::xml_document written;
+        written.append_child("Korvex").append_child("Lines").text().set(value);
+        const QByteArray text = TPage::XmlBytes(written);
+        pugi::xml_document doc;
+        TPage::ParseXml(text, doc);
+        EXPECT_STREQ(doc.document_element().child("Lines").text().get(), value)
+            << text.toPercentEncoding("<>/=\"? ").constData();
+    }
+    const struct {
+        const char* File;
+        const char* Read;
+    } handWritten[] = {
+        {"a\r\nb\r\n\r\nc", "a\nb\n\nc"},
+        {"a\nb\n\nc", "a\nb\n\nc"},
+        {"a\rb\r\rc", "a\rb\r\rc"},
+    };
+    for (const auto& c : handWritten) {
+        pugi::xml_document doc;
+        TPage::ParseXml(QByteArray("<Korvex>\r\n<Lines>") + c.File + "</Lines></Korvex>", doc);
+        EXPECT_STREQ(doc.document_element().child("Lines").text().get(), c.Read);
+    }
 }
 
 TEST(PageXmlRoot, ViewModeAndTheAlwaysWrittenAttributes)
