@@ -482,7 +482,10 @@ QImage TImgStr::AlphaStrToPic(const QImage& OnWhite, QSize full, const QByteArra
     const int width = OnWhite.width(), height = OnWhite.height();
     if (pixels == 0 || width == 0 || height == 0 || width > full.width() || height > full.height())
         throw EPackedTextError("no opacity for a picture of this size");
-    const QImage rgb = OnWhite.convertToFormat(QImage::Format_RGB32);
+    // Read a row at a time in 24-bit RGB, as pictures are decoded, without a copy of them.
+    const QImage rgb = OnWhite.format() == QImage::Format_RGB888
+                           ? OnWhite
+                           : OnWhite.convertToFormat(QImage::Format_RGB888);
     QImage image(rgb.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         throw EPictureError("not enough memory for the picture");
@@ -498,15 +501,14 @@ QImage TImgStr::AlphaStrToPic(const QImage& OnWhite, QSize full, const QByteArra
     int rowsSummed = 0; // stored rows in sums
     int at = 0;         // the picture's row they fall on
     const auto finish = [&] {
-        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(at));
+        const uchar* from = rgb.constScanLine(at);
         auto* to = reinterpret_cast<QRgb*>(image.scanLine(at));
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < width; ++x, from += 3) {
             const quint64 count = quint64(columnCount[std::size_t(x)]) * quint64(rowsSummed);
             const int a = int((sums[std::size_t(x)] + count / 2) / count);
             // Drawn on white, a channel c of opacity a became c + 255 - a (premultiplied).
             const auto channel = [a](int v) { return std::clamp(v + a - 255, 0, a); };
-            to[x] =
-                qRgba(channel(qRed(from[x])), channel(qGreen(from[x])), channel(qBlue(from[x])), a);
+            to[x] = qRgba(channel(from[0]), channel(from[1]), channel(from[2]), a);
         }
         std::ranges::fill(sums, 0);
         rowsSummed = 0;

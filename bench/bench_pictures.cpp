@@ -1,0 +1,188 @@
+// Pages of pictures, headless (the page's passes, no rendering: bench_render draws them):
+// - opening a page of 1,000 objects of one flat picture of 4096 x 4096 pixels (a file of
+//   about 13 kB), each shown at its size: the picture is decoded once;
+// - a click on a page of six different photos of 12 million pixels shown at 1000 x 750
+//   (the property and draw passes a click runs), and an undo there (the page read again);
+// - opening pages of 10 and 100 objects that share one picture of 4096 x 4096 pixels with
+//   transparent parts (a picture text and an opacity text): the peak resident memory of
+//   the process that opens it (peak_MB), measured in a process of its own so that what an
+//   earlier run took does not count.
+
+#include "codec/Compressor.h"
+#include "codec/ImageUnit.h"
+#include "codec/PictureStore.h"
+#include "document/Document.h"
+#include "document/History.h"
+#include "objects/points/Point.h"
+#include "support/FlatPictures.h"
+#include "support/HeadlessUi.h"
+#include "support/PhotoDocuments.h"
+#include "support/TestObjects.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// The peak resident memory of this process, in MB.
+double PeakMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Writes a document of one page holding the plain page XML, packed; answers its path.
+QString WriteDocument(const QTemporaryDir& dir, const QByteArray& pageXml)
+{
+    const QString file = dir.filePath(QStringLiteral("图片.kvx"));
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(PackDocument({{{QStringLiteral("图片"), TPageText::FromPacked(CompressString(
+                                                              Utf8ToCodePage936(pageXml)))}},
+                                0}) +
+                  "\r\n");
+    return file;
+}
+
+void BM_OpenThousandObjectsOfOnePicture(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    const QByteArray flat = CompressString(Base64Lines(FlatJpeg(4096, 4096)));
+    const QString file = WriteDocument(
+        dir, PictureRowXml(QList<QByteArray>(1000, flat), {4096, 4096}, {4096, 4096}));
+    TPictureStore& store = TPictureStore::Instance();
+    qint64 decodes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.Trim();
+        THeadlessWindow w;
+        decodes = store.Decodes();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(w.Doc.LoadFromPage(file, true));
+        state.PauseTiming();
+        decodes = store.Decodes() - decodes;
+        if (w.Page.Count() != 1000)
+            state.SkipWithError("the page did not open");
+        state.ResumeTiming();
+    }
+    state.counters["file_bytes"] = double(QFileInfo(file).size());
+    state.counters["decodes"] = double(decodes);
+}
+BENCHMARK(BM_OpenThousandObjectsOfOnePicture)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The page of six different photos of 12 million pixels, shown at 1000 x 750, opened.
+struct TPhotoPage {
+    TPhotoPage()
+    {
+        EnsureGuiApplication();
+        QList<QByteArray> photos;
+        for (int i = 0; i < 6; ++i)
+            photos << TImgStr::PicToJpegStr(RandomPicture(4000, 3000, quint32(i + 1)));
+        w.Doc.LoadFromPage(WriteDocument(dir, PictureRowXml(photos, {4000, 3000}, {1000, 750})),
+                           true);
+    }
+    QTemporaryDir dir;
+    THeadlessWindow w;
+};
+
+void BM_ClickOnPhotoPage(benchmark::State& state)
+{
+    TPhotoPage p;
+    for (auto _ : state) {
+        p.w.Page.UpdateProperty();
+        p.w.Page.Draw();
+    }
+    state.counters["shown_pixels"] = double(TPictureStore::Instance().ShownPixels());
+}
+BENCHMARK(BM_ClickOnPhotoPage)->Unit(benchmark::kMillisecond);
+
+void BM_UndoOnPhotoPage(benchmark::State& state)
+{
+    TPhotoPage p;
+    p.w.Page.Add(new TDPoint(&p.w.Page, 1, 1, 0));
+    const qint64 decodes = TPictureStore::Instance().Decodes();
+    for (auto _ : state) {
+        p.w.History.Restore(-1);
+        p.w.History.Restore(+1);
+    }
+    state.counters["decodes"] = double(TPictureStore::Instance().Decodes() - decodes);
+}
+BENCHMARK(BM_UndoOnPhotoPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The argument is the number of objects sharing the picture with transparent parts.
+void BM_OpenOpacityPage(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    const int count = int(state.range(0));
+    constexpr int side = 4096;
+    // A flat picture, opaque on its left half and half transparent on its right.
+    QByteArray alpha(qsizetype(side) * side, char(255));
+    for (int y = 0; y < side; ++y)
+        std::fill_n(alpha.data() + qsizetype(y) * side + side / 2, side / 2, char(128));
+    const QByteArray picture = CompressString(Base64Lines(FlatJpeg(side, side)));
+    QByteArray xml = PictureRowXml(QList<QByteArray>(count, picture), {side, side}, {side, side});
+    pugi::xml_document tree;
+    TPage::ParseXml(xml, tree);
+    const QByteArray alphaText = CompressString(alpha);
+    for (pugi::xml_node img : tree.document_element().children("TDImg"))
+        img.append_child("ImgAlpha").text().set(alphaText.constData());
+    const QString file = WriteDocument(dir, TPage::XmlBytes(tree));
+    alpha.clear();
+    double peak = 0, seconds = 0;
+    for (auto _ : state) {
+        // In a process of its own: its peak is that of opening the page alone.
+        int pipe[2];
+        if (::pipe(pipe) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipe[0]);
+            THeadlessWindow w;
+            const auto start = std::chrono::steady_clock::now();
+            w.Doc.LoadFromPage(file, true);
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double result[] = {PeakMB(), took, double(w.Page.Count())};
+            (void)!::write(pipe[1], result, sizeof result);
+            ::_exit(0);
+        }
+        ::close(pipe[1]);
+        double result[3] = {0, 0, 0};
+        (void)!::read(pipe[0], result, sizeof result);
+        ::close(pipe[0]);
+        ::waitpid(child, nullptr, 0);
+        if (result[2] != count)
+            state.SkipWithError("the page did not open");
+        peak = result[0];
+        seconds = result[1];
+        state.SetIterationTime(seconds);
+    }
+    state.counters["file_bytes"] = double(QFileInfo(file).size());
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_OpenOpacityPage)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Arg(10)
+    ->Arg(100);
+
+} // namespace

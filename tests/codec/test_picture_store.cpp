@@ -1,0 +1,135 @@
+// The store of decoded pictures: the scale a picture is decoded at for the size it is shown
+// at, its opacity averaged down with it, and the pictures it keeps while no object shows them.
+
+#include "codec/Compressor.h"
+#include "codec/ImageUnit.h"
+#include "codec/PictureStore.h"
+#include "support/FlatPictures.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+TEST(PictureStore, APictureIsDecodedAtTheSmallestScaleThatShowsItAtItsSizeOnScreen)
+{
+    const struct {
+        QSize full, wanted;
+        int eighths;
+        QSize decoded;
+    } cases[] = {
+        {{4000, 3000}, {400, 300}, 1, {500, 375}},
+        {{4000, 3000}, {501, 300}, 2, {1000, 750}},
+        {{4000, 3000}, {1600, 1200}, 4, {2000, 1500}},
+        {{4000, 3000}, {4000, 3000}, 8, {4000, 3000}},
+        {{4000, 3000}, {9000, 9000}, 8, {4000, 3000}}, // never enlarged
+        {{4001, 3001}, {4001, 3001}, 8, {4001, 3001}},
+        // No larger than the view can use, whatever it is shown at.
+        {{8000, 6000}, {8000, 6000}, 4, {4000, 3000}},
+        {{16384, 16384}, {16384, 16384}, 2, {4096, 4096}},
+        // Not shown (scaled to nothing, or hidden): an eighth.
+        {{4000, 3000}, {0, 0}, 1, {500, 375}},
+        {{4000, 3000}, {-1, -1}, 1, {500, 375}},
+        {{5, 3}, {1, 1}, 1, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.full.width() << "x" << c.full.height() << " at "
+                                        << c.wanted.width() << "x" << c.wanted.height());
+        EXPECT_EQ(EighthsFor(c.full, c.wanted), c.eighths);
+        EXPECT_EQ(ScaledSize(c.full, c.eighths), c.decoded);
+    }
+    // libjpeg decodes to that size.
+    const QByteArray jpeg = FlatJpeg(4001, 3001);
+    for (int eighths = 1; eighths <= 8; ++eighths)
+        EXPECT_EQ(TImgStr::DecodeJpeg(jpeg, eighths).size(),
+                  ScaledSize(QSize(4001, 3001), eighths));
+}
+
+// A picture with transparent parts decoded at an eighth of its size: its opacity, stored at
+// the full size, is averaged over the pixels each decoded pixel covers, and the white it was
+// stored on is taken out again.
+TEST(PictureStore, AnOpacityIsAveragedDownWithItsPicture)
+{
+    QImage picture(800, 400, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.fillRect(400, 0, 400, 400, Qt::red);                // opaque red on the right
+    painter.fillRect(200, 0, 200, 400, QColor(0, 0, 255, 128)); // half blue in between
+    painter.fillRect(196, 0, 8, 400, QColor(0, 255, 0));        // an opaque line, 8 wide
+    painter.end();
+    const QByteArray text = TImgStr::PicToJpegStr(picture);
+    const QByteArray alpha = TImgStr::PicToAlphaStr(picture);
+    ASSERT_FALSE(alpha.isEmpty());
+
+    TPictureStore& store = TPictureStore::Instance();
+    const TShownPictureRef shown = store.Acquire(text, alpha, {100, 50});
+    const QImage& image = shown->Image();
+    ASSERT_EQ(image.size(), QSize(100, 50));
+    ASSERT_TRUE(image.hasAlphaChannel());
+    const struct {
+        int x;
+        int alpha;
+        QRgb colour; // unpremultiplied, where it shows
+    } columns[] = {
+        {10, 0, 0},
+        {24, 128, qRgb(0, 255, 0)}, // 196 .. 199 of 192 .. 199: half the line, half nothing
+        {25, 191, 0},               // 200 .. 203 green, 204 .. 207 half blue
+        {35, 128, qRgb(0, 0, 255)},
+        {80, 255, qRgb(255, 0, 0)},
+    };
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.x);
+        const QColor colour = image.pixelColor(c.x, 25);
+        EXPECT_NEAR(colour.alpha(), c.alpha, 3);
+        if (c.colour) {
+            EXPECT_NEAR(colour.red(), qRed(c.colour), 40);
+            EXPECT_NEAR(colour.green(), qGreen(c.colour), 40);
+            EXPECT_NEAR(colour.blue(), qBlue(c.colour), 40);
+        }
+    }
+    // At its full size, as every picture with an opacity read before.
+    const QImage full = store.Acquire(text, alpha, {800, 400})->Image();
+    EXPECT_EQ(full.size(), QSize(800, 400));
+    EXPECT_EQ(
+        full.pixel(10, 10),
+        TImgStr::AlphaStrToPic(TImgStr::DecodeJpeg(Base64Decode(DecompressString(text))), alpha)
+            .pixel(10, 10));
+}
+
+// Pictures no object shows are kept (an undo shows them again without decoding them), the
+// ones shown last longest, until they take more than KeptPixels: then the least recently
+// shown is let go.
+TEST(PictureStore, KeepsThePicturesShownLastWithinItsMemory)
+{
+    TPictureStore& store = TPictureStore::Instance();
+    store.Trim();
+    static_assert(TPictureStore::KeptPixels == 2 * 4096 * 4096);
+    QByteArray texts[4];
+    for (int i = 0; i < 4; ++i)
+        texts[i] = CompressString(Base64Lines(FlatJpeg(4096, 4096, 60 + 40 * i)));
+    const QSize full(4096, 4096);
+    const auto decodesOf = [&](int i) {
+        const qint64 before = store.Decodes();
+        EXPECT_EQ(store.Acquire(texts[i], {}, full)->Image().size(), full);
+        return store.Decodes() - before;
+    };
+    EXPECT_EQ(decodesOf(0), 1);
+    EXPECT_EQ(decodesOf(0), 0) << "kept while no object shows it";
+    EXPECT_EQ(decodesOf(1), 1);
+    EXPECT_EQ(decodesOf(2), 1);
+    EXPECT_EQ(store.KeptUnshownPixels(), 3 * qint64(4096) * 4096)
+        << "let go only when another is decoded";
+    EXPECT_EQ(decodesOf(3), 1);
+    EXPECT_EQ(decodesOf(2), 0);
+    EXPECT_EQ(decodesOf(1), 0);
+    EXPECT_EQ(decodesOf(0), 1) << "shown longest ago, let go";
+    EXPECT_EQ(decodesOf(3), 1) << "let go as 0 was decoded again";
+    // What an object shows stays, however much it is.
+    const TShownPictureRef shown[] = {store.Acquire(texts[0], {}, full),
+                                      store.Acquire(texts[1], {}, full),
+                                      store.Acquire(texts[2], {}, full)};
+    EXPECT_EQ(store.ShownPixels(), 3 * qint64(4096) * 4096);
+    store.Trim();
+    EXPECT_EQ(store.ShownPixels(), 3 * qint64(4096) * 4096);
+    EXPECT_EQ(store.KeptUnshownPixels(), 0);
+}

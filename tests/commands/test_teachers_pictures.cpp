@@ -1,0 +1,185 @@
+// Pictures as teachers bring them keep showing: a worksheet inserted with "插入图片" shows
+// after an undo of a later step, a redo, a copy and a reopen; pages of several worksheets or
+// screenshots open, undo, redo and reopen with every picture drawn; and a picture costs what
+// it shows: decoded no larger than it is shown, once however many objects show it.
+
+#include "codec/PictureStore.h"
+#include "commands/EditCommands.h"
+#include "document/Document.h"
+#include "document/History.h"
+#include "model/Page.h"
+#include "objects/pictures/Picture.h"
+#include "objects/points/Point.h"
+#include "support/FlatPictures.h"
+#include "support/HeadlessCommands.h"
+#include "support/PageObjects.h"
+#include "support/PhotoDocuments.h"
+#include "support/Worksheets.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The sizes the pictures of the page show their images at; the placeholder's as (0, 0).
+std::vector<QSize> Shown(const TPage& page)
+{
+    std::vector<QSize> sizes;
+    for (const TDImg* picture : AllOf<const TDImg>(page))
+        sizes.push_back(picture->Picture().cacheKey() == TDImg::ErrorPicture().cacheKey()
+                            ? QSize(0, 0)
+                            : picture->Picture().size());
+    return sizes;
+}
+
+// The steps a teacher takes after placing pictures, each followed by the check: a point
+// added and undone, redone, undone again; every picture copied; the document saved and
+// opened again.
+void ThroughUndoRedoCopyAndReopen(THeadlessCommands& c, const QString& file,
+                                  const std::function<void(const char*)>& check)
+{
+    TPage& page = c.W.Page;
+    page.Add(new TDPoint(&page, 1, 1, 0));
+    c.W.History.Restore(-1);
+    check("undo of a later point");
+    c.W.History.Restore(+1);
+    check("redo");
+    c.W.History.Restore(-1);
+    page.UnSelectALL();
+    for (TDImg* picture : AllOf<TDImg>(page))
+        picture->SetSelected(true);
+    CopyNClick(c.Context);
+    check("copied");
+    ASSERT_TRUE(c.W.Doc.Save(file));
+    THeadlessCommands reopened;
+    ASSERT_TRUE(reopened.W.Doc.LoadFromPage(file, true));
+    EXPECT_EQ(Shown(reopened.W.Page), Shown(page)) << "reopened";
+}
+
+} // namespace
+
+// A worksheet of 8000 x 6000 pixels, a clean drawing that stores a byte for about 220
+// pixels: inserted, it shows (at 4000 x 3000, the most the view uses), and so it does after
+// every later step.
+TEST(TeachersPictures, AnInsertedWorksheetShowsThroughUndoRedoCopyAndReopen)
+{
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(QStringLiteral("练习.jpg"));
+    ASSERT_TRUE(WriteWorksheet(sheet, 8000, 6000));
+    THeadlessCommands c;
+    c.Dialogs.PictureNames = {sheet};
+    N6Click(c.Context);
+    ASSERT_TRUE(c.W.Ui.Messages.isEmpty()) << c.W.Ui.Messages.join('\n').toStdString();
+    ASSERT_EQ(Shown(c.W.Page), std::vector<QSize>{QSize(4000, 3000)});
+    const TDImg* inserted = AllOf<const TDImg>(c.W.Page)[0];
+    EXPECT_EQ(QSize(inserted->TrueWidth, inserted->TrueHeight), QSize(8000, 6000));
+    // The file's own bytes are its picture text.
+    QFile file(sheet);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = CompressString(Base64Lines(file.readAll()));
+    EXPECT_EQ(inserted->PictureText(), text);
+
+    ThroughUndoRedoCopyAndReopen(
+        c, dir.filePath(QStringLiteral("练习.kvx")), [&](const char* step) {
+            SCOPED_TRACE(step);
+            for (const QSize& size : Shown(c.W.Page))
+                EXPECT_EQ(size, QSize(4000, 3000));
+            for (const TDImg* picture : AllOf<const TDImg>(c.W.Page))
+                EXPECT_EQ(picture->PictureText(), text) << "the text as it was inserted";
+        });
+}
+
+// Pages of several clean drawings shown at their size, as a document stores them: three
+// worksheets of 4000 x 3000 pixels, ten different screenshots of 3840 x 2160. Every picture
+// shows, those beyond what the page's budget holds at their size at a smaller scale, and
+// each at the same scale after every later step.
+TEST(TeachersPictures, PagesOfSeveralDrawingsShowEveryPictureThroughUndoRedoCopyAndReopen)
+{
+    const struct {
+        const char* what;
+        QSize size;
+        int count;
+    } pages[] = {
+        {"three worksheets", {4000, 3000}, 3},
+        {"ten screenshots", {3840, 2160}, 10},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.what);
+        QList<QByteArray> texts;
+        for (int i = 0; i < p.count; ++i)
+            texts << WorksheetText(p.size.width(), p.size.height(), unsigned(i + 1));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("课件.kvx"));
+        {
+            THeadlessWindow w;
+            w.Page.LoadPageFromXmlBytes(PictureRowXml(texts, p.size, p.size), true);
+            ASSERT_TRUE(w.Doc.Save(file));
+        }
+        THeadlessCommands c;
+        ASSERT_TRUE(c.W.Doc.LoadFromPage(file, true));
+        const std::vector<QSize> opened = Shown(c.W.Page);
+        ASSERT_EQ(opened.size(), std::size_t(p.count));
+        EXPECT_EQ(opened[0], p.size);
+        for (const QSize& size : opened) {
+            EXPECT_GT(size.width(), 0) << "shown, not refused";
+            EXPECT_LE(size.width(), p.size.width());
+        }
+        ThroughUndoRedoCopyAndReopen(
+            c, dir.filePath(QStringLiteral("再存.kvx")), [&](const char* step) {
+                SCOPED_TRACE(step);
+                const std::vector<QSize> now = Shown(c.W.Page);
+                ASSERT_GE(now.size(), opened.size());
+                EXPECT_EQ(std::vector<QSize>(now.begin(), now.begin() + p.count), opened);
+                for (const QSize& size : now)
+                    EXPECT_GT(size.width(), 0);
+            });
+    }
+}
+
+// A picture costs what it shows: ten different photos each shown at an eighth of their
+// size decode to that size; a page of a thousand objects of one picture of 4096 x 4096
+// pixels decodes it once, and not again when the page is read again; and shown larger, the
+// picture is decoded again larger, once, for every object that shows it.
+TEST(TeachersPictures, APictureIsDecodedOnceAtTheSizeItIsShownAt)
+{
+    TPictureStore& store = TPictureStore::Instance();
+    store.Trim();
+    QList<QByteArray> photos;
+    for (int i = 0; i < 10; ++i)
+        photos << TImgStr::PicToJpegStr(RandomPicture(1600, 1200, quint32(i + 1)));
+    {
+        THeadlessWindow w;
+        w.Page.LoadPageFromXmlBytes(PictureRowXml(photos, {1600, 1200}, {200, 150}), true);
+        for (const QSize& size : Shown(w.Page))
+            EXPECT_EQ(size, QSize(200, 150));
+        EXPECT_EQ(store.ShownPixels(), 10 * 200 * 150);
+    }
+
+    const QByteArray flat = CompressString(Base64Lines(FlatJpeg(4096, 4096)));
+    const QByteArray page = PictureRowXml(QList<QByteArray>(1000, flat), {4096, 4096}, {400, 400});
+    const qint64 decodes = store.Decodes();
+    THeadlessWindow w;
+    for (int read = 0; read < 2; ++read) {
+        w.Page.DeleteALL();
+        w.Page.LoadPageFromXmlBytes(page, true);
+        const std::vector<const TDImg*> pictures = AllOf<const TDImg>(w.Page);
+        ASSERT_EQ(pictures.size(), 1000u);
+        for (const TDImg* picture : pictures)
+            EXPECT_EQ(picture->Picture().cacheKey(), pictures[0]->Picture().cacheKey());
+        EXPECT_EQ(pictures[0]->Picture().size(), QSize(512, 512));
+        EXPECT_EQ(store.Decodes(), decodes + 1) << read;
+    }
+
+    // The view shows them four times as large: decoded again once, at half their size.
+    w.View.Parts().GLCamera1->FocalLength = 2000;
+    w.Page.UpdateProperty();
+    EXPECT_EQ(store.Decodes(), decodes + 2);
+    for (const TDImg* picture : AllOf<const TDImg>(w.Page))
+        EXPECT_EQ(picture->Picture().size(), QSize(2048, 2048));
+    w.Page.UpdateProperty();
+    EXPECT_EQ(store.Decodes(), decodes + 2);
+}
