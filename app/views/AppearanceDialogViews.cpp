@@ -1,5 +1,6 @@
 #include "app/views/AppearanceDialogViews.h"
 
+#include "app/KeyboardReturn.h"
 #include "app/views/DialogWidgets.h"
 
 #include <QCheckBox>
@@ -333,7 +334,9 @@ void TColorGridView::OtherColor()
     if (ChooseColor) {
         chosen = ChooseColor();
     } else {
-        const QColor color = QColorDialog::getColor(ToQColor(FGrid.AColor), this);
+        const QColor color = RunAndGiveKeyboardBack(this, [&](QWidget* parent) {
+            return QColorDialog::getColor(ToQColor(FGrid.AColor), parent);
+        });
         if (color.isValid())
             chosen = FromQColor(color);
     }
