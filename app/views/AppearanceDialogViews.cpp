@@ -283,7 +283,7 @@ void TPlaneDialogView::FromState()
 TColorGridView::TColorGridView(QWidget* parent, TDialogServices& services,
                                std::function<void()> afterTake)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), FGrid(services),
-      FAfterTake(std::move(afterTake))
+      FAfterTake(std::move(afterTake)), FOpener(parent)
 {
     setObjectName(QStringLiteral("ColorForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -324,7 +324,13 @@ void TColorGridView::Take(TColor color)
     FGrid.Take(color);
     if (FAfterTake)
         FAfterTake();
+    Done();
+}
+
+void TColorGridView::Done()
+{
     close(); // released later, by the event loop
+    FOpener.GiveBack();
 }
 
 void TColorGridView::OtherColor()
@@ -346,7 +352,7 @@ void TColorGridView::OtherColor()
         return;
     }
     FGrid.Cancel();
-    close();
+    Done();
 }
 
 bool TColorGridView::event(QEvent* event)

@@ -2,8 +2,8 @@
 // over, with no click in between. The file dialogs of "打开", "另存为" and "插入图片", the
 // save dialog of a new lesson's first "保存", the colour dialog, the boxes of "正n边形", a
 // message and the "关于" splash give it back to the main window: Ctrl+S saves, Page Up
-// zooms, F11 shows the page full screen. The colour and font dialogs of "编辑点" give it back
-// to that dialog: Esc closes it.
+// zooms, F11 shows the page full screen; so does the colour grid of "填充颜色", closed by a
+// choice. The colour and font dialogs of "编辑点" give it back to that dialog: Esc closes it.
 //
 // Under the virtual X server no desktop offers a file dialog of its own, so the program
 // shows Qt's, which the tests fill in as the user does. Without a window manager nobody
@@ -15,6 +15,7 @@
 #include "app/MainForm.h"
 #include "app/MainViewContext.h"
 #include "app/PreloadForm.h"
+#include "dialogs/AppearanceDialogs.h"
 #include "document/Document.h"
 #include "document/History.h"
 #include "model/Page.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
@@ -391,6 +393,58 @@ TEST_F(KeyboardBackFocusWindowTest, ColourAndFontDialogsOfADialog)
                       EXPECT_EQ(QApplication::focusWidget(), button);
                       PressEsc(dialog);
                   }});
+    }
+}
+
+// "填充颜色" of the selection opens the colour grid: a swatch taken, or "其它颜色" with a
+// colour chosen or cancelled in the colour dialog, and the grid closes, giving the keyboard
+// back to the main window.
+TEST_F(KeyboardBackFocusWindowTest, ColourGrid)
+{
+    auto* a = new TDPoint(&Page(), 1, 1, 0);
+    Page().Add(a);
+    const auto openGrid = [&] {
+        a->SetSelected(true);
+        Form.Action(QStringLiteral("ColorBrushN"))->trigger();
+        QPointer<QWidget> grid = ShownWindow("ColorForm");
+        EXPECT_TRUE(grid && QTest::qWaitFor([&] { return grid->isActiveWindow(); }, 3000))
+            << "the grid did not open with the keyboard";
+        return grid;
+    };
+    const auto click = [](QWidget* grid, const char* name) {
+        QTest::mouseClick(grid->findChild<QAbstractButton*>(QLatin1String(name)), Qt::LeftButton);
+    };
+    const TAnswer chooseRed = [](QWidget* window) {
+        auto* dialog = qobject_cast<QColorDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setCurrentColor(Qt::red);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    };
+    const struct {
+        const char* Name;
+        std::function<void(QWidget*)> Answer; // on the grid
+        QColor Fill;
+        std::function<void()> Key;
+    } cases[] = {
+        {"a swatch", [&](QWidget* grid) { click(grid, "Swatch9"); },
+         ToQColor(TColorGrid::Colors()[9]), [this] { PageUpZooms(); }},
+        {"其它颜色, red",
+         [&](QWidget* grid) { WhenModal([&] { click(grid, "OtherColor"); }, {chooseRed}); },
+         QColor(Qt::red), [this] { F11ShowsFullScreen(); }},
+        {"其它颜色, Esc",
+         [&](QWidget* grid) { WhenModal([&] { click(grid, "OtherColor"); }, {PressEsc}); },
+         QColor(Qt::red), [this] { CtrlSSaves(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QPointer<QWidget> grid = openGrid();
+        ASSERT_TRUE(grid);
+        c.Answer(grid);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(!grid || !grid->isVisible()) << "the grid closed";
+        EXPECT_EQ(ToQColor(a->BrushColor()), c.Fill);
+        c.Key();
     }
 }
 
