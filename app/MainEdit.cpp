@@ -6,6 +6,7 @@
 #include "app/MainForm.h"
 
 #include "app/GLSceneViewer.h"
+#include "app/KeyboardReturn.h"
 #include "commands/EditCommands.h"
 #include "model/Page.h"
 #include "objects/points/Line.h"
@@ -129,7 +130,8 @@ void TMainForm::PreparePopups()
 
 std::optional<TColor> TMainForm::AskColor(TColor initial)
 {
-    const QColor colour = QColorDialog::getColor(ToQColor(initial), this);
+    const QColor colour = RunAndGiveKeyboardBack(
+        this, [&](QWidget* parent) { return QColorDialog::getColor(ToQColor(initial), parent); });
     if (!colour.isValid())
         return std::nullopt;
     return FromQColor(colour);
@@ -137,10 +139,12 @@ std::optional<TColor> TMainForm::AskColor(TColor initial)
 
 std::optional<QString> TMainForm::AskPictureFileName()
 {
-    const QString file = QFileDialog::getOpenFileName(
-        this, {}, {},
-        QStringLiteral("All(*.jpg *.jpeg *.bmp *.ico);;JPEG Image File (*.jpg);;"
-                       "JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;Icons (*.ico)"));
+    const QString file = RunAndGiveKeyboardBack(this, [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(
+            parent, {}, {},
+            QStringLiteral("All(*.jpg *.jpeg *.bmp *.ico);;JPEG Image File (*.jpg);;"
+                           "JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;Icons (*.ico)"));
+    });
     if (file.isEmpty())
         return std::nullopt;
     return file;

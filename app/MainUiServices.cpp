@@ -6,6 +6,7 @@
 #include "app/views/PageManagerView.h"
 
 #include "app/FileAssociation.h"
+#include "app/KeyboardReturn.h"
 #include "app/KorvexApplication.h"
 #include "document/Document.h"
 #include "document/History.h"
@@ -65,63 +66,25 @@ QString ProposedPath(const QString& proposed)
     return CleanFileName(proposed);
 }
 
-// Where a message or a question belongs: to the dialog the user is working in when it
-// raises one (a refused "确定", a button of the dialog), else to the main window. The box
-// is the owner's child and modal; when it closes, the owner gets the keyboard back in the
-// widget that had it, so Enter and Esc go on working in the dialog.
-class TMessageOwner {
-public:
-    explicit TMessageOwner(QWidget* mainWindow) : FWindow(mainWindow)
-    {
-        QWidget* active = QApplication::activeModalWidget();
-        if (!active)
-            active = QApplication::activeWindow();
-        if (active && active != mainWindow && active->isVisible() &&
-            qobject_cast<QDialog*>(active) && !qobject_cast<QMessageBox*>(active))
-            FWindow = active;
-        QWidget* focus = QApplication::focusWidget();
-        FFocus = focus && focus->window() == FWindow ? focus : FWindow->focusWidget();
-    }
-
-    // The parent of the box: the owner while it is shown, else the main window.
-    QWidget* Window(QWidget* mainWindow) const
-    {
-        return FWindow && FWindow->isVisible() ? FWindow.data() : mainWindow;
-    }
-
-    // Once the box has closed.
-    void GiveKeyboardBack() const
-    {
-        if (!FWindow || !FWindow->isVisible())
-            return;
-        FWindow->activateWindow();
-        if (FFocus && FFocus->window() == FWindow && FFocus->isVisible() && FFocus->isEnabled())
-            FFocus->setFocus(Qt::OtherFocusReason);
-    }
-
-private:
-    QPointer<QWidget> FWindow;
-    QPointer<QWidget> FFocus;
-};
-
 // Messages and questions show no icon beside their text, as every window of the program;
 // only the error boxes keep theirs, so that an error is not taken for a message.
 constexpr QMessageBox::Icon kMessageIcon = QMessageBox::NoIcon;
 
 // A message box opened once the current handler has returned, over the window that raised
-// it; onGone runs when it has closed, and again when it is deleted (also with its window,
-// unclosed).
+// it (the dialog the user works in, else the main window), modal; when it has closed, that
+// window has the keyboard back in the widget that had it, so Enter and Esc go on working in
+// a dialog. onGone runs when it has closed, and again when it is deleted (also with its
+// window, unclosed).
 void ShowBox(QWidget* mainWindow, QMessageBox::Icon icon, const QString& text,
              const std::function<void()>& onGone)
 {
-    const TMessageOwner owner(mainWindow);
+    const TKeyboardReturn owner(mainWindow);
     QTimer::singleShot(0, mainWindow, [mainWindow, owner, icon, text, onGone] {
         auto* box = new QMessageBox(icon, QCoreApplication::applicationName(), text,
-                                    QMessageBox::Ok, owner.Window(mainWindow));
+                                    QMessageBox::Ok, owner.Parent());
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::ApplicationModal);
-        QObject::connect(box, &QDialog::finished, mainWindow,
-                         [owner] { owner.GiveKeyboardBack(); });
+        QObject::connect(box, &QDialog::finished, mainWindow, [owner] { owner.GiveBack(); });
         if (onGone) {
             QObject::connect(box, &QDialog::finished, mainWindow, onGone);
             QObject::connect(box, &QObject::destroyed, mainWindow, onGone);
@@ -135,12 +98,11 @@ void ShowBox(QWidget* mainWindow, QMessageBox::Icon icon, const QString& text,
 QMessageBox::StandardButton Ask(QWidget* mainWindow, const QString& caption, const QString& text,
                                 QMessageBox::StandardButtons buttons)
 {
-    const TMessageOwner owner(mainWindow);
-    QMessageBox box(kMessageIcon, caption, text, buttons, owner.Window(mainWindow));
-    box.exec();
-    const QMessageBox::StandardButton answer = box.standardButton(box.clickedButton());
-    owner.GiveKeyboardBack();
-    return answer;
+    return RunAndGiveKeyboardBack(mainWindow, [&](QWidget* parent) {
+        QMessageBox box(kMessageIcon, caption, text, buttons, parent);
+        box.exec();
+        return box.standardButton(box.clickedButton());
+    });
 }
 
 } // namespace
@@ -183,11 +145,10 @@ bool TMainForm::AskOkCancel(const QString& text, const QString& caption)
 std::optional<QString> TMainForm::AskText(const QString& caption, const QString& prompt,
                                           const QString& text)
 {
-    const TMessageOwner owner(this);
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(owner.Window(this), caption, prompt, QLineEdit::Normal, text, &ok);
-    owner.GiveKeyboardBack();
+    const QString answer = RunAndGiveKeyboardBack(this, [&](QWidget* parent) {
+        return QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, text, &ok);
+    });
     if (!ok)
         return std::nullopt;
     return answer;
@@ -201,21 +162,26 @@ void TMainForm::ShowPageManager()
 
 std::optional<QString> TMainForm::AskSaveFileName(const QString& proposed)
 {
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(NameFilters(QString::fromUtf16(KorvexFileFilter)));
-    dialog.setDefaultSuffix(QStringLiteral("kvx"));
-    dialog.selectFile(ProposedPath(proposed));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().front();
+    return RunAndGiveKeyboardBack(this, [&](QWidget* parent) -> std::optional<QString> {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(NameFilters(QString::fromUtf16(KorvexFileFilter)));
+        dialog.setDefaultSuffix(QStringLiteral("kvx"));
+        dialog.selectFile(ProposedPath(proposed));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().front();
+    });
 }
 
 std::optional<QString> TMainForm::AskOpenFileName()
 {
-    const QString file = QFileDialog::getOpenFileName(
-        this, {}, {}, NameFilters(QString::fromUtf16(KorvexFileFilter)).join(QStringLiteral(";;")));
+    const QString file = RunAndGiveKeyboardBack(this, [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(
+            parent, {}, {},
+            NameFilters(QString::fromUtf16(KorvexFileFilter)).join(QStringLiteral(";;")));
+    });
     if (file.isEmpty())
         return std::nullopt;
     return file;

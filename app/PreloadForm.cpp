@@ -1,5 +1,7 @@
 #include "app/PreloadForm.h"
 
+#include "app/KeyboardReturn.h"
+
 #include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -76,7 +78,9 @@ void TPreloadForm::mousePressEvent(QMouseEvent*)
 
 void ShowPreloadFormModal(QWidget* parent)
 {
-    if (!PreloadForm)
-        PreloadForm = new TPreloadForm(parent);
-    PreloadForm->exec();
+    RunAndGiveKeyboardBack(parent, [](QWidget* over) {
+        if (!PreloadForm)
+            PreloadForm = new TPreloadForm(over);
+        PreloadForm->exec();
+    });
 }

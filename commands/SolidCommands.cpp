@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -185,28 +186,28 @@ void n27Click(TCommandContext& context)
     if (!LivePage(context))
         return;
     const QString caption = QStringLiteral("n边形");
-    const QString sides =
-        context.Dialogs()
-            .AskText(caption, QStringLiteral("请输入边数...         "), QStringLiteral("6"))
-            .value_or(QStringLiteral("6"));
-    if (sides.isEmpty()) {
+    // Either box cancelled: the user wants no polygon.
+    const std::optional<QString> sides = context.Dialogs().AskText(
+        caption, QStringLiteral("请输入边数...         "), QStringLiteral("6"));
+    if (!sides)
+        return;
+    if (sides->isEmpty()) {
         Message(context, QStringLiteral("没有输入边数!"));
         return;
     }
-    const QString defaultRadius = FloatToText(kSqrt8);
-    const QString radius =
-        context.Dialogs()
-            .AskText(caption, QStringLiteral("请输入半径...         "), defaultRadius)
-            .value_or(defaultRadius);
-    if (radius.isEmpty()) {
+    const std::optional<QString> radius = context.Dialogs().AskText(
+        caption, QStringLiteral("请输入半径...         "), FloatToText(kSqrt8));
+    if (!radius)
+        return;
+    if (radius->isEmpty()) {
         Message(context, QStringLiteral("没有输入半径!"));
         return;
     }
     bool ok = false;
-    int n = sides.trimmed().toInt(&ok);
+    int n = sides->trimmed().toInt(&ok);
     if (!ok)
         n = 4;
-    double r = radius.trimmed().toDouble(&ok);
+    double r = radius->trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(r))
         r = kSqrt8;
     if (n < kMinPolygonSides || n > kMaxPolygonSides) {

@@ -44,7 +44,7 @@ void N66Click(TCommandContext& context);
 // and the segments round it; one snapshot "添加" + n + "多边形".
 void AddnShape(TCommandContext& context, int n, float r);
 // "正n边形": asks for the side count and the radius; a count outside 3 .. kMaxPolygonSides
-// is refused.
+// is refused, and either box cancelled builds nothing.
 void n27Click(TCommandContext& context);
 constexpr int kMinPolygonSides = 3;
 constexpr int kMaxPolygonSides = 1000;

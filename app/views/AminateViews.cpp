@@ -1,5 +1,6 @@
 #include "app/views/AminateViews.h"
 
+#include "app/KeyboardReturn.h"
 #include "dialogs/PickRouter.h"
 #include "objects/animation/AminateMore.h"
 
@@ -187,7 +188,8 @@ void TAminateColorDialogView::Show(TDAminateColor* animation)
 void TAminateColorDialogView::PickColour(TColor& colour)
 {
     ToState();
-    const QColor chosen = QColorDialog::getColor(ToQColor(colour), this);
+    const QColor chosen = RunAndGiveKeyboardBack(
+        this, [&](QWidget* parent) { return QColorDialog::getColor(ToQColor(colour), parent); });
     if (chosen.isValid())
         colour = FromQColor(chosen);
     FromState();

@@ -1,5 +1,6 @@
 #include "app/views/AppearanceDialogViews.h"
 
+#include "app/KeyboardReturn.h"
 #include "app/views/DialogWidgets.h"
 
 #include <QCheckBox>
@@ -282,7 +283,7 @@ void TPlaneDialogView::FromState()
 TColorGridView::TColorGridView(QWidget* parent, TDialogServices& services,
                                std::function<void()> afterTake)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), FGrid(services),
-      FAfterTake(std::move(afterTake))
+      FAfterTake(std::move(afterTake)), FOpener(parent)
 {
     setObjectName(QStringLiteral("ColorForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -323,7 +324,13 @@ void TColorGridView::Take(TColor color)
     FGrid.Take(color);
     if (FAfterTake)
         FAfterTake();
+    Done();
+}
+
+void TColorGridView::Done()
+{
     close(); // released later, by the event loop
+    FOpener.GiveBack();
 }
 
 void TColorGridView::OtherColor()
@@ -333,7 +340,9 @@ void TColorGridView::OtherColor()
     if (ChooseColor) {
         chosen = ChooseColor();
     } else {
-        const QColor color = QColorDialog::getColor(ToQColor(FGrid.AColor), this);
+        const QColor color = RunAndGiveKeyboardBack(this, [&](QWidget* parent) {
+            return QColorDialog::getColor(ToQColor(FGrid.AColor), parent);
+        });
         if (color.isValid())
             chosen = FromQColor(color);
     }
@@ -343,7 +352,7 @@ void TColorGridView::OtherColor()
         return;
     }
     FGrid.Cancel();
-    close();
+    Done();
 }
 
 bool TColorGridView::event(QEvent* event)

@@ -1,11 +1,13 @@
 #pragma once
 // The windows of the appearance dialogs: the line-style dialog and the plane dialog
-// (modal) and the colour grid (a borderless popup that closes when it loses activation).
+// (modal) and the colour grid (a borderless popup that closes when it loses activation, and
+// gives the keyboard back to the window it was opened over when it closes on a choice).
 // Each copies its widgets into its presenter's state before an action and back after it;
 // all are released when they close.
 
 #include "dialogs/AppearanceDialogs.h"
 
+#include "app/KeyboardReturn.h"
 #include "app/views/DialogViewBase.h"
 #include <QFrame>
 
@@ -101,9 +103,14 @@ protected:
 
 private:
     void Take(TColor color);
+    // Closes the popup once it is done, and gives the keyboard back to the window it was
+    // opened over.
+    void Done();
 
     TColorGrid FGrid;
     std::function<void()> FAfterTake;
+    // The window the popup was opened over (noted when it is made, just before it shows).
+    TKeyboardReturn FOpener;
     // The colour dialog of "其它颜色" is open: losing activation to it keeps the popup.
     bool FChoosing = false;
 };

@@ -4,6 +4,7 @@
 // (drop-down lists) and the conversion between a stored font and the font dialog's font.
 // Header-only.
 
+#include "app/KeyboardReturn.h"
 #include "model/Types.h"
 
 #include <QColorDialog>
@@ -22,7 +23,9 @@ public:
         setObjectName(QString::fromLatin1(name));
         setMinimumWidth(80);
         connect(this, &QPushButton::clicked, this, [this] {
-            const QColor chosen = QColorDialog::getColor(ToQColor(FColor), this);
+            const QColor chosen = RunAndGiveKeyboardBack(this, [this](QWidget* parent) {
+                return QColorDialog::getColor(ToQColor(FColor), parent);
+            });
             if (chosen.isValid())
                 Pick(FromQColor(chosen));
         });

@@ -1,5 +1,6 @@
 #include "app/views/PropertyDialogViews.h"
 
+#include "app/KeyboardReturn.h"
 #include "app/views/DialogWidgets.h"
 #include "objects/points/Point.h"
 #include "objects/points/TextOnObj.h"
@@ -135,7 +136,8 @@ void TPointDialogView::MoreFonts()
         return;
     bool ok = false;
     const TFont base = point->Font();
-    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(base), this);
+    const QFont chosen = RunAndGiveKeyboardBack(
+        this, [&](QWidget* parent) { return QFontDialog::getFont(&ok, ToQFont(base), parent); });
     if (!ok)
         return;
     ToState();
@@ -209,7 +211,9 @@ TLabelDialogView::TLabelDialogView(QWidget* parent, TDialogServices& services,
             return;
         bool ok = false;
         const TFont base = label->Font();
-        const QFont chosen = QFontDialog::getFont(&ok, ToQFont(base), this);
+        const QFont chosen = RunAndGiveKeyboardBack(this, [&](QWidget* parent) {
+            return QFontDialog::getFont(&ok, ToQFont(base), parent);
+        });
         if (ok)
             FDialog.SetFont(FromQFont(chosen, base));
     });

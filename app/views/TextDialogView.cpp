@@ -1,5 +1,6 @@
 #include "app/views/TextDialogView.h"
 
+#include "app/KeyboardReturn.h"
 #include "app/views/DialogWidgets.h"
 
 #include <QCheckBox>
@@ -95,7 +96,9 @@ TAddTextForm::TAddTextForm(QWidget* parent, TDialogServices& services, std::func
     connect(Button3, &QPushButton::clicked, this, [this] {
         ToState();
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, QtFont(FDialog.State.Font), this);
+        const QFont chosen = RunAndGiveKeyboardBack(this, [&](QWidget* parent) {
+            return QFontDialog::getFont(&ok, QtFont(FDialog.State.Font), parent);
+        });
         if (!ok)
             return;
         TFont& f = FDialog.State.Font;

@@ -4,6 +4,7 @@
 // and the history unchanged); the polygons' corners; every template inserted, undone and
 // redone.
 
+#include "codec/ValueText.h"
 #include "commands/SolidCommands.h"
 #include "document/History.h"
 #include "objects/points/Line2P.h"
@@ -160,13 +161,42 @@ TEST(SolidCommands, Polygons)
         {"正三角形", handler(0), {}, Polygon(3), nullptr, "添加3多边形"},
         {"正六边形", handler(3), {}, Polygon(6), nullptr, "添加6多边形"},
         {"正n边形", n27Click, {}, Polygon(7), nullptr, "添加7多边形", {"7", "2"}},
-        {"正n边形, cancelled boxes", n27Click, {}, Polygon(6), nullptr, "添加6多边形"},
         {"正n边形, no number of sides", n27Click, {}, Polygon(4), nullptr, nullptr, {"x", "2"}},
         {"正n边形, no sides", n27Click, {}, {}, "没有输入边数!", nullptr, {""}},
         {"正n边形, no radius", n27Click, {}, {}, "没有输入半径!", nullptr, {"5", ""}},
         {"正n边形, 2 sides", n27Click, {}, {}, "边数必须在3到1000之间", nullptr, {"2", "3"}},
         {"正n边形, 1001 sides", n27Click, {}, {}, "边数必须在3到1000之间", nullptr, {"1001", "3"}},
     });
+}
+
+// Cancelling the side count builds nothing and asks for no radius; cancelling the radius
+// builds nothing either.
+TEST(SolidCommands, CancelledPolygonBoxesBuildNothing)
+{
+    const struct {
+        const char* Name;
+        std::vector<QString> Texts;
+        QStringList Asked;
+    } cases[] = {
+        {"side count", {}, {QStringLiteral("n边形: 请输入边数...         6")}},
+        {"radius",
+         {QStringLiteral("5")},
+         {QStringLiteral("n边形: 请输入边数...         6"),
+          QStringLiteral("n边形: 请输入半径...         ") + FloatToText(std::sqrt(8.0))}},
+    };
+    for (const auto& c : cases) {
+        TFigure f;
+        for (const QString& text : c.Texts)
+            f.C.Dialogs.Texts.push_back(text);
+        const int count = f.C.W.Page.Count();
+        const int snapshots = f.C.W.History.Count();
+        n27Click(f.C.Context);
+        EXPECT_EQ(f.C.Dialogs.Questions, c.Asked) << c.Name;
+        EXPECT_EQ(f.C.W.Page.Count(), count) << c.Name;
+        EXPECT_EQ(f.C.W.History.Count(), snapshots) << c.Name;
+        EXPECT_TRUE(f.C.W.Ui.Messages.isEmpty()) << c.Name;
+        EXPECT_TRUE(f.C.W.History.BackupEnable()) << c.Name;
+    }
 }
 
 TEST(SolidCommands, PolygonCorners)

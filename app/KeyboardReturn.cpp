@@ -1,0 +1,34 @@
+#include "app/KeyboardReturn.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+TKeyboardReturn::TKeyboardReturn(QWidget* window)
+    : FFallback(window), FWindow(window ? window->window() : nullptr)
+{
+    QWidget* active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    if (active && active != FWindow && active->isVisible() && qobject_cast<QDialog*>(active) &&
+        !qobject_cast<QMessageBox*>(active))
+        FWindow = active;
+    if (!FWindow)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    FFocus = focus && focus->window() == FWindow ? focus : FWindow->focusWidget();
+}
+
+QWidget* TKeyboardReturn::Parent() const
+{
+    return FWindow && FWindow->isVisible() ? FWindow.data() : FFallback.data();
+}
+
+void TKeyboardReturn::GiveBack() const
+{
+    if (!FWindow || !FWindow->isVisible())
+        return;
+    FWindow->activateWindow();
+    if (FFocus && FFocus->window() == FWindow && FFocus->isVisible() && FFocus->isEnabled())
+        FFocus->setFocus(Qt::OtherFocusReason);
+}
