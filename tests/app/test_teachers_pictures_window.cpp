@@ -1,0 +1,194 @@
+// Pictures as teachers bring them, in the real window: a worksheet of 8000 x 6000 pixels
+// inserted with "插入图片" is drawn, and stays drawn after the undo of a later point, a redo,
+// "复制到..." and Ctrl+S and Ctrl+O; a worksheet pasted from the clipboard stays drawn after
+// an undo; a file the program does not take as a picture inserts nothing and says why.
+
+#include "AppFixture.h"
+#include "app/GLSceneViewer.h"
+#include "app/MainForm.h"
+#include "codec/ImageUnit.h"
+#include "model/Page.h"
+#include "objects/pictures/Picture.h"
+#include "support/PageObjects.h"
+#include "support/Worksheets.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The main window with the teacher's answers scripted.
+class TAnsweringForm : public TOpeningForm {
+public:
+    std::optional<QString> AskPictureFileName() override { return PictureName; }
+    std::optional<QString> AskSaveFileName(const QString&) override { return SaveName; }
+    TAnswer AskYesNoCancel(const QString&, const QString&) override { return TAnswer::No; }
+
+    QString PictureName;
+    QString SaveName;
+};
+
+// What a part of the view shows of a worksheet: its white, its dark words, and the red of
+// the placeholder of a picture that cannot be read.
+struct TInk {
+    int White = 0, Dark = 0, Red = 0;
+};
+
+TInk InkOf(const QImage& view, const QRect& part)
+{
+    TInk ink;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QRgb c = view.pixel(x, y);
+            if (qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 230)
+                ++ink.White;
+            else if (qRed(c) < 140 && qGreen(c) < 140 && qBlue(c) < 140)
+                ++ink.Dark;
+            else if (qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90)
+                ++ink.Red;
+        }
+    return ink;
+}
+
+class TeachersPicturesWindowTest : public ::testing::Test, private TWithApp {
+protected:
+    TeachersPicturesWindowTest() { ShowActive(Form, {800, 600}); }
+    ~TeachersPicturesWindowTest() override { CloseMessageBoxes(); }
+
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        SendKey(Form, key, mods);
+        QCoreApplication::processEvents();
+    }
+    void Trigger(const char* name)
+    {
+        Form.Action(QString::fromLatin1(name))->trigger();
+        QCoreApplication::processEvents();
+    }
+    // Clicks the view at a window pixel with the tool of the button.
+    void ClickWith(QAbstractButton* tool, QPoint at)
+    {
+        tool->click();
+        SendMouseMove(Form.GLSceneViewer1(), at);
+        QTest::mouseClick(&Form.GLSceneViewer1(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    QImage View(const char* shot)
+    {
+        Form.GLSceneViewer1().update();
+        return ViewShot(Form.GLSceneViewer1(), QString::fromLatin1(shot));
+    }
+    // The worksheet inserted at (20, 20) and shown at its size covers the view: its left
+    // margin (400 pixels) white, its first rows of words (from 400 pixels in, 33 pixels
+    // down, every 100 pixels; a copy lies 5 pixels further) dark.
+    void ExpectWorksheet(const char* shot)
+    {
+        SCOPED_TRACE(shot);
+        const QImage view = View(shot);
+        ASSERT_GE(view.height(), 450);
+        const TInk margin = InkOf(view, QRect(30, 30, 350, 400));
+        EXPECT_GT(margin.White, 350 * 400 * 9 / 10);
+        EXPECT_EQ(margin.Red, 0) << "no placeholder";
+        const TInk words = InkOf(view, QRect(430, 44, 300, 20));
+        EXPECT_GT(words.Dark, 300) << "the first row of words";
+        const TInk next = InkOf(view, QRect(430, 144, 300, 20));
+        EXPECT_GT(next.Dark, 300) << "the second row of words";
+    }
+    std::vector<const TDImg*> Pictures() { return AllOf<const TDImg>(Form.Page()); }
+
+    QTemporaryDir Dir;
+    TAnsweringForm Form;
+};
+
+} // namespace
+
+TEST_F(TeachersPicturesWindowTest, AnInsertedWorksheetStaysDrawnThroughUndoRedoCopyAndReopen)
+{
+    Form.PictureName = Dir.filePath(QStringLiteral("练习.jpg"));
+    ASSERT_TRUE(WriteWorksheet(Form.PictureName, 8000, 6000));
+    Trigger("N6");
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    ASSERT_EQ(Pictures().size(), 1u);
+    ExpectWorksheet("worksheet-inserted");
+
+    // A point placed on it, then taken back and put again.
+    ClickWith(Form.PointBtn, {600, 400});
+    ASSERT_EQ(Form.Page().Count(), 2);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Form.Page().Count(), 1);
+    ExpectWorksheet("worksheet-undone");
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(Form.Page().Count(), 2);
+    ExpectWorksheet("worksheet-redone");
+
+    // Copied beside itself.
+    ClickWith(Form.SelectBtn, {200, 300});
+    ASSERT_TRUE(Pictures()[0]->Selected());
+    Trigger("CopyN");
+    ASSERT_EQ(Pictures().size(), 2u);
+    ExpectWorksheet("worksheet-copied");
+    for (const TDImg* picture : Pictures())
+        EXPECT_EQ(picture->Picture().size(), QSize(4000, 3000));
+
+    // Saved, a new lesson, and opened again.
+    Form.SaveName = Dir.filePath(QStringLiteral("练习.kvx"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    Trigger("ID_FILE_NEW");
+    ASSERT_EQ(Form.Page().Count(), 0);
+    Form.OpenName = Form.SaveName;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Pictures().size(), 2u);
+    ExpectWorksheet("worksheet-reopened");
+}
+
+TEST_F(TeachersPicturesWindowTest, AFileThatIsNoPictureInsertsNothingAndSaysWhy)
+{
+    QImage green(60, 40, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QString png = Dir.filePath(QStringLiteral("绿.png"));
+    ASSERT_TRUE(green.save(png));
+    const QString damaged = Dir.filePath(QStringLiteral("坏.jpg"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    for (const QString& file : {png, damaged}) {
+        SCOPED_TRACE(file.toStdString());
+        Form.PictureName = file;
+        Trigger("N6");
+        EXPECT_TRUE(Pictures().empty());
+        const QStringList texts = MessageBoxTexts();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("装载图象文件") + file))
+            << texts[0].toStdString();
+        CloseMessageBoxes();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Pasting takes the system clipboard, which window tests running side by side share: ctest
+// runs the Clipboard fixtures one at a time.
+class ClipboardTeachersPicturesWindowTest : public TeachersPicturesWindowTest {};
+
+TEST_F(ClipboardTeachersPicturesWindowTest, APastedWorksheetStaysDrawnAfterAnUndo)
+{
+    QApplication::clipboard()->setImage(TImgStr::DecodeJpeg(WorksheetJpeg(8000, 6000)));
+    // Pasted where the view was last clicked: its top-left corner.
+    ClickWith(Form.SelectBtn, {20, 20});
+    Trigger("PasteN");
+    ASSERT_EQ(Pictures().size(), 1u);
+    ExpectWorksheet("worksheet-pasted");
+    ClickWith(Form.PointBtn, {600, 400});
+    ASSERT_EQ(Form.Page().Count(), 2);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Form.Page().Count(), 1);
+    ExpectWorksheet("worksheet-pasted-undone");
+    QApplication::clipboard()->clear();
+}
