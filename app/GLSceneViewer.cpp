@@ -749,9 +749,11 @@ void PaintSprite(QPainter& painter, const TGLHUDSprite& sprite, const TGLMateria
     painter.translate(rect.center());
     painter.rotate(-sprite.Rotation); // counter-clockwise on a y-down screen
     painter.setOpacity(diffuse.w());
-    if (image)
+    if (image) {
+        // Mirrored within its box.
+        painter.scale(sprite.MirrorU ? -1 : 1, sprite.MirrorV ? -1 : 1);
         painter.drawImage(box, *image);
-    else
+    } else
         painter.fillRect(box, ToColor(diffuse));
     painter.restore();
 }
@@ -1269,6 +1271,8 @@ void AddSpriteQuad(std::vector<TSpriteVertex>& quads, const TGLHUDSprite& sprite
     QTransform place;
     place.translate(rect.center().x(), rect.center().y());
     place.rotate(-sprite.Rotation); // counter-clockwise on a y-down screen
+    // Mirrored within its box: each texel goes to the mirrored place.
+    place.scale(sprite.MirrorU ? -1 : 1, sprite.MirrorV ? -1 : 1);
     if (entry.Part.isEmpty())
         return;
     const float su = 1.0f / float(page.width()), sv = 1.0f / float(page.height());
