@@ -1,6 +1,11 @@
-// Mirrored sprites and pictures show their image mirrored, in the real window, whether the
-// image is small (drawn from the texture pages) or large. Set KORVEX_SHOTS to a folder to
-// keep the pictures.
+// Pictures that show one image share what the renderer makes of it, in the real window: the
+// image is uploaded once as a sprite (into the texture pages, or into a texture of its own
+// when it is too large for them) and once as the texture of the quads that lie in planes,
+// however many pictures and nodes show it; a click on the empty view, a property pass that
+// sets every texture again and an undo-like replacement of every picture by new ones
+// showing the same image upload nothing; once nothing shows the image, it is let go.
+// Mirrored sprites and pictures show their image mirrored, small (from the texture pages)
+// and large. Set KORVEX_SHOTS to a folder to keep the pictures.
 
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
@@ -14,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QTest>
 
 #include <memory>
 #include <vector>
@@ -39,7 +45,7 @@ bool Near(const QColor& a, const QColor& b)
 }
 
 // The sizes of image that take each path of the renderer: a sprite of the first is stored
-// in the texture pages, one of the second (over 512 pixels) is drawn otherwise.
+// in the texture pages, one of the second (over 512 pixels) is drawn from its own texture.
 const QSize kSmall(64, 48);
 const QSize kLarge(640, 480);
 // The window size of the pictures that show them.
@@ -48,7 +54,7 @@ constexpr int kShownHeight = 72;
 
 class PictureTexturesWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    // Four planes for pictures to lie in.
+    // Four planes for pictures to lie in, drawn once with their names before a test counts.
     PictureTexturesWindowTest()
     {
         ShowActive(Form, {1000, 700});
@@ -101,6 +107,34 @@ protected:
         sprite->EditMaterial().Texture.SetImage(image);
         return sprite;
     }
+    // A textured quad of the image the test sets up itself, in the plane z = 0 at (x, y).
+    TGLPictureQuad* Quad(float x, float y, const QImage& image)
+    {
+        auto* quad = new TGLPictureQuad(Root());
+        Nodes.emplace_back(quad);
+        quad->SetPosition(x, y, 0);
+        quad->SetSize(1.5f, 1);
+        TGLMaterial& m = quad->EditMaterial();
+        m.Texture.Enabled = true;
+        m.Texture.SetImage(image);
+        m.FaceCulling = TGLFaceCulling::NoCull;
+        return quad;
+    }
+    // Many pictures and nodes showing the image: free pictures, pictures in planes, mirrored
+    // sprites and quads.
+    void ShowMany(const QImage& image)
+    {
+        for (int i = 0; i < 12; ++i)
+            Picture({20 + 110 * (i % 6), 20 + 90 * (i / 6)}, image);
+        for (int i = 0; i < 6; ++i)
+            Picture({0, 0}, image, Planes[std::size_t(i % 4)]);
+        for (int i = 0; i < 4; ++i)
+            Sprite({70 + 110 * i, 330}, image, i % 2 == 1, i / 2 == 1);
+        for (int i = 0; i < 3; ++i)
+            Quad(-7.0f + 2.5f * float(i), 1.5f, image);
+        Page().UpdateProperty();
+        Page().Draw();
+    }
     // Takes every picture and node the test made away.
     void Clear()
     {
@@ -109,11 +143,66 @@ protected:
         Page().DeleteSelected();
         Nodes.clear();
     }
+    // The textures uploaded while a frame is drawn.
+    int UploadsOfAFrame(const char* shot)
+    {
+        const int before = View().TexturesUploaded();
+        ViewShot(View(), QString::fromLatin1(shot));
+        View().update();
+        return View().TexturesUploaded() - before;
+    }
+    void ClickEmptyView()
+    {
+        if (!Form.SelectBtn->isChecked())
+            Form.SelectBtn->click();
+        const QPoint at(900, 600);
+        SendMouseMove(View(), at);
+        QTest::mouseClick(&View(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
 
     TOpeningForm Form;
     std::vector<TDPlaneNPoint*> Planes;
     std::vector<std::unique_ptr<TGLBaseSceneObject>> Nodes;
 };
+
+TEST_F(PictureTexturesWindowTest, AnImageIsUploadedOnceHoweverManyPicturesShowIt)
+{
+    struct TCase {
+        QSize Size;
+        // Uploaded when shown again after nothing showed it: the texture pages keep an image
+        // no sprite shows until they are short of room.
+        int Again;
+    };
+    for (const TCase& c : {TCase{kSmall, 1}, TCase{kLarge, 2}}) {
+        SCOPED_TRACE(c.Size.width());
+        const QImage image = CornerImage(c.Size);
+        ShowMany(image);
+        EXPECT_EQ(UploadsOfAFrame("picture-textures-first"), 2) << "one sprite, one quad texture";
+
+        ClickEmptyView();
+        EXPECT_EQ(UploadsOfAFrame("picture-textures-click"), 0);
+
+        // The passes set every picture's texture again; the test's nodes get the image anew.
+        Page().UpdateProperty();
+        Page().Draw();
+        for (const auto& node : Nodes)
+            node->EditMaterial().Texture.SetImage(image);
+        EXPECT_EQ(UploadsOfAFrame("picture-textures-passes"), 0);
+
+        // As an undo does: every picture and node is replaced by a new one of the same image.
+        Clear();
+        ShowMany(image);
+        EXPECT_EQ(UploadsOfAFrame("picture-textures-replaced"), 0);
+
+        // Nothing shows the image any more: it is let go, and uploaded again when shown.
+        Clear();
+        EXPECT_EQ(UploadsOfAFrame("picture-textures-none"), 0);
+        ShowMany(image);
+        EXPECT_EQ(UploadsOfAFrame("picture-textures-again"), c.Again);
+        Clear();
+    }
+}
 
 // The image's red corner shows in the quarter of the window rectangle the mirror flags take
 // the top-left corner to, and blue in the others.
