@@ -101,8 +101,7 @@ bool HasImage(const TGLTexture& texture)
     return texture.Enabled && texture.HasImage();
 }
 
-// Identifies the texture contents a drawable copy was made from: a revision names one
-// image.
+// Identifies the texture contents a node was last shown with: a revision names one image.
 struct TTextureStamp {
     const TGLTexture* Texture = nullptr;
     std::uint64_t Revision = 0;
@@ -115,66 +114,150 @@ TTextureStamp StampOf(const TGLTexture& texture)
     return {&texture, texture.Revision(), texture.TopLeftTransparent};
 }
 
-// Drawable copies of node textures (GL textures, converted images), one per node,
-// rebuilt when the texture changes and dropped once their node is gone.
-template <class T>
-class TNodeTextureCache {
-public:
-    template <class Make>
-    T& Get(const TGLBaseSceneObject& node, const TGLTexture& texture, Make make)
-    {
-        TEntry& entry = FEntries[node.Serial()];
-        const TTextureStamp stamp = StampOf(texture);
-        if (!entry.Built || entry.Stamp != stamp) {
-            make(texture, entry.Value);
-            entry.Stamp = stamp;
-            entry.Built = true;
-        }
-        return entry.Value;
-    }
+// Names the pixels a texture shows: its image's contents (the cacheKey, the same for every
+// QImage that shares the data and changed by any change of the pixels) and whether the
+// top-left colour is taken out.
+struct TImageKey {
+    qint64 CacheKey = 0;
+    bool TopLeftTransparent = false;
+    bool operator==(const TImageKey&) const = default;
+};
 
-    template <class Release>
-    void DropGone(Release release)
+struct TImageKeyHash {
+    std::size_t operator()(const TImageKey& k) const
     {
-        std::erase_if(FEntries, [&](auto& item) {
+        return std::hash<qint64>()(k.CacheKey) ^ std::size_t(k.TopLeftTransparent);
+    }
+};
+
+TImageKey ImageKeyOf(const QImage& image, const TGLTexture& texture)
+{
+    return {image.cacheKey(), texture.TopLeftTransparent};
+}
+
+void DeleteTexture(GLuint id);
+
+// GL textures of node images, one per distinct image however many nodes show it: a node
+// whose texture takes a new revision of the same image takes the texture it had, and a node
+// showing an image another node shows takes that one's texture. A texture is deleted at the
+// end of the frame in which the last node showing its image went or turned to another
+// image, so nodes replaced by new ones showing the same images (an undo) upload nothing.
+class TSharedTextures {
+public:
+    // The texture of the node's image; upload(texture, id) fills a new texture id when no
+    // node showed the image yet.
+    template <class Upload>
+    GLuint Get(const TGLBaseSceneObject& node, const TGLTexture& texture, Upload upload)
+    {
+        TUse& use = FNodes[node.Serial()];
+        const TTextureStamp stamp = StampOf(texture);
+        if (use.Shown && use.Stamp == stamp)
+            return use.Shown->Id;
+        const auto [entry, fresh] = FEntries.try_emplace(ImageKeyOf(texture.Image(), texture));
+        if (fresh) {
+            upload(texture, entry->second.Id);
+            ++FUploads;
+        }
+        ++entry->second.Users;
+        if (use.Shown)
+            --use.Shown->Users;
+        use = {stamp, &entry->second};
+        return entry->second.Id;
+    }
+    // The node shows no image of these textures any more.
+    void Forget(const TGLBaseSceneObject& node)
+    {
+        if (FNodes.empty())
+            return;
+        if (const auto it = FNodes.find(node.Serial()); it != FNodes.end()) {
+            if (it->second.Shown)
+                --it->second.Shown->Users;
+            FNodes.erase(it);
+        }
+    }
+    // Forgets the nodes that are gone and deletes the textures no node shows.
+    void DropUnused()
+    {
+        std::erase_if(FNodes, [](auto& item) {
             if (TGLBaseSceneObject::FindBySerial(item.first))
                 return false;
-            release(item.second.Value);
+            if (item.second.Shown)
+                --item.second.Shown->Users;
+            return true;
+        });
+        std::erase_if(FEntries, [](const auto& item) {
+            if (item.second.Users > 0)
+                return false;
+            DeleteTexture(item.second.Id);
             return true;
         });
     }
-
-    template <class Release>
-    void Clear(Release release)
+    void Clear()
     {
-        for (auto& item : FEntries)
-            release(item.second.Value);
+        for (const auto& item : FEntries)
+            DeleteTexture(item.second.Id);
         FEntries.clear();
+        FNodes.clear();
     }
+    // How many textures were uploaded so far.
+    int Uploads() const { return FUploads; }
 
 private:
     struct TEntry {
-        T Value{};
-        TTextureStamp Stamp;
-        bool Built = false;
+        GLuint Id = 0;
+        int Users = 0;
     };
-    std::unordered_map<std::uint64_t, TEntry> FEntries;
+    struct TUse {
+        TTextureStamp Stamp;
+        TEntry* Shown = nullptr;
+    };
+    std::unordered_map<TImageKey, TEntry, TImageKeyHash> FEntries;
+    std::unordered_map<std::uint64_t, TUse> FNodes;
+    int FUploads = 0;
 };
 
-void UploadTexture(const TGLTexture& texture, GLuint& id)
+// The image as a texture of this context may hold it: scaled down, keeping its shape, when
+// it is larger than the largest texture.
+QImage WithinTextureSize(const QImage& image)
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (largest <= 0 || (image.width() <= largest && image.height() <= largest))
+        return image;
+    return image.scaled(largest, largest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void NewTexture(const QImage& rgba, GLuint& id)
 {
     if (!id)
         glGenTextures(1, &id);
-    // GL counts texture rows from the bottom.
-    const QImage image = DisplayImage(texture).convertToFormat(QImage::Format_RGBA8888).mirrored();
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.constBits());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba.width(), rgba.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba.constBits());
+}
+
+// The texture of a textured body: its image's colours and opacities as they are, the rows
+// from the bottom (as GL counts them).
+void UploadTexture(const TGLTexture& texture, GLuint& id)
+{
+    NewTexture(WithinTextureSize(DisplayImage(texture))
+                   .convertToFormat(QImage::Format_RGBA8888)
+                   .mirrored(),
+               id);
+}
+
+// The texture of a sprite too large for the texture pages: premultiplied as the pages are,
+// the rows from the top.
+void UploadSpriteTexture(const TGLTexture& texture, GLuint& id)
+{
+    NewTexture(WithinTextureSize(DisplayImage(texture))
+                   .convertToFormat(QImage::Format_RGBA8888_Premultiplied),
+               id);
 }
 
 void DeleteTexture(GLuint id)
@@ -739,8 +822,8 @@ void PaintText(QPainter& painter, const TGLHUDText& text, const QPointF& anchor)
     painter.restore();
 }
 
-void PaintSprite(QPainter& painter, const TGLHUDSprite& sprite, const TGLMaterial& material,
-                 const QImage* image)
+// A sprite without an image: a rectangle of its colour.
+void PaintSprite(QPainter& painter, const TGLHUDSprite& sprite, const TGLMaterial& material)
 {
     const QRectF rect = sprite.Rect();
     const QRectF box(-rect.width() / 2, -rect.height() / 2, rect.width(), rect.height());
@@ -749,10 +832,7 @@ void PaintSprite(QPainter& painter, const TGLHUDSprite& sprite, const TGLMateria
     painter.translate(rect.center());
     painter.rotate(-sprite.Rotation); // counter-clockwise on a y-down screen
     painter.setOpacity(diffuse.w());
-    if (image)
-        painter.drawImage(box, *image);
-    else
-        painter.fillRect(box, ToColor(diffuse));
+    painter.fillRect(box, ToColor(diffuse));
     painter.restore();
 }
 
@@ -767,12 +847,15 @@ void OpenPainter(QOpenGLWidget& widget, std::optional<QPainter>& painter)
 
 // The images of the screen sprites packed into textures (the pages of the atlas), so a run
 // of sprites on one page is one draw. An image is stored once however many sprites show
-// it (images are told apart by their pixels), and only its visible part is stored (and
-// drawn): smooth sampling outside it would read transparent pixels only. Each part keeps a
-// border of its own edge pixels, so filtering at its edges samples it as a texture of its
-// own would (clamped). An image whose pixels are one colour at different opacities (a
-// text) is stored as its opacity alone, a byte a texel, on a page of such masks, and
-// drawn in its colour; other images keep their four bytes on colour pages.
+// it (images are told apart by their pixels; an image already stored is known again by its
+// cacheKey without being looked at), and only its visible part is stored (and drawn):
+// smooth sampling outside it would read transparent pixels only. An image larger than the
+// pages take (kLargestImage) is known by its size, before anything is made of it, and left
+// to be drawn otherwise. Each part keeps a border of its own edge pixels, so filtering at
+// its edges samples it as a texture of its own would (clamped). An image whose pixels are
+// one colour at different opacities (a text) is stored as its opacity alone, a byte a
+// texel, on a page of such masks, and drawn in its colour; other images keep their four
+// bytes on colour pages.
 // Pages are as wide as textures may be (up to kPageWidth) and grow in height as they fill,
 // keeping what they hold; a full page of the largest height is followed by another. An
 // image no sprite shows any more stays (a sprite may show it again) until the atlas is
@@ -803,6 +886,7 @@ public:
 
     // Makes sure the image of every sprite that has one is in a page, but for images too
     // large for the atlas: those sprites are drawn otherwise (Find answers null).
+    // A sprite whose texture keeps its revision is not looked at again.
     void Prepare(const std::vector<const TGLHUDSprite*>& sprites,
                  const TGLMaterialLibrary& library);
     const TEntry* Find(const TGLHUDSprite& sprite) const
@@ -823,17 +907,22 @@ public:
     }
 
 private:
-    struct TImageKey {
+    // The pixels of an image as stored (hashed).
+    struct TPixelsKey {
         quint64 A = 0, B = 0;
         int Width = 0, Height = 0;
-        bool operator==(const TImageKey&) const = default;
+        bool operator==(const TPixelsKey&) const = default;
     };
-    struct TKeyHash {
-        std::size_t operator()(const TImageKey& k) const { return std::size_t(k.A); }
+    struct TPixelsHash {
+        std::size_t operator()(const TPixelsKey& k) const { return std::size_t(k.A); }
     };
+    // The images known to show a stored image's pixels, the latest kKnownImages of them (a
+    // label painted again brings a new image of the same pixels).
+    static constexpr std::size_t kKnownImages = 4;
     struct TStored {
         TEntry Entry;
         int Users = 0;
+        std::vector<TImageKey> Images;
     };
     struct TUse {
         TTextureStamp Stamp;
@@ -847,11 +936,15 @@ private:
         int ShelfTop = 0, ShelfHeight = 0, ShelfX = 0;
     };
 
-    static TImageKey KeyOf(const QImage& image);
+    static TPixelsKey KeyOf(const QImage& image);
+    // The side of the largest image the pages take.
+    int LargestImage() const { return std::min(kLargestImage, FPageWidth - 2); }
     void Show(const TGLHUDSprite& sprite, const TGLTexture& texture);
+    // The stored image of the texture's image, stored now when it is new.
+    TStored& Stored(const QImage& image, const TGLTexture& texture);
     static void Unuse(TUse& use);
-    // Stores the image's visible part; false when it is too large.
-    bool Store(const QImage& whole, TEntry& entry);
+    // Stores the image's visible part.
+    void Store(const QImage& whole, TEntry& entry);
     // Room for a slot of the size on the last page of the format, or on a new one.
     void Allocate(TFormat format, QSize size, int& page, QRect& slot);
     int LastPage(TFormat format) const;
@@ -877,7 +970,8 @@ private:
     std::optional<TCopyImage> FCopyImage; // looked up once a context
     bool FCopiesAllowed = true;
     std::vector<TPage> FPages;
-    std::unordered_map<TImageKey, TStored, TKeyHash> FImages;
+    std::unordered_map<TPixelsKey, TStored, TPixelsHash> FImages;
+    std::unordered_map<TImageKey, TStored*, TImageKeyHash> FKnown;
     std::unordered_map<std::uint64_t, TUse> FSprites;
     int FStored = 0;
 };
@@ -1017,7 +1111,7 @@ void TSpriteAtlas::Prepare(const std::vector<const TGLHUDSprite*>& sprites,
     }
 }
 
-TSpriteAtlas::TImageKey TSpriteAtlas::KeyOf(const QImage& image)
+TSpriteAtlas::TPixelsKey TSpriteAtlas::KeyOf(const QImage& image)
 {
     const auto* bits = image.constBits();
     const auto bytes = std::size_t(image.sizeInBytes());
@@ -1033,19 +1127,37 @@ void TSpriteAtlas::Show(const TGLHUDSprite& sprite, const TGLTexture& texture)
         return;
     Unuse(use->second);
     use->second.Stamp = stamp;
-    const QImage whole =
-        DisplayImage(texture).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    const TImageKey key = KeyOf(whole);
+    const QImage& image = texture.Image();
+    if (image.width() > LargestImage() || image.height() > LargestImage())
+        return; // drawn on its own
+    TStored& stored = Stored(image, texture);
+    ++stored.Users;
+    use->second.Image = &stored;
+    texture.ReleaseImage();
+}
+
+TSpriteAtlas::TStored& TSpriteAtlas::Stored(const QImage& image, const TGLTexture& texture)
+{
+    const TImageKey known = ImageKeyOf(image, texture);
+    if (const auto it = FKnown.find(known); it != FKnown.end())
+        return *it->second;
+    const QImage whole = (texture.TopLeftTransparent ? WithTopLeftTransparent(image) : image)
+                             .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const TPixelsKey key = KeyOf(whole);
     auto stored = FImages.find(key);
     if (stored == FImages.end()) {
         TEntry entry;
-        if (!Store(whole, entry))
-            return; // drawn on its own
-        stored = FImages.emplace(key, TStored{entry, 0}).first;
+        Store(whole, entry);
+        stored = FImages.emplace(key, TStored{entry, 0, {}}).first;
     }
-    ++stored->second.Users;
-    use->second.Image = &stored->second;
-    texture.ReleaseImage();
+    std::vector<TImageKey>& images = stored->second.Images;
+    if (images.size() == kKnownImages) {
+        FKnown.erase(images.front());
+        images.erase(images.begin());
+    }
+    images.push_back(known);
+    FKnown.emplace(known, &stored->second);
+    return stored->second;
 }
 
 void TSpriteAtlas::Unuse(TUse& use)
@@ -1055,15 +1167,12 @@ void TSpriteAtlas::Unuse(TUse& use)
     use.Image = nullptr;
 }
 
-bool TSpriteAtlas::Store(const QImage& whole, TEntry& entry)
+void TSpriteAtlas::Store(const QImage& whole, TEntry& entry)
 {
     entry.Part = VisiblePart(whole);
     entry.Image = whole.size();
     if (entry.Part.isEmpty())
-        return true;
-    const int largest = std::min(kLargestImage, FPageWidth - 2);
-    if (entry.Part.width() > largest || entry.Part.height() > largest)
-        return false;
+        return;
     const QImage part = whole.copy(entry.Part);
     const std::optional<QRgb> colour = OneColour(part);
     const TFormat format = colour ? TFormat::Mask : TFormat::Colour;
@@ -1072,7 +1181,6 @@ bool TSpriteAtlas::Store(const QImage& whole, TEntry& entry)
     Allocate(format, bordered.size(), entry.Page, entry.Slot);
     Upload(FPages[std::size_t(entry.Page)], entry.Slot, bordered);
     ++FStored;
-    return true;
 }
 
 int TSpriteAtlas::LastPage(TFormat format) const
@@ -1211,7 +1319,13 @@ void TSpriteAtlas::Compact()
     if (!copy)
         for (const TPage& page : FPages)
             old.push_back(ReadPage(page, FPageWidth));
-    std::erase_if(FImages, [](const auto& item) { return item.second.Users == 0; });
+    std::erase_if(FImages, [this](const auto& item) {
+        if (item.second.Users > 0)
+            return false;
+        for (const TImageKey& image : item.second.Images)
+            FKnown.erase(image);
+        return true;
+    });
     std::vector<TEntry*> kept;
     for (auto& [key, stored] : FImages)
         if (stored.Entry.Page >= 0)
@@ -1254,48 +1368,85 @@ void TSpriteAtlas::Release()
     FPages.clear();
     FCopyImage.reset();
     FImages.clear();
+    FKnown.clear();
     FSprites.clear();
 }
 
-// One corner of a sprite quad: window pixel, atlas texel (0..1), premultiplied colour.
+// One corner of a sprite quad: window pixel, texel (0..1), premultiplied colour.
 struct TSpriteVertex {
     float X, Y, U, V, R, G, B, A;
 };
 
+// What a sprite is drawn from: a texture (none: nothing to draw), the texels (0..1) that
+// hold the stored part of its image, that part's place in the whole image, and the colour
+// the texels are drawn in (a mask's colour; white for an image stored with its colours).
+struct TSpriteSource {
+    GLuint Texture = 0;
+    float U0 = 0, V0 = 0, U1 = 1, V1 = 1;
+    QRect Part{0, 0, 1, 1};
+    QSize Image{1, 1};
+    QRgb Colour = 0xffffffff;
+};
+
+// The sprite's image in a page of the atlas.
+TSpriteSource AtlasSource(const TSpriteAtlas& atlas, const TSpriteAtlas::TEntry& entry)
+{
+    if (entry.Page < 0 || entry.Part.isEmpty())
+        return {};
+    const QSize page = atlas.PageSize(entry.Page);
+    const float su = 1.0f / float(page.width()), sv = 1.0f / float(page.height());
+    const float u0 = float(entry.Slot.x() + 1) * su, v0 = float(entry.Slot.y() + 1) * sv;
+    return {atlas.Texture(entry.Page),
+            u0,
+            v0,
+            u0 + float(entry.Part.width()) * su,
+            v0 + float(entry.Part.height()) * sv,
+            entry.Part,
+            entry.Image,
+            entry.Colour};
+}
+
+// A texture that holds the sprite's whole image.
+TSpriteSource WholeSource(GLuint texture)
+{
+    TSpriteSource source;
+    source.Texture = texture;
+    return source;
+}
+
 void AddSpriteQuad(std::vector<TSpriteVertex>& quads, const TGLHUDSprite& sprite,
-                   const TSpriteAtlas::TEntry& entry, QSize page, float opacity)
+                   const TSpriteSource& source, float opacity)
 {
     const QRectF rect = sprite.Rect();
     QTransform place;
     place.translate(rect.center().x(), rect.center().y());
     place.rotate(-sprite.Rotation); // counter-clockwise on a y-down screen
-    if (entry.Part.isEmpty())
-        return;
-    const float su = 1.0f / float(page.width()), sv = 1.0f / float(page.height());
-    const float u0 = float(entry.Slot.x() + 1) * su, v0 = float(entry.Slot.y() + 1) * sv;
-    const float u1 = u0 + float(entry.Part.width()) * su;
-    const float v1 = v0 + float(entry.Part.height()) * sv;
+    // Mirrored within its box: each texel goes to the mirrored place.
+    place.scale(sprite.MirrorU ? -1 : 1, sprite.MirrorV ? -1 : 1);
     // The stored part's place within the sprite's box, which shows the whole image.
-    const qreal kx = rect.width() / entry.Image.width(), ky = rect.height() / entry.Image.height();
-    const qreal x0 = -rect.width() / 2 + entry.Part.left() * kx;
-    const qreal y0 = -rect.height() / 2 + entry.Part.top() * ky;
-    const qreal x1 = x0 + entry.Part.width() * kx, y1 = y0 + entry.Part.height() * ky;
+    const qreal kx = rect.width() / source.Image.width();
+    const qreal ky = rect.height() / source.Image.height();
+    const qreal x0 = -rect.width() / 2 + source.Part.left() * kx;
+    const qreal y0 = -rect.height() / 2 + source.Part.top() * ky;
+    const qreal x1 = x0 + source.Part.width() * kx, y1 = y0 + source.Part.height() * ky;
     // Premultiplied: a mask's colour at the sprite's opacity; an image's own colours (white).
-    const float red = float(qRed(entry.Colour)) / 255.0f * opacity;
-    const float green = float(qGreen(entry.Colour)) / 255.0f * opacity;
-    const float blue = float(qBlue(entry.Colour)) / 255.0f * opacity;
+    const float red = float(qRed(source.Colour)) / 255.0f * opacity;
+    const float green = float(qGreen(source.Colour)) / 255.0f * opacity;
+    const float blue = float(qBlue(source.Colour)) / 255.0f * opacity;
     auto corner = [&](qreal x, qreal y, float u, float v) {
         const QPointF p = place.map(QPointF(x, y));
         return TSpriteVertex{float(p.x()), float(p.y()), u, v, red, green, blue, opacity};
     };
-    const TSpriteVertex a = corner(x0, y0, u0, v0), b = corner(x1, y0, u1, v0),
-                        c = corner(x1, y1, u1, v1), d = corner(x0, y1, u0, v1);
+    const TSpriteVertex a = corner(x0, y0, source.U0, source.V0),
+                        b = corner(x1, y0, source.U1, source.V0),
+                        c = corner(x1, y1, source.U1, source.V1),
+                        d = corner(x0, y1, source.U0, source.V1);
     quads.insert(quads.end(), {a, b, c, a, c, d});
 }
 
-// Draws sprite quads from the atlas over the picture, as QPainter draws images: smooth,
+// Draws sprite quads from a texture over the picture, as QPainter draws images: smooth,
 // premultiplied, at window pixels.
-void DrawSpriteQuads(const std::vector<TSpriteVertex>& quads, GLuint atlas, QSize window)
+void DrawSpriteQuads(const std::vector<TSpriteVertex>& quads, GLuint texture, QSize window)
 {
     TGLStateGuard guard;
     glMatrixMode(GL_PROJECTION);
@@ -1315,7 +1466,7 @@ void DrawSpriteQuads(const std::vector<TSpriteVertex>& quads, GLuint atlas, QSiz
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, atlas);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1436,13 +1587,18 @@ public:
 
     // Draws the 3D scene; answers the visible screen-space nodes in tree order.
     TNodeList RenderScene();
-    // Paints the screen-space nodes over it: runs of sprites from the atlas, the rest with
-    // a painter, opened on the widget when first needed.
+    // Paints the screen-space nodes over it: runs of sprites from the atlas or from the
+    // texture of an image too large for it, the rest with a painter, opened on the widget
+    // when first needed.
     void PaintScreen(QOpenGLWidget& widget, const TNodeList& nodes,
                      std::optional<QPainter>& painter);
     // Frees the GL objects; the context must be current.
     void ReleaseGL();
     int SpriteImagesStored() const { return FAtlas.Stored(); }
+    int TexturesUploaded() const
+    {
+        return FTextures.Uploads() + FSpriteTextures.Uploads() + FAtlas.Stored();
+    }
     void SetTextureCopies(bool allowed) { FAtlas.SetCopies(allowed); }
 
 private:
@@ -1472,6 +1628,8 @@ private:
     const TGpuMesh& NodeMesh(const TGLBaseSceneObject& node, const TGLGeometry& g);
     GLuint TextureFor(const TGLBaseSceneObject& node, const TGLMaterial& material);
     void DropGone();
+    // A sprite's texture; null for a node drawn with the painter.
+    std::optional<TSpriteSource> SpriteSource(const TGLBaseSceneObject& node);
     void PaintScreenNode(QPainter& painter, const TGLBaseSceneObject& node);
     void PaintSpriteNode(QPainter& painter, const TGLHUDSprite& sprite);
 
@@ -1487,8 +1645,9 @@ private:
     std::vector<QPointF> FWindowPairs; // scratch of AddLines
     std::unordered_map<std::uint64_t, TGpuMesh> FMeshes;
     std::map<std::pair<int, int>, TGpuMesh> FSpheres;
-    TNodeTextureCache<GLuint> FTextures;
-    TNodeTextureCache<QImage> FSpriteImages;
+    // The textures of textured bodies, and of sprites too large for the atlas.
+    TSharedTextures FTextures;
+    TSharedTextures FSpriteTextures;
     TSpriteAtlas FAtlas;
 };
 
@@ -1786,14 +1945,16 @@ const TGpuMesh& TGLSceneViewer::TRenderer::NodeMesh(const TGLBaseSceneObject& no
 GLuint TGLSceneViewer::TRenderer::TextureFor(const TGLBaseSceneObject& node,
                                              const TGLMaterial& material)
 {
-    if (!HasImage(material.Texture))
+    if (!HasImage(material.Texture)) {
+        FTextures.Forget(node);
         return 0;
+    }
     return FTextures.Get(node, material.Texture, UploadTexture);
 }
 
 void TGLSceneViewer::TRenderer::DropGone()
 {
-    FTextures.DropGone(DeleteTexture);
+    FTextures.DropUnused();
     for (auto it = FMeshes.begin(); it != FMeshes.end();) {
         if (TGLBaseSceneObject::FindBySerial(it->first)) {
             ++it;
@@ -1806,7 +1967,8 @@ void TGLSceneViewer::TRenderer::DropGone()
 
 void TGLSceneViewer::TRenderer::ReleaseGL()
 {
-    FTextures.Clear(DeleteTexture);
+    FTextures.Clear();
+    FSpriteTextures.Clear();
     FAtlas.Release();
     if (QOpenGLContext* context = QOpenGLContext::currentContext()) {
         QOpenGLFunctions* gl = context->functions();
@@ -1828,45 +1990,64 @@ void TGLSceneViewer::TRenderer::PaintScreen(QOpenGLWidget& widget, const TNodeLi
             sprites.push_back(sprite);
     if (!sprites.empty())
         FAtlas.Prepare(sprites, FScene.GLMaterialLibrary1);
+    // What each node is drawn from, its textures made before the painter opens (which
+    // keeps GL state of its own); null: with the painter.
+    std::vector<std::optional<TSpriteSource>> sources;
+    sources.reserve(nodes.size());
+    for (const TGLBaseSceneObject* node : nodes)
+        sources.push_back(SpriteSource(*node));
+    FSpriteTextures.DropUnused();
 
-    // A run of sprites on one page is one draw; another page or a node drawn otherwise
-    // ends it.
+    // A run of sprites from one texture is one draw; another texture or a node drawn
+    // otherwise ends it.
     std::vector<TSpriteVertex> quads;
-    int page = -1;
+    GLuint texture = 0;
     auto flush = [&] {
         if (quads.empty())
             return;
         if (painter)
             painter->beginNativePainting();
-        DrawSpriteQuads(quads, FAtlas.Texture(page), widget.size());
+        DrawSpriteQuads(quads, texture, widget.size());
         if (painter)
             painter->endNativePainting();
         quads.clear();
     };
-    for (const TGLBaseSceneObject* node : nodes) {
-        if (auto* sprite = dynamic_cast<const TGLHUDSprite*>(node)) {
-            const TGLMaterial& material = MaterialOf(*sprite, FScene.GLMaterialLibrary1);
-            const TSpriteAtlas::TEntry* entry =
-                HasImage(material.Texture) ? FAtlas.Find(*sprite) : nullptr;
-            if (entry) {
-                if (entry->Page < 0) // nothing visible
-                    continue;
-                if (entry->Page != page) {
-                    flush();
-                    page = entry->Page;
-                }
-                AddSpriteQuad(quads, *sprite, *entry, FAtlas.PageSize(page),
-                              material.FrontProperties.Diffuse.w());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (const std::optional<TSpriteSource>& source = sources[i]) {
+            if (!source->Texture) // nothing visible
                 continue;
+            if (source->Texture != texture) {
+                flush();
+                texture = source->Texture;
             }
+            const auto& sprite = static_cast<const TGLHUDSprite&>(*nodes[i]);
+            AddSpriteQuad(
+                quads, sprite, *source,
+                MaterialOf(sprite, FScene.GLMaterialLibrary1).FrontProperties.Diffuse.w());
+            continue;
         }
         flush();
         if (!painter)
             OpenPainter(widget, painter);
-        PaintScreenNode(*painter, *node);
+        PaintScreenNode(*painter, *nodes[i]);
     }
     flush();
-    FSpriteImages.DropGone([](const QImage&) {});
+}
+
+std::optional<TSpriteSource> TGLSceneViewer::TRenderer::SpriteSource(const TGLBaseSceneObject& node)
+{
+    auto* sprite = dynamic_cast<const TGLHUDSprite*>(&node);
+    if (!sprite)
+        return std::nullopt;
+    const TGLMaterial& material = MaterialOf(*sprite, FScene.GLMaterialLibrary1);
+    const bool image = HasImage(material.Texture);
+    const TSpriteAtlas::TEntry* entry = image ? FAtlas.Find(*sprite) : nullptr;
+    if (image && !entry) // too large for the atlas
+        return WholeSource(FSpriteTextures.Get(*sprite, material.Texture, UploadSpriteTexture));
+    FSpriteTextures.Forget(*sprite);
+    if (!entry)
+        return std::nullopt; // a rectangle of its colour
+    return AtlasSource(FAtlas, *entry);
 }
 
 void TGLSceneViewer::TRenderer::PaintScreenNode(QPainter& painter, const TGLBaseSceneObject& node)
@@ -1885,12 +2066,7 @@ void TGLSceneViewer::TRenderer::PaintScreenNode(QPainter& painter, const TGLBase
 
 void TGLSceneViewer::TRenderer::PaintSpriteNode(QPainter& painter, const TGLHUDSprite& sprite)
 {
-    const TGLMaterial& material = MaterialOf(sprite, FScene.GLMaterialLibrary1);
-    const QImage* image = nullptr;
-    if (HasImage(material.Texture))
-        image = &FSpriteImages.Get(sprite, material.Texture,
-                                   [](const TGLTexture& t, QImage& out) { out = DisplayImage(t); });
-    PaintSprite(painter, sprite, material, image);
+    PaintSprite(painter, sprite, MaterialOf(sprite, FScene.GLMaterialLibrary1));
 }
 
 // --- the widget
@@ -1933,6 +2109,11 @@ QSurfaceFormat TGLSceneViewer::WindowFormat()
 int TGLSceneViewer::SpriteImagesStored() const
 {
     return FRenderer->SpriteImagesStored();
+}
+
+int TGLSceneViewer::TexturesUploaded() const
+{
+    return FRenderer->TexturesUploaded();
 }
 
 void TGLSceneViewer::SetTextureCopies(bool allowed)

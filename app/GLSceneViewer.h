@@ -1,7 +1,7 @@
 #pragma once
 // The 3D view: renders a TViewScene with fixed-function OpenGL through its buffer's
-// camera, paints the screen-space sprites and texts with QPainter over the picture,
-// then lets the owner paint its overlay. Mouse input is handed out through hooks.
+// camera, draws the screen-space sprites (from textures) and texts (with QPainter) over the
+// picture, then lets the owner paint its overlay. Mouse input is handed out through hooks.
 
 #include "model/ViewScene.h"
 
@@ -54,6 +54,11 @@ public:
     // distinct image once, however many sprites show it (tests check that frames which
     // change no image store none).
     int SpriteImagesStored() const;
+    // How many images the viewer has uploaded into textures so far: those of textured bodies
+    // and of sprites too large for the texture pages, and those stored in the pages. Each
+    // distinct image is uploaded once however many nodes show it (tests check that frames
+    // which change no image upload none).
+    int TexturesUploaded() const;
     // Whether the sprite texture pages are copied from texture to texture when they grow or
     // are packed anew, where the context can (the default); off, they are read back as on a
     // context that cannot (tests take that path too).

@@ -4,16 +4,20 @@
 // reading the picture back. And the same frame of 2,000 and 10,000 points with their
 // names shown: the names of the larger page do not all fit one label texture, and its
 // frame must still cost about five times the smaller one's. And a frame of a zoom of the
-// 1,000 objects, in which every ball follows the scale.
+// 1,000 objects, in which every ball follows the scale. And a frame after a change that
+// touches no picture on pages of large pictures: 100 pictures of one 4096 x 4096 image, six
+// pictures of different 12-megapixel photos; it costs about a frame of the empty page.
 // Needs a display with OpenGL (test.sh runs the benchmarks under Xvfb with Mesa).
 
 #include "app/GLSceneViewer.h"
 #include "model/Page.h"
 #include "model/SceneViewContext.h"
+#include "objects/pictures/Picture.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QSurfaceFormat>
 
 #include <benchmark/benchmark.h>
@@ -150,5 +154,63 @@ void BM_ZoomingFrame(benchmark::State& state)
         });
 }
 BENCHMARK(BM_ZoomingFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Pixels no encoder or renderer can take short cuts through.
+QImage NoisyImage(int width, int height, quint32 seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 x = seed;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int i = 0; i < width; ++i) {
+            x = x * 1664525u + 1013904223u;
+            line[i] = 0xff000000u | (x >> 8);
+        }
+    }
+    return image;
+}
+
+// Arg 0: 100 pictures of one 4096 x 4096 image, shown at 82 x 82 pixels. Arg 1: six
+// pictures of different photos of 4000 x 3000 pixels, shown at 300 x 225 pixels. Each
+// frame moves a point (the change) and runs the page's property and draw passes, which
+// set every picture's texture again.
+void BM_PicturesFrame(benchmark::State& state)
+{
+    App();
+    TSceneViewContext view;
+    TPage page(&view);
+    view.SetPage(&page);
+    view.D2D3Switch(TD2D3ViewMode::vD2);
+    const auto add = [&](int left, int top, const QImage& image, double scale) {
+        auto* picture = new TDImg(&page, left, top, image);
+        picture->kx = picture->ky = scale;
+        page.Add(picture);
+    };
+    if (state.range(0) == 0) {
+        const QImage image = NoisyImage(4096, 4096, 1);
+        for (int i = 0; i < 100; ++i)
+            add(10 + 100 * (i % 10), 10 + 75 * (i / 10), image, 0.02);
+    } else {
+        for (int i = 0; i < 6; ++i)
+            add(10 + 330 * (i % 3), 10 + 250 * (i / 3), NoisyImage(4000, 3000, quint32(i + 1)),
+                0.075);
+    }
+    auto* point = new TDPoint(&page, TVector4f(0, 0, 0, 0));
+    page.Add(point);
+    TGLSceneViewer viewer(view.Parts());
+    viewer.resize(1024, 768);
+    viewer.show();
+    page.UpdateProperty();
+    page.Draw();
+    viewer.grabFramebuffer();
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        point->SetPosition(TVector4f(float(frame++ % 10) * 0.1f, 0, 0, 0));
+        page.UpdateProperty();
+        page.Draw();
+        benchmark::DoNotOptimize(viewer.grabFramebuffer());
+    }
+}
+BENCHMARK(BM_PicturesFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

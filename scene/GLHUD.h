@@ -10,7 +10,8 @@
 #include <QString>
 
 // A textured rectangle of Width x Height pixels centred on Position (x, y); the
-// texture is its material's texture.
+// texture is its material's texture, shown mirrored left to right with MirrorU and top to
+// bottom with MirrorV (the image itself stays as it is, shared with whoever else shows it).
 class TGLHUDSprite : public TGLBaseSceneObject {
 public:
     using TGLBaseSceneObject::TGLBaseSceneObject;

@@ -25,7 +25,8 @@ struct TGLFaceProperties {
 };
 
 // A texture image. Its revision changes with every change and is never the same for two
-// different images, so a renderer uploads it only then.
+// different images. A renderer keeps what it makes of an image by the image (its cacheKey):
+// nodes that share one QImage, or a node set again to the image it shows, cost one upload.
 // The image may be left to a painter that runs only when the image is first asked for
 // (labels that are never on screen are never painted). An image that can be made again
 // (a label's text) may be let go by a renderer that keeps its own copy; it is made again,

@@ -243,6 +243,41 @@ TEST_F(RenderTest, SpriteImagesAreKeptWhenPagesAreReadBack)
     SpriteImagesAreStoredOnce();
 }
 
+// A texture is kept while a node shows its image: a sprite or a body turned to another image
+// lets the first go, and a node showing it afterwards uploads it again.
+TEST_F(RenderTest, ATextureGoesWhenNoNodeShowsItsImage)
+{
+    QImage large(600, 20, QImage::Format_RGB32);
+    large.fill(kBlue);
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(kGreen);
+    const auto show = [&](const QImage& image) {
+        auto* sprite = new TGLHUDSprite(Root());
+        sprite->SetPosition(160, 40, 0);
+        sprite->SetSize(100, 10);
+        auto* sphere = new TGLSphere(Root());
+        for (TGLBaseSceneObject* node :
+             {static_cast<TGLBaseSceneObject*>(sprite), static_cast<TGLBaseSceneObject*>(sphere)}) {
+            node->EditMaterial().Texture.Enabled = true;
+            node->EditMaterial().Texture.SetImage(image);
+        }
+        return std::pair(sprite, sphere);
+    };
+    const auto uploads = [&] {
+        const int before = Viewer.TexturesUploaded();
+        Render();
+        return Viewer.TexturesUploaded() - before;
+    };
+    const auto [sprite, sphere] = show(large);
+    EXPECT_EQ(uploads(), 2);
+    EXPECT_EQ(uploads(), 0);
+    sprite->EditMaterial().Texture.SetImage(small);
+    sphere->EditMaterial().Texture.SetImage(small);
+    EXPECT_EQ(uploads(), 2);
+    show(large);
+    EXPECT_EQ(uploads(), 2);
+}
+
 TEST_F(RenderTest, ScreenTextIsPlacedByItsAlignment)
 {
     struct TCase {
