@@ -15,6 +15,7 @@
 #include "objects/pictures/Picture.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
+#include "support/FlatPictures.h"
 
 #include <QApplication>
 #include <QImage>
@@ -22,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -212,5 +214,53 @@ void BM_PicturesFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PicturesFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Pages of pictures as a document holds them, read (so each picture is decoded at the size
+// it is shown at): arg 0, six different photos of 4000 x 3000 pixels shown at 1000 x 750
+// pixels; arg 1, a page of about 13 kB packed of 1,000 objects of one flat picture of 4096 x
+// 4096 pixels shown at 30 x 30. Each iteration is a click on the empty view: the page's
+// property and draw passes and a frame. The time to read the page and draw its first frame
+// is the counter open_ms.
+void BM_ReadPicturePageClick(benchmark::State& state)
+{
+    App();
+    QList<QByteArray> texts;
+    QSize size, shown;
+    if (state.range(0) == 0) {
+        for (int i = 0; i < 6; ++i)
+            texts << TImgStr::PicToJpegStr(NoisyImage(4000, 3000, quint32(i + 1)));
+        size = {4000, 3000};
+        shown = {1000, 750};
+    } else {
+        texts = QList<QByteArray>(1000, CompressString(Base64Lines(FlatJpeg(4096, 4096))));
+        size = {4096, 4096};
+        shown = {30, 30};
+    }
+    const QByteArray xml = PictureRowXml(texts, size, shown);
+    texts.clear();
+    TSceneViewContext view;
+    TPage page(&view);
+    view.SetPage(&page);
+    view.D2D3Switch(TD2D3ViewMode::vD2);
+    TGLSceneViewer viewer(view.Parts());
+    viewer.resize(1024, 768);
+    viewer.show();
+    viewer.grabFramebuffer();
+    const auto start = std::chrono::steady_clock::now();
+    page.LoadPageFromXmlBytes(xml, true);
+    viewer.grabFramebuffer();
+    const double open =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (page.Count() != (state.range(0) == 0 ? 6 : 1000))
+        state.SkipWithError("the page did not read");
+    for (auto _ : state) {
+        page.UpdateProperty();
+        page.Draw();
+        benchmark::DoNotOptimize(viewer.grabFramebuffer());
+    }
+    state.counters["open_ms"] = open;
+    state.counters["uploads"] = viewer.TexturesUploaded();
+}
+BENCHMARK(BM_ReadPicturePageClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
