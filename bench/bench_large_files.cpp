@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -109,12 +110,16 @@ void BM_OpenSqueezedPictureDocument(benchmark::State& state)
     THeadlessWindow w;
     for (auto _ : state)
         benchmark::DoNotOptimize(w.Doc.LoadFromPage(file, true));
+    // Shown at 40 x 40 pixels, a picture decodes to an eighth of its size.
     qint64 pixels = 0, shown = 0;
+    QSet<qint64> images;
     for (const TShapeObj* obj : w.Page.Objects())
-        if (const auto* picture = dynamic_cast<const TDImg*>(obj);
-            picture && picture->Picture().size() == QSize(side, side)) {
+        if (const auto* picture = dynamic_cast<const TDImg*>(obj); picture && picture->Shown()) {
             ++shown;
-            pixels += qint64(side) * side;
+            if (!images.contains(picture->Picture().cacheKey())) {
+                images.insert(picture->Picture().cacheKey());
+                pixels += qint64(picture->Picture().width()) * picture->Picture().height();
+            }
         }
     state.counters["file_bytes"] = double(QFileInfo(file).size());
     state.counters["pictures"] = double(w.Page.Count());

@@ -28,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -124,6 +125,61 @@ void BM_UndoOnPhotoPage(benchmark::State& state)
 }
 BENCHMARK(BM_UndoOnPhotoPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Opens the document in a process of its own and answers its peak resident memory (MB),
+// the time the opening took (s) and the number of objects on the page opened.
+std::array<double, 3> OpenAlone(const QString& file)
+{
+    std::array<double, 3> result{0, 0, 0};
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return result;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        THeadlessWindow w;
+        const auto start = std::chrono::steady_clock::now();
+        w.Doc.LoadFromPage(file, true);
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double measured[] = {PeakMB(), took, double(w.Page.Count())};
+        (void)!::write(pipe[1], measured, sizeof measured);
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    (void)!::read(pipe[0], result.data(), sizeof(double) * result.size());
+    ::close(pipe[0]);
+    ::waitpid(child, nullptr, 0);
+    return result;
+}
+
+// Ten different photos of 4000 x 3000 pixels shown at 400 x 300: the peak resident memory of
+// opening their document alone.
+void BM_OpenTenPhotosShownSmall(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    QString file;
+    {
+        QList<QByteArray> photos;
+        for (int i = 0; i < 10; ++i)
+            photos << TImgStr::PicToJpegStr(RandomPicture(4000, 3000, quint32(i + 1)));
+        file = WriteDocument(dir, PictureRowXml(photos, {4000, 3000}, {400, 300}));
+    }
+    std::array<double, 3> opened{};
+    for (auto _ : state) {
+        opened = OpenAlone(file);
+        state.SetIterationTime(opened[1]);
+    }
+    if (opened[2] != 10)
+        state.SkipWithError("the page did not open");
+    state.counters["file_MB"] = double(QFileInfo(file).size()) / (1 << 20);
+    state.counters["peak_MB"] = opened[0];
+}
+BENCHMARK(BM_OpenTenPhotosShownSmall)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
 // The argument is the number of objects sharing the picture with transparent parts.
 void BM_OpenOpacityPage(benchmark::State& state)
 {
@@ -144,37 +200,14 @@ void BM_OpenOpacityPage(benchmark::State& state)
         img.append_child("ImgAlpha").text().set(alphaText.constData());
     const QString file = WriteDocument(dir, TPage::XmlBytes(tree));
     alpha.clear();
-    double peak = 0, seconds = 0;
+    std::array<double, 3> opened{};
     for (auto _ : state) {
-        // In a process of its own: its peak is that of opening the page alone.
-        int pipe[2];
-        if (::pipe(pipe) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipe[0]);
-            THeadlessWindow w;
-            const auto start = std::chrono::steady_clock::now();
-            w.Doc.LoadFromPage(file, true);
-            const double took =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            const double result[] = {PeakMB(), took, double(w.Page.Count())};
-            (void)!::write(pipe[1], result, sizeof result);
-            ::_exit(0);
-        }
-        ::close(pipe[1]);
-        double result[3] = {0, 0, 0};
-        (void)!::read(pipe[0], result, sizeof result);
-        ::close(pipe[0]);
-        ::waitpid(child, nullptr, 0);
-        if (result[2] != count)
-            state.SkipWithError("the page did not open");
-        peak = result[0];
-        seconds = result[1];
-        state.SetIterationTime(seconds);
+        opened = OpenAlone(file);
+        state.SetIterationTime(opened[1]);
     }
+    if (opened[2] != count)
+        state.SkipWithError("the page did not open");
+    const double peak = opened[0];
     state.counters["file_bytes"] = double(QFileInfo(file).size());
     state.counters["peak_MB"] = peak;
 }
