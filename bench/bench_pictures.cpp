@@ -3,10 +3,12 @@
 //   about 13 kB), each shown at its size: the picture is decoded once;
 // - a click on a page of six different photos of 12 million pixels shown at 1000 x 750
 //   (the property and draw passes a click runs), and an undo there (the page read again);
+// - opening ten different photos of 12 million pixels shown at 400 x 300: the peak resident
+//   memory of the process that opens it;
 // - opening pages of 10 and 100 objects that share one picture of 4096 x 4096 pixels with
-//   transparent parts (a picture text and an opacity text): the peak resident memory of
-//   the process that opens it (peak_MB), measured in a process of its own so that what an
-//   earlier run took does not count.
+//   transparent parts (a picture text and an opacity text): the same.
+// Peak memory (peak_MB) is measured in a process of its own, forked when the document is
+// written: what the benchmark process held then counts too (run one alone for the figure).
 
 #include "codec/Compressor.h"
 #include "codec/ImageUnit.h"
@@ -21,6 +23,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -86,16 +89,42 @@ void BM_OpenThousandObjectsOfOnePicture(benchmark::State& state)
 }
 BENCHMARK(BM_OpenThousandObjectsOfOnePicture)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A photo of 4000 x 3000 pixels as a camera takes it: smooth shades with detail in every
+// block of 8 x 8 pixels (about 3 MB as a JPEG).
+QImage Photo(quint32 seed)
+{
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const int detail = int(random.bounded(24));
+            line[x] = qRgb((x / 16 + detail) % 256, (y / 12 + detail) % 256, (x + y) / 28 % 256);
+        }
+    }
+    return photo;
+}
+
+// The picture texts of ten different photos, made once.
+const QList<QByteArray>& PhotoTexts()
+{
+    static const QList<QByteArray> texts = [] {
+        QList<QByteArray> photos;
+        for (int i = 0; i < 10; ++i)
+            photos << TImgStr::PicToJpegStr(Photo(quint32(i + 1)));
+        return photos;
+    }();
+    return texts;
+}
+
 // The page of six different photos of 12 million pixels, shown at 1000 x 750, opened.
 struct TPhotoPage {
     TPhotoPage()
     {
         EnsureGuiApplication();
-        QList<QByteArray> photos;
-        for (int i = 0; i < 6; ++i)
-            photos << TImgStr::PicToJpegStr(RandomPicture(4000, 3000, quint32(i + 1)));
-        w.Doc.LoadFromPage(WriteDocument(dir, PictureRowXml(photos, {4000, 3000}, {1000, 750})),
-                           true);
+        w.Doc.LoadFromPage(
+            WriteDocument(dir, PictureRowXml(PhotoTexts().mid(0, 6), {4000, 3000}, {1000, 750})),
+            true);
     }
     QTemporaryDir dir;
     THeadlessWindow w;
@@ -110,7 +139,7 @@ void BM_ClickOnPhotoPage(benchmark::State& state)
     }
     state.counters["shown_pixels"] = double(TPictureStore::Instance().ShownPixels());
 }
-BENCHMARK(BM_ClickOnPhotoPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickOnPhotoPage)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_UndoOnPhotoPage(benchmark::State& state)
 {
@@ -158,13 +187,7 @@ void BM_OpenTenPhotosShownSmall(benchmark::State& state)
 {
     EnsureGuiApplication();
     QTemporaryDir dir;
-    QString file;
-    {
-        QList<QByteArray> photos;
-        for (int i = 0; i < 10; ++i)
-            photos << TImgStr::PicToJpegStr(RandomPicture(4000, 3000, quint32(i + 1)));
-        file = WriteDocument(dir, PictureRowXml(photos, {4000, 3000}, {400, 300}));
-    }
+    const QString file = WriteDocument(dir, PictureRowXml(PhotoTexts(), {4000, 3000}, {400, 300}));
     std::array<double, 3> opened{};
     for (auto _ : state) {
         opened = OpenAlone(file);

@@ -221,23 +221,25 @@ BENCHMARK(BM_PicturesFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // 4096 pixels shown at 30 x 30. Each iteration is a click on the empty view: the page's
 // property and draw passes and a frame. The time to read the page and draw its first frame
 // is the counter open_ms.
+// The page XML of pictures of the argument, made once.
+const QByteArray& PicturePageXml(int kind)
+{
+    static const QByteArray photos = [] {
+        QList<QByteArray> texts;
+        for (int i = 0; i < 6; ++i)
+            texts << TImgStr::PicToJpegStr(NoisyImage(4000, 3000, quint32(i + 1)));
+        return PictureRowXml(texts, {4000, 3000}, {1000, 750});
+    }();
+    static const QByteArray copies =
+        PictureRowXml(QList<QByteArray>(1000, CompressString(Base64Lines(FlatJpeg(4096, 4096)))),
+                      {4096, 4096}, {30, 30});
+    return kind == 0 ? photos : copies;
+}
+
 void BM_ReadPicturePageClick(benchmark::State& state)
 {
     App();
-    QList<QByteArray> texts;
-    QSize size, shown;
-    if (state.range(0) == 0) {
-        for (int i = 0; i < 6; ++i)
-            texts << TImgStr::PicToJpegStr(NoisyImage(4000, 3000, quint32(i + 1)));
-        size = {4000, 3000};
-        shown = {1000, 750};
-    } else {
-        texts = QList<QByteArray>(1000, CompressString(Base64Lines(FlatJpeg(4096, 4096))));
-        size = {4096, 4096};
-        shown = {30, 30};
-    }
-    const QByteArray xml = PictureRowXml(texts, size, shown);
-    texts.clear();
+    const QByteArray& xml = PicturePageXml(int(state.range(0)));
     TSceneViewContext view;
     TPage page(&view);
     view.SetPage(&page);

@@ -49,6 +49,8 @@ TShownPictureRef TPictureStore::Find(const QByteArray& text, const QByteArray& a
     picture->FAlpha = alpha;
     FPictures.push_front(picture);
     FIndex.emplace(key, FPictures.begin());
+    // Texts that never decode are kept as few as pictures.
+    Evict();
     return picture;
 }
 
@@ -263,9 +265,8 @@ qint64 TPictureStore::KeptUnshownPixels() const
 
 void TPictureStore::Evict()
 {
-    // Texts that did not decode are kept too (a few hundred at most): read again, they fail
-    // at once.
-    constexpr int kKeptUnshown = 256;
+    // Texts that did not decode are kept too (KeptTexts at most): read again, they fail at
+    // once.
     qint64 kept = 0;
     int count = 0;
     for (auto it = FPictures.begin(); it != FPictures.end();) {
@@ -275,7 +276,7 @@ void TPictureStore::Evict()
             continue;
         }
         const qint64 pixels = qint64(picture->FImage.width()) * picture->FImage.height();
-        if (kept + pixels > KeptPixels || count >= kKeptUnshown) {
+        if (kept + pixels > KeptPixels || count >= KeptTexts) {
             FIndex.erase(TKey{picture->FText, picture->FAlpha});
             it = FPictures.erase(it);
             continue;

@@ -94,6 +94,10 @@ public:
     qint64 KeptUnshownPixels() const;
     // How many times a picture text was decoded (tests and benchmarks count them).
     qint64 Decodes() const { return FDecodes; }
+    // How many texts the store holds: those shown, and those kept.
+    qsizetype Size() const { return qsizetype(FPictures.size()); }
+    // The most texts kept while no object shows them (texts that do not decode among them).
+    static constexpr int KeptTexts = 256;
     // Forgets every picture no object shows.
     void Trim();
 

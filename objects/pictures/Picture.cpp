@@ -103,11 +103,24 @@ TDImg::TDImg(TPage* owner, int pLeft, int pTop, const QImage& fPicture) : TDImg(
     SetLeft(pLeft);
     SetTop(pTop);
     SetText(owner->GiveName(QStringLiteral("图片"), QStringLiteral("A1A2A3")));
-    // The placeholder (a picture that could not be read) is encoded once for all.
+    // The placeholder (a picture that could not be read) is encoded once for all, and an
+    // image that makes several pictures in a row (a page built in code) once for them.
     static const QByteArray errorText = TImgStr::PicToJpegStr(ErrorPicture());
+    static qint64 lastKey = 0;
+    static QByteArray lastText, lastAlpha;
     const bool placeholder = fPicture.cacheKey() == ErrorPicture().cacheKey();
-    FPictureText = placeholder ? errorText : TImgStr::PicToJpegStr(fPicture);
-    FAlphaText = TImgStr::PicToAlphaStr(fPicture);
+    if (placeholder) {
+        FPictureText = errorText;
+    } else if (fPicture.cacheKey() == lastKey) {
+        FPictureText = lastText;
+        FAlphaText = lastAlpha;
+    } else {
+        FPictureText = TImgStr::PicToJpegStr(fPicture);
+        FAlphaText = TImgStr::PicToAlphaStr(fPicture);
+        lastKey = fPicture.cacheKey();
+        lastText = FPictureText;
+        lastAlpha = FAlphaText;
+    }
     if (!placeholder)
         FShown = TPictureStore::Instance().Adopt(FPictureText, FAlphaText, fPicture);
     TrueWidth = fPicture.width();

@@ -133,3 +133,17 @@ TEST(PictureStore, KeepsThePicturesShownLastWithinItsMemory)
     EXPECT_EQ(store.ShownPixels(), 3 * qint64(4096) * 4096);
     EXPECT_EQ(store.KeptUnshownPixels(), 0);
 }
+
+// A document of many texts that do not decode (a fuzzed one) leaves no more of them behind
+// than the store keeps; each is refused again at once.
+TEST(PictureStore, KeepsNoMoreTextsThanItMayWhenNoneDecodes)
+{
+    TPictureStore& store = TPictureStore::Instance();
+    store.Trim();
+    for (int i = 0; i < 3 * TPictureStore::KeptTexts; ++i) {
+        const QByteArray damaged =
+            CompressString(Base64Lines("no JPEG image " + QByteArray::number(i)));
+        EXPECT_THROW(store.Acquire(damaged, {}, {10, 10}), EPictureError);
+    }
+    EXPECT_LE(store.Size(), TPictureStore::KeptTexts + 1);
+}

@@ -37,8 +37,8 @@ std::vector<QSize> Shown(const TPage& page)
 }
 
 // The steps a teacher takes after placing pictures, each followed by the check: a point
-// added and undone, redone, undone again; every picture copied; the document saved and
-// opened again.
+// added and undone, redone, undone again; every picture mirrored and copied; the document
+// saved and opened again.
 void ThroughUndoRedoCopyAndReopen(THeadlessCommands& c, const QString& file,
                                   const std::function<void(const char*)>& check)
 {
@@ -50,10 +50,12 @@ void ThroughUndoRedoCopyAndReopen(THeadlessCommands& c, const QString& file,
     check("redo");
     c.W.History.Restore(-1);
     page.UnSelectALL();
-    for (TDImg* picture : AllOf<TDImg>(page))
+    for (TDImg* picture : AllOf<TDImg>(page)) {
+        picture->MirrorU = true;
         picture->SetSelected(true);
+    }
     CopyNClick(c.Context);
-    check("copied");
+    check("mirrored and copied");
     ASSERT_TRUE(c.W.Doc.Save(file));
     THeadlessCommands reopened;
     ASSERT_TRUE(reopened.W.Doc.LoadFromPage(file, true));

@@ -244,15 +244,7 @@ TEST_F(SaveProtectedTest, TheNextSaveRemovesWhatAKilledSaveLeft)
     ASSERT_TRUE(Write(file, "old"));
     for (int i = 0; i < 300; ++i)
         W.Page.Add(new TDPoint(&W.Page, i, i, 0));
-    const auto killedSave = [&] {
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        const rlimit limit{1024, 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        W.Doc.Save(file);
-        std::_Exit(0);
-    };
-    EXPECT_EXIT(killedSave(), ::testing::KilledBySignal(SIGXFSZ), "");
+    KilledSave(file);
 
     EXPECT_EQ(Bytes(file).toStdString(), "old");
     QStringList left = Files();

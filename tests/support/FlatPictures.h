@@ -11,6 +11,7 @@
 #include "model/Page.h"
 #include "objects/pictures/Picture.h"
 #include "support/HeadlessUi.h"
+#include "support/JpegRows.h"
 #include "support/PhotoDocuments.h"
 
 #include <QByteArray>
@@ -21,6 +22,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -29,29 +31,9 @@
 // The JPEG file image of width x height grey pixels of one shade, arithmetic coded.
 inline QByteArray FlatJpeg(int width, int height, int shade = 128)
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    cinfo.arith_code = TRUE;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(width), static_cast<JSAMPLE>(shade));
-    JSAMPROW rows[] = {row.data()};
-    while (cinfo.next_scanline < cinfo.image_height)
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    const QByteArray jpeg(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    std::free(buffer);
-    return jpeg;
+    return JpegOfRows(width, height, 1, true, [shade, width](int, JSAMPLE* row) {
+        std::fill_n(row, width, static_cast<JSAMPLE>(shade));
+    });
 }
 
 // The picture text of a flat picture of 16384 x 16384 pixels, made once.
