@@ -159,19 +159,40 @@ qsizetype CountInflated(const QByteArray& packed, qsizetype maxSize, qsizetype& 
 
 thread_local TSharedInflateFloor* SharedFloor = nullptr;
 
-// Unpacks a text read from a file within its own budget: without a shared floor, that of
-// its size; with one, InflateFactor times its size and what is left of the floor, which
-// pays for what it unpacked beyond its own share (also when unpacking failed).
+// Unpacks a text read from a file, whose zlib stream holds streamBytes, within its own
+// budget (unpack(maxSize, done)): without a shared floor, that of its size; with one,
+// InflateFactor times its size and what is left of the floor, which pays for what it
+// unpacked beyond its own share (also when unpacking failed).
 template <class Unpack>
-auto WithinOwnBudget(const QByteArray& packed, Unpack unpack)
+auto WithinOwnBudget(qsizetype streamBytes, Unpack unpack)
 {
     qsizetype done = 0;
     TSharedInflateFloor* floor = SharedFloor;
     if (!floor)
-        return unpack(packed, InflateBudget(packed.size()), done);
-    const qsizetype own = InflateFactor * packed.size();
+        return unpack(InflateBudget(streamBytes), done);
+    const qsizetype own = InflateFactor * streamBytes;
     const auto charge = qScopeGuard([&] { floor->Charge(done - own); });
-    return unpack(packed, own + floor->Left(), done);
+    return unpack(own + floor->Left(), done);
+}
+
+// The same for the zlib stream packed: unpack(packed, maxSize, done).
+template <class Unpack>
+auto WithinOwnBudget(const QByteArray& packed, Unpack unpack)
+{
+    return WithinOwnBudget(packed.size(), [&](qsizetype maxSize, qsizetype& done) {
+        return unpack(packed, maxSize, done);
+    });
+}
+
+// Unpacks nothing: counts the bytes it is told of.
+qsizetype CountKnown(qsizetype unpacked, qsizetype maxSize, qsizetype& done)
+{
+    // As far as an unpacking would have gone before it stopped.
+    done = std::min(unpacked, maxSize + ReadSize);
+    if (unpacked > maxSize)
+        throw EPackedTextTooBig(
+            "packed text unpacks to more than " + std::to_string(maxSize) + " bytes", maxSize);
+    return unpacked;
 }
 
 // The zlib stream a packed text holds; throws EPackedTextError for bad Base64 or no bytes.
@@ -277,11 +298,6 @@ TSharedInflateFloor::~TSharedInflateFloor()
         SharedFloor = nullptr;
 }
 
-TSharedInflateFloor* TSharedInflateFloor::Current()
-{
-    return SharedFloor;
-}
-
 QByteArray DecompressString(const QByteArray& data, qsizetype maxSize)
 {
     qsizetype done = 0;
@@ -305,6 +321,13 @@ qsizetype DecompressParts(const QByteArray& data, qsizetype maxSize,
     qsizetype done = 0;
     auto keep = std::make_unique<TKeepParts>(TKeepParts{take, {}, 0});
     return InflateInto(ZlibStream(data), maxSize, *keep, done);
+}
+
+void CountUnpacked(qsizetype streamBytes, qsizetype unpacked)
+{
+    WithinOwnBudget(streamBytes, [unpacked](qsizetype maxSize, qsizetype& done) {
+        return CountKnown(unpacked, maxSize, done);
+    });
 }
 
 qsizetype InflatedSize(const QByteArray& data)

@@ -48,8 +48,6 @@ public:
     TSharedInflateFloor(const TSharedInflateFloor&) = delete;
     TSharedInflateFloor& operator=(const TSharedInflateFloor&) = delete;
 
-    // The outermost one living on this thread; null while none lives.
-    static TSharedInflateFloor* Current();
     // What is left of the floor.
     qsizetype Left() const { return FLeft; }
     // Takes bytes unpacked beyond a text's own share from the floor.
@@ -88,6 +86,11 @@ QByteArray DecompressString(const QByteArray& data);
 // past the text's own budget).
 qsizetype InflatedSize(const QByteArray& data, qsizetype maxSize);
 qsizetype InflatedSize(const QByteArray& data);
+// Counts a packed text whose zlib stream holds streamBytes, unpacked before to unpacked
+// bytes, as unpacking it again within its own budget would (DecompressString without a
+// maxSize): taking from a TSharedInflateFloor what it takes beyond its own share, throwing
+// EPackedTextTooBig beyond its budget, without unpacking anything.
+void CountUnpacked(qsizetype streamBytes, qsizetype unpacked);
 // Unpacks a packed text a part at a time, handing each part to take in order, without keeping
 // the whole; answers the number of bytes. Throws EPackedTextError as DecompressString does,
 // also past maxSize.

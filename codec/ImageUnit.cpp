@@ -235,27 +235,8 @@ thread_local TSharedPixelFloor* SharedPixelFloor = nullptr;
                                std::to_string(allowed) + " pixels)");
 }
 
-// Admits a picture of width x height pixels, decoded from a picture text whose zlib stream
-// holds stream bytes: without a shared floor within its budgets, with one as the floor admits
-// it. Throws EPictureBeyondBudget beyond that.
-void AdmitPixels(qint64 width, qint64 height, qint64 stream)
-{
-    if (TSharedPixelFloor* floor = SharedPixelFloor) {
-        // A refused picture costs nothing of either floor.
-        if (!floor->FitsCoded(width * height, stream))
-            Refuse(width, height, CodedPixelFactor * stream + floor->CodedLeft());
-        floor->Admit(width, height, PixelFactor * stream);
-        floor->TakeCoded(width * height, stream);
-        return;
-    }
-    if (width * height > CodedPixelBudget(stream))
-        Refuse(width, height, CodedPixelBudget(stream));
-    if (width * height > PixelBudget(stream))
-        Refuse(width, height, PixelBudget(stream));
-}
-
 // The picture of a JPEG file image at eighths / 8 of its size; with a stream size (not
-// negative), only when AdmitPixels admits its full size, before anything is decoded.
+// negative), only when AdmitScale admits its full size, before anything is decoded.
 QImage Decode(const QByteArray& jpeg, int eighths, qint64 stream)
 {
     TJpegReader reader;
@@ -263,7 +244,7 @@ QImage Decode(const QByteArray& jpeg, int eighths, qint64 stream)
         Fail(reader.errors);
     CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
     if (stream >= 0)
-        AdmitPixels(reader.cinfo.image_width, reader.cinfo.image_height, stream);
+        AdmitScale({int(reader.cinfo.image_width), int(reader.cinfo.image_height)}, stream, 8, 8);
     if (!ScaleTo(reader, eighths))
         Fail(reader.errors);
     QImage image(int(reader.cinfo.output_width), int(reader.cinfo.output_height),
@@ -316,8 +297,10 @@ std::size_t TRefusedPictures::Hash(const QByteArray& text)
 }
 
 TSharedPixelFloor::TSharedPixelFloor(TRefusedPictures* refused, qint64 pool)
-    : FPool(pool),
-      FCodedPool(pool == NoPixelPool ? NoPixelPool : pool / PixelFactor * CodedPixelFactor),
+    : FDecoded{PixelFloor, pool}, FCoded{CodedPixelFloor,
+                                         pool == NoPixelPool
+                                             ? NoPixelPool
+                                             : pool / PixelFactor * CodedPixelFactor},
       FRefused(refused), FOutermost(SharedPixelFloor == nullptr)
 {
     static quint64 serials = 0;
@@ -337,54 +320,62 @@ TSharedPixelFloor* TSharedPixelFloor::Current()
     return SharedPixelFloor;
 }
 
-namespace {
-
-// What of a text's own share a pool leaves it.
-qint64 ShareWithin(qint64 own, qint64 pool)
+bool TSharedPixelFloor::TAllowance::Fits(qint64 pixels, qint64 own) const
 {
-    return pool == NoPixelPool ? own : std::min(own, pool);
+    const qint64 share = Pool == NoPixelPool ? own : std::min(own, Pool);
+    return pixels <= share + Left;
 }
 
-} // namespace
-
-bool TSharedPixelFloor::Fits(qint64 pixels, qint64 own) const
+void TSharedPixelFloor::TAllowance::Take(qint64 pixels, qint64 own)
 {
-    return pixels <= ShareWithin(own, FPool) + FLeft;
+    const qint64 fromShare = std::min(pixels, Pool == NoPixelPool ? own : std::min(own, Pool));
+    if (Pool != NoPixelPool)
+        Pool -= fromShare;
+    Left = std::max<qint64>(0, Left - (pixels - fromShare));
 }
 
-void TSharedPixelFloor::Take(qint64 pixels, qint64 own)
+bool TSharedPixelFloor::TakeMore(qint64 pixels)
 {
-    const qint64 fromShare = std::min(pixels, ShareWithin(own, FPool));
-    if (FPool != NoPixelPool)
-        FPool -= fromShare;
-    FLeft = std::max<qint64>(0, FLeft - (pixels - fromShare));
+    if (!FDecoded.Fits(pixels, 0))
+        return false;
+    FDecoded.Take(pixels, 0);
+    return true;
 }
 
-void TSharedPixelFloor::Admit(qint64 width, qint64 height, qint64 own)
+int AdmitScale(QSize full, qint64 streamBytes, int wish, int lowest)
 {
-    if (!Fits(width * height, own))
-        Refuse(width, height, ShareWithin(own, FPool) + FLeft);
-    Take(width * height, own);
-}
-
-bool TSharedPixelFloor::FitsCoded(qint64 pixels, qint64 streamBytes) const
-{
-    return pixels <= ShareWithin(CodedPixelFactor * streamBytes, FCodedPool) + FCodedLeft;
-}
-
-void TSharedPixelFloor::TakeCoded(qint64 pixels, qint64 streamBytes)
-{
-    const qint64 fromShare =
-        std::min(pixels, ShareWithin(CodedPixelFactor * streamBytes, FCodedPool));
-    if (FCodedPool != NoPixelPool)
-        FCodedPool -= fromShare;
-    FCodedLeft = std::max<qint64>(0, FCodedLeft - (pixels - fromShare));
+    const qint64 coded = qint64(full.width()) * full.height();
+    const qint64 own = PixelFactor * streamBytes;
+    const qint64 codedOwn = CodedPixelFactor * streamBytes;
+    TSharedPixelFloor* floor = SharedPixelFloor;
+    if (floor ? !floor->FCoded.Fits(coded, codedOwn) : coded > CodedPixelBudget(streamBytes))
+        Refuse(full.width(), full.height(),
+               floor ? codedOwn + floor->FCoded.Left : CodedPixelBudget(streamBytes));
+    for (int eighths = wish; eighths >= lowest; --eighths) {
+        const qint64 pixels = ScaledPixels(full, eighths);
+        if (!floor && pixels <= PixelBudget(streamBytes))
+            return eighths;
+        if (floor && floor->FDecoded.Fits(pixels, own)) {
+            // A refused picture costs nothing of either floor.
+            floor->FCoded.Take(coded, codedOwn);
+            floor->FDecoded.Take(pixels, own);
+            return eighths;
+        }
+    }
+    Refuse(full.width(), full.height(),
+           floor ? own + floor->FDecoded.Left : PixelBudget(streamBytes));
 }
 
 QSize ScaledSize(QSize full, int eighths)
 {
     const int e = std::clamp(eighths, 1, 8);
     return {(full.width() * e + 7) / 8, (full.height() * e + 7) / 8};
+}
+
+qint64 ScaledPixels(QSize full, int eighths)
+{
+    const QSize at = ScaledSize(full, eighths);
+    return qint64(at.width()) * at.height();
 }
 
 int EighthsFor(QSize full, QSize wanted)
@@ -433,7 +424,8 @@ QImage TImgStr::JpegStrToPic(const QByteArray& JpegStr)
         return decode();
     if (floor->FRefused && floor->FRefused->Contains(JpegStr))
         throw EPictureError("the picture's stored text was refused before for its budget");
-    if (const auto it = floor->FDecoded.constFind(JpegStr); it != floor->FDecoded.cend())
+    if (const auto it = floor->FDecodedImages.constFind(JpegStr);
+        it != floor->FDecodedImages.cend())
         return *it;
     const auto remember = [floor, &JpegStr] {
         if (floor->FRefused)
@@ -441,7 +433,7 @@ QImage TImgStr::JpegStrToPic(const QByteArray& JpegStr)
     };
     try {
         QImage image = decode();
-        floor->FDecoded.insert(JpegStr, image);
+        floor->FDecodedImages.insert(JpegStr, image);
         return image;
     } catch (const EPictureBeyondBudget&) {
         remember();

@@ -48,8 +48,10 @@ constexpr qint64 CodedPixelBudget(qint64 streamBytes)
 // The largest width and height a picture is decoded to, whatever it is shown at: more than
 // any screen shows of it, and a texture every renderer takes.
 constexpr int MaxDecodedSide = 4096;
-// The size libjpeg decodes a picture of the size to at eighths / 8 (rounded up).
+// The size libjpeg decodes a picture of the size to at eighths / 8 (rounded up), and its
+// pixels.
 QSize ScaledSize(QSize full, int eighths);
+qint64 ScaledPixels(QSize full, int eighths);
 // The smallest scale in eighths (1 to 8) at which a picture of the full size shows at the
 // wanted size without enlarging, within MaxDecodedSide (an empty wanted size: an eighth).
 int EighthsFor(QSize full, QSize wanted);
@@ -122,36 +124,44 @@ public:
     TRefusedPictures* Refused() const { return FRefused; }
 
     // What is left of the floor of decoded pixels.
-    qint64 Left() const { return FLeft; }
+    qint64 Left() const { return FDecoded.Left; }
     // What is left of the pool of decoded pixels; NoPixelPool without one.
-    qint64 PoolLeft() const { return FPool; }
+    qint64 PoolLeft() const { return FDecoded.Pool; }
     // What is left of the floor of coded pixels.
-    qint64 CodedLeft() const { return FCodedLeft; }
-    // Whether pixels decoded from a text whose own share is own fit: that share (within what
-    // is left of the pool) and then the floor.
-    bool Fits(qint64 pixels, qint64 own) const;
-    // Takes pixels that fit, from the share (and the pool) first.
-    void Take(qint64 pixels, qint64 own);
-    // Admits width x height decoded pixels of a picture text whose own share is own (Fits,
-    // then Take). Throws EPictureBeyondBudget beyond that.
-    void Admit(qint64 width, qint64 height, qint64 own);
-    // The same for the coded pixels of a picture from a text whose zlib stream holds
-    // streamBytes (its own share: CodedPixelFactor for each of them).
-    bool FitsCoded(qint64 pixels, qint64 streamBytes) const;
-    void TakeCoded(qint64 pixels, qint64 streamBytes);
+    qint64 CodedLeft() const { return FCoded.Left; }
+    // Takes more decoded pixels for a text counted already (its own share spent) from the
+    // floor; false, taking nothing, when they do not fit.
+    bool TakeMore(qint64 pixels);
 
 private:
     friend class TImgStr;
+    friend int AdmitScale(QSize full, qint64 streamBytes, int wish, int lowest);
 
-    qint64 FLeft = PixelFloor;
-    qint64 FPool = NoPixelPool;
-    qint64 FCodedLeft = CodedPixelFloor;
-    qint64 FCodedPool = NoPixelPool;
+    // What is left of a floor, and of a pool from which each text's own share is also taken.
+    struct TAllowance {
+        qint64 Left = 0;
+        qint64 Pool = NoPixelPool;
+        // Whether pixels of a text whose own share is own fit: that share (within what is left
+        // of the pool) and then the floor.
+        bool Fits(qint64 pixels, qint64 own) const;
+        // Takes pixels that fit, from the share (and the pool) first.
+        void Take(qint64 pixels, qint64 own);
+    };
+
+    TAllowance FDecoded;
+    TAllowance FCoded;
     TRefusedPictures* FRefused = nullptr;
-    QHash<QByteArray, QImage> FDecoded;
+    QHash<QByteArray, QImage> FDecodedImages;
     quint64 FSerial = 0;
     bool FOutermost = false;
 };
+
+// The largest scale, from wish down to lowest (in eighths), at which a picture of the full
+// size, from a picture text whose zlib stream holds streamBytes, fits its budgets: those of
+// the TSharedPixelFloor living on this thread, which gives up what the picture takes, else
+// those of its own text (PixelBudget, CodedPixelBudget). Throws EPictureBeyondBudget when its
+// coded pixels do not fit, or its decoded pixels at no scale from wish to lowest do.
+int AdmitScale(QSize full, qint64 streamBytes, int wish, int lowest = 1);
 
 class TImgStr {
 public:

@@ -6,16 +6,10 @@
 
 namespace {
 
-qint64 PixelsAt(QSize full, int eighths)
+// The pixels a picture's image takes.
+qint64 PixelsOf(const TShownPicture& picture)
 {
-    const QSize at = ScaledSize(full, eighths);
-    return qint64(at.width()) * at.height();
-}
-
-[[noreturn]] void RefuseFor(const std::string& why)
-{
-    throw EPictureBeyondBudget("the picture is more than its stored text may decode to (" + why +
-                               ")");
+    return qint64(picture.Image().width()) * picture.Image().height();
 }
 
 void Remember(const QByteArray& text)
@@ -56,75 +50,43 @@ TShownPictureRef TPictureStore::Find(const QByteArray& text, const QByteArray& a
 
 void TPictureStore::ReadHeader(TShownPicture& picture, QByteArray& jpeg)
 {
-    if (picture.FFull.isValid())
-        return;
-    try {
-        const QByteArray base64 = DecompressString(picture.FText);
-        picture.FUnpacked = base64.size();
-        jpeg = Base64Decode(base64);
-        picture.FFull = TImgStr::JpegSize(jpeg);
-        picture.FStream = PackedStreamSize(picture.FText);
-    } catch (const EPackedTextTooBig&) {
-        throw; // beyond the budget of this reading, not damaged
-    } catch (const std::exception& e) {
-        picture.FDamaged = e.what();
-        throw EPictureError(e.what());
-    }
+    const QByteArray base64 = DecompressString(picture.FText);
+    picture.FUnpacked = base64.size();
+    jpeg = Base64Decode(base64);
+    picture.FFull = TImgStr::JpegSize(jpeg);
+    picture.FStream = PackedStreamSize(picture.FText);
 }
 
 void TPictureStore::ChargeUnpacking(TShownPicture& picture)
 {
-    if (picture.FUnpacked < 0) { // a text the program made: counted as it unpacks
+    if (picture.FUnpacked < 0) // a text the program made: counted as it unpacks
         picture.FUnpacked = InflatedSize(picture.FText);
-        return;
-    }
-    const qsizetype own = InflateFactor * picture.FStream;
-    TSharedInflateFloor* floor = TSharedInflateFloor::Current();
-    const qsizetype allowed = floor ? own + floor->Left() : InflateBudget(picture.FStream);
-    if (picture.FUnpacked > allowed)
-        throw EPackedTextTooBig(
-            "packed text unpacks to more than " + std::to_string(allowed) + " bytes", allowed);
-    if (floor)
-        floor->Charge(picture.FUnpacked - own);
+    else
+        CountUnpacked(picture.FStream, picture.FUnpacked);
 }
 
-int TPictureStore::ScaleInReading(TShownPicture& picture, TSharedPixelFloor& floor, int wanted)
+int TPictureStore::ScaleInReading(TShownPicture& picture, TSharedPixelFloor& floor, int wanted,
+                                  int limit)
 {
     const QSize full = picture.FFull;
     if (picture.FRead == floor.Serial()) {
         // Shown again in the same reading: counted already, and larger only with what is
         // left of the floor.
-        int eighths = picture.FReadEighths;
-        const int limit = floor.Refused() ? floor.Refused()->LimitOf(picture.FText) : 8;
-        for (int larger = std::min(wanted, limit); larger > eighths; --larger) {
-            const qint64 more = PixelsAt(full, larger) - PixelsAt(full, eighths);
-            if (floor.Fits(more, 0)) {
-                floor.Take(more, 0);
-                picture.FReadEighths = eighths = larger;
+        for (int larger = std::min(wanted, limit); larger > picture.FReadEighths; --larger)
+            if (floor.TakeMore(ScaledPixels(full, larger) -
+                               ScaledPixels(full, picture.FReadEighths))) {
+                picture.FReadEighths = larger;
                 break;
             }
-        }
-        return eighths;
+        return picture.FReadEighths;
     }
-    const qint64 coded = qint64(full.width()) * full.height();
-    if (!floor.FitsCoded(coded, picture.FStream))
-        RefuseFor("its pixels take too long to decode");
-    const qint64 own = PixelFactor * picture.FStream;
     // No larger than an earlier reading of the page let it (the page read from its file).
-    const int limit = floor.Refused() ? floor.Refused()->LimitOf(picture.FText) : 8;
-    for (int eighths = std::min(wanted, limit); eighths >= 1; --eighths) {
-        const qint64 pixels = PixelsAt(full, eighths);
-        if (floor.Fits(pixels, own)) {
-            floor.TakeCoded(coded, picture.FStream);
-            floor.Take(pixels, own);
-            picture.FRead = floor.Serial();
-            picture.FReadEighths = eighths;
-            if (eighths < wanted && floor.Refused())
-                floor.Refused()->Limit(picture.FText, eighths);
-            return eighths;
-        }
-    }
-    RefuseFor("even an eighth of it is too large");
+    const int eighths = AdmitScale(full, picture.FStream, std::min(wanted, limit));
+    picture.FRead = floor.Serial();
+    picture.FReadEighths = eighths;
+    if (eighths < wanted && floor.Refused())
+        floor.Refused()->Limit(picture.FText, eighths);
+    return eighths;
 }
 
 void TPictureStore::Decode(TShownPicture& picture, int eighths, QByteArray jpeg)
@@ -152,7 +114,8 @@ TShownPictureRef TPictureStore::Acquire(const QByteArray& text, const QByteArray
                                         QSize wanted)
 {
     TSharedPixelFloor* floor = TSharedPixelFloor::Current();
-    if (floor && floor->Refused() && floor->Refused()->Contains(text))
+    const int limit = floor && floor->Refused() ? floor->Refused()->LimitOf(text) : 8;
+    if (limit == 0)
         throw EPictureBeyondBudget("the picture's stored text was refused before for its budget");
     TShownPictureRef picture = Find(text, alpha);
     if (picture->FDamaged)
@@ -167,19 +130,8 @@ TShownPictureRef TPictureStore::Acquire(const QByteArray& text, const QByteArray
             ChargeUnpacking(*picture);
         const QSize full = picture->FFull;
         const int wish = EighthsFor(full, wanted);
-        int eighths = 0;
-        if (floor) {
-            eighths = ScaleInReading(*picture, *floor, wish);
-        } else {
-            const qint64 coded = qint64(full.width()) * full.height();
-            if (coded > CodedPixelBudget(picture->FStream))
-                RefuseFor("its pixels take too long to decode");
-            for (eighths = wish;
-                 eighths >= 1 && PixelsAt(full, eighths) > PixelBudget(picture->FStream);)
-                --eighths;
-            if (eighths < 1)
-                RefuseFor("even an eighth of it is too large");
-        }
+        const int eighths = floor ? ScaleInReading(*picture, *floor, wish, limit)
+                                  : AdmitScale(full, picture->FStream, wish);
         picture->FWish = counted ? std::max(picture->FWish, wish) : wish;
         // A larger image another object shows stays: it costs nothing more.
         const bool sharedLarger = picture->FEighths > eighths && picture.use_count() > 2;
@@ -229,11 +181,12 @@ bool TPictureStore::Enlarge(TShownPicture& picture, QSize wanted)
     if (wish <= picture.FWish || wish <= picture.FEighths)
         return false;
     picture.FWish = wish;
-    const qint64 now = qint64(picture.FImage.width()) * picture.FImage.height();
+    const qint64 now = PixelsOf(picture);
     const qint64 others = ShownPixels() - now;
     int eighths = wish;
-    while (eighths > picture.FEighths && (PixelsAt(full, eighths) > PixelBudget(picture.FStream) ||
-                                          others + PixelsAt(full, eighths) > ShownPixelsCap))
+    while (eighths > picture.FEighths &&
+           (ScaledPixels(full, eighths) > PixelBudget(picture.FStream) ||
+            others + ScaledPixels(full, eighths) > ShownPixelsCap))
         --eighths;
     if (eighths <= picture.FEighths)
         return false;
@@ -250,7 +203,7 @@ qint64 TPictureStore::ShownPixels() const
     qint64 pixels = 0;
     for (const TShownPictureRef& picture : FPictures)
         if (Shown(picture))
-            pixels += qint64(picture->FImage.width()) * picture->FImage.height();
+            pixels += PixelsOf(*picture);
     return pixels;
 }
 
@@ -259,14 +212,12 @@ qint64 TPictureStore::KeptUnshownPixels() const
     qint64 pixels = 0;
     for (const TShownPictureRef& picture : FPictures)
         if (!Shown(picture))
-            pixels += qint64(picture->FImage.width()) * picture->FImage.height();
+            pixels += PixelsOf(*picture);
     return pixels;
 }
 
-void TPictureStore::Evict()
+void TPictureStore::Evict(qint64 keptPixels, int keptTexts)
 {
-    // Texts that did not decode are kept too (KeptTexts at most): read again, they fail at
-    // once.
     qint64 kept = 0;
     int count = 0;
     for (auto it = FPictures.begin(); it != FPictures.end();) {
@@ -275,8 +226,8 @@ void TPictureStore::Evict()
             ++it;
             continue;
         }
-        const qint64 pixels = qint64(picture->FImage.width()) * picture->FImage.height();
-        if (kept + pixels > KeptPixels || count >= KeptTexts) {
+        const qint64 pixels = PixelsOf(*picture);
+        if (kept + pixels > keptPixels || count >= keptTexts) {
             FIndex.erase(TKey{picture->FText, picture->FAlpha});
             it = FPictures.erase(it);
             continue;
@@ -289,12 +240,5 @@ void TPictureStore::Evict()
 
 void TPictureStore::Trim()
 {
-    for (auto it = FPictures.begin(); it != FPictures.end();) {
-        if (Shown(*it)) {
-            ++it;
-            continue;
-        }
-        FIndex.erase(TKey{(*it)->FText, (*it)->FAlpha});
-        it = FPictures.erase(it);
-    }
+    Evict(0, 0);
 }

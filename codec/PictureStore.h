@@ -118,11 +118,14 @@ private:
     // Charges the unpacking floor of the reading (or the text's own budget) as unpacking the
     // text again would: a picture reads the same whether the store has seen its text or not.
     static void ChargeUnpacking(TShownPicture& picture);
-    // The scale the picture is decoded at in the reading of the floor, taken from its budgets.
-    int ScaleInReading(TShownPicture& picture, TSharedPixelFloor& floor, int wanted);
+    // The scale the picture is decoded at in the reading of the floor, taken from its budgets,
+    // no larger than limit (what the floor's memory allows the text).
+    int ScaleInReading(TShownPicture& picture, TSharedPixelFloor& floor, int wanted, int limit);
     void Decode(TShownPicture& picture, int eighths, QByteArray jpeg);
-    // Forgets pictures no object shows, the least recently shown first, beyond KeptPixels.
-    void Evict();
+    // Forgets pictures no object shows, the least recently shown first, beyond keptPixels
+    // pixels or keptTexts texts (texts that did not decode are kept too: read again, they
+    // fail at once).
+    void Evict(qint64 keptPixels = KeptPixels, int keptTexts = KeptTexts);
     static bool Shown(const TShownPictureRef& picture) { return picture.use_count() > 1; }
 
     TList FPictures; // most recently asked for first
