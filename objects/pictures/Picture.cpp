@@ -78,6 +78,24 @@ QByteArray PackedLines(const QByteArray& text)
     return lines;
 }
 
+// The picture of an image the program has in hand, stored as a JPEG picture text made of
+// it. The placeholder (a picture that could not be read) is encoded once for all, and an
+// image that makes several pictures in a row (a page built in code) once for them.
+TShownPictureRef Adopted(const QImage& image)
+{
+    static const QByteArray errorText = TImgStr::PicToJpegStr(TDImg::ErrorPicture());
+    static qint64 lastKey = 0;
+    static QByteArray lastText, lastAlpha;
+    if (image.cacheKey() == TDImg::ErrorPicture().cacheKey())
+        return TPictureStore::Instance().Adopt(errorText, {}, image);
+    if (image.cacheKey() != lastKey) {
+        lastText = TImgStr::PicToJpegStr(image);
+        lastAlpha = TImgStr::PicToAlphaStr(image);
+        lastKey = image.cacheKey();
+    }
+    return TPictureStore::Instance().Adopt(lastText, lastAlpha, image);
+}
+
 // Halves to even; a size beyond any screen is clamped.
 int RoundInt(double v)
 {
@@ -98,35 +116,9 @@ TDImg::TDImg(TPage* owner, const std::type_info& cls)
     L->Visible = false;
 }
 
-TDImg::TDImg(TPage* owner, int pLeft, int pTop, const QImage& fPicture) : TDImg(owner)
+TDImg::TDImg(TPage* owner, int pLeft, int pTop, const QImage& fPicture)
+    : TDImg(owner, pLeft, pTop, Adopted(fPicture))
 {
-    SetLeft(pLeft);
-    SetTop(pTop);
-    SetText(owner->GiveName(QStringLiteral("图片"), QStringLiteral("A1A2A3")));
-    // The placeholder (a picture that could not be read) is encoded once for all, and an
-    // image that makes several pictures in a row (a page built in code) once for them.
-    static const QByteArray errorText = TImgStr::PicToJpegStr(ErrorPicture());
-    static qint64 lastKey = 0;
-    static QByteArray lastText, lastAlpha;
-    const bool placeholder = fPicture.cacheKey() == ErrorPicture().cacheKey();
-    if (placeholder) {
-        FPictureText = errorText;
-    } else if (fPicture.cacheKey() == lastKey) {
-        FPictureText = lastText;
-        FAlphaText = lastAlpha;
-    } else {
-        FPictureText = TImgStr::PicToJpegStr(fPicture);
-        FAlphaText = TImgStr::PicToAlphaStr(fPicture);
-        lastKey = fPicture.cacheKey();
-        lastText = FPictureText;
-        lastAlpha = FAlphaText;
-    }
-    if (!placeholder)
-        FShown = TPictureStore::Instance().Adopt(FPictureText, FAlphaText, fPicture);
-    TrueWidth = fPicture.width();
-    TrueHeight = fPicture.height();
-    kx = ky = 1.0;
-    UpdateProperty();
 }
 
 TDImg::TDImg(TPage* owner, int pLeft, int pTop, TShownPictureRef shown) : TDImg(owner)
