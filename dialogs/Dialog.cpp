@@ -2,9 +2,9 @@
 
 #include "codec/ValueText.h"
 #include "formula/FormulaCheck.h"
+#include "objects/panels/Panel.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -62,10 +62,9 @@ int TDialogPresenter::InsertIntoField(TTextField& field, int ipos, QString s)
 
 QStringList TDialogPresenter::TypedLines(const QStringList& lines)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
     QStringList typed;
     for (const QString& line : lines)
-        for (QString part : line.split(breaks)) {
+        for (QString part : TDText::SplitLines(line)) {
             part.removeIf([](QChar c) {
                 return c.category() == QChar::Other_Control && c != QLatin1Char('\t');
             });

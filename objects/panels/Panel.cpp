@@ -40,14 +40,6 @@ bool Inside(int x, int y, int lx, int ly, int rx, int ry)
     return Between(lx, x, rx) && Between(ly, y, ry);
 }
 
-// The lines of a stored text: the program joins them with CR LF; a hand-written page may
-// end them in LF or CR.
-QStringList SplitLines(const QString& text)
-{
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    return text.split(breaks);
-}
-
 } // namespace
 
 // --- TDPanel
@@ -284,6 +276,12 @@ void TDText::UpdateProperty()
     Width = DLabel->Width();
     Height = DLabel->height();
     DLabel->SetFont(GetFont());
+}
+
+QStringList TDText::SplitLines(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    return text.split(breaks);
 }
 
 void TDText::XMLRead()

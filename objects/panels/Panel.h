@@ -99,6 +99,9 @@ public:
     void SetTop(int value) override;
 
     const QStringList& Lines() const { return FLines; }
+    // The lines of a text broken at CR LF, LF or CR: the program joins stored lines with
+    // CR LF; a hand-written page or a pasted text may end them in LF or CR.
+    static QStringList SplitLines(const QString& text);
     // DisplayText becomes the lines joined with CR LF; the label paints them.
     void SetLines(const QStringList& lines);
     int LineCount() const;
