@@ -333,6 +333,29 @@ void TColorGrid::Take(TColor color)
     Close();
 }
 
+QString TTraceDialog::KeptNote() const
+{
+    return Trace() ? QStringLiteral("修改线条") : QString();
+}
+
+QString TPlaneDialog::KeptNote() const
+{
+    return Plane() ? QStringLiteral("修改平面") : QString();
+}
+
+QString TColorGrid::KeptNote() const
+{
+    switch (FTarget) {
+    case TColorTarget::Brush:
+        return QStringLiteral("填充颜色");
+    case TColorTarget::Font:
+        return QStringLiteral("文字颜色");
+    case TColorTarget::Pen:
+        break;
+    }
+    return QStringLiteral("线条颜色");
+}
+
 TDTrace* TTraceDialog::Trace() const
 {
     return Resolve(FTrace);

@@ -6,7 +6,8 @@
 //
 // The line-style dialog commits with "确定" (recording "修改线条") or "应用" (no snapshot);
 // the plane dialog and the colour grid act at once, the plane dialog's "确定" only records
-// "修改平面", and the colour grid records nothing.
+// "修改平面". Whatever a dialog changed stays when it closes otherwise, as one undo step
+// under the same note; the colour grid's taken colour is a step named by its command.
 
 #include "dialogs/Dialog.h"
 #include "model/Types.h"
@@ -61,6 +62,9 @@ public:
 
     TTraceDialogState State;
 
+protected:
+    QString KeptNote() const override;
+
 private:
     TShapeRef<TDTrace> FTrace;
 };
@@ -111,6 +115,9 @@ public:
 
     TPlaneDialogState State;
 
+protected:
+    QString KeptNote() const override;
+
 private:
     QString& Text(TPlaneSide side);
 
@@ -146,6 +153,10 @@ public:
 
     // The colour taken last (black at first).
     TColor AColor = clBlack;
+
+protected:
+    // The command's own name: "填充颜色", "文字颜色" or "线条颜色".
+    QString KeptNote() const override;
 
 private:
     TColorTarget FTarget = TColorTarget::Brush;

@@ -104,6 +104,12 @@ void TCircleDialog::ShowNormalSources()
     }
 }
 
+QString TCircleDialog::KeptNote() const
+{
+    const TDCircle* circle = Circle();
+    return circle ? QStringLiteral("修改圆") + circle->Text() : QString();
+}
+
 bool TCircleDialog::Refresh()
 {
     if (Closed())

@@ -3,7 +3,8 @@
 // angle, inner-radius, radius and turn fields are formula texts (degrees) that the circle
 // evaluates itself; each opens the formula builder. The fill and the bindings of the
 // normal and of the up direction act at once; "应用" applies the rest without closing and
-// without an undo step, "确定" applies it, records "修改圆" + name and closes. Every field is
+// without an undo step, "确定" applies it, records "修改圆" + name and closes. Closing
+// otherwise keeps what was changed as one undo step of the same note. Every field is
 // checked and parsed before anything is applied, so a refused commit changes nothing.
 
 #include "dialogs/Dialog.h"
@@ -77,6 +78,9 @@ public:
     TDCircle* Circle() const;
 
     TCircleDialogState State;
+
+protected:
+    QString KeptNote() const override;
 
 private:
     void ShowNormalSources();

@@ -1,12 +1,24 @@
 #include "dialogs/Dialog.h"
 
 #include "codec/ValueText.h"
+#include "document/History.h"
 #include "formula/FormulaCheck.h"
 #include "objects/panels/Panel.h"
 
 #include <QLocale>
 
 #include <algorithm>
+
+void TDialogPresenter::Close()
+{
+    if (FClosed)
+        return;
+    FClosed = true;
+    // Snapshots switched off by someone else (a line waiting for its second point) stay
+    // off: the change then joins the step that switches them on again.
+    if (const QString note = KeptNote(); !note.isEmpty() && Page())
+        Services().History().Backup(note, false);
+}
 
 std::optional<double> TDialogPresenter::ParseFloat(const QString& text) const
 {

@@ -83,9 +83,18 @@ public:
     // accelerator mark) and puts the caret behind it; the new caret.
     static int InsertIntoField(TTextField& field, int ipos, QString s);
 
-    // The dialog has closed (by OK, by Cancel, or because what it edits is gone).
+    // The dialog has closed (by OK, by Cancel, by its window closing, or because what it
+    // edits is gone).
     bool Closed() const { return FClosed; }
-    void Close() { FClosed = true; }
+    // Closes the dialog. What its controls changed at once and no commit recorded stays on
+    // the page, so it is one undo step of its own, under KeptNote (none when the page is as
+    // the last step left it: after "确定", or when nothing changed).
+    void Close();
+
+protected:
+    // The undo note of the changes a closing keeps: empty for a dialog whose controls all
+    // wait for its commit, or once what it edits has gone.
+    virtual QString KeptNote() const { return {}; }
 
 private:
     TDialogServices& FServices;

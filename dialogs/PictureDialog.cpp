@@ -140,6 +140,11 @@ void TPictureDialog::Ok()
     Close();
 }
 
+QString TPictureDialog::KeptNote() const
+{
+    return Img() ? QStringLiteral("调整图片大小") : QString();
+}
+
 bool TPictureDialog::Refresh()
 {
     if (!Img())

@@ -2,7 +2,7 @@
 // The picture dialog ("图片编辑"): the horizontal and vertical scale of a picture in percent,
 // with the aspect ratio locked or not, its mirroring, and its binding to a point or a plane
 // of the selection. Every change acts on the picture at once; "确定" records the undo note
-// "调整图片大小" and closes, and closing otherwise keeps the changes.
+// "调整图片大小" and closes, and closing otherwise keeps the changes as a step of the same note.
 //
 // Binding to a point keeps the picture where it stands: its offset from the point is taken
 // in the stored unit (1/54 of a world unit at the current zoom).
@@ -51,6 +51,9 @@ public:
     bool Refresh();
 
     TPictureDialogState State;
+
+protected:
+    QString KeptNote() const override;
 
 private:
     void Redraw(TDImg& img);

@@ -385,6 +385,24 @@ bool TSpringDialog::Commit()
     return true;
 }
 
+QString TPointDialog::KeptNote() const
+{
+    const TDPoint* point = Point();
+    return point ? QStringLiteral("编辑点标签") + point->Text() + point->TextXiaBiao : QString();
+}
+
+QString TLabelDialog::KeptNote() const
+{
+    const TShapeObj* parent = Labelled();
+    return parent && Label() ? QStringLiteral("编辑点标签") + parent->Text() : QString();
+}
+
+QString TSpringDialog::KeptNote() const
+{
+    const TDSpring* spring = Spring();
+    return spring ? QStringLiteral("编辑弹簧") + spring->Text() : QString();
+}
+
 TDPoint* TPointDialog::Point() const
 {
     return Resolve(FPoint);

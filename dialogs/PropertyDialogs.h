@@ -6,8 +6,9 @@
 //
 // The point, label, measurement and angle-mark dialogs are modal; the spring dialog is
 // modeless. Fonts chosen with "更多字体" and the ends bound with "绑定起点"/"绑定终点" act at
-// once (Cancel keeps them); everything else waits for the commit, which checks and parses
-// every field before it changes anything and ends with one forced snapshot.
+// once (Cancel keeps them, as one undo step under the commit's note); everything else waits
+// for the commit, which checks and parses every field before it changes anything and ends
+// with one forced snapshot.
 
 #include "dialogs/Dialog.h"
 #include "model/Types.h"
@@ -54,6 +55,9 @@ public:
 
     TPointDialogState State;
 
+protected:
+    QString KeptNote() const override;
+
 private:
     TShapeRef<TDPoint> FPoint;
     // The position texts as loaded.
@@ -88,6 +92,9 @@ public:
     TShapeObj* Labelled() const;
 
     TLabelDialogState State;
+
+protected:
+    QString KeptNote() const override;
 
 private:
     TShapeRef<TDTextOnObj> FLabel;
@@ -192,6 +199,9 @@ public:
     TDSpring* Spring() const;
 
     TSpringDialogState State;
+
+protected:
+    QString KeptNote() const override;
 
 private:
     void Bind(bool start);

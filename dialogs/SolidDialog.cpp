@@ -137,6 +137,11 @@ void TSolidDialog::Bind()
     State.Absolute = false;
 }
 
+QString TSolidDialog::KeptNote() const
+{
+    return Solid() ? QStringLiteral("修改多面体") : QString();
+}
+
 bool TSolidDialog::Refresh()
 {
     if (Closed())
@@ -226,9 +231,8 @@ bool TSolidDialog::Commit()
                               float(State.ZoomZ / 100.0)));
     solid->SetRefer(State.Absolute ? nullptr : point);
     solid->SetPosition(State.Absolute ? solid->dPosition : point->Position() + solid->dPosition);
-    // No undo step, but a change to save.
     solid->Owner()->MarkModified();
     solid->Draw();
-    Close();
+    Close(); // the undo step, with the turn and tilt
     return true;
 }

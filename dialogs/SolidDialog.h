@@ -4,7 +4,8 @@
 // sphere; the regular polyhedra have none). The place is absolute, or an offset from a
 // bound point that the solid then follows. Turn and tilt act on the solid at once; the
 // rest is applied by "确定", after every field was checked and parsed, so a refused
-// commit changes nothing.
+// commit changes nothing. However the dialog closes, what it changed is one undo step,
+// "修改多面体".
 
 #include "dialogs/Dialog.h"
 
@@ -64,6 +65,9 @@ public:
     TDPoint* Point() const;
 
     TSolidDialogState State;
+
+protected:
+    QString KeptNote() const override;
 
 private:
     TShapeRef<TDSolid> FSolid;

@@ -55,6 +55,7 @@ TTraceDialogView::TTraceDialogView(QWidget* parent, TDialogServices& services,
     : TDialogViewBase(parent), FDialog(services), FAfterChange(std::move(afterChange)),
       FOpenLabel(std::move(openLabel))
 {
+    SetPresenter(FDialog);
     setObjectName(QStringLiteral("EditTraceForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
@@ -189,6 +190,7 @@ TPlaneDialogView::TPlaneDialogView(QWidget* parent, TDialogServices& services,
                                    std::function<void()> afterChange)
     : TDialogViewBase(parent), FDialog(services), FAfterChange(std::move(afterChange))
 {
+    SetPresenter(FDialog);
     setObjectName(QStringLiteral("EditPlaneForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);

@@ -42,6 +42,7 @@ TCircleDialogView::TCircleDialogView(QWidget* parent, TDialogServices& services,
     : TDialogViewBase(parent), FDialog(services), FServices(services), FRouter(router),
       FAfterCommit(std::move(afterCommit))
 {
+    SetPresenter(FDialog);
     setObjectName(QStringLiteral("EditCircleForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);

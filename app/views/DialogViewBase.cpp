@@ -1,5 +1,7 @@
 #include "app/views/DialogViewBase.h"
 
+#include "dialogs/Dialog.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -99,8 +101,11 @@ void TDialogViewBase::setVisible(bool visible)
     // The window it was opened over takes the keyboard back, so that the keys go on
     // working there at once (without a window manager to hand it on, no window would have
     // it). Only when this one had it: a dialog hidden in the background takes nothing.
-    const bool handBack = !visible && isVisible() && isActiveWindow();
+    const bool hiding = !visible && isVisible();
+    const bool handBack = hiding && isActiveWindow();
     QDialog::setVisible(visible);
+    if (hiding && FPresenter && !FPresenter->Closed())
+        FPresenter->Close();
     if (!handBack)
         return;
     QWidget* owner = FOpener;

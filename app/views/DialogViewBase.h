@@ -9,7 +9,9 @@
 //   Enter itself (a memo, a list), and Esc presses its "取消" (without one, Esc closes it as
 //   its close box does);
 // - when it closes (or is hidden) while it has the keyboard, the window it was opened over
-//   takes the keyboard back.
+//   takes the keyboard back;
+// - when it closes, however it closes (its buttons, Esc, its close box), its presenter closes
+//   with it, so that what the dialog changed at once is kept as an undo step.
 // Each view names its first field and its two buttons; nothing more.
 
 #include <QDialog>
@@ -18,13 +20,15 @@
 #include <initializer_list>
 
 class QPushButton;
+class TDialogPresenter;
 
 class TDialogViewBase : public QDialog {
     Q_OBJECT
 public:
     explicit TDialogViewBase(QWidget* parent, Qt::WindowFlags flags = {});
 
-    // Hiding the window while it has the keyboard gives it to the window it was opened over.
+    // Hiding the window while it has the keyboard gives it to the window it was opened over;
+    // hiding it closes its presenter.
     void setVisible(bool visible) override;
 
     // Moves window (a top-level widget) so that its frame lies wholly inside the available
@@ -41,6 +45,8 @@ protected:
     // ok becomes the default button (Enter); Esc presses cancel, or closes the window when
     // cancel is null.
     void SetOkCancel(QPushButton* ok, QPushButton* cancel);
+    // The presenter the window shows: it closes when the window does (TDialogPresenter::Close).
+    void SetPresenter(TDialogPresenter& presenter) { FPresenter = &presenter; }
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,6 +55,7 @@ protected:
 
 private:
     QPointer<QPushButton> FCancel;
+    TDialogPresenter* FPresenter = nullptr;
     // The window that had the keyboard when this one was shown (a dialog whose formula
     // builder this is, or the main window): it takes the keyboard back on closing.
     QPointer<QWidget> FOpener;

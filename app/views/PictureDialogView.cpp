@@ -22,6 +22,7 @@ TPictureDialogView::TPictureDialogView(QWidget* parent, TDialogServices& service
                                        std::function<void()> afterChange)
     : TDialogViewBase(parent), FDialog(services), FAfterChange(std::move(afterChange))
 {
+    SetPresenter(FDialog);
     setObjectName(QStringLiteral("ImageEditForm"));
     setWindowTitle(QStringLiteral("图片编辑"));
     setAttribute(Qt::WA_DeleteOnClose);

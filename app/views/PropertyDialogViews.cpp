@@ -88,6 +88,7 @@ TPointDialogView::TPointDialogView(QWidget* parent, TDialogServices& services,
                                    TAfterCommit afterCommit)
     : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
+    SetPresenter(FDialog);
     Prepare(this, "EditPointForm", true);
     auto* layout = new QVBoxLayout(this);
     FPosition = new QGroupBox(this);
@@ -189,6 +190,7 @@ TLabelDialogView::TLabelDialogView(QWidget* parent, TDialogServices& services,
                                    TAfterCommit afterCommit)
     : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
+    SetPresenter(FDialog);
     Prepare(this, "EditLabelForm", true);
     auto* layout = new QVBoxLayout(this);
     FShow = NamedCheck(this, QStringLiteral("显示标签"), "CheckBox1");
@@ -411,6 +413,7 @@ TSpringDialogView::TSpringDialogView(QWidget* parent, TDialogServices& services,
                                      TAfterCommit afterCommit)
     : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
+    SetPresenter(FDialog);
     Prepare(this, "EditSpringForm", false);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;

@@ -41,6 +41,7 @@ TSolidDialogView::TSolidDialogView(QWidget* parent, TDialogServices& services,
                                    std::function<void()> afterCommit)
     : TDialogViewBase(parent), FDialog(services), FAfterCommit(std::move(afterCommit))
 {
+    SetPresenter(FDialog);
     setObjectName(QStringLiteral("MuitfaceForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);

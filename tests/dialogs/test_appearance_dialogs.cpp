@@ -294,7 +294,7 @@ TEST(PlaneDialog, APlaneUndoneAwayClosesTheDialog)
 
 // --- the colour grid
 
-TEST(ColorGrid, ColoursTheSelectionByTargetAndClosesWithoutASnapshot)
+TEST(ColorGrid, ColoursTheSelectionByTargetAndClosesAsOneStep)
 {
     const struct {
         TColorTarget target;
@@ -319,7 +319,7 @@ TEST(ColorGrid, ColoursTheSelectionByTargetAndClosesWithoutASnapshot)
         EXPECT_EQ(c.read(*f.A), green);
         EXPECT_EQ(c.read(*f.AB), green);
         EXPECT_EQ(c.read(*f.AC), before);
-        EXPECT_EQ(f.W.History.Count(), snapshots);
+        EXPECT_EQ(f.W.History.Count(), snapshots + 1);
     }
 }
 

@@ -1,9 +1,9 @@
 // An edit made through a dialog leaves the document modified, so closing the window asks
 // to save it: a committed point dialog, a colour taken in the colour grid, a picture
-// scaled or mirrored in its dialog, the planes of the three views moved, and the edits
-// that record no undo step: a variable, a value button, a solid and a rotated point
-// edited, a circle's and the selected lines' "应用"; each on a document saved a moment
-// before.
+// scaled or mirrored in its dialog, a solid edited or turned, the planes of the three views
+// moved, and the edits that record no undo step: a variable, a value button and a rotated
+// point edited, a circle's and the selected lines' "应用"; each on a document saved a
+// moment before.
 
 #include "dialogs/AppearanceDialogs.h"
 #include "dialogs/ButtonDialog.h"
