@@ -26,8 +26,15 @@ QWidget* TKeyboardReturn::Parent() const
 
 void TKeyboardReturn::GiveBack() const
 {
-    if (!FWindow || !FWindow->isVisible())
+    if (!FWindow || !FWindow->isVisible()) {
+        for (QWidget* owner = FWindow ? FWindow.data() : FFallback.data(); owner;
+             owner = owner->parentWidget())
+            if (owner->window()->isVisible()) {
+                owner->window()->activateWindow();
+                return;
+            }
         return;
+    }
     FWindow->activateWindow();
     if (FFocus && FFocus->window() == FWindow && FFocus->isVisible() && FFocus->isEnabled())
         FFocus->setFocus(Qt::OtherFocusReason);

@@ -23,7 +23,9 @@ public:
 
     // The parent of the window to open: the window noted while it is shown, else window.
     QWidget* Parent() const;
-    // The window noted takes the keyboard back, in the widget that had it.
+    // The window noted takes the keyboard back, in the widget that had it. When that window
+    // has closed meanwhile (a dialog whose refused "确定" closed it, then raised the message),
+    // the nearest window still shown it was opened over takes it: in the end the main window.
     void GiveBack() const;
 
 private:

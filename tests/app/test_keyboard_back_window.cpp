@@ -340,6 +340,51 @@ TEST_F(KeyboardBackFocusWindowTest, Message)
     CtrlSSaves();
 }
 
+// "定值按钮" › "确定" with "设定值" empty closes the dialog and says "请输入设定值": once the
+// message has closed (Enter, Esc), the dialog is gone and the main window has the keyboard.
+TEST_F(KeyboardBackFocusWindowTest, MessageOfADialogItClosed)
+{
+    const struct {
+        const char* Name;
+        TAnswer Answer; // on the message
+        std::function<void()> Key;
+    } cases[] = {
+        {"Enter", PressEnter, [this] { CtrlSSaves(); }},
+        {"Esc", PressEsc, [this] { PageUpZooms(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form.Action(QStringLiteral("N54"))->trigger();
+        QPointer<QWidget> dialog;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                dialog = ShownWindow("AddBottonForm");
+                return dialog && dialog->isActiveWindow();
+            },
+            3000))
+            << "定值按钮 did not open with the keyboard";
+        auto* value = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        ASSERT_NE(value, nullptr);
+        value->clear();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BitBtnOk")),
+                          Qt::LeftButton);
+        QPointer<QMessageBox> message;
+        (void)QTest::qWaitFor(
+            [&] {
+                message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return message && message->isActiveWindow();
+            },
+            3000);
+        ASSERT_TRUE(message && message->isActiveWindow());
+        EXPECT_EQ(message->text(), QStringLiteral("请输入设定值"));
+        EXPECT_TRUE(!dialog || !dialog->isVisible()) << "the dialog stayed open";
+        c.Answer(message);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(!message || !message->isVisible());
+        c.Key();
+    }
+}
+
 // "关于": the splash closes with Esc or a click on it.
 TEST_F(KeyboardBackFocusWindowTest, AboutSplash)
 {
