@@ -16,8 +16,9 @@ void TDialogPresenter::Close()
     FClosed = true;
     // Snapshots switched off by someone else (a line waiting for its second point) stay
     // off: the change then joins the step that switches them on again.
-    if (const QString note = KeptNote(); !note.isEmpty() && Page())
-        Services().History().Backup(note, false);
+    THistory& history = Services().History();
+    if (const QString note = KeptNote(); !note.isEmpty() && Page() && history.BackupEnable())
+        history.Backup(note, false);
 }
 
 std::optional<double> TDialogPresenter::ParseFloat(const QString& text) const
