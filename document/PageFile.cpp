@@ -21,6 +21,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,8 +71,9 @@ bool ReadFileTree(TMessages& messages, const QString& fileName,
 namespace {
 
 // Why a file could not be written, for the teacher: the common reasons in words of the
-// program's language; any other keeps the system's own text.
-QString SaveErrorText(int error)
+// program's language; any other keeps the system's own text. folderExists: whether the
+// target's folder is there, which a missing file of the save does not say by itself.
+QString SaveErrorText(int error, bool folderExists)
 {
     switch (error) {
     case ENOSPC:
@@ -81,7 +83,8 @@ QString SaveErrorText(int error)
         return QStringLiteral("磁盘为只读，不能写入");
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("文件夹不存在");
+        return folderExists ? QStringLiteral("保存用的临时文件被其他程序删除")
+                            : QStringLiteral("文件夹不存在");
     case EISDIR:
         return QStringLiteral("已有同名的文件夹");
     case EACCES:
@@ -107,6 +110,11 @@ QString SaveErrorText(int error)
 // documents whose long names begin alike ("...(1).kvx" and "...(2).kvx"), so that a save
 // removes no leftover of another document. No name of that long form is one of the short
 // form, whose mark stands right before the random part.
+//
+// A save holds an advisory lock (flock) on its temporary file from the moment it has made
+// it until it has renamed it over the target: another save of the same document, in this
+// program or another, removes only the files of that form it can lock, which no running
+// save writes (those of saves killed half-way: the lock goes with the process).
 constexpr char kTempMark[] = ".korvex-save-";
 constexpr char kTempRandomPattern[] = "XXXXXX";
 constexpr qsizetype kTempRandom = 6;
@@ -175,10 +183,36 @@ bool IsAsciiLetterOrDigit(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+// Whether path names the file open as fd.
+bool Names(const QByteArray& path, int fd)
+{
+    struct stat named {};
+    struct stat held {};
+    return ::lstat(path.constData(), &named) == 0 && ::fstat(fd, &held) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+// Removes the leftover at path when no save writes it: a regular file, not a link, that
+// can be locked.
+void RemoveLeftover(const QByteArray& path)
+{
+    struct stat leftover {};
+    if (::lstat(path.constData(), &leftover) != 0 || !S_ISREG(leftover.st_mode))
+        return;
+    int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && Names(path, fd))
+        ::unlink(path.constData());
+    ::close(fd);
+}
+
 // Removes the temporary files that saves of target killed half-way left beside it: regular
 // files named exactly as TempPattern names them, in the short form or, where that does not
-// fit, the long one, with six letters or digits, nothing else (no link, no folder, no file of
-// another name, whatever it looks like).
+// fit, the long one, with six letters or digits, that no save holds locked; nothing else
+// (no link, no folder, no file of another name, whatever it looks like).
 void RemoveLeftovers(const QByteArray& target)
 {
     const auto [folderPath, name] = SplitPath(target);
@@ -192,20 +226,25 @@ void RemoveLeftovers(const QByteArray& target)
             std::any_of(std::begin(stems), std::end(stems), [&](const QByteArray& stem) {
                 return file.size() == stem.size() + kTempRandom && file.startsWith(stem);
             });
-        if (!named || !std::all_of(file.end() - kTempRandom, file.end(), IsAsciiLetterOrDigit))
-            continue;
-        const QByteArray path = QFile::encodeName(folder.filePath(entry));
-        struct stat leftover {};
-        if (::lstat(path.constData(), &leftover) == 0 && S_ISREG(leftover.st_mode))
-            ::unlink(path.constData());
+        if (named && std::all_of(file.end() - kTempRandom, file.end(), IsAsciiLetterOrDigit))
+            RemoveLeftover(QFile::encodeName(folder.filePath(entry)));
     }
+}
+
+// Whether the folder of target is there.
+bool FolderExists(const QByteArray& target)
+{
+    const QByteArray folder = SplitPath(target).first;
+    struct stat info {};
+    return ::stat(folder.isEmpty() ? "." : folder.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // A file written beside its target under a temporary name, which replaces the target only
 // when every byte is written and flushed to the disk. Until then, and whenever a step fails,
 // the temporary file is removed again and the target stays as it was. Each failure keeps the
 // system's reason, so that a full disk is named as such. A write-protected target is not
-// replaced. Once it is, the temporary files of earlier saves killed half-way go too.
+// replaced. Once it is, the temporary files of earlier saves killed half-way go too. The
+// temporary file is locked while it is written (see kTempMark).
 class TReplacingWrite {
 public:
     explicit TReplacingWrite(const QString& fileName) : FTarget(QFile::encodeName(Target(fileName)))
@@ -214,12 +253,7 @@ public:
             Fail(protection);
             return;
         }
-        FTemp = TempPattern(FTarget);
-        FFd = ::mkstemp(FTemp.data());
-        FCreated = FFd >= 0;
-        if (!FCreated)
-            Fail();
-        else
+        if (MakeLockedTemp())
             KeepPermissions();
     }
     ~TReplacingWrite()
@@ -228,6 +262,8 @@ public:
             ::close(FFd);
         if (FCreated && !FCommitted)
             ::unlink(FTemp.constData());
+        if (FLockFd >= 0)
+            ::close(FLockFd);
     }
     TReplacingWrite(const TReplacingWrite&) = delete;
     TReplacingWrite& operator=(const TReplacingWrite&) = delete;
@@ -258,12 +294,14 @@ public:
         if (FError == 0 && ::rename(FTemp.constData(), FTarget.constData()) != 0)
             Fail();
         FCommitted = FError == 0;
+        if (FLockFd >= 0)
+            ::close(std::exchange(FLockFd, -1));
         if (FCommitted)
             RemoveLeftovers(FTarget);
         return FCommitted;
     }
     // The reason of the first failure.
-    QString ErrorText() const { return SaveErrorText(FError > 0 ? FError : EIO); }
+    QString ErrorText() const { return SaveErrorText(FError > 0 ? FError : EIO, FFolderExists); }
 
 private:
     // A link to a document is kept: the file it points to is replaced.
@@ -274,8 +312,42 @@ private:
     }
     void Fail(int error = errno)
     {
-        if (FError == 0)
-            FError = error == 0 ? EIO : error;
+        if (FError != 0)
+            return;
+        FError = error == 0 ? EIO : error;
+        FFolderExists = FolderExists(FTarget);
+    }
+    // Makes the temporary file and locks it. The lock is held by a second descriptor of the
+    // same open file, so that the file can be closed (and its errors seen) before it is
+    // renamed, while the lock lasts until then. Another save's clean-up may have removed the
+    // file between its making and its locking: then a new one is made.
+    bool MakeLockedTemp()
+    {
+        constexpr int kTries = 8;
+        for (int i = 0; i < kTries; ++i) {
+            FTemp = TempPattern(FTarget);
+            FFd = ::mkstemp(FTemp.data());
+            if (FFd < 0) {
+                Fail();
+                return false;
+            }
+            if (::flock(FFd, LOCK_EX) != 0) {
+                Fail();
+                ::close(std::exchange(FFd, -1));
+                ::unlink(FTemp.constData());
+                return false;
+            }
+            if (Names(FTemp, FFd)) {
+                FCreated = true;
+                FLockFd = ::fcntl(FFd, F_DUPFD_CLOEXEC, 0);
+                if (FLockFd < 0)
+                    Fail();
+                return FLockFd >= 0;
+            }
+            ::close(std::exchange(FFd, -1));
+        }
+        Fail(ENOENT);
+        return false;
     }
     // A file that is replaced keeps its permissions; a new one gets the usual ones.
     void KeepPermissions()
@@ -296,7 +368,9 @@ private:
     QByteArray FTarget;
     QByteArray FTemp;
     int FFd = -1;
+    int FLockFd = -1; // holds the lock on the temporary file until it is renamed
     int FError = 0;
+    bool FFolderExists = true; // at the first failure
     bool FCreated = false;
     bool FCommitted = false;
 };

@@ -275,9 +275,9 @@ public:
     // The same text as UTF-8 bytes.
     static QByteArray XmlBytes(const pugi::xml_document& doc);
     // Parses UTF-8 XML: line breaks in attribute values are kept as they are, and element
-    // text is given back as the page text's writers wrote it (a CR LF of the file is one
-    // line feed, every other character stays). Throws EReadError when the text does not
-    // parse or nests too deep.
+    // text is given back as the page text's writers wrote it (model/XmlLineEnds.h: every
+    // character stays, a CR LF as CR LF; the CR CR LF of older files as CR LF). Throws
+    // EReadError when the text does not parse or nests too deep.
     static void ParseXml(const QByteArray& utf8, pugi::xml_document& doc);
 
     // --- naming of new objects

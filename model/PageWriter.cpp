@@ -1,5 +1,6 @@
 #include "model/PageWriter.h"
 
+#include "model/XmlLineEnds.h"
 #include "model/XmlValues.h"
 
 #include <algorithm>
@@ -121,11 +122,12 @@ void AppendAttributeValue(std::string& out, std::string_view value)
     out.append(value.data() + run, value.size() - run);
 }
 
-// Element text: tab and carriage return as they are, a line feed as a line end, other
-// control characters as references, and & < > as entities.
+// Element text: tab as it is, line breaks as XmlLineEnds.h tells, other control
+// characters as references, and & < > as entities.
 void AppendElementText(std::string& out, std::string_view text)
 {
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
         case '&':
             out.append("&amp;");
@@ -137,10 +139,13 @@ void AppendElementText(std::string& out, std::string_view text)
             out.append("&gt;");
             break;
         case '\n':
-            out.append(kLineEnd);
+        case '\r': {
+            const bool pair = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+            AppendLineEnds(out, text.substr(i, pair ? 2 : 1));
+            i += pair ? 1 : 0;
             break;
+        }
         case '\t':
-        case '\r':
             out.push_back(c);
             break;
         default:

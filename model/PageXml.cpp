@@ -13,6 +13,7 @@
 #include "model/ClassFactory.h"
 #include "model/PageWriter.h"
 #include "model/ViewContext.h"
+#include "model/XmlLineEnds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -287,66 +288,54 @@ void ApplyStoredView(TPage& page, const TStoredView& view)
 
 // --- text
 
-// Collects the text pugixml writes, with CR LF line ends.
+// Collects the text pugixml writes, its line ends and the line breaks of its element text
+// written as XmlLineEnds.h tells. (Attribute values come with their CR and LF already
+// written as references.)
 class TCrLfWriter : public pugi::xml_writer {
 public:
     std::string Text;
 
     void write(const void* data, size_t size) override
     {
-        const char* next = static_cast<const char*>(data);
-        const char* end = next + size;
-        while (next < end) {
-            const char* lf =
-                static_cast<const char*>(std::memchr(next, '\n', std::size_t(end - next)));
-            if (!lf) {
-                Text.append(next, std::size_t(end - next));
-                break;
-            }
-            Text.append(next, std::size_t(lf - next));
-            Text.append("\r\n", 2);
-            next = lf + 1;
+        std::string_view next(static_cast<const char*>(data), size);
+        if (next.empty())
+            return;
+        if (FHeldCr) {
+            FHeldCr = false;
+            const bool pair = next.front() == '\n';
+            AppendLineEnds(Text, pair ? "\r\n" : "\r");
+            if (pair)
+                next.remove_prefix(1);
         }
+        if (!next.empty() && next.back() == '\r') {
+            FHeldCr = true;
+            next.remove_suffix(1);
+        }
+        AppendLineEnds(Text, next);
     }
+
+    void Finish()
+    {
+        if (FHeldCr)
+            AppendLineEnds(Text, "\r");
+        FHeldCr = false;
+    }
+
+private:
+    // A CR that ended the last piece: what follows tells whether it begins a CR LF.
+    bool FHeldCr = false;
 };
 
-// The text of an element as it was written. The writers (TCrLfWriter, TPageWriter) end
-// lines with CR LF: a line feed of a value is written CR LF, and a carriage return as it is,
-// so the CR LF that joins the lines of a text is written CR CR LF. The parser keeps every
-// character of the file; here each CR LF of the file becomes the one line feed it stands
-// for, and every other character stays: CR CR LF reads as CR LF again. (XML's own line-end
-// handling reads a lone CR as a line feed too, and so read two line breaks for each one a
-// text was written with.) A hand-written file ending its lines in CR LF, LF or CR gives
-// text whose lines end in LF or CR. Works in the parser's buffer, which the tree owns and
-// nothing shares yet, as the parser's own line-end handling did.
-void ReadAsWritten(pugi::xml_node text)
-{
-    char* const value = const_cast<char*>(text.value());
-    char* from = std::strchr(value, '\r');
-    if (!from)
-        return;
-    char* to = from;
-    for (; *from; ++from)
-        if (from[0] != '\r' || from[1] != '\n')
-            *to++ = *from;
-    *to = '\0';
-}
-
-// Stops the walk at the first node nested deeper than kMaxNesting; gives every element text
-// back as it was written (ReadAsWritten).
+// Stops the walk at the first node nested deeper than kMaxNesting.
 class TReadWalk : public pugi::xml_tree_walker {
 public:
     bool TooDeep = false;
 
-    bool for_each(pugi::xml_node& node) override
+    bool for_each(pugi::xml_node&) override
     {
         // depth() counts from 0 for the document element.
         TooDeep = depth() >= kMaxNesting;
-        if (TooDeep)
-            return false;
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-            ReadAsWritten(node);
-        return true;
+        return !TooDeep;
     }
 };
 
@@ -530,16 +519,19 @@ QByteArray TPage::XmlBytes(const pugi::xml_document& doc)
     writer.Text.reserve(1 << 16);
     writer.Text = kDeclaration;
     doc.save(writer, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    writer.Finish();
     return QByteArray(writer.Text.data(), qsizetype(writer.Text.size()));
 }
 
 void TPage::ParseXml(const QByteArray& utf8, pugi::xml_document& doc)
 {
-    // Line breaks are kept as they are, in attribute values and in element text; the
-    // walk below reads the line ends of element text as the writer wrote them.
+    // Line breaks are kept as they are, in attribute values and in element text: element
+    // text reads back as it was written (XmlLineEnds.h), the CR LF between two lines as
+    // CR LF.
     const unsigned options = pugi::parse_default & ~pugi::parse_wconv_attribute & ~pugi::parse_eol;
+    const QByteArray text = OneBreakForCrCrLf(utf8);
     const pugi::xml_parse_result result =
-        doc.load_buffer(utf8.constData(), std::size_t(utf8.size()), options, pugi::encoding_utf8);
+        doc.load_buffer(text.constData(), std::size_t(text.size()), options, pugi::encoding_utf8);
     if (!result) {
         doc.reset();
         throw EReadError(QStringLiteral("文件已损坏：XML 格式错误（%1，位置 %2）")

@@ -1,8 +1,9 @@
 // The lines of a screen text through everything that writes and reads its page: a
-// hand-written page file whose lines end in CR LF, LF or CR (and one as the program has
-// always written a long text, its lines joined by CR CR LF) is opened, saved and opened
-// again, undone and redone, and switched away from and back to: the same lines each time,
-// and a page saved unchanged is the same text.
+// hand-written page file whose lines end in CR LF, LF or CR (and one as the program wrote a
+// long text before, its lines joined by CR CR LF) is opened, saved and opened again, undone
+// and redone, and switched away from and back to: the same lines each time, and a page
+// saved unchanged is the same text. A standard XML reader reads the same lines from the
+// page the program wrote.
 
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
@@ -23,7 +24,7 @@ struct TLineEnd {
     QString File;
     QString Attribute;
     // The lines of a long text are joined by CR LF before the file's line breaks are made
-    // CR LF, as the program writes them: CR CR LF (a short text is as with CR LF).
+    // CR LF, as the program wrote them before: CR CR LF (a short text is as with CR LF).
     bool AsWritten = false;
 };
 
@@ -31,7 +32,7 @@ const TLineEnd kLineEnds[] = {
     {"CR LF", QStringLiteral("\r\n"), QStringLiteral("&#13;&#10;")},
     {"LF", QStringLiteral("\n"), QStringLiteral("&#10;")},
     {"CR", QStringLiteral("\r"), QStringLiteral("&#13;")},
-    // A text's line breaks as the program writes them in a file of CR LF lines.
+    // A text's line breaks as the program wrote them before in a file of CR LF lines.
     {"CR CR LF", QStringLiteral("\r\n"), QStringLiteral("&#13;&#10;"), true},
 };
 
@@ -105,6 +106,19 @@ std::string PageXml(TPage& page)
     return FromCodePage936(DecompressString(page.SavePageToString())).toStdString();
 }
 
+// The lines of the one text of a page text as a standard XML reader (pugixml with its
+// default options, which read each line end as the standard says) reads them.
+std::string StandardLines(const std::string& xml)
+{
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.data(), xml.size()))
+        return "not XML";
+    const pugi::xml_node text = doc.document_element().child("TDText");
+    const char* lines = text.attribute("Lines") ? text.attribute("Lines").value()
+                                                : text.child("Lines").text().get();
+    return Shown(TDText::SplitLines(QString::fromUtf8(lines)));
+}
+
 TEST(TextLines, StayTheSameThroughSaveReopenUndoRedoAndPageSwitches)
 {
     const QTemporaryDir dir;
@@ -127,6 +141,7 @@ TEST(TextLines, StayTheSameThroughSaveReopenUndoRedoAndPageSwitches)
             EXPECT_EQ(TextLines(w.Page), Shown(lines)) << "saved and opened again";
             // Saved again unchanged, the page is the same text.
             EXPECT_EQ(PageXml(w.Page), PageXml(first.Page));
+            EXPECT_EQ(StandardLines(PageXml(w.Page)), Shown(lines)) << "a standard reader";
 
             AllOf<TDText>(w.Page).front()->SetLeft(40);
             w.History.Backup(QStringLiteral("移动对象"), true);

@@ -1,9 +1,12 @@
 #include "codec/Compressor.h"
 #include "codec/ReadError.h"
+#include "model/PageWriter.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "objects/points/TextOnObj.h"
 #include "support/TestObjects.h"
+
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -229,33 +232,86 @@ TEST(PageXmlRead, LineBreaksInAttributeValuesSurvive)
     }
 }
 
-// The page text is written with CR LF line ends, a value's CR as it is: element text reads
-// back exactly as it was written, whatever line breaks it held. A hand-written file's line
-// ends in element text read as line feeds (CR LF) or as they are (LF, CR).
-TEST(PageXmlRead, ElementTextReadsBackAsWritten)
+// Every XML reader reads each line break of element text once: a page text's line ends and
+// each line break of a value are CR LF, which a standard reader reads as one line feed and
+// the program reads back as the CR LF it was. A lone CR is written as a reference, so every
+// reader reads the CR itself; a lone LF (only a file from elsewhere holds one) is written
+// as a line end like any other and reads back as CR LF. A value of many lines is written
+// in pieces (pugixml's buffer): a CR LF cut between two of them is still one line end.
+TEST(PageXmlText, EachLineBreakOfElementTextIsOneForEveryReader)
 {
-    for (const char* value :
-         {"a\r\nb", "a\r\n\r\nb\r\n", "a\nb", "a\rb", "a\r\r\nb", "\r\n\tx\r", "&<>\r\n"}) {
+    QByteArray manyLines;
+    for (int length = 0; length < 400; ++length)
+        manyLines += QByteArray(length, 'w') + "\r\n";
+    QByteArray manyRead = manyLines;
+    const struct {
+        QByteArray Value;
+        QByteArray Read;     // as the program reads it back
+        QByteArray Standard; // as a standard reader reads it
+    } cases[] = {
+        {"a\r\nb", "a\r\nb", "a\nb"},
+        {"a\r\n\r\nb\r\n", "a\r\n\r\nb\r\n", "a\n\nb\n"},
+        {"a\nb", "a\r\nb", "a\nb"},
+        {"a\rb", "a\rb", "a\rb"},
+        {"a\r\r\nb", "a\r\r\nb", "a\r\nb"},
+        {"\r\n\tx\r", "\r\n\tx\r", "\n\tx\r"},
+        {"&<>\r\n\n\r", "&<>\r\n\r\n\r", "&<>\n\n\r"},
+        {manyLines, manyRead, QByteArray(manyLines).replace("\r\n", "\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value.left(40).toPercentEncoding("\t<>&").constData());
         pugi::xml_document written;
-        written.append_child("Korvex").append_child("Lines").text().set(value);
+        written.append_child("Korvex").append_child("TDText").append_child("Lines").text().set(
+            c.Value.constData());
         const QByteArray text = TPage::XmlBytes(written);
+        EXPECT_EQ(text.count('\n'), text.count("\r\n"));
+        EXPECT_FALSE(text.contains("\r\r"));
+
+        // The one-pass writer writes the same bytes.
+        TPageWriter writer;
+        writer.Root("Korvex");
+        writer.Begin(nullptr, "TDText");
+        writer.Put(std::string_view("Lines"), c.Value.toStdString(), false, true);
+        EXPECT_EQ(writer.Finish().toStdString(), text.toStdString());
+
         pugi::xml_document doc;
         TPage::ParseXml(text, doc);
-        EXPECT_STREQ(doc.document_element().child("Lines").text().get(), value)
-            << text.toPercentEncoding("<>/=\"? ").constData();
+        EXPECT_EQ(QByteArray(doc.document_element().first_child().child("Lines").text().get()),
+                  c.Read);
+
+        pugi::xml_document standard;
+        ASSERT_TRUE(standard.load_buffer(text.constData(), std::size_t(text.size())));
+        EXPECT_EQ(QByteArray(standard.document_element().first_child().child("Lines").text().get()),
+                  c.Standard);
+        QXmlStreamReader qt(text);
+        while (!qt.atEnd() && !(qt.isStartElement() && qt.name() == QLatin1String("Lines")))
+            qt.readNext();
+        EXPECT_EQ(qt.readElementText().toUtf8(), c.Standard);
+        EXPECT_FALSE(qt.hasError());
     }
+}
+
+// Files written before line breaks were written CR LF hold the CR LF of a value as
+// CR CR LF: it reads as the one break it was written for. A hand-written file's line ends
+// in element text read as they are (CR LF, LF, CR).
+TEST(PageXmlRead, OlderAndHandWrittenElementTextReadsAsTheLinesItHeld)
+{
     const struct {
         const char* File;
         const char* Read;
-    } handWritten[] = {
-        {"a\r\nb\r\n\r\nc", "a\nb\n\nc"},
+    } cases[] = {
+        {"a\r\r\nb\r\r\n\r\r\nc", "a\r\nb\r\n\r\nc"},
+        // A value's own CR before the CR LF of two lines.
+        {"a\r\r\r\nb", "a\r\r\nb"},
+        {"a\r\nb\r\n\r\nc", "a\r\nb\r\n\r\nc"},
         {"a\nb\n\nc", "a\nb\n\nc"},
         {"a\rb\r\rc", "a\rb\r\rc"},
+        {"a&#13;\r\nb", "a\r\r\nb"},
     };
-    for (const auto& c : handWritten) {
+    for (const auto& c : cases) {
         pugi::xml_document doc;
         TPage::ParseXml(QByteArray("<Korvex>\r\n<Lines>") + c.File + "</Lines></Korvex>", doc);
-        EXPECT_STREQ(doc.document_element().child("Lines").text().get(), c.Read);
+        EXPECT_STREQ(doc.document_element().child("Lines").text().get(), c.Read) << c.File;
     }
 }
 

@@ -240,9 +240,8 @@ TEST(Picture, ThePicturesOfAPageShareOneFloorOfUnpacking)
     TTestPage t;
     for (int i = 0; i < 4; ++i)
         t.Add<TDImg>(30, 40 + 50 * i, TestImage(64, 32));
-    // As the page's text holds it (its line ends written as CR LF).
-    const auto stored = [](QByteArray text) { return text.replace("\r\n", "\r\r\n"); };
-    const QByteArray text = stored(t.Page.HasObj<TDImg>(1, false)->PictureText());
+    // The page's text holds it as it is: Base64 lines joined by CR LF, the file's line end.
+    const QByteArray text = t.Page.HasObj<TDImg>(1, false)->PictureText();
     // Each blown up with blanks of its own length (the same text decodes once).
     const auto blown = [](int i) {
         return CompressString(Base64Lines(TImgStr::EncodeJpeg(TestImage(64, 32))) +
@@ -253,8 +252,8 @@ TEST(Picture, ThePicturesOfAPageShareOneFloorOfUnpacking)
     for (int i = 0, at = 0; i < 3; ++i) {
         at = int(xml.indexOf(text, at));
         ASSERT_GE(at, 0);
-        xml.replace(at, text.size(), stored(blown(i)));
-        at += int(stored(blown(i)).size());
+        xml.replace(at, text.size(), blown(i));
+        at += int(blown(i).size());
     }
     const auto read = [&xml] {
         auto page = std::make_unique<TTestPage>();
@@ -299,8 +298,8 @@ TEST(Picture, FlatPicturesBeyondTheirBudgetShowThePlaceholderAndKeepTheirText)
         EXPECT_EQ(QSize(img->Width, img->Height), QSize(80, 24));
     }
     const QByteArray written = t.Page.SavePageToXmlBytes();
-    // As the page's text holds it (its line ends written as CR LF).
-    EXPECT_EQ(written.count(QByteArray(FlatPictureText()).replace("\r\n", "\r\r\n")), 8);
+    // The page's text holds each as it is: Base64 lines joined by CR LF, the file's line end.
+    EXPECT_EQ(written.count(FlatPictureText()), 8);
     pugi::xml_document tree;
     TPage::ParseXml(written, tree);
     int pictures = 0;
