@@ -14,6 +14,8 @@
 #include <string>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 // libjpeg reports a fatal error through error_exit, which must not return. Ours jumps back to
 // the setjmp of the function that drives the library. Those functions hold no object with a
@@ -46,6 +48,14 @@ void JpegErrorExit(j_common_ptr cinfo)
 // Warnings are about corrupt data the library has worked around (a cut-off file is completed
 // in grey): the picture is used, as picture viewers do, and nothing is printed.
 void JpegQuiet(j_common_ptr, int) {}
+
+// A file whose data ends before its picture does (an interrupted copy) is damaged: the library
+// would complete it in grey. Other warnings are worked around as above.
+void JpegCutShortFails(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        JpegErrorExit(cinfo);
+}
 
 void LimitScans(j_common_ptr cinfo)
 {
@@ -94,9 +104,11 @@ struct TJpegReader {
     jpeg_decompress_struct cinfo{};
     jpeg_progress_mgr progress{};
 
-    TJpegReader()
+    explicit TJpegReader(bool whole = false)
     {
         InitErrors(errors);
+        if (whole)
+            errors.mgr.emit_message = JpegCutShortFails;
         cinfo.err = &errors.mgr;
         progress.progress_monitor = LimitScans;
     }
@@ -236,10 +248,11 @@ thread_local TSharedPixelFloor* SharedPixelFloor = nullptr;
 }
 
 // The picture of a JPEG file image at eighths / 8 of its size; with a stream size (not
-// negative), only when AdmitScale admits its full size, before anything is decoded.
-QImage Decode(const QByteArray& jpeg, int eighths, qint64 stream)
+// negative), only when AdmitScale admits its full size, before anything is decoded. whole:
+// a file cut short is damaged, not completed in grey.
+QImage Decode(const QByteArray& jpeg, int eighths, qint64 stream, bool whole = false)
 {
-    TJpegReader reader;
+    TJpegReader reader(whole);
     if (!ReadJpegHeader(reader, jpeg))
         Fail(reader.errors);
     CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
@@ -538,7 +551,7 @@ std::optional<QImage> TImgStr::LoadPictureFromFile(const QString& FileName)
     if (ending == QLatin1String("ico"))
         return OnWhite(ReadWithQt(FileName, "ico"));
     if (ending == QLatin1String("jpg") || ending == QLatin1String("jpeg"))
-        return DecodeJpeg(ReadFile(FileName));
+        return Decode(ReadFile(FileName), 8, -1, true);
     return std::nullopt; // .wmf, .emf and every other ending
 }
 
@@ -553,6 +566,10 @@ QByteArray TImgStr::JpegFileToStr(const QString& FileName, QSize* size)
         throw EPictureError("the file is larger than a picture may be");
     const QByteArray jpeg = ReadFile(FileName);
     const QSize full = JpegSize(jpeg);
+    // The whole file is decoded once, at an eighth (what costs is reading its data, not the
+    // pixels), so that a file cut short is refused before it becomes a picture text: stored
+    // in a document, it would show grey where its data ends.
+    Decode(jpeg, 1, -1, true);
     if (size)
         *size = full;
     return CompressString(Base64Lines(jpeg));

@@ -1,7 +1,8 @@
 // Pictures as teachers bring them, in the real window: a worksheet of 8000 x 6000 pixels
 // inserted with "插入图片" is drawn, and stays drawn after the undo of a later point, a redo,
 // "复制到..." and Ctrl+S and Ctrl+O; a worksheet pasted from the clipboard stays drawn after
-// an undo; a file the program does not take as a picture inserts nothing and says why.
+// an undo; a file the program does not take as a picture (a JPEG file cut short among them)
+// inserts nothing and says why.
 
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
@@ -159,7 +160,15 @@ TEST_F(TeachersPicturesWindowTest, AFileThatIsNoPictureInsertsNothingAndSaysWhy)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
-    for (const QString& file : {png, damaged}) {
+    // A worksheet's JPEG file cut at half its length, as an interrupted copy leaves it.
+    const QString cut = Dir.filePath(QStringLiteral("半.jpg"));
+    {
+        const QByteArray jpeg = WorksheetJpeg(800, 600);
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(jpeg.left(jpeg.size() / 2));
+    }
+    for (const QString& file : {png, damaged, cut}) {
         SCOPED_TRACE(file.toStdString());
         Form.PictureName = file;
         Trigger("N6");

@@ -16,7 +16,9 @@
 #include "support/PhotoDocuments.h"
 #include "support/Worksheets.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -184,4 +186,86 @@ TEST(TeachersPictures, APictureIsDecodedOnceAtTheSizeItIsShownAt)
         EXPECT_EQ(picture->Picture().size(), QSize(2048, 2048));
     w.Page.UpdateProperty();
     EXPECT_EQ(store.Decodes(), decodes + 2);
+}
+
+namespace {
+
+// A worksheet's JPEG file cut short, as an interrupted copy leaves it.
+struct TCutShortJpeg {
+    const char* what;
+    QByteArray jpeg;
+    bool progressive;
+    bool holdsWords; // it keeps the first rows of words
+};
+
+// A baseline and a progressive worksheet of 800 x 600 pixels, each cut right after the header
+// of its first scan (no pixel data at all) and at half its length.
+std::vector<TCutShortJpeg> CutShortJpegs()
+{
+    const QByteArray baseline = WorksheetJpeg(800, 600);
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        writer.write(TImgStr::DecodeJpeg(baseline));
+    }
+    const auto afterScanHeader = [](const QByteArray& jpeg) {
+        const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+        const int length = uchar(jpeg[scan + 2]) << 8 | uchar(jpeg[scan + 3]);
+        return jpeg.left(scan + 2 + length);
+    };
+    return {
+        {"baseline, after its scan header", afterScanHeader(baseline), false, false},
+        {"baseline, at half", baseline.left(baseline.size() / 2), false, true},
+        {"progressive, after its first scan header", afterScanHeader(progressive), true, false},
+        {"progressive, at half", progressive.left(progressive.size() / 2), true, true},
+    };
+}
+
+} // namespace
+
+// A JPEG file cut short is damaged: inserted, it adds nothing and says so as any damaged JPEG
+// does (the library would complete it in grey).
+TEST(TeachersPictures, AJpegFileCutShortInsertsNothingAndSaysItIsDamaged)
+{
+    QTemporaryDir dir;
+    THeadlessCommands c;
+    for (const TCutShortJpeg& cut : CutShortJpegs()) {
+        SCOPED_TRACE(cut.what);
+        // A progressive picture's frame header (FF C2) is in what is left.
+        ASSERT_EQ(cut.jpeg.contains("\xFF\xC2"), cut.progressive);
+        const QString name = dir.filePath(QString::fromLatin1(cut.what) + ".jpg");
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(cut.jpeg);
+        file.close();
+        c.W.Ui.Messages.clear();
+        c.Dialogs.PictureNames = {name};
+        N6Click(c.Context);
+        EXPECT_EQ(c.W.Page.Count(), 0);
+        ASSERT_EQ(c.W.Ui.Messages.size(), 1);
+        EXPECT_EQ(c.W.Ui.Messages[0],
+                  PictureLoadErrorText(name, QStringLiteral("JPEG: Premature end of JPEG file")));
+    }
+}
+
+// The same bytes stored as a picture text in a document show what they hold, completed in
+// grey: the document opens with the picture at its size, its words where the data reached.
+TEST(TeachersPictures, AJpegCutShortStoredInADocumentShowsWhatItHolds)
+{
+    for (const TCutShortJpeg& cut : CutShortJpegs()) {
+        SCOPED_TRACE(cut.what);
+        THeadlessWindow w;
+        w.Page.LoadPageFromXmlBytes(
+            PictureRowXml({CompressString(Base64Lines(cut.jpeg))}, {800, 600}, {800, 600}), true);
+        ASSERT_EQ(Shown(w.Page), std::vector<QSize>{QSize(800, 600)});
+        const QImage shown = AllOf<const TDImg>(w.Page)[0]->Picture();
+        int dark = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 800; ++x)
+                dark += qGray(shown.pixel(x, y)) < 100;
+        EXPECT_EQ(dark > 1000, cut.holdsWords) << dark;
+    }
 }
