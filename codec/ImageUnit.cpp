@@ -2,6 +2,7 @@
 
 #include "codec/Compressor.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -216,10 +217,10 @@ QImage OnWhite(const QImage& pic)
     return out.convertToFormat(QImage::Format_RGB888);
 }
 
-QImage ReadWithQt(const QString& fileName, const char* format)
+// Reads a picture through Qt's readers: at most MaxPictureSide a side, and the memory of one
+// that large (Qt's own limit refuses a photo of 8000 x 6000 pixels).
+QImage ReadWithQt(QImageReader& reader)
 {
-    QImageReader reader(fileName, format);
-    reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(MaxPictureSide / 1024 * MaxPictureSide / 1024 * 4);
     if (reader.size().isValid())
         CheckPictureSize(reader.size().width(), reader.size().height());
@@ -227,6 +228,13 @@ QImage ReadWithQt(const QString& fileName, const char* format)
     if (image.isNull())
         throw EPictureError(reader.errorString().toStdString());
     return image;
+}
+
+QImage ReadWithQt(const QString& fileName, const char* format)
+{
+    QImageReader reader(fileName, format);
+    reader.setAutoDetectImageFormat(false);
+    return ReadWithQt(reader);
 }
 
 QByteArray ReadFile(const QString& fileName)
@@ -553,6 +561,15 @@ std::optional<QImage> TImgStr::LoadPictureFromFile(const QString& FileName)
     if (ending == QLatin1String("jpg") || ending == QLatin1String("jpeg"))
         return Decode(ReadFile(FileName), 8, -1, true);
     return std::nullopt; // .wmf, .emf and every other ending
+}
+
+QImage TImgStr::ReadPictureImage(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return ReadWithQt(reader);
 }
 
 QByteArray TImgStr::JpegFileToStr(const QString& FileName, QSize* size)

@@ -191,6 +191,10 @@ public:
     // another ending; also for .wmf and .emf, as no Windows metafile renderer is at hand.
     // Throws EPictureError for a damaged or too large picture, and for a JPEG file cut short.
     static std::optional<QImage> LoadPictureFromFile(const QString& FileName);
+    // The picture of a picture file image of any kind Qt reads, told by its bytes (a PNG, a
+    // JPEG, ...), read as a picture file is. Throws EPictureError when it is damaged or
+    // larger than MaxPictureSide.
+    static QImage ReadPictureImage(const QByteArray& bytes);
     // The picture text of a JPEG file: its bytes as they are (nothing is lost to encoding the
     // picture again), Base64 and packed, with the picture's size. Throws EPictureError when
     // the file cannot be read or holds no JPEG picture it may, or is cut short (its data ends

@@ -17,8 +17,11 @@
 #include "support/Worksheets.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -268,4 +271,51 @@ TEST(TeachersPictures, AJpegCutShortStoredInADocumentShowsWhatItHolds)
                 dark += qGray(shown.pixel(x, y)) < 100;
         EXPECT_EQ(dark > 1000, cut.holdsWords) << dark;
     }
+}
+
+// A picture file image on the clipboard (what another program copies) is read as a picture
+// file is: a PNG pastes at its size; one larger than a picture may be, or damaged, pastes
+// nothing and an error box says why.
+TEST(TeachersPictures, APictureFileImageOnTheClipboardPastesOrSaysWhyNot)
+{
+    const auto png = [](QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QSize pasted;  // empty: nothing pasted
+        QString error; // what the error box says
+    } cases[] = {
+        {"a PNG", png({300, 200}), {300, 200}, {}},
+        {"a PNG too wide",
+         png({MaxPictureSide + 1, 1}),
+         {},
+         QStringLiteral("无法粘贴：the picture of 16385 x 1 pixels is larger than 16384 x 16384")},
+        {"a damaged PNG", png({300, 200}).left(40), {}, QStringLiteral("无法粘贴：")},
+    };
+    for (const auto& p : cases) {
+        SCOPED_TRACE(p.what);
+        THeadlessCommands c;
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("image/png"), p.bytes);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        PasteNClick(c.Context);
+        if (p.pasted.isEmpty()) {
+            EXPECT_EQ(c.W.Page.Count(), 0);
+            ASSERT_EQ(c.W.Ui.ErrorBoxes.size(), 1);
+            EXPECT_TRUE(c.W.Ui.ErrorBoxes[0].startsWith(p.error))
+                << c.W.Ui.ErrorBoxes[0].toStdString();
+        } else {
+            EXPECT_EQ(Shown(c.W.Page), std::vector<QSize>{p.pasted});
+            EXPECT_TRUE(c.W.Ui.ErrorBoxes.isEmpty());
+        }
+    }
+    QGuiApplication::clipboard()->clear();
 }
