@@ -7,6 +7,7 @@
 //   memory of the process that opens it;
 // - opening pages of 10 and 100 objects that share one picture of 4096 x 4096 pixels with
 //   transparent parts (a picture text and an opacity text): the same.
+// - inserting a photo file of 12 million pixels: reading it, checking it whole, decoding it.
 // Peak memory (peak_MB) is measured in a process of its own, forked when the document is
 // written: what the benchmark process held then counts too (run one alone for the figure).
 
@@ -240,5 +241,28 @@ BENCHMARK(BM_OpenOpacityPage)
     ->Iterations(1)
     ->Arg(10)
     ->Arg(100);
+
+// A photo file of 4000 x 3000 pixels inserted: its file read and checked whole (a file cut
+// short is refused), and its picture decoded at the size it is shown at, as "插入图片" does.
+void BM_InsertPhotoFile(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("照片.jpg"));
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(TImgStr::EncodeJpeg(Photo(1))) <= 0)
+            state.SkipWithError("the photo was not written");
+    }
+    for (auto _ : state) {
+        TPictureStore::Instance().Trim();
+        QSize size;
+        const QByteArray text = TImgStr::JpegFileToStr(file, &size);
+        const TShownPictureRef shown = TPictureStore::Instance().Acquire(text, {}, size);
+        benchmark::DoNotOptimize(shown->Image().constBits());
+    }
+    state.counters["file_MB"] = double(QFileInfo(file).size()) / (1 << 20);
+}
+BENCHMARK(BM_InsertPhotoFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

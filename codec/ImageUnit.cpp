@@ -2,6 +2,7 @@
 
 #include "codec/Compressor.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -14,6 +15,8 @@
 #include <string>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 // libjpeg reports a fatal error through error_exit, which must not return. Ours jumps back to
 // the setjmp of the function that drives the library. Those functions hold no object with a
@@ -46,6 +49,14 @@ void JpegErrorExit(j_common_ptr cinfo)
 // Warnings are about corrupt data the library has worked around (a cut-off file is completed
 // in grey): the picture is used, as picture viewers do, and nothing is printed.
 void JpegQuiet(j_common_ptr, int) {}
+
+// A file whose data ends before its picture does (an interrupted copy) is damaged: the library
+// would complete it in grey. Other warnings are worked around as above.
+void JpegCutShortFails(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        JpegErrorExit(cinfo);
+}
 
 void LimitScans(j_common_ptr cinfo)
 {
@@ -94,9 +105,11 @@ struct TJpegReader {
     jpeg_decompress_struct cinfo{};
     jpeg_progress_mgr progress{};
 
-    TJpegReader()
+    explicit TJpegReader(bool whole = false)
     {
         InitErrors(errors);
+        if (whole)
+            errors.mgr.emit_message = JpegCutShortFails;
         cinfo.err = &errors.mgr;
         progress.progress_monitor = LimitScans;
     }
@@ -204,10 +217,10 @@ QImage OnWhite(const QImage& pic)
     return out.convertToFormat(QImage::Format_RGB888);
 }
 
-QImage ReadWithQt(const QString& fileName, const char* format)
+// Reads a picture through Qt's readers: at most MaxPictureSide a side, and the memory of one
+// that large (Qt's own limit refuses a photo of 8000 x 6000 pixels).
+QImage ReadWithQt(QImageReader& reader)
 {
-    QImageReader reader(fileName, format);
-    reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(MaxPictureSide / 1024 * MaxPictureSide / 1024 * 4);
     if (reader.size().isValid())
         CheckPictureSize(reader.size().width(), reader.size().height());
@@ -215,6 +228,13 @@ QImage ReadWithQt(const QString& fileName, const char* format)
     if (image.isNull())
         throw EPictureError(reader.errorString().toStdString());
     return image;
+}
+
+QImage ReadWithQt(const QString& fileName, const char* format)
+{
+    QImageReader reader(fileName, format);
+    reader.setAutoDetectImageFormat(false);
+    return ReadWithQt(reader);
 }
 
 QByteArray ReadFile(const QString& fileName)
@@ -236,10 +256,11 @@ thread_local TSharedPixelFloor* SharedPixelFloor = nullptr;
 }
 
 // The picture of a JPEG file image at eighths / 8 of its size; with a stream size (not
-// negative), only when AdmitScale admits its full size, before anything is decoded.
-QImage Decode(const QByteArray& jpeg, int eighths, qint64 stream)
+// negative), only when AdmitScale admits its full size, before anything is decoded. whole:
+// a file cut short is damaged, not completed in grey.
+QImage Decode(const QByteArray& jpeg, int eighths, qint64 stream, bool whole = false)
 {
-    TJpegReader reader;
+    TJpegReader reader(whole);
     if (!ReadJpegHeader(reader, jpeg))
         Fail(reader.errors);
     CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
@@ -538,8 +559,17 @@ std::optional<QImage> TImgStr::LoadPictureFromFile(const QString& FileName)
     if (ending == QLatin1String("ico"))
         return OnWhite(ReadWithQt(FileName, "ico"));
     if (ending == QLatin1String("jpg") || ending == QLatin1String("jpeg"))
-        return DecodeJpeg(ReadFile(FileName));
+        return Decode(ReadFile(FileName), 8, -1, true);
     return std::nullopt; // .wmf, .emf and every other ending
+}
+
+QImage TImgStr::ReadPictureImage(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return ReadWithQt(reader);
 }
 
 QByteArray TImgStr::JpegFileToStr(const QString& FileName, QSize* size)
@@ -553,6 +583,10 @@ QByteArray TImgStr::JpegFileToStr(const QString& FileName, QSize* size)
         throw EPictureError("the file is larger than a picture may be");
     const QByteArray jpeg = ReadFile(FileName);
     const QSize full = JpegSize(jpeg);
+    // The whole file is decoded once, at an eighth (what costs is reading its data, not the
+    // pixels), so that a file cut short is refused before it becomes a picture text: stored
+    // in a document, it would show grey where its data ends.
+    Decode(jpeg, 1, -1, true);
     if (size)
         *size = full;
     return CompressString(Base64Lines(jpeg));

@@ -189,11 +189,17 @@ public:
     // Reads a picture file told by its ending in any case: .bmp in its own pixel format, .ico
     // drawn on white and .jpg/.jpeg as 24-bit RGB. None when the file does not exist or has
     // another ending; also for .wmf and .emf, as no Windows metafile renderer is at hand.
-    // Throws EPictureError for a damaged or too large picture.
+    // Throws EPictureError for a damaged or too large picture, and for a JPEG file cut short.
     static std::optional<QImage> LoadPictureFromFile(const QString& FileName);
+    // The picture of a picture file image of any kind Qt reads, told by its bytes (a PNG, a
+    // JPEG, ...), read as a picture file is. Throws EPictureError when it is damaged or
+    // larger than MaxPictureSide.
+    static QImage ReadPictureImage(const QByteArray& bytes);
     // The picture text of a JPEG file: its bytes as they are (nothing is lost to encoding the
     // picture again), Base64 and packed, with the picture's size. Throws EPictureError when
-    // the file cannot be read or holds no JPEG picture it may.
+    // the file cannot be read or holds no JPEG picture it may, or is cut short (its data ends
+    // before its picture does; an interrupted copy). A picture text read from a document is
+    // not refused for that: it shows what it holds, completed in grey.
     static QByteArray JpegFileToStr(const QString& FileName, QSize* size = nullptr);
 
     // The JPEG file image of a picture at quality 75, 24-bit RGB; transparency is drawn on

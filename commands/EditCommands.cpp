@@ -647,8 +647,10 @@ TShapeObj* AddPicture(TCommandContext& context, const QImage& image, int left, i
 
 namespace {
 
-// The picture the clipboard offers: an image, or the first picture file image it holds
-// (a PNG, a JPEG, ...); none otherwise.
+// The picture the clipboard offers: an image, or the first picture file image it holds (a PNG,
+// a JPEG, ...) read as a picture file is; none when it offers neither. Throws EPictureError
+// when it offers picture file images of which none reads (damaged, or larger than
+// MaxPictureSide).
 QImage ClipboardPicture()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
@@ -658,10 +660,18 @@ QImage ClipboardPicture()
     if (mime->hasImage())
         if (const QImage image = qvariant_cast<QImage>(mime->imageData()); !image.isNull())
             return image;
+    std::optional<EPictureError> unread;
     for (const QString& format : mime->formats())
-        if (format.startsWith(QStringLiteral("image/")))
-            if (const QImage image = QImage::fromData(mime->data(format)); !image.isNull())
-                return image;
+        if (format.startsWith(QStringLiteral("image/"))) {
+            try {
+                return TImgStr::ReadPictureImage(mime->data(format));
+            } catch (const EPictureError& e) {
+                if (!unread)
+                    unread = e;
+            }
+        }
+    if (unread)
+        throw *unread;
     return {};
 }
 
@@ -669,7 +679,13 @@ QImage ClipboardPicture()
 
 void PasteNClick(TCommandContext& context)
 {
-    const QImage image = ClipboardPicture();
+    QImage image;
+    try {
+        image = ClipboardPicture();
+    } catch (const EPictureError& e) {
+        context.Ui().ShowError(QStringLiteral("无法粘贴：") + QString::fromUtf8(e.what()));
+        return;
+    }
     if (image.isNull())
         return;
     AddPicture(context, image, context.Mouse().MouseDown_x(), context.Mouse().MouseDown_y());

@@ -1,7 +1,8 @@
 // Pictures as teachers bring them, in the real window: a worksheet of 8000 x 6000 pixels
 // inserted with "插入图片" is drawn, and stays drawn after the undo of a later point, a redo,
 // "复制到..." and Ctrl+S and Ctrl+O; a worksheet pasted from the clipboard stays drawn after
-// an undo; a file the program does not take as a picture inserts nothing and says why.
+// an undo, and so does one pasted as a PNG file image; a file the program does not take as a
+// picture (a JPEG file cut short among them) inserts nothing and says why.
 
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
@@ -16,7 +17,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,7 +162,15 @@ TEST_F(TeachersPicturesWindowTest, AFileThatIsNoPictureInsertsNothingAndSaysWhy)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
-    for (const QString& file : {png, damaged}) {
+    // A worksheet's JPEG file cut at half its length, as an interrupted copy leaves it.
+    const QString cut = Dir.filePath(QStringLiteral("半.jpg"));
+    {
+        const QByteArray jpeg = WorksheetJpeg(800, 600);
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(jpeg.left(jpeg.size() / 2));
+    }
+    for (const QString& file : {png, damaged, cut}) {
         SCOPED_TRACE(file.toStdString());
         Form.PictureName = file;
         Trigger("N6");
@@ -190,5 +201,48 @@ TEST_F(ClipboardTeachersPicturesWindowTest, APastedWorksheetStaysDrawnAfterAnUnd
     Key(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_EQ(Form.Page().Count(), 1);
     ExpectWorksheet("worksheet-pasted-undone");
+    QApplication::clipboard()->clear();
+}
+
+// What another program copies of a large picture: only its PNG file image (image/png), here
+// of a worksheet of 8000 x 6000 pixels. Pasted, it is drawn as the same picture inserted from
+// a file is, and stays drawn after an undo of a later point, a redo, Ctrl+S and Ctrl+O.
+TEST_F(ClipboardTeachersPicturesWindowTest, APastedPngOfAWorksheetStaysDrawnThroughSaveAndReopen)
+{
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        // Little packing effort: the test makes it, not the program.
+        ASSERT_TRUE(TImgStr::DecodeJpeg(WorksheetJpeg(8000, 6000)).save(&buffer, "PNG", 80));
+    }
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("image/png"), png);
+    QApplication::clipboard()->setMimeData(mime);
+    ClickWith(Form.SelectBtn, {20, 20});
+    Trigger("PasteN");
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    ASSERT_EQ(Pictures().size(), 1u);
+    EXPECT_EQ(QSize(Pictures()[0]->TrueWidth, Pictures()[0]->TrueHeight), QSize(8000, 6000));
+    ExpectWorksheet("png-pasted");
+
+    ClickWith(Form.PointBtn, {600, 400});
+    ASSERT_EQ(Form.Page().Count(), 2);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Form.Page().Count(), 1);
+    ExpectWorksheet("png-pasted-undone");
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(Form.Page().Count(), 2);
+    ExpectWorksheet("png-pasted-redone");
+
+    Form.SaveName = Dir.filePath(QStringLiteral("粘贴.kvx"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    Trigger("ID_FILE_NEW");
+    ASSERT_EQ(Form.Page().Count(), 0);
+    Form.OpenName = Form.SaveName;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Pictures().size(), 1u);
+    ExpectWorksheet("png-pasted-reopened");
     QApplication::clipboard()->clear();
 }

@@ -374,6 +374,7 @@ TEST_F(PictureFiles, DamagedFilesThrow)
     const QString cases[] = {
         Write("bad.jpg", "no JPEG at all"),
         Write("big.jpeg", JpegClaimingSize(20000, 20000)),
+        Write("cut.jpg", TImgStr::EncodeJpeg(TwoColourPicture(24, 16)).chopped(40)),
         Write("bad.bmp", "BM and nothing of a bitmap"),
         Write("bad.ico", RandomBytes(64)),
     };

@@ -16,7 +16,12 @@
 #include "support/PhotoDocuments.h"
 #include "support/Worksheets.h"
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -184,4 +189,133 @@ TEST(TeachersPictures, APictureIsDecodedOnceAtTheSizeItIsShownAt)
         EXPECT_EQ(picture->Picture().size(), QSize(2048, 2048));
     w.Page.UpdateProperty();
     EXPECT_EQ(store.Decodes(), decodes + 2);
+}
+
+namespace {
+
+// A worksheet's JPEG file cut short, as an interrupted copy leaves it.
+struct TCutShortJpeg {
+    const char* what;
+    QByteArray jpeg;
+    bool progressive;
+    bool holdsWords; // it keeps the first rows of words
+};
+
+// A baseline and a progressive worksheet of 800 x 600 pixels, each cut right after the header
+// of its first scan (no pixel data at all) and at half its length.
+std::vector<TCutShortJpeg> CutShortJpegs()
+{
+    const QByteArray baseline = WorksheetJpeg(800, 600);
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        writer.write(TImgStr::DecodeJpeg(baseline));
+    }
+    const auto afterScanHeader = [](const QByteArray& jpeg) {
+        const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+        const int length = uchar(jpeg[scan + 2]) << 8 | uchar(jpeg[scan + 3]);
+        return jpeg.left(scan + 2 + length);
+    };
+    return {
+        {"baseline, after its scan header", afterScanHeader(baseline), false, false},
+        {"baseline, at half", baseline.left(baseline.size() / 2), false, true},
+        {"progressive, after its first scan header", afterScanHeader(progressive), true, false},
+        {"progressive, at half", progressive.left(progressive.size() / 2), true, true},
+    };
+}
+
+} // namespace
+
+// A JPEG file cut short is damaged: inserted, it adds nothing and says so as any damaged JPEG
+// does (the library would complete it in grey).
+TEST(TeachersPictures, AJpegFileCutShortInsertsNothingAndSaysItIsDamaged)
+{
+    QTemporaryDir dir;
+    THeadlessCommands c;
+    for (const TCutShortJpeg& cut : CutShortJpegs()) {
+        SCOPED_TRACE(cut.what);
+        // A progressive picture's frame header (FF C2) is in what is left.
+        ASSERT_EQ(cut.jpeg.contains("\xFF\xC2"), cut.progressive);
+        const QString name = dir.filePath(QString::fromLatin1(cut.what) + ".jpg");
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(cut.jpeg);
+        file.close();
+        c.W.Ui.Messages.clear();
+        c.Dialogs.PictureNames = {name};
+        N6Click(c.Context);
+        EXPECT_EQ(c.W.Page.Count(), 0);
+        ASSERT_EQ(c.W.Ui.Messages.size(), 1);
+        EXPECT_EQ(c.W.Ui.Messages[0],
+                  PictureLoadErrorText(name, QStringLiteral("JPEG: Premature end of JPEG file")));
+    }
+}
+
+// The same bytes stored as a picture text in a document show what they hold, completed in
+// grey: the document opens with the picture at its size, its words where the data reached.
+TEST(TeachersPictures, AJpegCutShortStoredInADocumentShowsWhatItHolds)
+{
+    for (const TCutShortJpeg& cut : CutShortJpegs()) {
+        SCOPED_TRACE(cut.what);
+        THeadlessWindow w;
+        w.Page.LoadPageFromXmlBytes(
+            PictureRowXml({CompressString(Base64Lines(cut.jpeg))}, {800, 600}, {800, 600}), true);
+        ASSERT_EQ(Shown(w.Page), std::vector<QSize>{QSize(800, 600)});
+        const QImage shown = AllOf<const TDImg>(w.Page)[0]->Picture();
+        int dark = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 800; ++x)
+                dark += qGray(shown.pixel(x, y)) < 100;
+        EXPECT_EQ(dark > 1000, cut.holdsWords) << dark;
+    }
+}
+
+// A picture file image on the clipboard (what another program copies) is read as a picture
+// file is: a PNG pastes at its size; one larger than a picture may be, or damaged, pastes
+// nothing and an error box says why.
+TEST(TeachersPictures, APictureFileImageOnTheClipboardPastesOrSaysWhyNot)
+{
+    const auto png = [](QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QSize pasted;  // empty: nothing pasted
+        QString error; // what the error box says
+    } cases[] = {
+        {"a PNG", png({300, 200}), {300, 200}, {}},
+        {"a PNG too wide",
+         png({MaxPictureSide + 1, 1}),
+         {},
+         QStringLiteral("无法粘贴：the picture of 16385 x 1 pixels is larger than 16384 x 16384")},
+        {"a damaged PNG", png({300, 200}).left(40), {}, QStringLiteral("无法粘贴：")},
+    };
+    for (const auto& p : cases) {
+        SCOPED_TRACE(p.what);
+        THeadlessCommands c;
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("image/png"), p.bytes);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        PasteNClick(c.Context);
+        if (p.pasted.isEmpty()) {
+            EXPECT_EQ(c.W.Page.Count(), 0);
+            ASSERT_EQ(c.W.Ui.ErrorBoxes.size(), 1);
+            EXPECT_TRUE(c.W.Ui.ErrorBoxes[0].startsWith(p.error))
+                << c.W.Ui.ErrorBoxes[0].toStdString();
+        } else {
+            EXPECT_EQ(Shown(c.W.Page), std::vector<QSize>{p.pasted});
+            EXPECT_TRUE(c.W.Ui.ErrorBoxes.isEmpty());
+        }
+    }
+    QGuiApplication::clipboard()->clear();
 }
