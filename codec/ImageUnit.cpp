@@ -33,6 +33,8 @@ struct TJpegErrors {
     jpeg_error_mgr mgr{};
     std::jmp_buf jump{};
     char message[JMSG_LENGTH_MAX] = {};
+    // The data ended before the library was done with it (it then reads an end marker).
+    bool ended = false;
 };
 
 [[noreturn]] void JumpBack(j_common_ptr cinfo)
@@ -51,11 +53,24 @@ void JpegErrorExit(j_common_ptr cinfo)
 void JpegQuiet(j_common_ptr, int) {}
 
 // A file whose data ends before its picture does (an interrupted copy) is damaged: the library
-// would complete it in grey. Other warnings are worked around as above.
+// would complete it in grey. The data ending is that only when picture data is missing: a scan
+// that then runs into the end marker, or a progressive file (a cut between two of its scans
+// leaves the later ones out). A file that lacks no more than its own end marker is whole, as
+// every picture viewer shows it. Other warnings are worked around as above.
 void JpegCutShortFails(j_common_ptr cinfo, int level)
 {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
+    if (level >= 0)
+        return;
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JPEG_EOF)
+        errors->ended = true;
+    const bool progressive =
+        cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->progressive_mode;
+    if (errors->ended && (code == JWRN_HIT_MARKER || progressive)) {
+        cinfo->err->msg_code = JWRN_JPEG_EOF;
         JpegErrorExit(cinfo);
+    }
 }
 
 void LimitScans(j_common_ptr cinfo)

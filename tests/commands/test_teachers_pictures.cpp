@@ -254,6 +254,25 @@ TEST(TeachersPictures, AJpegFileCutShortInsertsNothingAndSaysItIsDamaged)
     }
 }
 
+// A file that lacks no more than its own end marker (FF D9) holds its whole picture, as
+// every picture viewer shows it: 插入图片 inserts it and says nothing.
+TEST(TeachersPictures, AJpegFileWithoutItsEndMarkerInsertsWhole)
+{
+    QTemporaryDir dir;
+    THeadlessCommands c;
+    const QByteArray jpeg = WorksheetJpeg(800, 600);
+    ASSERT_TRUE(jpeg.endsWith("\xFF\xD9"));
+    const QString name = dir.filePath(QStringLiteral("no end marker.jpg"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(jpeg.left(jpeg.size() - 2));
+    file.close();
+    c.Dialogs.PictureNames = {name};
+    N6Click(c.Context);
+    EXPECT_TRUE(c.W.Ui.Messages.empty()) << c.W.Ui.Messages.value(0).toStdString();
+    EXPECT_EQ(Shown(c.W.Page), std::vector<QSize>{QSize(800, 600)});
+}
+
 // The same bytes stored as a picture text in a document show what they hold, completed in
 // grey: the document opens with the picture at its size, its words where the data reached.
 TEST(TeachersPictures, AJpegCutShortStoredInADocumentShowsWhatItHolds)
