@@ -81,8 +81,10 @@ qint64 THistory::HeldBytes() const
     qint64 held = 0;
     for (const TDocumentState& state : FSnapshots)
         for (const TPageTab& page : state.Pages)
-            if (seen.insert(page.PageXMLString.Storage()).second)
-                held += page.PageXMLString.HeldBytes();
+            page.PageXMLString.ForEachBlock([&](const void* storage, qsizetype bytes) {
+                if (seen.insert(storage).second)
+                    held += bytes;
+            });
     return held;
 }
 
