@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 
 void TGLPictureQuad::SetSize(float w, float h)
@@ -62,6 +64,29 @@ constexpr float kSelectWidth = 2.0f;
 constexpr int kErrorWidth = 80;
 constexpr int kErrorHeight = 24;
 
+// The characters PackedLines takes out.
+bool IsBreak(char c)
+{
+    return c == '\r' || c == '\n' || c == ' ' || c == '\t';
+}
+
+// Whether any of the n bytes at p is one of them: eight bytes at a time, which are looked at
+// one by one only when one of them is below 33 (subtracting 33 from each sets the high bit
+// of such a byte that did not have it).
+bool AnyBreak(const char* p, qsizetype n)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (((w - ones * 33) & ~w & highs) != 0 && std::any_of(p + i, p + i + 8, IsBreak))
+            return true;
+    }
+    return std::any_of(p + i, p + n, IsBreak);
+}
+
 // Whether text is in the written form of a packed text (PackedLines).
 bool InPackedLines(const QByteArray& text)
 {
@@ -72,9 +97,8 @@ bool InPackedLines(const QByteArray& text)
         return false;
     for (qsizetype line = 0; line < size; line += kLineEnd + 2) {
         const qsizetype end = std::min(size, line + kLineEnd);
-        for (qsizetype i = line; i < end; ++i)
-            if (data[i] == '\r' || data[i] == '\n' || data[i] == ' ' || data[i] == '\t')
-                return false;
+        if (AnyBreak(data + line, end - line))
+            return false;
         if (end < size && (data[end] != '\r' || end + 1 >= size || data[end + 1] != '\n'))
             return false;
     }
