@@ -4,6 +4,7 @@
 
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
+#include "objects/panels/Panel.h"
 #include "objects/pictures/Picture.h"
 #include "objects/points/Point.h"
 #include "support/HeadlessUi.h"
@@ -297,6 +298,41 @@ TEST_F(HistoryTest, SnapshotsOfAPageOfPicturesShareThePictureTexts)
         ASSERT_EQ(W.Page.SavePageToXmlBytes(), steps[std::size_t(s)]) << s;
     }
     shareThePictures("redone");
+}
+
+// A long text that is no picture is written afresh for each snapshot and, when it did not
+// change, kept as the bytes the last snapshot holds: all snapshots hold it once.
+TEST_F(HistoryTest, SnapshotsHoldALongTextThatDidNotChangeOnce)
+{
+    QStringList lines;
+    for (int i = 0; i < 250; ++i)
+        lines << QStringLiteral("第%1行：a & b < c，\t“引号”").arg(i);
+    ASSERT_GE(lines.join(QString()).size(), TPageWriter::LongValueSize);
+    {
+        const THistory::TSuspend off(W.History);
+        W.Page.Add(new TDText(&W.Page, 10, 10, lines));
+    }
+    W.History.Clear();
+    for (int i = 1; i < THistory::MaxSnapshots; ++i)
+        AddPoint(W, i);
+    std::set<const char*> texts;
+    for (int s = 0; s < W.History.Count(); ++s) {
+        const TPageXml& xml = W.History.Snapshots(s).Pages.at(0).PageXMLString.PageXml();
+        // The lines, and the text they show.
+        ASSERT_EQ(xml.Pieces.size(), 2u) << s;
+        for (const TXmlPiece& piece : xml.Pieces)
+            texts.insert(piece.Value.constData());
+    }
+    EXPECT_EQ(texts.size(), 2u);
+    // Undone, the text reads back as it was.
+    const QByteArray last = W.Page.SavePageToXmlBytes();
+    while (W.History.CanUndo())
+        W.History.Restore(-1);
+    ASSERT_EQ(W.Page.Count(), 1);
+    EXPECT_EQ(dynamic_cast<TDText*>(W.Page.Items(0))->Lines(), lines);
+    while (W.History.CanRedo())
+        W.History.Restore(+1);
+    EXPECT_EQ(W.Page.SavePageToXmlBytes(), last);
 }
 
 TEST_F(HistoryTest, ARecordedStepMarksTheDocumentModifiedAndTheBaselineDoesNot)
