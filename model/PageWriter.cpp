@@ -401,7 +401,7 @@ void TPageWriter::EndElement()
     FNameMask = 0;
 }
 
-TPageXml TPageWriter::Finish()
+TPageXml TPageWriter::FinishApart()
 {
     EndElement();
     if (FRootOpen) {

@@ -78,8 +78,10 @@ public:
     // The fewest characters of a child value that is kept apart as a piece.
     static constexpr qsizetype LongValueSize = 4096;
 
-    // Ends the last element and the root; answers the UTF-8 text with its pieces.
-    TPageXml Finish();
+    // Ends the last element and the root; answers the UTF-8 text with its long values kept
+    // apart (FinishApart), or whole (Finish).
+    TPageXml FinishApart();
+    QByteArray Finish() { return FinishApart().Spliced(); }
 
 private:
     struct TKey {

@@ -478,7 +478,7 @@ TPageXml TPage::WritePageXml()
     });
     for (TShapeObj* obj : FItems)
         obj->XMLWrite(pugi::xml_node());
-    return writer.Finish();
+    return writer.FinishApart();
 }
 
 void TPage::CheckObjectCount(const pugi::xml_document& AXmlDoc)
