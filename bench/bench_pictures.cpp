@@ -2,7 +2,10 @@
 // - opening a page of 1,000 objects of one flat picture of 4096 x 4096 pixels (a file of
 //   about 13 kB), each shown at its size: the picture is decoded once;
 // - a click on a page of six different photos of 12 million pixels shown at 1000 x 750
-//   (the property and draw passes a click runs), and an undo there (the page read again);
+//   (the property and draw passes a click runs), and an undo and a redo there (the page read
+//   again), with the memory they leave behind;
+// - twenty points added one by one on that page and on the same page without its photos:
+//   the time of each (the snapshot it records) and the memory the twenty snapshots add;
 // - opening ten different photos of 12 million pixels shown at 400 x 300: the peak resident
 //   memory of the process that opens it;
 // - opening pages of 10 and 100 objects that share one picture of 4096 x 4096 pixels with
@@ -46,6 +49,17 @@ double PeakMB()
     std::string line;
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// The resident memory of this process now, in MB.
+double ResidentMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     return 0;
 }
@@ -118,14 +132,15 @@ const QList<QByteArray>& PhotoTexts()
     return texts;
 }
 
-// The page of six different photos of 12 million pixels, shown at 1000 x 750, opened.
+// The page of six (or photos) different photos of 12 million pixels, shown at 1000 x 750,
+// opened.
 struct TPhotoPage {
-    TPhotoPage()
+    explicit TPhotoPage(int photos = 6)
     {
         EnsureGuiApplication();
-        w.Doc.LoadFromPage(
-            WriteDocument(dir, PictureRowXml(PhotoTexts().mid(0, 6), {4000, 3000}, {1000, 750})),
-            true);
+        w.Doc.LoadFromPage(WriteDocument(dir, PictureRowXml(PhotoTexts().mid(0, photos),
+                                                            {4000, 3000}, {1000, 750})),
+                           true);
     }
     QTemporaryDir dir;
     THeadlessWindow w;
@@ -142,18 +157,52 @@ void BM_ClickOnPhotoPage(benchmark::State& state)
 }
 BENCHMARK(BM_ClickOnPhotoPage)->Unit(benchmark::kMillisecond)->Iterations(100);
 
+// One iteration is an undo and a redo; rss_added_MB: what ten of them left resident.
 void BM_UndoOnPhotoPage(benchmark::State& state)
 {
     TPhotoPage p;
     p.w.Page.Add(new TDPoint(&p.w.Page, 1, 1, 0));
     const qint64 decodes = TPictureStore::Instance().Decodes();
+    // The first undo and redo read the page as snapshots hold it.
+    p.w.History.Restore(-1);
+    p.w.History.Restore(+1);
+    const double before = ResidentMB();
     for (auto _ : state) {
         p.w.History.Restore(-1);
         p.w.History.Restore(+1);
     }
+    state.counters["rss_added_MB"] = ResidentMB() - before;
     state.counters["decodes"] = double(TPictureStore::Instance().Decodes() - decodes);
+    if (p.w.Page.Count() != 7)
+        state.SkipWithError("the page is not as it was");
 }
-BENCHMARK(BM_UndoOnPhotoPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UndoOnPhotoPage)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The argument is the number of photos on the page (0: the same page without pictures). One
+// iteration adds a point, which records a snapshot; twenty of them fill the history.
+// held_added_MB: the bytes of page text the history holds more after them (each block of
+// bytes counted once however many snapshots share it); rss_added_MB: the resident memory
+// they added.
+void BM_PointOnPhotoPage(benchmark::State& state)
+{
+    TPhotoPage p(int(state.range(0)));
+    const qint64 heldBefore = p.w.History.HeldBytes();
+    const double before = ResidentMB();
+    int added = 0;
+    for (auto _ : state) {
+        p.w.Page.Add(new TDPoint(&p.w.Page, added, 1, 0));
+        ++added;
+    }
+    state.counters["rss_added_MB"] = ResidentMB() - before;
+    state.counters["held_added_MB"] = double(p.w.History.HeldBytes() - heldBefore) / (1 << 20);
+    if (p.w.History.Count() != THistory::MaxSnapshots)
+        state.SkipWithError("the points did not record their snapshots");
+}
+BENCHMARK(BM_PointOnPhotoPage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(THistory::MaxSnapshots)
+    ->Arg(0)
+    ->Arg(6);
 
 // Opens the document in a process of its own and answers its peak resident memory (MB),
 // the time the opening took (s) and the number of objects on the page opened.

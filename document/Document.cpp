@@ -215,10 +215,11 @@ qint64 PicturePool(const TPageText& text)
 // The tree of a stored page text; false for an empty text. A text in the plain form is the
 // program's own; a packed one came from a file and is held to the limits of a page read
 // from a file. Throws EReadError.
-bool ParseStored(const TPageText& text, pugi::xml_document& tree)
+// The long texts of a plain form are copied into the tree, longValues telling the copies.
+bool ParseStored(const TPageText& text, pugi::xml_document& tree, TLongValues& longValues)
 {
     if (text.HasXml()) {
-        TPage::ParseXml(text.Xml(), tree);
+        TPage::ParseXml(text.PageXml(), tree, longValues);
         return true;
     }
     if (text.IsEmpty())
@@ -307,7 +308,10 @@ void TDocument::updatePage()
 {
     if (FOrder.ActiveIndex() < 0)
         return;
-    updatePage(FOrder.ActiveName(), TPageText::FromXml(FPage.SavePageToXmlBytes(), FPage.Count()));
+    const TPageTab* stored = Find(FOrder.ActiveName());
+    updatePage(FOrder.ActiveName(),
+               TPageText::FromXml(FPage.WritePageXml(), FPage.Count(),
+                                  stored ? stored->PageXMLString : TPageText()));
     // The text stored (an equal one already there is kept, and shared).
     KeepLiveText(Find(FOrder.ActiveName())->PageXMLString);
 }
@@ -330,7 +334,7 @@ void TDocument::KeepLiveText(const TPageText& text)
 TPageText TDocument::LiveText()
 {
     if (!FLive || !FLive->Matches(FPage))
-        KeepLiveText(TPageText::FromXml(FPage.SavePageToXmlBytes(), FPage.Count()));
+        KeepLiveText(TPageText::FromXml(FPage.WritePageXml(), FPage.Count()));
     return FLive->Text;
 }
 
@@ -343,7 +347,8 @@ void TDocument::LoadPage(int APageIndex)
 void TDocument::ReadLivePage(const TPageText& text)
 {
     pugi::xml_document tree;
-    if (!ParseStored(text, tree)) {
+    TLongValues longValues;
+    if (!ParseStored(text, tree, longValues)) {
         FPage.DeleteALL();
         if (FOpening)
             FPage.RefusedPictures.Clear();
@@ -356,7 +361,7 @@ void TDocument::ReadLivePage(const TPageText& text)
     const bool pageModified = FPage.Modified;
     FPage.DeleteALL();
     try {
-        FPage.LoadParsedPage(tree, true, {PicturePool(text), FOpening});
+        FPage.LoadParsedPage(tree, true, {PicturePool(text), FOpening, &longValues});
     } catch (...) {
         // The failed read took back what it made and left the view alone; the page reads
         // its own text again without the stored view, so the view stays as it is.
@@ -366,8 +371,9 @@ void TDocument::ReadLivePage(const TPageText& text)
         });
         FPage.DeleteALL();
         pugi::xml_document own;
-        if (ParseStored(live, own))
-            FPage.LoadParsedPage(own, false);
+        TLongValues ownLongValues;
+        if (ParseStored(live, own, ownLongValues))
+            FPage.LoadParsedPage(own, false, {NoPixelPool, false, &ownLongValues});
         KeepLiveText(live);
         throw;
     }

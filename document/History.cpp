@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <unordered_set>
 
 THistory::THistory(TUiServices& ui) : FUi(ui) {}
 
@@ -72,6 +73,19 @@ void THistory::Clear(const QString& BaselineNote)
         Record(BaselineNote, FDocument->State());
     else
         Notify();
+}
+
+qint64 THistory::HeldBytes() const
+{
+    std::unordered_set<const void*> seen;
+    qint64 held = 0;
+    for (const TDocumentState& state : FSnapshots)
+        for (const TPageTab& page : state.Pages)
+            page.PageXMLString.ForEachBlock([&](const void* storage, qsizetype bytes) {
+                if (seen.insert(storage).second)
+                    held += bytes;
+            });
+    return held;
 }
 
 void THistory::Notify()

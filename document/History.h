@@ -57,6 +57,9 @@ public:
     int CurrentID() const { return FCurrentID; }
     int Count() const { return int(FSnapshots.size()); }
     const TDocumentState& Snapshots(int index) const { return FSnapshots[std::size_t(index)]; }
+    // The bytes of page text the snapshots hold, each block of bytes counted once however
+    // many snapshots (and pages) share it.
+    qint64 HeldBytes() const;
     bool CanUndo() const { return FCurrentID > 0; }
     bool CanRedo() const { return FCurrentID >= 0 && FCurrentID < Count() - 1; }
 

@@ -17,7 +17,36 @@ TPageText TPageText::FromXml(const QByteArray& utf8, int objects)
 {
     TPageText text;
     if (!utf8.isEmpty())
-        text.FData = std::make_shared<const TData>(TData{utf8, objects, {}});
+        text.FData = std::make_shared<const TData>(TData{{utf8, {}}, objects, {}});
+    return text;
+}
+
+TPageText TPageText::FromXml(TPageXml xml, int objects, const TPageText& previous)
+{
+    TPageText text;
+    if (xml.Text.isEmpty())
+        return text;
+    if (previous.HasXml()) {
+        const std::vector<TXmlPiece>& before = previous.FData->Xml.Pieces;
+        const auto same = [](const TXmlPiece& a, const TXmlPiece& b) {
+            return a.Value.size() == b.Value.size() &&
+                   (a.Value.constData() == b.Value.constData() || a.Value == b.Value);
+        };
+        for (std::size_t i = 0; i < xml.Pieces.size(); ++i) {
+            TXmlPiece& piece = xml.Pieces[i];
+            // Most long texts stay where they were.
+            if (i < before.size() && same(before[i], piece)) {
+                piece.Value = before[i].Value;
+                continue;
+            }
+            for (const TXmlPiece& old : before)
+                if (same(old, piece)) {
+                    piece.Value = old.Value;
+                    break;
+                }
+        }
+    }
+    text.FData = std::make_shared<const TData>(TData{std::move(xml), objects, {}});
     return text;
 }
 
@@ -37,9 +66,14 @@ bool TPageText::IsEmpty() const
     return !FData;
 }
 
-const QByteArray& TPageText::Xml() const
+QByteArray TPageText::Xml() const
 {
-    static const QByteArray none;
+    return FData ? FData->Xml.Spliced() : QByteArray();
+}
+
+const TPageXml& TPageText::PageXml() const
+{
+    static const TPageXml none;
     return FData ? FData->Xml : none;
 }
 
@@ -49,7 +83,7 @@ const QByteArray& TPageText::Packed() const
     if (!FData)
         return none;
     if (FData->Packed.isEmpty()) {
-        const QByteArray plain = Utf8ToCodePage936(FData->Xml);
+        const QByteArray plain = Utf8ToCodePage936(FData->Xml.Spliced());
         FData->Packed = CompressString(plain);
         FData->Unpacked = plain.size();
     }
@@ -77,11 +111,23 @@ bool operator==(const TPageText& a, const TPageText& b)
     if (a.IsEmpty() || b.IsEmpty())
         return false;
     if (a.HasXml() && b.HasXml())
-        return a.Xml() == b.Xml();
+        return a.FData->Xml == b.FData->Xml;
     return a.Packed() == b.Packed();
 }
 
 qsizetype TPageText::HeldBytes() const
 {
-    return FData ? FData->Xml.size() + FData->Packed.size() : 0;
+    qsizetype held = 0;
+    ForEachBlock([&held](const void*, qsizetype bytes) { held += bytes; });
+    return held;
+}
+
+void TPageText::ForEachBlock(
+    const std::function<void(const void* storage, qsizetype bytes)>& f) const
+{
+    if (!FData)
+        return;
+    f(FData.get(), FData->Xml.Text.size() + FData->Packed.size());
+    for (const TXmlPiece& piece : FData->Xml.Pieces)
+        f(piece.Value.constData(), piece.Value.size());
 }

@@ -2,16 +2,21 @@
 // A page's stored text, in either or both of its two forms:
 // - the packed form of files: the page's XML text in code page 936, compressed and written
 //   as Base64 lines (what TPage::SavePageToString gives and document files hold);
-// - the plain form: the page's XML text as UTF-8 bytes (what TPage::SavePageToXmlBytes
-//   gives). The document keeps the live page in this form whenever it stores it, so a
-//   snapshot costs one writing of the page and nothing else.
+// - the plain form: the page's XML text as UTF-8 bytes, with its long element texts kept
+//   apart (what TPage::WritePageXml gives). The document keeps the live page in this form
+//   whenever it stores it, so a snapshot costs one writing of the page and nothing else,
+//   and the long texts (picture texts above all) are the bytes the page's objects hold:
+//   a page of photos and all its snapshots hold each photo's text once.
 // The packed form is made from the plain form the first time it is asked for and then
 // kept; a text read from a file stays packed only (the page reads that form itself).
 // Copies share both forms, so a text that the document and many snapshots hold is packed
 // at most once, and only when a file is written.
 
+#include "model/PageWriter.h"
+
 #include <QByteArray>
 
+#include <functional>
 #include <memory>
 
 class TPageText {
@@ -23,6 +28,10 @@ public:
     // A plain UTF-8 XML text as the page writes it; objects: how many objects the page
     // had (-1: not known).
     static TPageText FromXml(const QByteArray& utf8, int objects = -1);
+    // A plain text with its long texts kept apart. A long text with the same bytes as one of
+    // previous is kept as the bytes previous holds (a long text that is no picture, written
+    // afresh for each snapshot, is then held once by all of them).
+    static TPageText FromXml(TPageXml xml, int objects, const TPageText& previous = {});
 
     // The same text, as read from a file of fileBytes bytes: the pictures of its page decode
     // within a budget of what the page takes in that file.
@@ -32,9 +41,11 @@ public:
 
     bool IsEmpty() const;
     // Whether the plain form is at hand (the page reads it without unpacking).
-    bool HasXml() const { return FData && !FData->Xml.isEmpty(); }
-    // The plain form; empty when there is only a packed form.
-    const QByteArray& Xml() const;
+    bool HasXml() const { return FData && !FData->Xml.Text.isEmpty(); }
+    // The plain form, the long texts in their places; empty when there is only a packed form.
+    QByteArray Xml() const;
+    // The plain form as kept, the long texts apart.
+    const TPageXml& PageXml() const;
     // The packed form, made from the plain form (and kept) when there is none yet.
     const QByteArray& Packed() const;
     // How many objects the page of the plain form had; -1 when not known.
@@ -45,18 +56,21 @@ public:
     // unpack, or unpacks to more than maxSize (EPackedTextTooBig).
     qsizetype UnpackedSize(qsizetype maxSize) const;
 
-    // The same page text: the plain forms are compared when both have one, else the packed
-    // forms (made as needed).
+    // The same page text: the plain forms are compared when both have one (long texts that
+    // share their bytes at once), else the packed forms (made as needed).
     friend bool operator==(const TPageText& a, const TPageText& b);
 
     // The bytes this text holds in the forms it has, and the storage they share with every
     // copy of the text (null when empty): two texts with the same Storage are one.
     qsizetype HeldBytes() const;
     const void* Storage() const { return FData.get(); }
+    // Each block of bytes the text holds (its forms and its long texts) with the address
+    // that tells blocks shared with other texts.
+    void ForEachBlock(const std::function<void(const void* storage, qsizetype bytes)>& f) const;
 
 private:
     struct TData {
-        QByteArray Xml;
+        TPageXml Xml;
         int Objects = -1;
         mutable QByteArray Packed;
         mutable qsizetype Unpacked = -1;

@@ -26,7 +26,9 @@
 #include <vector>
 
 class TAttributeIndex;
+class TLongValues;
 class TPageWriter;
+struct TPageXml;
 class TDLabel;
 class TGLMesh;
 class TViewContext;
@@ -64,6 +66,9 @@ struct TPictureRead {
     // The read begins a new memory of refused pictures (the page of a document being opened,
     // whose pictures another document's refusals say nothing of).
     bool NewMemory = false;
+    // The long texts of the tree that came from bytes the program holds (ParseXml of a
+    // TPageXml): a picture reading one shares those bytes.
+    const TLongValues* LongValues = nullptr;
 };
 
 // One sample of a computed curve.
@@ -256,6 +261,9 @@ public:
     // The page's XML text as UTF-8 bytes, written in one pass: the bytes XmlBytes gives
     // for the tree SaveToNativeXml writes, without building the tree.
     QByteArray SavePageToXmlBytes();
+    // The same text with its long element texts kept apart (TPageXml: the bytes of a picture
+    // text are those its object holds): what the document keeps of the live page.
+    TPageXml WritePageXml();
     // Reads a page's UTF-8 XML text (as SavePageToXmlBytes writes it) like LoadPagefromString,
     // without a limit of objects: the program's own text. Throws EReadError.
     void LoadPageFromXmlBytes(const QByteArray& utf8, bool ResetViewMode);
@@ -279,6 +287,10 @@ public:
     // character stays, a CR LF as CR LF; the CR CR LF of older files as CR LF). Throws
     // EReadError when the text does not parse or nests too deep.
     static void ParseXml(const QByteArray& utf8, pugi::xml_document& doc);
+    // Parses a text with its pieces kept apart as ParseXml parses the whole text (Spliced),
+    // without escaping and parsing the pieces: each is copied into its element, and longValues
+    // tells the copies. Throws EReadError.
+    static void ParseXml(const TPageXml& xml, pugi::xml_document& doc, TLongValues& longValues);
 
     // --- naming of new objects
     // A free object name (no object has it as Text) in the mode "ABC" (the default),
@@ -382,6 +394,9 @@ public:
     // While the page writes its text in one pass, the writer the objects' elements go to
     // instead of a tree (null otherwise).
     TPageWriter* Writer = nullptr;
+    // While a page is read: the long texts of its tree that came from bytes the program holds
+    // (null otherwise).
+    const TLongValues* LongValues = nullptr;
     bool Modified = false;
     // The picture texts the reads of this page refused for their budget, since the document
     // was opened: read again from the program's own text of the page (an undo, a page switch,

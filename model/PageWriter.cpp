@@ -157,7 +157,48 @@ void AppendElementText(std::string& out, std::string_view text)
     }
 }
 
+// Whether a child value is kept apart as a piece: long, and not all white space (which the
+// parser drops from element text, so that the whole text reads it back empty).
+bool MakesPiece(std::string_view value)
+{
+    return value.size() >= std::size_t(TPageWriter::LongValueSize) &&
+           value.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+std::string_view View(const QByteArray& bytes)
+{
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
+
 } // namespace
+
+QByteArray TPageXml::Spliced() const
+{
+    if (Pieces.empty())
+        return Text;
+    std::size_t size = std::size_t(Text.size());
+    for (const TXmlPiece& piece : Pieces)
+        size += std::size_t(piece.Value.size());
+    std::string text;
+    text.reserve(size + size / 16);
+    qsizetype at = 0;
+    for (const TXmlPiece& piece : Pieces) {
+        text.append(Text.constData() + at, std::size_t(piece.At - at));
+        AppendElementText(text, View(piece.Value));
+        at = piece.At;
+    }
+    text.append(Text.constData() + at, std::size_t(Text.size() - at));
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+bool operator==(const TPageXml& a, const TPageXml& b)
+{
+    return a.Text == b.Text &&
+           std::ranges::equal(a.Pieces, b.Pieces, [](const TXmlPiece& x, const TXmlPiece& y) {
+               return x.At == y.At && x.Value.size() == y.Value.size() &&
+                      (x.Value.constData() == y.Value.constData() || x.Value == y.Value);
+           });
+}
 
 TPageWriter::TPageWriter(std::size_t objects)
 {
@@ -219,6 +260,14 @@ void TPageWriter::Keep(std::uint32_t hash, std::size_t nameAt, std::size_t value
     FNameMask |= MaskBit(hash);
 }
 
+void TPageWriter::KeepPiece(std::uint32_t hash, std::size_t nameAt, QByteArray value)
+{
+    FKeys.push_back({hash, nameAt, FKeyText.size() - nameAt, FKeyText.size(), 0, true, false,
+                     int(FLongValues.size())});
+    FLongValues.push_back(std::move(value));
+    FNameMask |= MaskBit(hash);
+}
+
 void TPageWriter::Remove(const QString& name)
 {
     const std::size_t at = FKeyText.size();
@@ -244,6 +293,17 @@ void TPageWriter::Put(const QString& name, const QString& value, bool omit, bool
         FKeyText.resize(nameAt);
         return;
     }
+    PutValue(hash, nameAt, value, child);
+}
+
+void TPageWriter::PutValue(std::uint32_t hash, std::size_t nameAt, const QString& value, bool child)
+{
+    if (child && value.size() >= LongValueSize) {
+        QByteArray utf8 = value.toUtf8();
+        utf8.truncate(qsizetype(qstrnlen(utf8.constData(), std::size_t(utf8.size()))));
+        if (MakesPiece(View(utf8)))
+            return KeepPiece(hash, nameAt, std::move(utf8));
+    }
     const std::size_t valueAt = FKeyText.size();
     AppendUtf8(FKeyText, value);
     Keep(hash, nameAt, valueAt, child);
@@ -262,9 +322,17 @@ std::optional<TPageWriter::TKeyStart> TPageWriter::StartKey(std::string_view nam
 
 void TPageWriter::Put(std::string_view name, const QString& value, bool omit, bool child)
 {
+    if (const auto key = StartKey(name, omit))
+        PutValue(key->Hash, key->NameAt, value, child);
+}
+
+void TPageWriter::Put(std::string_view name, const QByteArray& value, bool omit, bool child)
+{
     if (const auto key = StartKey(name, omit)) {
+        if (child && MakesPiece(View(value)))
+            return KeepPiece(key->Hash, key->NameAt, value);
         const std::size_t valueAt = FKeyText.size();
-        AppendUtf8(FKeyText, value);
+        FKeyText.append(View(value));
         Keep(key->Hash, key->NameAt, valueAt, child);
     }
 }
@@ -316,7 +384,10 @@ void TPageWriter::EndElement()
             FText.append("\t\t<");
             FText.append(name(key));
             FText.push_back('>');
-            AppendElementText(FText, value(key));
+            if (key.Piece >= 0)
+                FPieces.push_back({qsizetype(FText.size()), FLongValues[std::size_t(key.Piece)]});
+            else
+                AppendElementText(FText, value(key));
             FText.append("</");
             FText.append(name(key));
             FText.push_back('>');
@@ -331,10 +402,11 @@ void TPageWriter::EndElement()
     FInElement = false;
     FKeys.clear();
     FKeyText.clear();
+    FLongValues.clear();
     FNameMask = 0;
 }
 
-QByteArray TPageWriter::Finish()
+TPageXml TPageWriter::FinishApart()
 {
     EndElement();
     if (FRootOpen) {
@@ -348,5 +420,5 @@ QByteArray TPageWriter::Finish()
         FText.append(kLineEnd);
         FRootOpen = false;
     }
-    return QByteArray(FText.data(), qsizetype(FText.size()));
+    return {QByteArray(FText.data(), qsizetype(FText.size())), std::move(FPieces)};
 }

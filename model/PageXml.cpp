@@ -397,6 +397,8 @@ void TPage::LoadFromNativeXml(const pugi::xml_document& AXmlDoc, bool ResetViewM
         pictures.NewMemory ? std::exchange(RefusedPictures, {}) : RefusedPictures;
     const TSharedInflateFloor sharedFloor;
     const TSharedPixelFloor sharedPixels(&RefusedPictures, pictures.Pool);
+    const TLongValues* const oldLongValues = std::exchange(LongValues, pictures.LongValues);
+    TScopeExit forgetLongValues([&] { LongValues = oldLongValues; });
     try {
         // First pass: every object exists before any reads, so references to objects
         // behind the reader resolve. A skipped element keeps its position.
@@ -445,6 +447,11 @@ QByteArray TPage::SavePageToString()
 
 QByteArray TPage::SavePageToXmlBytes()
 {
+    return WritePageXml().Spliced();
+}
+
+TPageXml TPage::WritePageXml()
+{
     const TPassScope pass(*this);
     TPageWriter writer(FItems.size());
     writer.Root(kRootName);
@@ -460,7 +467,7 @@ QByteArray TPage::SavePageToXmlBytes()
     });
     for (TShapeObj* obj : FItems)
         obj->XMLWrite(pugi::xml_node());
-    return writer.Finish();
+    return writer.FinishApart();
 }
 
 void TPage::CheckObjectCount(const pugi::xml_document& AXmlDoc)
@@ -543,6 +550,36 @@ void TPage::ParseXml(const QByteArray& utf8, pugi::xml_document& doc)
     if (check.TooDeep) {
         doc.reset();
         throw EReadError(QStringLiteral("文件已损坏：元素嵌套超过 %1 层").arg(kMaxNesting));
+    }
+}
+
+void TPage::ParseXml(const TPageXml& xml, pugi::xml_document& doc, TLongValues& longValues)
+{
+    if (xml.Pieces.empty())
+        return ParseXml(xml.Text, doc);
+    ParseXml(xml.Text, doc);
+    // A piece goes right after the start tag of its element, which holds nothing else: the
+    // elements of the objects' keys with no content, in the order of the text as the pieces.
+    std::vector<pugi::xml_node> places;
+    places.reserve(xml.Pieces.size());
+    auto piece = xml.Pieces.begin();
+    for (pugi::xml_node object : doc.document_element().children())
+        for (pugi::xml_node key : object.children()) {
+            if (piece == xml.Pieces.end() || key.type() != pugi::node_element || key.first_child())
+                continue;
+            const ptrdiff_t at = key.offset_debug();
+            if (at >= 0 && at + ptrdiff_t(std::strlen(key.name())) + 1 == piece->At) {
+                places.push_back(key);
+                ++piece;
+            }
+        }
+    // Not the text the writer made: read as the whole text.
+    if (places.size() != xml.Pieces.size())
+        return ParseXml(xml.Spliced(), doc);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        pugi::xml_node text = places[i].append_child(pugi::node_pcdata);
+        text.set_value(xml.Pieces[i].Value.constData());
+        longValues.Add(text.value(), xml.Pieces[i].Value);
     }
 }
 

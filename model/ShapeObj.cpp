@@ -308,13 +308,22 @@ bool TShapeObj::ToggleLabelAt(int, int)
 TXmlValues TShapeObj::Values() const
 {
     TPageWriter* writer = FOwner->Writer;
-    return TXmlValues{Node, DefaultBrushIsWhite(), FOwner->BaseIndex, FOwner->ReadIndex,
-                      writer && writer->Writes(this) ? writer : nullptr};
+    return TXmlValues{Node,
+                      DefaultBrushIsWhite(),
+                      FOwner->BaseIndex,
+                      FOwner->ReadIndex,
+                      writer && writer->Writes(this) ? writer : nullptr,
+                      FOwner->LongValues};
 }
 
 QString TShapeObj::ReadKey(const QString& key) const
 {
     return Values().ReadKey(key);
+}
+
+QByteArray TShapeObj::ReadLatin1(const QString& key) const
+{
+    return Values().ReadLatin1(key);
 }
 
 namespace {
@@ -382,6 +391,11 @@ TShapeObj* TShapeObj::ReadPointerObj(const QString& key) const
 void TShapeObj::WriteString(const QString& name, const QString& value)
 {
     Values().WriteString(name, value);
+}
+
+void TShapeObj::WriteLatin1(const QString& name, const QByteArray& value)
+{
+    Values().WriteLatin1(name, value);
 }
 
 void TShapeObj::WriteInteger(const QString& name, int value)

@@ -266,6 +266,9 @@ public:
     // --- stored values: the keys of Node, read and written as documents store them
     // The value under key: attribute, else child element, else the table's default.
     QString ReadKey(const QString& key) const;
+    // ReadKey(key).toLatin1(), sharing a long text the page's text holds apart (a picture
+    // text read back from a snapshot) instead of copying it.
+    QByteArray ReadLatin1(const QString& key) const;
     bool ReadBool(const QString& key, bool fallback) const;
     // EConvertError on a non-empty text that is no integer.
     int ReadInteger(const QString& key, int fallback) const;
@@ -282,6 +285,9 @@ public:
         return dynamic_cast<T*>(ReadPointerObj(key));
     }
     void WriteString(const QString& name, const QString& value);
+    // WriteString(name, QString::fromLatin1(value)); a long ASCII value (a picture text) goes
+    // into the page's text as the bytes the object holds, not as a copy.
+    void WriteLatin1(const QString& name, const QByteArray& value);
     void WriteInteger(const QString& name, int value);
     void WriteBool(const QString& name, bool value, bool fallback);
     void WriteColor(const QString& name, TColor value, TColor fallback);

@@ -546,6 +546,40 @@ QString TXmlValues::ReadKey(const QString& key) const
     return found.Default ? found.Default->Text : QString();
 }
 
+namespace {
+
+// Whether every byte is a character from 1 to 127: eight bytes at a time, none with its high
+// bit set, and then none 0 (subtracting 1 from each sets the high bit only of a 0).
+bool IsPlainAscii(const QByteArray& bytes)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const char* const data = bytes.constData();
+    const std::size_t size = std::size_t(bytes.size());
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        if ((w & highs) != 0 || ((w - ones) & ~w & highs) != 0)
+            return false;
+    }
+    for (; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) - 1u >= 127u)
+            return false;
+    return true;
+}
+
+} // namespace
+
+QByteArray TXmlValues::ReadLatin1(const QString& key) const
+{
+    const TFound found = Find(key);
+    if (found.Stored && LongValues)
+        if (const QByteArray* value = LongValues->Find(found.Stored); value && IsPlainAscii(*value))
+            return *value;
+    return ReadKey(key).toLatin1();
+}
+
 bool TXmlValues::ReadBool(const QString& key, bool fallback) const
 {
     const TFound found = Find(key);
@@ -701,6 +735,18 @@ void TXmlValues::WriteString(const QString& name, const QString& value)
             return WriteAsciiString(key.View(), value);
     const auto table = TableDefault(name);
     Put(name, value, table ? value == *table : value.isEmpty());
+}
+
+void TXmlValues::WriteLatin1(const QString& name, const QByteArray& value)
+{
+    if (Writer && value.size() >= TPageWriter::LongValueSize && IsPlainAscii(value))
+        if (const TAsciiKey key(name); key.Valid()) {
+            const TDefaultText* table = FindDefaultValue(key.View(), WhiteBrush);
+            const std::string_view bytes(value.constData(), std::size_t(value.size()));
+            return Writer->Put(key.View(), value, table ? bytes == table->Utf8 : value.isEmpty(),
+                               value.size() > LongStringLength);
+        }
+    WriteString(name, QString::fromLatin1(value));
 }
 
 void TXmlValues::WriteInteger(const QString& name, int value)

@@ -13,6 +13,7 @@
 
 #include <pugixml.hpp>
 
+#include <QByteArray>
 #include <QString>
 #include <QVector3D>
 #include <QVector4D>
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct TDefaultText;
@@ -97,6 +99,24 @@ private:
     const TKeyNames* FNames = nullptr;
 };
 
+// The long element texts of a parsed tree that were put into it from bytes the program
+// holds (the pieces of a page text, TPageXml): by the tree's copy of each text, the bytes it
+// was copied from, so that an object reading one may share those bytes instead of copying
+// the tree's.
+class TLongValues {
+public:
+    void Add(const char* inTree, const QByteArray& value) { FValues.emplace(inTree, value); }
+    // The bytes the tree's text at inTree was copied from; null for another text.
+    const QByteArray* Find(const char* inTree) const
+    {
+        const auto it = FValues.find(inTree);
+        return it == FValues.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::unordered_map<const char*, QByteArray> FValues;
+};
+
 class TXmlValues {
 public:
     pugi::xml_node Node;
@@ -108,8 +128,13 @@ public:
     TAttributeIndex* Index = nullptr;
     // While the page writes its text in one pass: where the keys go instead of Node.
     TPageWriter* Writer = nullptr;
+    // The long texts of the tree being read that came from bytes the program holds.
+    const TLongValues* LongValues = nullptr;
 
     QString ReadKey(const QString& key) const;
+    // The key's text as Latin-1 bytes (ReadKey(key).toLatin1()); a long text the tree holds
+    // a copy of (LongValues) is the very bytes it was copied from when they are ASCII.
+    QByteArray ReadLatin1(const QString& key) const;
     bool ReadBool(const QString& key, bool fallback) const;
     // EConvertError for a non-empty text that is no integer.
     int ReadInteger(const QString& key, int fallback) const;
@@ -127,6 +152,9 @@ public:
     std::vector<int> IndexList(const QString& text) const;
 
     void WriteString(const QString& name, const QString& value);
+    // WriteString of the Latin-1 text of bytes; an ASCII value (no NUL) long enough to be
+    // kept apart is shared with the page text being written, not copied.
+    void WriteLatin1(const QString& name, const QByteArray& value);
     void WriteInteger(const QString& name, int value);
     void WriteBool(const QString& name, bool value, bool fallback);
     void WriteColor(const QString& name, TColor value, TColor fallback);

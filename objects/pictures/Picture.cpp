@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 
 void TGLPictureQuad::SetSize(float w, float h)
@@ -62,10 +64,54 @@ constexpr float kSelectWidth = 2.0f;
 constexpr int kErrorWidth = 80;
 constexpr int kErrorHeight = 24;
 
+// The characters PackedLines takes out.
+bool IsBreak(char c)
+{
+    return c == '\r' || c == '\n' || c == ' ' || c == '\t';
+}
+
+// Whether any of the n bytes at p is one of them: eight bytes at a time, which are looked at
+// one by one only when one of them is below 33 (subtracting 33 from each sets the high bit
+// of such a byte that did not have it).
+bool AnyBreak(const char* p, qsizetype n)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (((w - ones * 33) & ~w & highs) != 0 && std::any_of(p + i, p + i + 8, IsBreak))
+            return true;
+    }
+    return std::any_of(p + i, p + n, IsBreak);
+}
+
+// Whether text is in the written form of a packed text (PackedLines).
+bool InPackedLines(const QByteArray& text)
+{
+    constexpr qsizetype kLineEnd = 76;
+    const char* const data = text.constData();
+    const qsizetype size = text.size();
+    if (size > 0 && (data[size - 1] == '\r' || data[size - 1] == '\n'))
+        return false;
+    for (qsizetype line = 0; line < size; line += kLineEnd + 2) {
+        const qsizetype end = std::min(size, line + kLineEnd);
+        if (AnyBreak(data + line, end - line))
+            return false;
+        if (end < size && (data[end] != '\r' || end + 1 >= size || data[end + 1] != '\n'))
+            return false;
+    }
+    return true;
+}
+
 // A packed text in its written form, 76 characters a line separated by CR LF, whatever
-// line breaks reading the page left in it (so reading and writing again keeps it).
+// line breaks reading the page left in it (so reading and writing again keeps it). A text in
+// that form already is the same bytes.
 QByteArray PackedLines(const QByteArray& text)
 {
+    if (InPackedLines(text))
+        return text;
     QByteArray plain = text;
     plain.removeIf([](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; });
     QByteArray lines;
@@ -365,13 +411,17 @@ void TDImg::XMLRead()
     MirrorU = ReadBool(QStringLiteral("MirrorU"), false);
     MirrorV = ReadBool(QStringLiteral("MirrorV"), false);
     // Kept as read, also when it cannot be decoded: the document loses nothing.
-    FPictureText = PackedLines(ReadKey(QStringLiteral("Img")).toLatin1());
-    FAlphaText = PackedLines(ReadKey(QStringLiteral("ImgAlpha")).toLatin1());
+    FPictureText = PackedLines(ReadLatin1(QStringLiteral("Img")));
+    FAlphaText = PackedLines(ReadLatin1(QStringLiteral("ImgAlpha")));
     FShown.reset();
     if (FPictureText.size() > kMinPictureText) {
         try {
             // Decoded for the size it is shown at (the page's focal length is set by now).
             FShown = TPictureStore::Instance().Acquire(FPictureText, FAlphaText, ShownSize());
+            // The same texts: every object showing them, and the snapshots of their pages,
+            // hold one copy.
+            FPictureText = FShown->Text();
+            FAlphaText = FShown->Alpha();
         } catch (const std::exception&) {
             FShown.reset();
         }
@@ -391,7 +441,7 @@ void TDImg::XMLWrite(pugi::xml_node root)
     WriteInteger(QStringLiteral("dy"), dy);
     WriteBool(QStringLiteral("MirrorU"), MirrorU, false);
     WriteBool(QStringLiteral("MirrorV"), MirrorV, false);
-    WriteString(QStringLiteral("Img"), QString::fromLatin1(FPictureText));
+    WriteLatin1(QStringLiteral("Img"), FPictureText);
     if (!FAlphaText.isEmpty())
-        WriteString(QStringLiteral("ImgAlpha"), QString::fromLatin1(FAlphaText));
+        WriteLatin1(QStringLiteral("ImgAlpha"), FAlphaText);
 }

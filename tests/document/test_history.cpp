@@ -1,10 +1,14 @@
 // The undo history: its limit, undo and redo of pages and tabs, the redo tail, switching
-// snapshots off and on, the baseline after open and first save, and shared page texts.
+// snapshots off and on, the baseline after open and first save, and shared page texts and
+// picture texts.
 
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
+#include "objects/panels/Panel.h"
+#include "objects/pictures/Picture.h"
 #include "objects/points/Point.h"
 #include "support/HeadlessUi.h"
+#include "support/PhotoDocuments.h"
 
 #include <QTemporaryDir>
 
@@ -239,6 +243,96 @@ TEST_F(HistoryTest, SnapshotsShareTheTextsOfUnchangedPages)
     // Four unchanged pages, and six states of the active page (the last backup changed
     // nothing and shares its text).
     EXPECT_EQ(texts.size(), 4u + 6u);
+}
+
+// A page of large pictures: every snapshot holds the picture texts as the very bytes the
+// picture objects hold, so twenty snapshots hold little more than the pictures once, and
+// undo and redo read back exactly the page of each step, its pictures still sharing those
+// bytes (an undo makes no copy of them).
+TEST_F(HistoryTest, SnapshotsOfAPageOfPicturesShareThePictureTexts)
+{
+    std::set<const char*> texts;
+    qint64 pictureBytes = 0;
+    {
+        const THistory::TSuspend off(W.History);
+        for (quint32 seed = 1; seed <= 3; ++seed) {
+            auto* picture = new TDImg(&W.Page, 10, 10, RandomPicture(300, 300, seed));
+            W.Page.Add(picture);
+            texts.insert(picture->PictureText().constData());
+            pictureBytes += picture->PictureText().size();
+        }
+    }
+    ASSERT_EQ(texts.size(), 3u);
+    W.History.Clear();
+    std::vector<QByteArray> steps{W.Page.SavePageToXmlBytes()};
+    for (int i = 1; i < THistory::MaxSnapshots; ++i) {
+        AddPoint(W, i);
+        steps.push_back(W.Page.SavePageToXmlBytes());
+    }
+    ASSERT_EQ(W.History.Count(), THistory::MaxSnapshots);
+    const auto shareThePictures = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int s = 0; s < W.History.Count(); ++s) {
+            const TPageText& text = W.History.Snapshots(s).Pages.at(0).PageXMLString;
+            ASSERT_EQ(text.PageXml().Pieces.size(), 3u) << s;
+            for (const TXmlPiece& piece : text.PageXml().Pieces)
+                EXPECT_TRUE(texts.contains(piece.Value.constData())) << s;
+            // The text a save packs is that of the page at that step.
+            EXPECT_EQ(text.Xml(), steps[std::size_t(s)]) << s;
+        }
+        for (const TShapeObj* obj : W.Page.Objects()) {
+            if (const auto* picture = dynamic_cast<const TDImg*>(obj)) {
+                EXPECT_TRUE(texts.contains(picture->PictureText().constData()));
+            }
+        }
+        EXPECT_LT(W.History.HeldBytes(), pictureBytes + 256 * 1024);
+    };
+    shareThePictures("recorded");
+    for (int s = W.History.Count() - 2; s >= 0; --s) {
+        W.History.Restore(-1);
+        ASSERT_EQ(W.Page.SavePageToXmlBytes(), steps[std::size_t(s)]) << s;
+    }
+    shareThePictures("undone");
+    for (int s = 1; s < W.History.Count(); ++s) {
+        W.History.Restore(+1);
+        ASSERT_EQ(W.Page.SavePageToXmlBytes(), steps[std::size_t(s)]) << s;
+    }
+    shareThePictures("redone");
+}
+
+// A long text that is no picture is written afresh for each snapshot and, when it did not
+// change, kept as the bytes the last snapshot holds: all snapshots hold it once.
+TEST_F(HistoryTest, SnapshotsHoldALongTextThatDidNotChangeOnce)
+{
+    QStringList lines;
+    for (int i = 0; i < 250; ++i)
+        lines << QStringLiteral("第%1行：a & b < c，\t“引号”").arg(i);
+    ASSERT_GE(lines.join(QString()).size(), TPageWriter::LongValueSize);
+    {
+        const THistory::TSuspend off(W.History);
+        W.Page.Add(new TDText(&W.Page, 10, 10, lines));
+    }
+    W.History.Clear();
+    for (int i = 1; i < THistory::MaxSnapshots; ++i)
+        AddPoint(W, i);
+    std::set<const char*> texts;
+    for (int s = 0; s < W.History.Count(); ++s) {
+        const TPageXml& xml = W.History.Snapshots(s).Pages.at(0).PageXMLString.PageXml();
+        // The lines, and the text they show.
+        ASSERT_EQ(xml.Pieces.size(), 2u) << s;
+        for (const TXmlPiece& piece : xml.Pieces)
+            texts.insert(piece.Value.constData());
+    }
+    EXPECT_EQ(texts.size(), 2u);
+    // Undone, the text reads back as it was.
+    const QByteArray last = W.Page.SavePageToXmlBytes();
+    while (W.History.CanUndo())
+        W.History.Restore(-1);
+    ASSERT_EQ(W.Page.Count(), 1);
+    EXPECT_EQ(dynamic_cast<TDText*>(W.Page.Items(0))->Lines(), lines);
+    while (W.History.CanRedo())
+        W.History.Restore(+1);
+    EXPECT_EQ(W.Page.SavePageToXmlBytes(), last);
 }
 
 TEST_F(HistoryTest, ARecordedStepMarksTheDocumentModifiedAndTheBaselineDoesNot)

@@ -4,13 +4,18 @@
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
 #include "codec/ReadError.h"
+#include "model/PageWriter.h"
+#include "model/XmlValues.h"
 #include "objects/panels/Panel.h"
+#include "objects/pictures/Picture.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
+#include "support/PhotoDocuments.h"
 #include "support/TestObjects.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -130,4 +135,61 @@ TEST(PageWriter, APageReadFromItsPlainTextWritesTheSameText)
     ASSERT_EQ(r.Page.Count(), t.Page.Count());
     EXPECT_EQ(r.Page.SavePageToXmlBytes().toStdString(), text.toStdString());
     EXPECT_THROW(r.Page.LoadPageFromXmlBytes("<Korvex><TDPoint></Korvex>", true), EReadError);
+}
+
+// Values of LongValueSize characters and more are kept apart as pieces (a picture text as the
+// very bytes its object holds): spliced into their places they give the tree's text, and the
+// text parsed with its pieces apart gives the tree of the whole text, which reads back to the
+// same page.
+TEST(PageWriter, LongValuesKeptApartGiveTheTextAndTheTreeOfTheWholeText)
+{
+    const QString line = QStringLiteral("甲&<>\"\r\n\t\x01 ]]> line");
+    const struct {
+        const char* Name;
+        QString Text;
+        bool Piece;
+    } cases[] = {
+        {"markup, controls, line breaks, non-ASCII", line.repeated(300), true},
+        {"white space only", QString(5000, u' ') + QStringLiteral("\r\n\t"), false},
+        {"cut at a NUL", QString(5000, u'x') + QChar(0) + QStringLiteral("after"), true},
+        {"white space around, a CR last", QStringLiteral(" \r\n") + QString(5000, u'y') + '\r',
+         true},
+        {"short of a piece", QString(int(TPageWriter::LongValueSize) - 1, u'z'), false},
+    };
+    TTestPage t;
+    std::size_t pieces = 0;
+    for (const auto& c : cases) {
+        t.Add<TTestPoint>()->SetText(c.Text);
+        pieces += c.Piece;
+    }
+    auto* picture = new TDImg(&t.Page, 10, 10, RandomPicture(200, 200));
+    t.Page.Add(picture);
+    ASSERT_GE(picture->PictureText().size(), TPageWriter::LongValueSize);
+
+    const TPageXml xml = t.Page.WritePageXml();
+    ASSERT_EQ(xml.Pieces.size(), pieces + 1);
+    EXPECT_EQ(xml.Pieces.back().Value.constData(), picture->PictureText().constData());
+    const QByteArray whole = xml.Spliced();
+    EXPECT_EQ(whole.toStdString(), TreeText(t.Page).toStdString());
+    EXPECT_EQ(t.Page.SavePageToXmlBytes(), whole);
+
+    pugi::xml_document wholeTree, apartTree;
+    TLongValues longValues;
+    TPage::ParseXml(whole, wholeTree);
+    TPage::ParseXml(xml, apartTree, longValues);
+    EXPECT_EQ(TPage::XmlBytes(apartTree).toStdString(), TPage::XmlBytes(wholeTree).toStdString());
+
+    // The picture read from the tree shares the bytes of its piece, and writes them again.
+    pugi::xml_node root = apartTree.document_element();
+    while (std::strcmp(root.first_child().name(), "TDImg") != 0)
+        root.remove_child(root.first_child());
+    TTestPage r;
+    r.Page.LoadParsedPage(apartTree, true, {NoPixelPool, false, &longValues});
+    ASSERT_EQ(r.Page.Count(), 1);
+    const auto* read = dynamic_cast<const TDImg*>(r.Page.Items(0));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->PictureText().constData(), picture->PictureText().constData());
+    const TPageXml again = r.Page.WritePageXml();
+    ASSERT_EQ(again.Pieces.size(), 1u);
+    EXPECT_EQ(again.Pieces[0].Value.constData(), picture->PictureText().constData());
 }

@@ -93,6 +93,56 @@ TEST(Picture, FreePictureSavedAndReadKeepsItsTextAndKeys)
     EXPECT_EQ(back->Picture().cacheKey(), again.Picture()->Picture().cacheKey());
 }
 
+// A picture text read is kept in lines of 76 characters joined by CR LF, whatever line
+// breaks and white space the page it was read from had in it.
+TEST(Picture, ItsTextIsKeptInLinesOf76CharactersAsRead)
+{
+    const auto inLines = [](QByteArray stored) {
+        stored.removeIf([](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; });
+        QByteArrayList lines;
+        for (qsizetype i = 0; i < stored.size(); i += 76)
+            lines << stored.mid(i, 76);
+        return lines.join("\r\n");
+    };
+    TTestPage t;
+    const QByteArray text = t.Add<TDImg>(0, 0, TestImage(64, 32))->PictureText();
+    ASSERT_GT(text.count("\r\n"), 2);
+    ASSERT_EQ(inLines(text), text);
+    QByteArray plain = text;
+    plain.replace("\r\n", "");
+    QByteArray sixties;
+    for (qsizetype i = 0; i < plain.size(); i += 60)
+        sixties += plain.mid(i, 60) + "\r\n";
+    QByteArray spaced = text;
+    spaced.replace("\r\n", " \t\r\n");
+    const struct {
+        const char* Name;
+        QByteArray Stored;
+    } cases[] = {
+        {"as written", text},
+        {"line feeds", QByteArray(text).replace("\r\n", "\n")},
+        {"one line", plain},
+        {"lines of 60, a line break last", sixties},
+        {"a line break first", "\r\n" + text},
+        {"spaces and tabs", spaced},
+        {"a space inside a line", QByteArray(text).insert(10, ' ')},
+        {"a space for a character", QByteArray(text).replace(10, 1, " ")},
+        {"a line feed for a character", QByteArray(text).replace(90, 1, "\n")},
+    };
+    const QByteArray page = t.Page.SavePageToXmlBytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        pugi::xml_document tree;
+        TPage::ParseXml(page, tree);
+        tree.document_element().child("TDImg").child("Img").text().set(c.Stored.constData());
+        TTestPage r;
+        r.Page.LoadPageFromXmlBytes(TPage::XmlBytes(tree), true);
+        const TDImg* read = r.Page.HasObj<TDImg>(1, false);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->PictureText(), inLines(c.Stored));
+    }
+}
+
 TEST(Picture, BoundToPointFollowsItAndSurvivesIt)
 {
     TTestPage t;
