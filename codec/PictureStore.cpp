@@ -237,12 +237,22 @@ TShownPictureRef TPictureStore::Adopt(const QByteArray& text, const QByteArray& 
     return picture;
 }
 
-bool TPictureStore::Enlarge(TShownPicture& picture, QSize wanted)
+bool TPictureStore::Rescale(TShownPicture& picture, QSize wanted)
 {
     if (TSharedPixelFloor::Current() || picture.FImage.isNull() || picture.FDamaged)
         return false;
     const QSize full = picture.FFull;
     const int wish = EighthsFor(full, wanted);
+    if (wish < picture.FEighths && picture.FHandle.use_count() == 1) {
+        // Shown smaller by the one object showing it: decoded as reading it now would.
+        picture.FWish = wish;
+        try {
+            Decode(picture, wish, {});
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
     if (wish <= picture.FWish || wish <= picture.FEighths)
         return false;
     picture.FWish = wish;

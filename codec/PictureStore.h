@@ -104,11 +104,14 @@ public:
     // The picture the program has in hand, stored as the texts (an inserted or pasted one):
     // shown as it is, or made smaller when it is larger than MaxDecodedSide.
     TShownPictureRef Adopt(const QByteArray& text, const QByteArray& alpha, const QImage& image);
-    // Decodes the picture again, larger, when it is shown larger than when it was decided on
-    // (the view zoomed, the picture was scaled up): within the budget of its own text, and
-    // while the pictures objects show take no more than ShownPixelsCap together. Not during
-    // a reading (which decides the scale itself). Answers whether the image changed.
-    bool Enlarge(TShownPicture& picture, QSize wanted);
+    // Decodes the picture again at the size an object shows it at, when that changed since it
+    // was decided on: larger when it is shown larger (the view zoomed, the picture was scaled
+    // up), within the budget of its own text and while the pictures objects show take no more
+    // than ShownPixelsCap together; smaller, as reading it would decode it, when it is shown
+    // smaller and no other object shows it (a large image drawn much smaller loses its thin
+    // lines), letting the large image go. Not during a reading (which decides the scale
+    // itself). Answers whether the image changed.
+    bool Rescale(TShownPicture& picture, QSize wanted);
 
     // The decoded pixels of the pictures that objects show, each once.
     qint64 ShownPixels() const;

@@ -241,7 +241,7 @@ TEST(PictureStore, ItsBookkeepingLooksAtEachPictureAFewTimes)
             shown.push_back(store.Acquire(texts[page * kPictures + i], {}, {8, 8}));
         EXPECT_EQ(store.ShownPixels(), 64 * kPictures);
         for (int i = 0; i < kPictures; ++i)
-            store.Enlarge(*shown[i], {8, 8});
+            store.Rescale(*shown[i], {8, 8});
     }
     EXPECT_LE(store.Size(), kPictures + TPictureStore::KeptTexts + 1);
     EXPECT_LE(store.Steps() - steps, 10 * kPictures);
