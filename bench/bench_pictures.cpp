@@ -9,7 +9,9 @@
 // - opening ten different photos of 12 million pixels shown at 400 x 300: the peak resident
 //   memory of the process that opens it;
 // - opening pages of 10 and 100 objects that share one picture of 4096 x 4096 pixels with
-//   transparent parts (a picture text and an opacity text): the same.
+//   transparent parts (a picture text and an opacity text): the same;
+// - opening pages of 2,000, 20,000 and 40,000 distinct tiny pictures (icons, stamps): the
+//   time per picture stays the same;
 // - inserting a photo file of 12 million pixels: reading it, checking it whole, decoding it.
 // Peak memory (peak_MB) is measured in a process of its own, forked when the document is
 // written: what the benchmark process held then counts too (run one alone for the figure).
@@ -313,5 +315,35 @@ void BM_InsertPhotoFile(benchmark::State& state)
     state.counters["file_MB"] = double(QFileInfo(file).size()) / (1 << 20);
 }
 BENCHMARK(BM_InsertPhotoFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The argument is the number of distinct pictures of 8 x 8 pixels on the page (each differs
+// from the others in the number its JPEG image carries).
+void BM_OpenDistinctTinyPictures(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    const int count = int(state.range(0));
+    const QString file =
+        WriteDocument(dir, PictureRowXml(PaddedFlatTexts(8, 0, count), {8, 8}, {8, 8}));
+    TPictureStore& store = TPictureStore::Instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.Trim();
+        THeadlessWindow w;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(w.Doc.LoadFromPage(file, true));
+        state.PauseTiming();
+        if (w.Page.Count() != count)
+            state.SkipWithError("the page did not open");
+        state.ResumeTiming();
+    }
+    state.counters["file_kB"] = double(QFileInfo(file).size()) / 1024;
+}
+BENCHMARK(BM_OpenDistinctTinyPictures)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Arg(40000);
 
 } // namespace

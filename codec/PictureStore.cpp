@@ -6,10 +6,21 @@
 
 namespace {
 
+qint64 PixelsOf(const QImage& image)
+{
+    return qint64(image.width()) * image.height();
+}
+
 // The pixels a picture's image takes.
 qint64 PixelsOf(const TShownPicture& picture)
 {
-    return qint64(picture.Image().width()) * picture.Image().height();
+    return PixelsOf(picture.Image());
+}
+
+// The bytes of a picture's texts.
+qint64 TextBytes(const TShownPicture& picture)
+{
+    return picture.Text().size() + picture.Alpha().size();
 }
 
 void Remember(const QByteArray& text)
@@ -31,21 +42,71 @@ TPictureStore& TPictureStore::Instance()
     return store;
 }
 
-TShownPictureRef TPictureStore::Find(const QByteArray& text, const QByteArray& alpha)
+TPictureStore::~TPictureStore()
+{
+    // Pictures objects still show outlive the store; their handles no longer report to it.
+    for (const TList* list : {&FShownList, &FKept})
+        for (const auto& picture : *list)
+            picture->FStore = nullptr;
+}
+
+TShownPicture& TPictureStore::Find(const QByteArray& text, const QByteArray& alpha, bool& added)
 {
     const TKey key{text, alpha};
-    if (const auto it = FIndex.find(key); it != FIndex.end()) {
-        FPictures.splice(FPictures.begin(), FPictures, it->second);
+    added = false;
+    if (const auto it = FIndex.find(key); it != FIndex.end())
         return *it->second;
-    }
     auto picture = std::make_shared<TShownPicture>();
     picture->FText = text;
     picture->FAlpha = alpha;
-    FPictures.push_front(picture);
-    FIndex.emplace(key, FPictures.begin());
-    // Texts that never decode are kept as few as pictures.
-    Evict();
-    return picture;
+    picture->FStore = this;
+    FKept.push_front(picture);
+    picture->FAt = FKept.begin();
+    FKeptBytes += TextBytes(*picture);
+    FIndex.emplace(key, picture.get());
+    added = true;
+    return *picture;
+}
+
+TShownPictureRef TPictureStore::Show(TShownPicture& picture)
+{
+    if (TShownPictureRef shown = picture.FHandle.lock())
+        return shown;
+    ++FSteps;
+    FShownList.splice(FShownList.end(), FKept, picture.FAt);
+    picture.FShown = true;
+    FKeptPixels -= PixelsOf(picture);
+    FKeptBytes -= TextBytes(picture);
+    FShownPixels += PixelsOf(picture);
+    // The handle keeps the picture while it lives, and tells the store when it goes. It lets
+    // go of the picture then: the handle's weak references (the picture's own among them)
+    // keep the deleter, which would otherwise keep the picture for ever.
+    TShownPictureRef shown(&picture, [owner = *picture.FAt](TShownPicture*) mutable {
+        const std::shared_ptr<TShownPicture> kept = std::move(owner);
+        if (kept && kept->FStore)
+            kept->FStore->Unshow(*kept);
+    });
+    picture.FHandle = shown;
+    return shown;
+}
+
+void TPictureStore::Unshow(TShownPicture& picture)
+{
+    if (!picture.FShown)
+        return;
+    ++FSteps;
+    FKept.splice(FKept.begin(), FShownList, picture.FAt);
+    picture.FShown = false;
+    FShownPixels -= PixelsOf(picture);
+    FKeptPixels += PixelsOf(picture);
+    FKeptBytes += TextBytes(picture);
+}
+
+void TPictureStore::SetImage(TShownPicture& picture, QImage image, int eighths)
+{
+    (picture.FShown ? FShownPixels : FKeptPixels) += PixelsOf(image) - PixelsOf(picture);
+    picture.FImage = std::move(image);
+    picture.FEighths = eighths;
 }
 
 void TPictureStore::ReadHeader(TShownPicture& picture, QByteArray& jpeg)
@@ -104,8 +165,7 @@ void TPictureStore::Decode(TShownPicture& picture, int eighths, QByteArray jpeg)
             // The picture shows on white, as it is stored.
         }
     }
-    picture.FImage = image;
-    picture.FEighths = eighths;
+    SetImage(picture, std::move(image), eighths);
     ++FDecodes;
     Evict();
 }
@@ -117,7 +177,10 @@ TShownPictureRef TPictureStore::Acquire(const QByteArray& text, const QByteArray
     const int limit = floor && floor->Refused() ? floor->Refused()->LimitOf(text) : 8;
     if (limit == 0)
         throw EPictureBeyondBudget("the picture's stored text was refused before for its budget");
-    TShownPictureRef picture = Find(text, alpha);
+    bool added = false;
+    TShownPictureRef picture = Show(Find(text, alpha, added));
+    if (added) // texts that never decode are kept as few as pictures
+        Evict();
     if (picture->FDamaged)
         throw EPictureError(*picture->FDamaged);
     try {
@@ -134,7 +197,7 @@ TShownPictureRef TPictureStore::Acquire(const QByteArray& text, const QByteArray
                                   : AdmitScale(full, picture->FStream, wish);
         picture->FWish = counted ? std::max(picture->FWish, wish) : wish;
         // A larger image another object shows stays: it costs nothing more.
-        const bool sharedLarger = picture->FEighths > eighths && picture.use_count() > 2;
+        const bool sharedLarger = picture->FEighths > eighths && picture.use_count() > 1;
         if (picture->FImage.isNull() || (picture->FEighths != eighths && !sharedLarger))
             Decode(*picture, eighths, std::move(jpeg));
     } catch (const EPictureBeyondBudget&) {
@@ -156,33 +219,44 @@ TShownPictureRef TPictureStore::Acquire(const QByteArray& text, const QByteArray
 TShownPictureRef TPictureStore::Adopt(const QByteArray& text, const QByteArray& alpha,
                                       const QImage& image)
 {
-    TShownPictureRef picture = Find(text, alpha);
+    bool added = false;
+    TShownPictureRef picture = Show(Find(text, alpha, added));
     picture->FDamaged.reset();
     picture->FFull = image.size();
     picture->FStream = PackedStreamSize(text);
     if (!picture->FImage.isNull() && picture->FEighths == 8)
         return picture;
     const int eighths = EighthsFor(image.size(), image.size());
-    picture->FImage = eighths == 8 ? image
-                                   : image.scaled(ScaledSize(image.size(), eighths),
-                                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    picture->FEighths = eighths;
+    SetImage(*picture,
+             eighths == 8 ? image
+                          : image.scaled(ScaledSize(image.size(), eighths), Qt::IgnoreAspectRatio,
+                                         Qt::SmoothTransformation),
+             eighths);
     picture->FWish = eighths;
     Evict();
     return picture;
 }
 
-bool TPictureStore::Enlarge(TShownPicture& picture, QSize wanted)
+bool TPictureStore::Rescale(TShownPicture& picture, QSize wanted)
 {
     if (TSharedPixelFloor::Current() || picture.FImage.isNull() || picture.FDamaged)
         return false;
     const QSize full = picture.FFull;
     const int wish = EighthsFor(full, wanted);
+    if (wish < picture.FEighths && picture.FHandle.use_count() == 1) {
+        // Shown smaller by the one object showing it: decoded as reading it now would.
+        picture.FWish = wish;
+        try {
+            Decode(picture, wish, {});
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
     if (wish <= picture.FWish || wish <= picture.FEighths)
         return false;
     picture.FWish = wish;
-    const qint64 now = PixelsOf(picture);
-    const qint64 others = ShownPixels() - now;
+    const qint64 others = FShownPixels - PixelsOf(picture);
     int eighths = wish;
     while (eighths > picture.FEighths &&
            (ScaledPixels(full, eighths) > PixelBudget(picture.FStream) ||
@@ -200,45 +274,28 @@ bool TPictureStore::Enlarge(TShownPicture& picture, QSize wanted)
 
 qint64 TPictureStore::ShownPixels() const
 {
-    qint64 pixels = 0;
-    for (const TShownPictureRef& picture : FPictures)
-        if (Shown(picture))
-            pixels += PixelsOf(*picture);
-    return pixels;
+    return FShownPixels;
 }
 
 qint64 TPictureStore::KeptUnshownPixels() const
 {
-    qint64 pixels = 0;
-    for (const TShownPictureRef& picture : FPictures)
-        if (!Shown(picture))
-            pixels += PixelsOf(*picture);
-    return pixels;
+    return FKeptPixels;
 }
 
-void TPictureStore::Evict(qint64 keptPixels, int keptTexts)
+void TPictureStore::Evict(qint64 keptPixels, int keptTexts, qint64 keptBytes)
 {
-    qint64 kept = 0;
-    int count = 0;
-    for (auto it = FPictures.begin(); it != FPictures.end();) {
-        const TShownPictureRef& picture = *it;
-        if (Shown(picture)) {
-            ++it;
-            continue;
-        }
-        const qint64 pixels = PixelsOf(*picture);
-        if (kept + pixels > keptPixels || count >= keptTexts) {
-            FIndex.erase(TKey{picture->FText, picture->FAlpha});
-            it = FPictures.erase(it);
-            continue;
-        }
-        kept += pixels;
-        ++count;
-        ++it;
+    while (!FKept.empty() && (FKeptPixels > keptPixels || FKept.size() > std::size_t(keptTexts) ||
+                              FKeptBytes > keptBytes)) {
+        const TShownPicture& picture = *FKept.back();
+        ++FSteps;
+        FKeptPixels -= PixelsOf(picture);
+        FKeptBytes -= TextBytes(picture);
+        FIndex.erase(TKey{picture.FText, picture.FAlpha});
+        FKept.pop_back();
     }
 }
 
 void TPictureStore::Trim()
 {
-    Evict(0, 0);
+    Evict(0, 0, 0);
 }

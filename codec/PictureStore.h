@@ -10,9 +10,13 @@
 // the reading: when its scale does not fit them it is decoded smaller, and refused only when
 // even an eighth of it does not fit.
 //
-// The store keeps the pictures no object shows any more, up to KeptPixels pixels, the ones
-// shown last kept longest: an undo, a redo or a switch back to a page shows its pictures
-// again without decoding them.
+// The store keeps the pictures no object shows any more, up to KeptPixels pixels and
+// KeptTextBytes bytes of their texts, the ones shown last kept longest: an undo, a redo or a
+// switch back to a page shows its pictures again without decoding them.
+//
+// The objects showing a picture share one handle to it (TShownPictureRef); the store learns
+// when the last of them lets it go, so its bookkeeping takes the same few steps for each
+// picture however many it holds.
 
 #include "codec/ImageUnit.h"
 
@@ -25,6 +29,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+
+class TPictureStore;
 
 // One picture text with its opacity text, and the image the store decoded it to.
 class TShownPicture {
@@ -59,8 +65,16 @@ private:
     int FWish = 0;
     // Why the text does not decode, once it was found not to.
     std::optional<std::string> FDamaged;
+    // The store's bookkeeping: the store that holds the picture (null once it is gone), the
+    // handle the objects showing it share (expired while none does), whether one does, and
+    // the picture's place in the store's list of shown or of kept pictures.
+    TPictureStore* FStore = nullptr;
+    std::weak_ptr<TShownPicture> FHandle;
+    bool FShown = false;
+    std::list<std::shared_ptr<TShownPicture>>::iterator FAt;
 };
 
+// A picture as objects show it: shown while one handle lives.
 using TShownPictureRef = std::shared_ptr<TShownPicture>;
 
 class TPictureStore {
@@ -68,8 +82,16 @@ public:
     // The store of this thread.
     static TPictureStore& Instance();
 
+    TPictureStore() = default;
+    ~TPictureStore();
+    TPictureStore(const TPictureStore&) = delete;
+    TPictureStore& operator=(const TPictureStore&) = delete;
+
     // The pictures kept while no object shows them.
     static constexpr qint64 KeptPixels = qint64(32) * 1024 * 1024;
+    // And up to so many bytes of their texts: a photo shown small decodes to little and keeps
+    // megabytes of text (a page of six photos of 12 million pixels about 20 MB).
+    static constexpr qint64 KeptTextBytes = qint64(32) * 1024 * 1024;
     // The pixels the pictures objects show may take together before one is decoded larger.
     static constexpr qint64 ShownPixelsCap = qint64(64) * 1024 * 1024;
 
@@ -82,20 +104,27 @@ public:
     // The picture the program has in hand, stored as the texts (an inserted or pasted one):
     // shown as it is, or made smaller when it is larger than MaxDecodedSide.
     TShownPictureRef Adopt(const QByteArray& text, const QByteArray& alpha, const QImage& image);
-    // Decodes the picture again, larger, when it is shown larger than when it was decided on
-    // (the view zoomed, the picture was scaled up): within the budget of its own text, and
-    // while the pictures objects show take no more than ShownPixelsCap together. Not during
-    // a reading (which decides the scale itself). Answers whether the image changed.
-    bool Enlarge(TShownPicture& picture, QSize wanted);
+    // Decodes the picture again at the size an object shows it at, when that changed since it
+    // was decided on: larger when it is shown larger (the view zoomed, the picture was scaled
+    // up), within the budget of its own text and while the pictures objects show take no more
+    // than ShownPixelsCap together; smaller, as reading it would decode it, when it is shown
+    // smaller and no other object shows it (a large image drawn much smaller loses its thin
+    // lines), letting the large image go. Not during a reading (which decides the scale
+    // itself). Answers whether the image changed.
+    bool Rescale(TShownPicture& picture, QSize wanted);
 
     // The decoded pixels of the pictures that objects show, each once.
     qint64 ShownPixels() const;
     // The decoded pixels of the pictures kept without being shown.
     qint64 KeptUnshownPixels() const;
+    // The bytes of the texts kept without being shown.
+    qint64 KeptUnshownTextBytes() const { return FKeptBytes; }
     // How many times a picture text was decoded (tests and benchmarks count them).
     qint64 Decodes() const { return FDecodes; }
+    // How many times its bookkeeping looked at a stored picture (tests count them).
+    qint64 Steps() const { return FSteps; }
     // How many texts the store holds: those shown, and those kept.
-    qsizetype Size() const { return qsizetype(FPictures.size()); }
+    qsizetype Size() const { return qsizetype(FShownList.size() + FKept.size()); }
     // The most texts kept while no object shows them (texts that do not decode among them).
     static constexpr int KeptTexts = 256;
     // Forgets every picture no object shows.
@@ -110,9 +139,17 @@ private:
     struct TKeyHash {
         std::size_t operator()(const TKey& key) const;
     };
-    using TList = std::list<TShownPictureRef>;
+    // The pictures, each owned by the store in one of its two lists.
+    using TList = std::list<std::shared_ptr<TShownPicture>>;
 
-    TShownPictureRef Find(const QByteArray& text, const QByteArray& alpha);
+    // The picture of the texts, made (unshown) when the store has none; added tells which.
+    TShownPicture& Find(const QByteArray& text, const QByteArray& alpha, bool& added);
+    // The handle of the picture, shared by every object showing it.
+    TShownPictureRef Show(TShownPicture& picture);
+    // The last handle of the picture went: it is kept, as the one shown last.
+    void Unshow(TShownPicture& picture);
+    // Gives the picture its image, counting its pixels where it is.
+    void SetImage(TShownPicture& picture, QImage image, int eighths);
     // Reads the picture's size from its header, once.
     void ReadHeader(TShownPicture& picture, QByteArray& jpeg);
     // Charges the unpacking floor of the reading (or the text's own budget) as unpacking the
@@ -123,12 +160,17 @@ private:
     int ScaleInReading(TShownPicture& picture, TSharedPixelFloor& floor, int wanted, int limit);
     void Decode(TShownPicture& picture, int eighths, QByteArray jpeg);
     // Forgets pictures no object shows, the least recently shown first, beyond keptPixels
-    // pixels or keptTexts texts (texts that did not decode are kept too: read again, they
-    // fail at once).
-    void Evict(qint64 keptPixels = KeptPixels, int keptTexts = KeptTexts);
-    static bool Shown(const TShownPictureRef& picture) { return picture.use_count() > 1; }
+    // pixels, keptTexts texts or keptBytes bytes of texts (texts that did not decode are kept
+    // too: read again, they fail at once).
+    void Evict(qint64 keptPixels = KeptPixels, int keptTexts = KeptTexts,
+               qint64 keptBytes = KeptTextBytes);
 
-    TList FPictures; // most recently asked for first
-    std::unordered_map<TKey, TList::iterator, TKeyHash> FIndex;
+    TList FShownList;
+    TList FKept; // the one shown last first
+    std::unordered_map<TKey, TShownPicture*, TKeyHash> FIndex;
+    qint64 FShownPixels = 0;
+    qint64 FKeptPixels = 0;
+    qint64 FKeptBytes = 0;
     qint64 FDecodes = 0;
+    qint64 FSteps = 0;
 };

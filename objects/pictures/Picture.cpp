@@ -303,10 +303,11 @@ void TDImg::UpdateProperty()
     Width = shown.width();
     Height = shown.height();
     L->Visible = false;
-    // Shown larger than it was decoded for: decoded again, larger (every picture showing the
-    // same text takes the new image at its next pass).
+    // Shown larger than it was decoded for, or smaller by this picture alone: decoded again at
+    // the size it is shown at (every picture showing the same text takes the new image at its
+    // next pass).
     if (FShown)
-        TPictureStore::Instance().Enlarge(*FShown, shown);
+        TPictureStore::Instance().Rescale(*FShown, shown);
     UpdateTexture();
     if (BoundToPlane()) {
         GLHUDSprite->Visible = false;

@@ -2,11 +2,13 @@
 // inserted with "插入图片" is drawn, and stays drawn after the undo of a later point, a redo,
 // "复制到..." and Ctrl+S and Ctrl+O; a worksheet pasted from the clipboard stays drawn after
 // an undo, and so does one pasted as a PNG file image; a file the program does not take as a
-// picture (a JPEG file cut short among them) inserts nothing and says why.
+// picture (a JPEG file cut short among them) inserts nothing and says why; a worksheet
+// shrunk to 9 % in "图片编辑" is drawn at once as a reopen draws it.
 
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
 #include "app/MainForm.h"
+#include "app/views/PictureDialogView.h"
 #include "codec/ImageUnit.h"
 #include "model/Page.h"
 #include "objects/pictures/Picture.h"
@@ -20,6 +22,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QMimeData>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -148,6 +151,60 @@ TEST_F(TeachersPicturesWindowTest, AnInsertedWorksheetStaysDrawnThroughUndoRedoC
     Key(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(Pictures().size(), 2u);
     ExpectWorksheet("worksheet-reopened");
+}
+
+namespace {
+
+// The pixels of a part of the view that are not white: a worksheet's words and rules.
+int InkIn(const QImage& view, const QRect& part)
+{
+    int ink = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QRgb c = view.pixel(x, y);
+            ink += qRed(c) < 230 || qGreen(c) < 230 || qBlue(c) < 230;
+        }
+    return ink;
+}
+
+} // namespace
+
+TEST_F(TeachersPicturesWindowTest, AWorksheetShrunkInItsDialogIsDrawnAsAReopenDrawsIt)
+{
+    Form.PictureName = Dir.filePath(QStringLiteral("练习.jpg"));
+    ASSERT_TRUE(WriteWorksheet(Form.PictureName, 4000, 3000));
+    Trigger("N6");
+    ASSERT_EQ(Pictures().size(), 1u);
+
+    // "属性" of the picture, and its horizontal scale typed as 9 (the ratio locked).
+    ClickWith(Form.SelectBtn, {200, 300});
+    Trigger("N88");
+    auto* dialog = Form.findChild<TPictureDialogView*>();
+    ASSERT_TRUE(dialog);
+    dialog->SpinEdit1->setFocus();
+    QTest::keyClick(dialog->SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dialog->SpinEdit1, QStringLiteral("9"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialog->SpinEdit2->value(), 9);
+    ASSERT_EQ(QSize(Pictures()[0]->Width, Pictures()[0]->Height), QSize(360, 270));
+    dialog->close();
+    ClickWith(Form.SelectBtn, {700, 500}); // nothing selected
+    // Inside the picture at (20, 20), off its frame.
+    const QRect inside(24, 24, 352, 262);
+    const int shrunk = InkIn(View("worksheet-shrunk"), inside);
+
+    // "保存", "新建" and "打开" from the menu (the dialog had the keyboard last).
+    Form.SaveName = Dir.filePath(QStringLiteral("练习.kvx"));
+    Trigger("ID_FILE_SAVE");
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    Trigger("ID_FILE_NEW");
+    ASSERT_TRUE(Pictures().empty());
+    Form.OpenName = Form.SaveName;
+    Trigger("ID_FILE_OPEN");
+    ASSERT_EQ(Pictures().size(), 1u);
+    const int reopened = InkIn(View("worksheet-shrunk-reopened"), inside);
+    EXPECT_GT(reopened, 352 * 262 / 10) << "its rows of words";
+    EXPECT_NEAR(shrunk, reopened, reopened / 50) << "every line drawn at once";
 }
 
 TEST_F(TeachersPicturesWindowTest, AFileThatIsNoPictureInsertsNothingAndSaysWhy)

@@ -5,11 +5,15 @@
 #include "codec/ImageUnit.h"
 #include "codec/PictureStore.h"
 #include "support/FlatPictures.h"
+#include "support/Worksheets.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(PictureStore, APictureIsDecodedAtTheSmallestScaleThatShowsItAtItsSizeOnScreen)
 {
@@ -134,6 +138,23 @@ TEST(PictureStore, KeepsThePicturesShownLastWithinItsMemory)
     EXPECT_EQ(store.KeptUnshownPixels(), 0);
 }
 
+// A picture the store lets go is freed with its image, also after objects showed it.
+TEST(PictureStore, APictureLetGoIsFreed)
+{
+    TPictureStore& store = TPictureStore::Instance();
+    store.Trim();
+    QImage image;
+    {
+        const TShownPictureRef shown = store.Acquire(WorksheetText(400, 300), {}, {400, 300});
+        const TShownPictureRef again = shown;
+        image = shown->Image();
+        EXPECT_FALSE(image.isDetached()) << "shared with the store";
+    }
+    EXPECT_FALSE(image.isDetached()) << "kept";
+    store.Trim();
+    EXPECT_TRUE(image.isDetached()) << "freed";
+}
+
 // A document of many texts that do not decode (a fuzzed one) leaves no more of them behind
 // than the store keeps; each is refused again at once.
 TEST(PictureStore, KeepsNoMoreTextsThanItMayWhenNoneDecodes)
@@ -146,4 +167,83 @@ TEST(PictureStore, KeepsNoMoreTextsThanItMayWhenNoneDecodes)
         EXPECT_THROW(store.Acquire(damaged, {}, {10, 10}), EPictureError);
     }
     EXPECT_LE(store.Size(), TPictureStore::KeptTexts + 1);
+}
+
+namespace {
+
+// The picture text of a picture of 8 x 8 pixels whose JPEG image carries about megabytes MB
+// of comments (random bytes, different for every seed): a text that costs far more kept than
+// its picture.
+QByteArray LargeTextOfTinyPicture(int megabytes, quint32 seed)
+{
+    const QByteArray jpeg = FlatJpeg(8, 8);
+    QByteArray comments;
+    QRandomGenerator random(seed);
+    constexpr int kSegment = 65532; // bytes of a comment segment, its length among them
+    for (int i = 0; i < megabytes * 16; ++i) {
+        QByteArray segment(kSegment, Qt::Uninitialized);
+        segment[0] = char(0xFF);
+        segment[1] = char(0xFE);
+        segment[2] = char((kSegment - 2) >> 8);
+        segment[3] = char((kSegment - 2) & 0xFF);
+        random.fillRange(reinterpret_cast<quint32*>(segment.data() + 4), (kSegment - 4) / 4);
+        comments += segment;
+    }
+    return StoredPackedText(Base64Lines(jpeg.left(2) + comments + jpeg.mid(2)));
+}
+
+} // namespace
+
+// Pictures no object shows are kept within KeptTextBytes of their texts too: texts of many
+// megabytes of tiny pictures (a photo document shown small takes little memory decoded,
+// and much kept as text) are let go, the least recently shown first.
+TEST(PictureStore, KeepsThePicturesShownLastWithinTheBytesOfTheirTexts)
+{
+    TPictureStore& store = TPictureStore::Instance();
+    store.Trim();
+    static_assert(TPictureStore::KeptTextBytes == qint64(32) * 1024 * 1024);
+    constexpr int kTexts = 12; // of about 7 MiB each
+    QByteArray last[2];
+    qint64 bytes = 0;
+    for (int i = 0; i < kTexts; ++i) {
+        const QByteArray text = LargeTextOfTinyPicture(4, quint32(i + 1));
+        bytes = text.size();
+        EXPECT_EQ(store.Acquire(text, {}, {8, 8})->Image().size(), QSize(8, 8));
+        last[0] = last[1];
+        last[1] = text;
+    }
+    ASSERT_GT(bytes, 4 << 20);
+    EXPECT_LE(store.Size(), TPictureStore::KeptTextBytes / bytes + 1)
+        << "let go when another is read";
+    EXPECT_GE(store.Size(), TPictureStore::KeptTextBytes / bytes - 1);
+    EXPECT_LE(store.KeptUnshownTextBytes(), TPictureStore::KeptTextBytes + bytes);
+    // The ones shown last are kept.
+    const qint64 decodes = store.Decodes();
+    for (const QByteArray& text : last)
+        store.Acquire(text, {}, {8, 8});
+    EXPECT_EQ(store.Decodes(), decodes);
+    store.Trim();
+}
+
+// The store's bookkeeping costs the same for every picture however many it holds: pages of
+// 20,000 distinct pictures opened one after the other, and closed, look at each picture a
+// few times, not at every other one for each.
+TEST(PictureStore, ItsBookkeepingLooksAtEachPictureAFewTimes)
+{
+    TPictureStore& store = TPictureStore::Instance();
+    store.Trim();
+    constexpr int kPictures = 20000;
+    const QList<QByteArray> texts = PaddedFlatTexts(8, 0, 2 * kPictures);
+    const qint64 steps = store.Steps();
+    for (int page = 0; page < 2; ++page) {
+        std::vector<TShownPictureRef> shown;
+        for (int i = 0; i < kPictures; ++i)
+            shown.push_back(store.Acquire(texts[page * kPictures + i], {}, {8, 8}));
+        EXPECT_EQ(store.ShownPixels(), 64 * kPictures);
+        for (int i = 0; i < kPictures; ++i)
+            store.Rescale(*shown[i], {8, 8});
+    }
+    EXPECT_LE(store.Size(), kPictures + TPictureStore::KeptTexts + 1);
+    EXPECT_LE(store.Steps() - steps, 10 * kPictures);
+    store.Trim();
 }

@@ -338,3 +338,50 @@ TEST(TeachersPictures, APictureFileImageOnTheClipboardPastesOrSaysWhyNot)
     }
     QGuiApplication::clipboard()->clear();
 }
+
+// A worksheet of 4000 x 3000 pixels shrunk to 9 % (as "图片编辑" does) is decoded again at
+// the size a reopen decodes it at, and the large image goes; while a copy shows it at its
+// size, both keep the large image, until the copy is deleted.
+TEST(TeachersPictures, AShrunkWorksheetIsDecodedAgainAsAReopenDecodesIt)
+{
+    TPictureStore& store = TPictureStore::Instance();
+    store.Trim();
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(QStringLiteral("练习.jpg"));
+    ASSERT_TRUE(WriteWorksheet(sheet, 4000, 3000));
+    THeadlessCommands c;
+    c.Dialogs.PictureNames = {sheet};
+    N6Click(c.Context);
+    ASSERT_EQ(Shown(c.W.Page), std::vector<QSize>{QSize(4000, 3000)});
+    TDImg* picture = AllOf<TDImg>(c.W.Page)[0];
+    const auto shrink = [&] {
+        picture->kx = picture->ky = 0.09;
+        picture->UpdateProperty();
+        c.W.Page.Draw();
+    };
+
+    // A copy shows it at its size: the image is shared, and stays large.
+    picture->SetSelected(true);
+    CopyNClick(c.Context);
+    ASSERT_EQ(AllOf<TDImg>(c.W.Page).size(), 2u);
+    shrink();
+    EXPECT_EQ(Shown(c.W.Page), (std::vector<QSize>{QSize(4000, 3000), QSize(4000, 3000)}));
+
+    // Alone, it is decoded again smaller.
+    TDImg* copy = AllOf<TDImg>(c.W.Page)[1];
+    c.W.Page.UnSelectALL();
+    copy->SetSelected(true);
+    DeleteObjectClick(c.Context);
+    ASSERT_EQ(AllOf<TDImg>(c.W.Page).size(), 1u);
+    shrink();
+    EXPECT_EQ(Shown(c.W.Page), std::vector<QSize>{QSize(500, 375)});
+    EXPECT_EQ(store.ShownPixels(), 500 * 375) << "the large image let go";
+
+    const QString file = dir.filePath(QStringLiteral("练习.kvx"));
+    ASSERT_TRUE(c.W.Doc.Save(file));
+    store.Trim();
+    THeadlessCommands reopened;
+    ASSERT_TRUE(reopened.W.Doc.LoadFromPage(file, true));
+    EXPECT_EQ(Shown(reopened.W.Page), Shown(c.W.Page));
+    EXPECT_EQ(AllOf<const TDImg>(reopened.W.Page)[0]->Picture(), picture->Picture());
+}
