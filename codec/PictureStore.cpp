@@ -243,8 +243,10 @@ bool TPictureStore::Rescale(TShownPicture& picture, QSize wanted)
         return false;
     const QSize full = picture.FFull;
     const int wish = EighthsFor(full, wanted);
-    if (wish < picture.FEighths && picture.FHandle.use_count() == 1) {
-        // Shown smaller by the one object showing it: decoded as reading it now would.
+    if (wish * 2 <= picture.FEighths && picture.FHandle.use_count() == 1) {
+        // Shown at half the size it was decoded for or less, by the one object showing it:
+        // decoded as reading it now would. (Drawn at more than half, it loses no line; and a
+        // zoom out over a page of photos decodes each of them at most three times.)
         picture.FWish = wish;
         try {
             Decode(picture, wish, {});

@@ -108,9 +108,9 @@ public:
     // was decided on: larger when it is shown larger (the view zoomed, the picture was scaled
     // up), within the budget of its own text and while the pictures objects show take no more
     // than ShownPixelsCap together; smaller, as reading it would decode it, when it is shown
-    // smaller and no other object shows it (a large image drawn much smaller loses its thin
-    // lines), letting the large image go. Not during a reading (which decides the scale
-    // itself). Answers whether the image changed.
+    // at half its decoded size or less and no other object shows it (a large image drawn much
+    // smaller loses its thin lines), letting the large image go. Not during a reading (which
+    // decides the scale itself). Answers whether the image changed.
     bool Rescale(TShownPicture& picture, QSize wanted);
 
     // The decoded pixels of the pictures that objects show, each once.
@@ -129,6 +129,9 @@ public:
     static constexpr int KeptTexts = 256;
     // Forgets every picture no object shows.
     void Trim();
+    // Forgets the pictures no object shows beyond what it keeps (KeptPixels, KeptTexts,
+    // KeptTextBytes); the store itself does so only when it reads a text or decodes.
+    void KeepWithinBounds() { Evict(); }
 
 private:
     struct TKey {

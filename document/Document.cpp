@@ -3,6 +3,7 @@
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
 #include "codec/ImageUnit.h"
+#include "codec/PictureStore.h"
 #include "codec/ReadError.h"
 #include "document/History.h"
 #include "document/OldZet.h"
@@ -438,6 +439,10 @@ void TDocument::Close()
     Clear();
     FPage.Close();
     FLive.reset();
+    // The pictures of the document closed are kept as the store keeps any (a document opened
+    // next may show them), but no more of them: after a document of many photos, 新建 gives
+    // their texts back.
+    TPictureStore::Instance().KeepWithinBounds();
     Modified = false;
     SetMainFormCaption();
     FOrder.Assign({FirstPageName()}, 0);

@@ -169,31 +169,6 @@ TEST(PictureStore, KeepsNoMoreTextsThanItMayWhenNoneDecodes)
     EXPECT_LE(store.Size(), TPictureStore::KeptTexts + 1);
 }
 
-namespace {
-
-// The picture text of a picture of 8 x 8 pixels whose JPEG image carries about megabytes MB
-// of comments (random bytes, different for every seed): a text that costs far more kept than
-// its picture.
-QByteArray LargeTextOfTinyPicture(int megabytes, quint32 seed)
-{
-    const QByteArray jpeg = FlatJpeg(8, 8);
-    QByteArray comments;
-    QRandomGenerator random(seed);
-    constexpr int kSegment = 65532; // bytes of a comment segment, its length among them
-    for (int i = 0; i < megabytes * 16; ++i) {
-        QByteArray segment(kSegment, Qt::Uninitialized);
-        segment[0] = char(0xFF);
-        segment[1] = char(0xFE);
-        segment[2] = char((kSegment - 2) >> 8);
-        segment[3] = char((kSegment - 2) & 0xFF);
-        random.fillRange(reinterpret_cast<quint32*>(segment.data() + 4), (kSegment - 4) / 4);
-        comments += segment;
-    }
-    return StoredPackedText(Base64Lines(jpeg.left(2) + comments + jpeg.mid(2)));
-}
-
-} // namespace
-
 // Pictures no object shows are kept within KeptTextBytes of their texts too: texts of many
 // megabytes of tiny pictures (a photo document shown small takes little memory decoded,
 // and much kept as text) are let go, the least recently shown first.
@@ -246,4 +221,30 @@ TEST(PictureStore, ItsBookkeepingLooksAtEachPictureAFewTimes)
     EXPECT_LE(store.Size(), kPictures + TPictureStore::KeptTexts + 1);
     EXPECT_LE(store.Steps() - steps, 10 * kPictures);
     store.Trim();
+}
+
+// A picture one object shows smaller is decoded again smaller only once it is shown at half
+// the size it was decoded for or less: drawn at more than half it loses no line, and a zoom
+// out decodes it a few times, not once an eighth.
+TEST(PictureStore, APictureShownSmallerIsDecodedAgainAtHalfItsSizeOrLess)
+{
+    TPictureStore& store = TPictureStore::Instance();
+    store.Trim();
+    const QSize full(4000, 3000);
+    const TShownPictureRef shown = store.Acquire(WorksheetText(4000, 3000), {}, full);
+    const struct {
+        QSize wanted;
+        QSize decoded;
+    } steps[] = {
+        {{2600, 1950}, {4000, 3000}}, // five eighths: drawn at 65 %
+        {{2000, 1500}, {2000, 1500}}, // half
+        {{1100, 825}, {2000, 1500}},  // three eighths of the full size, more than half of 2000
+        {{360, 270}, {500, 375}},     // 9 %: as a reopen decodes it
+        {{1600, 1200}, {2000, 1500}}, // shown larger again: decoded larger
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.wanted.width());
+        store.Rescale(*shown, step.wanted);
+        EXPECT_EQ(shown->Image().size(), step.decoded);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "codec/PictureStore.h"
 #include "commands/EditCommands.h"
+#include "commands/FileCommands.h"
 #include "document/Document.h"
 #include "document/History.h"
 #include "model/Page.h"
@@ -384,4 +385,25 @@ TEST(TeachersPictures, AShrunkWorksheetIsDecodedAgainAsAReopenDecodesIt)
     ASSERT_TRUE(reopened.W.Doc.LoadFromPage(file, true));
     EXPECT_EQ(Shown(reopened.W.Page), Shown(c.W.Page));
     EXPECT_EQ(AllOf<const TDImg>(reopened.W.Page)[0]->Picture(), picture->Picture());
+}
+
+// A document of many megabytes of picture texts closed with "新建" leaves no more of its
+// pictures behind than the store keeps of pictures no object shows: their texts count.
+TEST(TeachersPictures, NewGivesBackThePictureTextsOfTheDocumentClosed)
+{
+    TPictureStore& store = TPictureStore::Instance();
+    store.Trim();
+    QList<QByteArray> texts;
+    for (int i = 0; i < 12; ++i)
+        texts << LargeTextOfTinyPicture(3, quint32(100 + i));
+    THeadlessCommands c;
+    c.W.Page.LoadPageFromXmlBytes(PictureRowXml(texts, {8, 8}, {8, 8}), true);
+    ASSERT_EQ(Shown(c.W.Page), std::vector<QSize>(12, QSize(8, 8)));
+    c.W.Page.Modified = false;
+    c.W.Doc.Modified = false;
+    FileNew(c.Context);
+    EXPECT_EQ(c.W.Page.Count(), 0);
+    EXPECT_LE(store.KeptUnshownTextBytes(), TPictureStore::KeptTextBytes);
+    EXPECT_GT(store.KeptUnshownTextBytes(), 0) << "the ones shown last are kept";
+    store.Trim();
 }

@@ -37,6 +37,27 @@ inline QByteArray FlatJpeg(int width, int height, int shade = 128)
 }
 
 // The picture text of a flat picture of 16384 x 16384 pixels, made once.
+// The picture text of a picture of 8 x 8 pixels whose JPEG image carries about megabytes MB
+// of comments (random bytes, different for every seed): a text that costs far more kept than
+// its picture.
+inline QByteArray LargeTextOfTinyPicture(int megabytes, quint32 seed)
+{
+    const QByteArray jpeg = FlatJpeg(8, 8);
+    QByteArray comments;
+    QRandomGenerator random(seed);
+    constexpr int kSegment = 65532; // bytes of a comment segment, its length among them
+    for (int i = 0; i < megabytes * 16; ++i) {
+        QByteArray segment(kSegment, Qt::Uninitialized);
+        segment[0] = char(0xFF);
+        segment[1] = char(0xFE);
+        segment[2] = char((kSegment - 2) >> 8);
+        segment[3] = char((kSegment - 2) & 0xFF);
+        random.fillRange(reinterpret_cast<quint32*>(segment.data() + 4), (kSegment - 4) / 4);
+        comments += segment;
+    }
+    return StoredPackedText(Base64Lines(jpeg.left(2) + comments + jpeg.mid(2)));
+}
+
 inline const QByteArray& FlatPictureText()
 {
     static const QByteArray text = CompressString(Base64Lines(FlatJpeg(16384, 16384)));
