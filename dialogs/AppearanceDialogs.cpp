@@ -149,7 +149,7 @@ bool TTraceDialog::Commit()
         if (!Apply())
             return false;
     }
-    history.Backup(QStringLiteral("修改线条"), true);
+    history.Backup(KeptNote(), true);
     Close();
     return true;
 }
@@ -281,7 +281,7 @@ bool TPlaneDialog::Refresh()
 void TPlaneDialog::Commit()
 {
     if (Refresh())
-        Services().History().Backup(QStringLiteral("修改平面"), true);
+        Services().History().Backup(KeptNote(), true);
     Close();
 }
 

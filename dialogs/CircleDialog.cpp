@@ -318,7 +318,7 @@ bool TCircleDialog::Commit(bool close)
     page.UpdateProperty();
     page.Draw();
     if (close) {
-        Services().History().Backup(QStringLiteral("修改圆") + circle->Text(), true);
+        Services().History().Backup(KeptNote(), true);
         Close();
     }
     return true;

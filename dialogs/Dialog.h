@@ -92,8 +92,9 @@ public:
     void Close();
 
 protected:
-    // The undo note of the changes a closing keeps: empty for a dialog whose controls all
-    // wait for its commit, or once what it edits has gone.
+    // The undo note of the dialog's changes, which its "确定" records and a closing keeps:
+    // empty for a dialog whose controls all wait for its commit, or once what it edits has
+    // gone.
     virtual QString KeptNote() const { return {}; }
 
 private:

@@ -136,7 +136,7 @@ void TPictureDialog::Unbind()
 void TPictureDialog::Ok()
 {
     if (Img())
-        Services().History().Backup(QStringLiteral("调整图片大小"), true);
+        Services().History().Backup(KeptNote(), true);
     Close();
 }
 

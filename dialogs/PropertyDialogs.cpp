@@ -97,7 +97,7 @@ bool TPointDialog::Commit()
         point->UpdateProperty();
         Page()->Draw();
     }
-    history.Backup(QStringLiteral("编辑点标签") + point->Text() + point->TextXiaBiao, true);
+    history.Backup(KeptNote(), true);
     Close();
     return true;
 }
@@ -178,7 +178,7 @@ bool TLabelDialog::Commit()
         label->UpdateProperty();
         label->Draw();
     }
-    history.Backup(QStringLiteral("编辑点标签") + parent->Text(), true);
+    history.Backup(KeptNote(), true);
     Close();
     return true;
 }
@@ -380,7 +380,7 @@ bool TSpringDialog::Commit()
         spring->R = *radius;
         spring->Draw();
     }
-    history.Backup(QStringLiteral("编辑弹簧") + spring->Text(), true);
+    history.Backup(KeptNote(), true);
     Close();
     return true;
 }

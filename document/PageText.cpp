@@ -28,19 +28,15 @@ TPageText TPageText::FromXml(TPageXml xml, int objects, const TPageText& previou
         return text;
     if (previous.HasXml()) {
         const std::vector<TXmlPiece>& before = previous.FData->Xml.Pieces;
-        const auto same = [](const TXmlPiece& a, const TXmlPiece& b) {
-            return a.Value.size() == b.Value.size() &&
-                   (a.Value.constData() == b.Value.constData() || a.Value == b.Value);
-        };
         for (std::size_t i = 0; i < xml.Pieces.size(); ++i) {
             TXmlPiece& piece = xml.Pieces[i];
             // Most long texts stay where they were.
-            if (i < before.size() && same(before[i], piece)) {
+            if (i < before.size() && SameBytes(before[i].Value, piece.Value)) {
                 piece.Value = before[i].Value;
                 continue;
             }
             for (const TXmlPiece& old : before)
-                if (same(old, piece)) {
+                if (SameBytes(old.Value, piece.Value)) {
                     piece.Value = old.Value;
                     break;
                 }

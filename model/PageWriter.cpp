@@ -191,12 +191,16 @@ QByteArray TPageXml::Spliced() const
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
+bool SameBytes(const QByteArray& a, const QByteArray& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 bool operator==(const TPageXml& a, const TPageXml& b)
 {
     return a.Text == b.Text &&
            std::ranges::equal(a.Pieces, b.Pieces, [](const TXmlPiece& x, const TXmlPiece& y) {
-               return x.At == y.At && x.Value.size() == y.Value.size() &&
-                      (x.Value.constData() == y.Value.constData() || x.Value == y.Value);
+               return x.At == y.At && SameBytes(x.Value, y.Value);
            });
 }
 

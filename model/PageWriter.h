@@ -34,6 +34,9 @@ struct TXmlPiece {
     QByteArray Value;
 };
 
+// Whether two long values hold the same bytes: at once when they share them.
+bool SameBytes(const QByteArray& a, const QByteArray& b);
+
 // A page's XML text as the writer made it: Text, into which each piece goes at its offset
 // (the pieces in the order of their offsets), escaped as element text. Reading a text's
 // element back gives the piece's value exactly.
