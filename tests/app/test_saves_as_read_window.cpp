@@ -170,7 +170,7 @@ TEST_F(SavesAsReadWindowTest, ALongTextOfThreeLinesIsSavedWithOneCrLfPerBreakAnd
         standard.readNext();
     const QString read = standard.readElementText();
     EXPECT_FALSE(standard.hasError()) << standard.errorString().toStdString();
-    EXPECT_EQ(read.split(u'\n'), lines);
+    EXPECT_EQ(read.split(u'\n').join(" | ").toStdString(), lines.join(" | ").toStdString());
 
     // 新建 clears the page; Ctrl+O opens the file again: the three lines, on the screen.
     Form.Action(QStringLiteral("ID_FILE_NEW"))->trigger();
@@ -182,7 +182,7 @@ TEST_F(SavesAsReadWindowTest, ALongTextOfThreeLinesIsSavedWithOneCrLfPerBreakAnd
     ASSERT_EQ(Form.Document().FileName, File);
     texts = AllOf<TDText>(Form.Page());
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0]->Lines(), lines);
+    EXPECT_EQ(texts[0]->Lines().join(" | ").toStdString(), lines.join(" | ").toStdString());
     View().update();
     const QImage shown = ViewShot(View(), "saves-as-read-long-text");
     // Three lines of dark letters where there were none: three bands of rows with ink.
