@@ -338,7 +338,8 @@ private:
     // Another save's clean-up may take the file between its making and its locking: its lock
     // is then refused, or the file is gone once it is locked, and a new one is made (a file
     // refused is left to the clean-up that holds it, which removes it). Where no lock can be
-    // had, the file is made again under kUnlockedMark and written without a lock.
+    // had (the lock fails for another reason, or every try was taken), the file is made again
+    // under kUnlockedMark and written without a lock.
     bool MakeTemp()
     {
         constexpr int kTries = 8;

@@ -297,7 +297,6 @@ TEST_F(SavesAsReadWindowTest, CtrlSLeavesAnotherProgramsRunningSaveAloneAndLater
     EXPECT_EQ(reopened.Page.Count(), 3);
 }
 
-
 // Where locks cannot be had (a network home folder whose lock service is down or missing),
 // Ctrl+S saves without one, a new document through the save dialog and then over its file:
 // no box, nothing left beside the file, and the file opens again to the same page.
