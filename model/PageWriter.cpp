@@ -61,10 +61,10 @@ void AppendUtf8(std::string& out, const QString& text)
     }
 }
 
-// The UTF-8 of text up to its first NUL, as a long value is kept: in a block of its size,
-// for snapshots share it (QString::toUtf8 makes room for three bytes a character). Most
-// long texts are ASCII: copied in one sweep; the first other character sends the whole text
-// through the UTF-8 encoder instead.
+// The UTF-8 of text up to its first NUL, in a block of its size: a long value is kept so,
+// for as long as the snapshots that share it last (QString::toUtf8 leaves room for three
+// bytes a character). Most long texts are ASCII: copied in one sweep; the first other
+// character sends the whole text through the UTF-8 encoder instead.
 QByteArray Utf8UpToNul(const QString& text)
 {
     const qsizetype size = text.size();
@@ -75,6 +75,7 @@ QByteArray Utf8UpToNul(const QString& text)
         const char16_t u = from[i].unicode();
         if (u == 0) {
             out.truncate(i);
+            out.squeeze();
             return out;
         }
         if (u >= 0x80) {
