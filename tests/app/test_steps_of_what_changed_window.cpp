@@ -3,8 +3,9 @@
 // - 编辑 › 撤消 taken from the main window while "图片编辑" is open after "水平缩放%" 50: the
 //   dialog closes, the picture is back at its size and the point placed before it stays;
 //   编辑 › 重做 gives the 50 % back;
-// - a page switch or a zoom, then "编辑点" opened and closed with Esc, records nothing: Ctrl+Z
-//   takes back the teacher's last edit, and the document is not marked modified;
+// - a page switch or a turn of the view, then "编辑点" opened and closed with Esc, records
+//   nothing: Ctrl+Z takes back the teacher's last edit, and the document is not marked
+//   modified;
 // - a line left after its first click (the select tool taken) keeps its point as a step:
 //   Ctrl+Z takes the point back and Ctrl+Shift+Z brings it again.
 // Set KORVEX_SHOTS to a folder to keep the pictures.
@@ -178,15 +179,18 @@ TEST_F(StepsOfWhatChangedWindowTest, UndoAndRedoFromTheMenuWhilePictureEditIsOpe
     EXPECT_EQ(Img()->Width, 60);
 }
 
-TEST_F(StepsOfWhatChangedWindowTest, ADialogClosedAfterNoChangeRecordsNeitherAPageSwitchNorAZoom)
+TEST_F(StepsOfWhatChangedWindowTest, ADialogClosedAfterNoChangeRecordsNeitherAPageSwitchNorATurn)
 {
     // 第1页 with a point A; 第2页 (from the tabs' menu) with the teacher's last edit, a point.
     Form.PointBtn->click();
     Click({300, 300});
     ASSERT_EQ(Points(), 1);
+    // 第2页 in 3D, where the view turns.
     Form.Action("N130")->trigger();
+    Form.Action("D3zUpN")->trigger();
     QCoreApplication::processEvents();
     ASSERT_EQ(Form.TabSet1->count(), 2);
+    ASSERT_FALSE(Page().is2D());
     // Saved once through the save dialog (which starts the history anew), so that later
     // saves keep it.
     Key(Qt::Key_S, Qt::ControlModifier);
@@ -199,15 +203,22 @@ TEST_F(StepsOfWhatChangedWindowTest, ADialogClosedAfterNoChangeRecordsNeitherAPa
         std::function<void()> Before; // what the teacher does before opening the dialog
         int Page;                     // the page shown then
     } cases[] = {
-        {"the tab 第1页 clicked", [&] { ClickTab(*Form.TabSet1, 0); }, 0},
-        {"the view zoomed",
+        {"the view turned with the hand tool",
          [&] {
-             // Page Up holds the zoom button down until it is pressed again.
-             Key(Qt::Key_PageUp);
-             QTest::qWait(150);
-             Key(Qt::Key_PageUp);
+             const QByteArray before = Page().SavePageToString();
+             Form.HandleViewBtn->click();
+             const QPoint from(700, 500);
+             SendMouseMove(View(), from);
+             QTest::mousePress(&View(), Qt::LeftButton, {}, from);
+             for (int step = 1; step <= 4; ++step)
+                 SendMouseMove(View(), from + QPoint(-10 * step, -5 * step), Qt::LeftButton);
+             QTest::mouseRelease(&View(), Qt::LeftButton, {}, from + QPoint(-40, -20));
+             Form.HandleViewBtn->click();
+             QCoreApplication::processEvents();
+             ASSERT_NE(Page().SavePageToString(), before) << "the view did not turn";
          },
          1},
+        {"the tab 第1页 clicked", [&] { ClickTab(*Form.TabSet1, 0); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
