@@ -556,6 +556,9 @@ void ID_EDIT_UndoClick(TCommandContext& context)
 
 void ID_EDIT_REDOClick(TCommandContext& context)
 {
+    // A line waiting for its second click is left: its first point is a step of its own,
+    // which, as any new step, leaves nothing to redo.
+    context.Mouse().ForgetFirstPoint();
     StepHistory(context, +1, QStringLiteral("无法重做"));
 }
 
