@@ -1043,6 +1043,8 @@ void ConvertToFreePointNClick(TCommandContext& context)
     const int centre = page.Center ? page.Center->Index() : -1;
     const int mirror = page.Mirror ? page.Mirror->Index() : -1;
     const std::vector<int> remembered = context.Mouse().RememberedIndexes();
+    // The page is read anew: what open dialogs changed is a step of its own first.
+    context.History().KeepPending();
     {
         THistory::TSuspend suspend(context.History());
         page.DeleteALL();

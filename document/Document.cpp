@@ -454,6 +454,9 @@ void TDocument::Close()
 
 bool TDocument::LoadFromPage(const QString& pFileName, bool ResetViewMode)
 {
+    // A file that reads only in part gives the live page its own text again: what open
+    // dialogs changed is a step before that.
+    FHistory.KeepPending();
     if (!ReadFileTree(FPage.View(), pFileName,
                       [this](const pugi::xml_document& tree, qsizetype fileSize) {
                           LoadFromNativeXml(tree, fileSize);
