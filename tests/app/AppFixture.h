@@ -180,6 +180,18 @@ inline void WhenWindowUp(QWidget& main, const char* name, bool keyboard,
     CloseDialogsOver(main);
 }
 
+// A picture of width x height pixels, its left half red and its right half blue: where it is
+// drawn, how wide, and whether mirrored show in the pixels.
+inline QImage RedAndBluePicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width / 2; ++x)
+            image.setPixelColor(x, y, Qt::red);
+    return image;
+}
+
 // With KORVEX_SHOTS naming a folder, keeps a picture there as name.png.
 inline void KeepShot(const QImage& image, const QString& name)
 {

@@ -128,13 +128,7 @@ protected:
 
 TEST_F(StepsOfWhatChangedWindowTest, UndoAndRedoFromTheMenuWhilePictureEditIsOpenKeepItsChange)
 {
-    // A picture of 60 x 40 pixels, its left half red and its right half blue.
-    QImage image(60, 40, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 30; ++x)
-            image.setPixelColor(x, y, Qt::red);
-    Page().Add(new TDImg(&Page(), 300, 200, image));
+    Page().Add(new TDImg(&Page(), 300, 200, RedAndBluePicture(60, 40)));
     Page().UpdateProperty();
     Page().Draw();
     Form.History().Backup(QStringLiteral("图片"), true);

@@ -126,6 +126,14 @@ protected:
         return panel;
     }
     TDPoint* Point(const char* name) { return W.Page.HasObj<TDPoint>(QLatin1String(name)); }
+    // The first click of a line or circle: with which tool, where, and how many objects it
+    // makes.
+    struct TFirstClick {
+        const char* Name;
+        TMouseTools Tools;
+        QPoint First;
+        int Made;
+    };
     void Use(TMouseTool tool, TPenMode pen = TPenMode::Free)
     {
         Mouse.SetTools({.Tool = tool, .Pen = pen});
@@ -372,13 +380,7 @@ TEST_F(MouseLogicTest, CancellingAWaitingConstructionTakesBackItsFirstClickOnly)
 {
     AddSegment(AddPoint(-2, 0), AddPoint(2, 0));
     W.History.Backup(QStringLiteral("segment"), true);
-    struct TCase {
-        const char* Name;
-        TMouseTools Tools;
-        QPoint First;
-        int Made; // objects the first click made
-    };
-    const TCase cases[] = {
+    const TFirstClick cases[] = {
         {"line on empty space", {.Tool = TMouseTool::Line}, Pixel(1, 2), 1},
         {"circle about a point",
          {.Tool = TMouseTool::Circle, .Circle = TCircleMode::CentreAndPoint},
@@ -389,7 +391,7 @@ TEST_F(MouseLogicTest, CancellingAWaitingConstructionTakesBackItsFirstClickOnly)
          Pixel(1, 0),
          1},
     };
-    for (const TCase& t : cases) {
+    for (const TFirstClick& t : cases) {
         SCOPED_TRACE(t.Name);
         const int count = W.Page.Count();
         const int step = W.History.CurrentID();
@@ -434,13 +436,7 @@ TEST_F(MouseLogicTest, AConstructionLeftAfterItsFirstClickKeepsItsPointAsAStep)
 {
     AddSegment(AddPoint(-2, 0), AddPoint(2, 0));
     W.History.Backup(QStringLiteral("segment"), true);
-    struct TCase {
-        const char* Name;
-        TMouseTools Tools;
-        QPoint First;
-        int Made; // objects the first click made
-    };
-    const TCase cases[] = {
+    const TFirstClick cases[] = {
         {"line on empty space", {.Tool = TMouseTool::Line}, Pixel(1, 2), 1},
         {"circle on the segment",
          {.Tool = TMouseTool::Circle, .Circle = TCircleMode::CentreAndPoint},
@@ -448,7 +444,7 @@ TEST_F(MouseLogicTest, AConstructionLeftAfterItsFirstClickKeepsItsPointAsAStep)
          1},
         {"line from a point", {.Tool = TMouseTool::Line}, Pixel(-2, 0), 0},
     };
-    for (const TCase& t : cases) {
+    for (const TFirstClick& t : cases) {
         SCOPED_TRACE(t.Name);
         const QByteArray before = W.Page.SavePageToString();
         const int step = W.History.CurrentID();
