@@ -61,12 +61,13 @@ constexpr int kSide = 16384;
 
 QByteArray FlatPng()
 {
-    return PngOfRows(kSide, kSide, 1, [](int, png_bytep row) { std::fill_n(row, kSide, 200); });
+    return PngOfRows(kSide, kSide, {.Channels = 1},
+                     [](int, png_bytep row) { std::fill_n(row, kSide, 200); });
 }
 
 QByteArray FadingRgbaPng()
 {
-    return PngOfRows(kSide, kSide, 4, [](int y, png_bytep row) {
+    return PngOfRows(kSide, kSide, {.Channels = 4}, [](int y, png_bytep row) {
         for (int x = 0; x < kSide; ++x) {
             row[4 * x] = 30;
             row[4 * x + 1] = 120;

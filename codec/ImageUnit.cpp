@@ -364,6 +364,17 @@ QImage Decode(const QByteArray& jpeg, int eighths, qint64 stream, bool whole = f
     return image;
 }
 
+// The size of the picture from the header of a JPEG file image (whole: a file cut short in
+// its header fails as one).
+QSize HeaderSize(const QByteArray& jpeg, bool whole)
+{
+    TJpegReader reader(whole);
+    if (!ReadJpegHeader(reader, jpeg))
+        Fail(reader.errors);
+    CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
+    return {int(reader.cinfo.image_width), int(reader.cinfo.image_height)};
+}
+
 } // namespace
 
 QByteArray TImgStr::EncodeJpeg(const QImage& pic)
@@ -510,11 +521,7 @@ QImage TImgStr::DecodeJpeg(const QByteArray& jpeg, int eighths)
 
 QSize TImgStr::JpegSize(const QByteArray& jpeg)
 {
-    TJpegReader reader;
-    if (!ReadJpegHeader(reader, jpeg))
-        Fail(reader.errors);
-    CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
-    return {int(reader.cinfo.image_width), int(reader.cinfo.image_height)};
+    return HeaderSize(jpeg, false);
 }
 
 QByteArray TImgStr::PicToJpegStr(const QImage& Pic)
@@ -652,7 +659,7 @@ std::optional<QImage> TImgStr::LoadPictureFromFile(const QString& FileName)
 
 QByteArray TImgStr::JpegToStr(const QByteArray& jpeg, QSize* size)
 {
-    const QSize full = JpegSize(jpeg);
+    const QSize full = HeaderSize(jpeg, true);
     QByteArray text = CompressString(Base64Lines(jpeg));
     // Refused for the budgets of its text as a read of the text refuses it (its coded pixels,
     // or its pixels even at an eighth), before anything is decoded.

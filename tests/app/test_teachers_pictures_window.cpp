@@ -3,7 +3,9 @@
 // "复制到..." and Ctrl+S and Ctrl+O; a worksheet pasted from the clipboard stays drawn after
 // an undo, and so does one pasted as a PNG file image; a file the program does not take as a
 // picture (a JPEG file cut short among them) inserts nothing and says why; a worksheet
-// shrunk to 9 % in "图片编辑" is drawn at once as a reopen draws it.
+// shrunk to 9 % in "图片编辑" is drawn at once as a reopen draws it; a PNG of 16384 x 4100
+// pixels pasted with Ctrl+V is drawn, and drawn again after Ctrl+S and Ctrl+O; a JPEG cut short
+// pastes nothing and says so, one lacking only its end marker pastes and opens again drawn.
 
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
@@ -13,6 +15,7 @@
 #include "model/Page.h"
 #include "objects/pictures/Picture.h"
 #include "support/PageObjects.h"
+#include "support/PngRows.h"
 #include "support/Worksheets.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -301,5 +305,131 @@ TEST_F(ClipboardTeachersPicturesWindowTest, APastedPngOfAWorksheetStaysDrawnThro
     Key(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(Pictures().size(), 1u);
     ExpectWorksheet("png-pasted-reopened");
+    QApplication::clipboard()->clear();
+}
+
+namespace {
+
+// A picture of 16384 x 4100 pixels in bands of 256 rows, blue and orange by turns, as a PNG.
+QByteArray BandsPng()
+{
+    return PngOfRows(16384, 4100, {.Channels = 3, .Level = 1}, [](int y, png_bytep row) {
+        const bool blue = y / 256 % 2 == 0;
+        for (int x = 0; x < 16384; ++x) {
+            row[3 * x] = blue ? 40 : 230;
+            row[3 * x + 1] = blue ? 80 : 140;
+            row[3 * x + 2] = blue ? 200 : 30;
+        }
+    });
+}
+
+// The pixels of a part of the view near a colour.
+int PixelsNear(const QImage& view, const QRect& part, QRgb colour)
+{
+    int near = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QRgb c = view.pixel(x, y);
+            near += std::abs(qRed(c) - qRed(colour)) < 12 &&
+                    std::abs(qGreen(c) - qGreen(colour)) < 12 &&
+                    std::abs(qBlue(c) - qBlue(colour)) < 12;
+        }
+    return near;
+}
+
+} // namespace
+
+// A PNG of 16384 x 4100 pixels copied by another program, pasted with Ctrl+V at the view's
+// top-left corner: drawn at its size (its first bands, blue over orange, fill the view), and
+// drawn so again after Ctrl+S, "新建" and Ctrl+O.
+TEST_F(ClipboardTeachersPicturesWindowTest, APastedPngOfManyPixelsIsDrawnAndOpensAgainDrawn)
+{
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("image/png"), BandsPng());
+    QApplication::clipboard()->setMimeData(mime);
+    ClickWith(Form.SelectBtn, {20, 20});
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    ASSERT_EQ(Pictures().size(), 1u);
+    EXPECT_EQ(QSize(Pictures()[0]->TrueWidth, Pictures()[0]->TrueHeight), QSize(16384, 4100));
+    const auto expectBands = [&](const char* shot) {
+        SCOPED_TRACE(shot);
+        const QImage view = View(shot);
+        ASSERT_GE(view.height(), 480);
+        // The first band from 20 to 276 pixels down, the second below it.
+        const QRect first(30, 40, 700, 210), second(30, 300, 700, 170);
+        EXPECT_GT(PixelsNear(view, first, qRgb(40, 80, 200)),
+                  first.width() * first.height() * 9 / 10);
+        EXPECT_GT(PixelsNear(view, second, qRgb(230, 140, 30)),
+                  second.width() * second.height() * 9 / 10);
+        EXPECT_EQ(InkOf(view, QRect(30, 30, 700, 440)).Red, 0) << "no placeholder";
+    };
+    expectBands("png-of-many-pixels-pasted");
+
+    Form.SaveName = Dir.filePath(QStringLiteral("粘贴.kvx"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    Trigger("ID_FILE_NEW");
+    ASSERT_EQ(Form.Page().Count(), 0);
+    Form.OpenName = Form.SaveName;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Pictures().size(), 1u);
+    expectBands("png-of-many-pixels-reopened");
+    QApplication::clipboard()->clear();
+}
+
+// A worksheet's progressive JPEG offered as image/jpeg: cut at half, "粘贴" pastes nothing and
+// an error box says the file is damaged, as "插入图片" says of it; lacking no more than its
+// end marker, it pastes and is drawn, and drawn again after Ctrl+S, "新建" and Ctrl+O.
+TEST_F(ClipboardTeachersPicturesWindowTest, AJpegPastedIsRefusedCutShortAndDrawnWhole)
+{
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(TImgStr::DecodeJpeg(WorksheetJpeg(800, 600))));
+    }
+    ASSERT_TRUE(progressive.endsWith("\xFF\xD9"));
+    const auto offer = [](const QByteArray& jpeg) {
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("image/jpeg"), jpeg);
+        QApplication::clipboard()->setMimeData(mime);
+    };
+    ClickWith(Form.SelectBtn, {20, 20});
+    offer(progressive.left(progressive.size() / 2));
+    Trigger("PasteN");
+    EXPECT_EQ(MessageBoxTexts(),
+              QStringList{QStringLiteral("无法粘贴：JPEG: Premature end of JPEG file")});
+    CloseMessageBoxes();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Pictures().empty());
+    // (The axes cross in a few dark pixels.)
+    EXPECT_LT(InkOf(View("jpeg-cut-short-pasted"), QRect(30, 30, 700, 440)).Dark, 20)
+        << "nothing drawn";
+
+    offer(progressive.chopped(2));
+    Trigger("PasteN");
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    ASSERT_EQ(Pictures().size(), 1u);
+    // Rows of words every 12 pixels from the left margin (40 pixels) on.
+    const auto expectWords = [&](const char* shot) {
+        SCOPED_TRACE(shot);
+        const TInk ink = InkOf(View(shot), QRect(70, 30, 600, 440));
+        EXPECT_GT(ink.Dark, 600 * 440 / 20) << "its rows of words";
+        EXPECT_EQ(ink.Red, 0) << "no placeholder";
+    };
+    expectWords("jpeg-without-end-marker-pasted");
+
+    Form.SaveName = Dir.filePath(QStringLiteral("粘贴.kvx"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    Trigger("ID_FILE_NEW");
+    ASSERT_EQ(Form.Page().Count(), 0);
+    Form.OpenName = Form.SaveName;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Pictures().size(), 1u);
+    expectWords("jpeg-without-end-marker-reopened");
     QApplication::clipboard()->clear();
 }
