@@ -3,7 +3,7 @@
 // "复制到..." and Ctrl+S and Ctrl+O; a worksheet pasted from the clipboard stays drawn after
 // an undo, and so does one pasted as a PNG file image; a file the program does not take as a
 // picture (a JPEG file cut short among them) inserts nothing and says why; a worksheet
-// shrunk to 9 % in "图片编辑" is drawn at once as a reopen draws it; a PNG of 16384 x 4100
+// shrunk to 9 % in "图片编辑" is drawn at once as a reopen draws it; a picture of 16384 x 16384
 // pixels pasted with Ctrl+V is drawn, and drawn again after Ctrl+S and Ctrl+O; a JPEG cut short
 // pastes nothing and says so, one lacking only its end marker pastes and opens again drawn.
 
@@ -15,7 +15,6 @@
 #include "model/Page.h"
 #include "objects/pictures/Picture.h"
 #include "support/PageObjects.h"
-#include "support/PngRows.h"
 #include "support/Worksheets.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +28,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 namespace {
 
@@ -310,17 +311,15 @@ TEST_F(ClipboardTeachersPicturesWindowTest, APastedPngOfAWorksheetStaysDrawnThro
 
 namespace {
 
-// A picture of 16384 x 4100 pixels in bands of 256 rows, blue and orange by turns, as a PNG.
-QByteArray BandsPng()
+// A picture of 16384 x 16384 pixels in bands of 256 rows, blue and orange by turns: an image
+// of one bit a pixel, as a program copies a large scan of a drawing.
+QImage Bands()
 {
-    return PngOfRows(16384, 4100, {.Channels = 3, .Level = 1}, [](int y, png_bytep row) {
-        const bool blue = y / 256 % 2 == 0;
-        for (int x = 0; x < 16384; ++x) {
-            row[3 * x] = blue ? 40 : 230;
-            row[3 * x + 1] = blue ? 80 : 140;
-            row[3 * x + 2] = blue ? 200 : 30;
-        }
-    });
+    QImage bands(16384, 16384, QImage::Format_Mono);
+    bands.setColorTable({qRgb(40, 80, 200), qRgb(230, 140, 30)});
+    for (int y = 0; y < bands.height(); ++y)
+        std::memset(bands.scanLine(y), y / 256 % 2 ? 0xFF : 0, std::size_t(bands.bytesPerLine()));
+    return bands;
 }
 
 // The pixels of a part of the view near a colour.
@@ -339,19 +338,18 @@ int PixelsNear(const QImage& view, const QRect& part, QRgb colour)
 
 } // namespace
 
-// A PNG of 16384 x 4100 pixels copied by another program, pasted with Ctrl+V at the view's
-// top-left corner: drawn at its size (its first bands, blue over orange, fill the view), and
-// drawn so again after Ctrl+S, "新建" and Ctrl+O.
-TEST_F(ClipboardTeachersPicturesWindowTest, APastedPngOfManyPixelsIsDrawnAndOpensAgainDrawn)
+// A picture of 16384 x 16384 pixels copied, pasted with Ctrl+V at the view's top-left corner:
+// drawn at its size (its first bands, blue over orange, fill the view), and drawn so again
+// after Ctrl+S, "新建" and Ctrl+O (the picture kept at its size, a flat picture in a picture
+// text of a few kilobytes, was refused by the read for its budget and showed "图片错误").
+TEST_F(ClipboardTeachersPicturesWindowTest, APastedPictureOfManyPixelsIsDrawnAndOpensAgainDrawn)
 {
-    auto* mime = new QMimeData;
-    mime->setData(QStringLiteral("image/png"), BandsPng());
-    QApplication::clipboard()->setMimeData(mime);
+    QApplication::clipboard()->setImage(Bands());
     ClickWith(Form.SelectBtn, {20, 20});
     Key(Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
     ASSERT_EQ(Pictures().size(), 1u);
-    EXPECT_EQ(QSize(Pictures()[0]->TrueWidth, Pictures()[0]->TrueHeight), QSize(16384, 4100));
+    EXPECT_EQ(QSize(Pictures()[0]->TrueWidth, Pictures()[0]->TrueHeight), QSize(16384, 16384));
     const auto expectBands = [&](const char* shot) {
         SCOPED_TRACE(shot);
         const QImage view = View(shot);
@@ -364,7 +362,7 @@ TEST_F(ClipboardTeachersPicturesWindowTest, APastedPngOfManyPixelsIsDrawnAndOpen
                   second.width() * second.height() * 9 / 10);
         EXPECT_EQ(InkOf(view, QRect(30, 30, 700, 440)).Red, 0) << "no placeholder";
     };
-    expectBands("png-of-many-pixels-pasted");
+    expectBands("picture-of-many-pixels-pasted");
 
     Form.SaveName = Dir.filePath(QStringLiteral("粘贴.kvx"));
     Key(Qt::Key_S, Qt::ControlModifier);
@@ -374,7 +372,7 @@ TEST_F(ClipboardTeachersPicturesWindowTest, APastedPngOfManyPixelsIsDrawnAndOpen
     Form.OpenName = Form.SaveName;
     Key(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(Pictures().size(), 1u);
-    expectBands("png-of-many-pixels-reopened");
+    expectBands("picture-of-many-pixels-reopened");
     QApplication::clipboard()->clear();
 }
 

@@ -563,11 +563,9 @@ TEST(TeachersPictures, APictureOfManyPixelsOnTheClipboardPastesAsAReadDrawsItOrS
                              std::fill_n(row, (width * depth + 7) / 8, png_byte(200));
                          });
     };
-    QImage dots(16384, 4100, QImage::Format_Mono); // black, a white dot every 8 pixels
-    dots.fill(0);
-    for (int y = 0; y < dots.height(); y += 8)
-        for (int x = 0; x < dots.width(); x += 8)
-            dots.setPixel(x, y, 1);
+    QImage flat(16384, 16384, QImage::Format_Mono);
+    flat.setColorTable({qRgb(40, 80, 200), qRgb(230, 140, 30)});
+    flat.fill(0);
     const QByteArray flatJpeg = FlatJpeg(16384, 4100);
     QTemporaryDir dir;
     const QString flatJpegFile = dir.filePath(QStringLiteral("平.jpg"));
@@ -590,11 +588,11 @@ TEST(TeachersPictures, APictureOfManyPixelsOnTheClipboardPastesAsAReadDrawsItOrS
          {4096, 1025},
          qRgb(200, 200, 200),
          {}},
-        {"an image in hand of 16384 x 4100 pixels",
-         [&] { OfferImage(dots); },
-         {16384, 4100},
-         {4096, 1025},
-         qRgb(16, 16, 16),
+        {"a flat image in hand of 16384 x 16384 pixels",
+         [&] { OfferImage(flat); },
+         {16384, 16384},
+         {4096, 4096},
+         qRgb(40, 80, 200),
          {}},
         {"an RGBA PNG of 4500 x 300 pixels, half transparent",
          [] {
