@@ -8,7 +8,12 @@
 // - 2: a JPEG of 16384 x 16384 flat grey pixels, Huffman coded (about 1 MB), offered as
 //   image/jpeg;
 // - 3: the same JPEG inserted from its file;
-// - 4: a worksheet of 8000 x 6000 pixels offered as image/png, as another program copies it.
+// - 4: a worksheet of 8000 x 6000 pixels offered as image/png, as another program copies it;
+// - 5: a progressive JPEG of 9000 x 9000 pixels of noise (its coefficients, held whole until
+//   its last scan, take 243 MB, within the 256 MB a picture of several scans may take)
+//   offered as image/jpeg;
+// - 6: a bitmap of 8192 x 8192 pixels (read whole by Qt, the 256 MB a picture read whole may
+//   take) offered as image/bmp.
 
 #include "codec/PictureStore.h"
 #include "commands/EditCommands.h"
@@ -34,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace {
@@ -82,6 +88,29 @@ QByteArray FlatHuffmanJpeg()
     return JpegOfRows(
         kSide, kSide, 1, false, [](int, JSAMPLE* row) { std::fill_n(row, kSide, JSAMPLE(200)); },
         [](jpeg_compress_struct& c) { c.optimize_coding = TRUE; });
+}
+
+QByteArray ProgressiveNoiseJpeg()
+{
+    std::mt19937 random(5);
+    return JpegOfRows(
+        9000, 9000, 3, false,
+        [&random](int, JSAMPLE* row) {
+            for (int i = 0; i < 9000 * 3; ++i)
+                row[i] = JSAMPLE(random() % 64 + 96);
+        },
+        [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); });
+}
+
+QByteArray LargeBitmap()
+{
+    QImage image(8192, 8192, QImage::Format_RGB888);
+    image.fill(qRgb(200, 120, 40));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bmp;
 }
 
 QByteArray WorksheetPng()
@@ -158,8 +187,16 @@ void BM_PastePictureAlone(benchmark::State& state)
             state.SkipWithError("the file was not written");
         break;
     }
-    default:
+    case 4:
         bytes = WorksheetPng();
+        break;
+    case 5:
+        type = QStringLiteral("image/jpeg");
+        bytes = ProgressiveNoiseJpeg();
+        break;
+    default:
+        type = QStringLiteral("image/bmp");
+        bytes = LargeBitmap();
         break;
     }
     std::array<double, 4> pasted{};
@@ -178,6 +215,6 @@ BENCHMARK(BM_PastePictureAlone)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->DenseRange(0, 4);
+    ->DenseRange(0, 6);
 
 } // namespace
