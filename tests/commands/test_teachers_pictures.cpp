@@ -444,7 +444,8 @@ void Offer(const char* type, const QByteArray& bytes)
 // needs arrived whole, whatever kind of file it is: a file lacking no more than its end
 // marker, or with bytes after it, shows the very picture of the whole file; a file cut before
 // its last scan or at half inserts and pastes nothing and says it is damaged. "插入图片" and
-// "粘贴" of the same bytes (offered as image/jpeg) do the same.
+// "粘贴" of the same bytes (offered as image/jpeg) do the same. (An arithmetic-coded file is
+// whole only with its end marker.)
 TEST(TeachersPictures, AJpegFileIsTakenWhenEveryScanArrivedByInsertAndPasteAlike)
 {
     static jpeg_scan_info componentScans[3];
@@ -519,6 +520,18 @@ TEST(TeachersPictures, AJpegFileIsTakenWhenEveryScanArrivedByInsertAndPasteAlike
                 pasted.W.Ui.ErrorBoxes.join('\n').toStdString(),
                 (cut.whole ? QString() : QStringLiteral("无法粘贴：") + damaged).toStdString());
         }
+    }
+
+    // An arithmetic-coded scan takes zeros past its data as it may at its true end: a file of
+    // them is whole only with its end marker.
+    const QByteArray arithmetic = ColourJpeg([](jpeg_compress_struct& c) { c.arith_code = TRUE; });
+    for (const bool whole : {true, false}) {
+        THeadlessCommands c;
+        Offer("image/jpeg", whole ? arithmetic : arithmetic.chopped(2));
+        PasteNClick(c.Context);
+        EXPECT_EQ(c.W.Page.Count(), whole ? 1 : 0) << whole;
+        EXPECT_EQ(c.W.Ui.ErrorBoxes.join('\n').toStdString(),
+                  (whole ? QString() : QStringLiteral("无法粘贴：") + damaged).toStdString());
     }
     QGuiApplication::clipboard()->clear();
 }
