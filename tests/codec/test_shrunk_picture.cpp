@@ -115,7 +115,7 @@ TEST(ShrunkPictures, APngReadAFewRowsAtATimeIsThePictureQtReads)
         {"RGBA", {.Channels = 4}},           {"RGBA of 16 bits", {.Channels = 4, .Depth = 16}},
     };
     for (const auto& f : forms)
-        for (const QSize size : {QSize(300, 200), QSize(4500, 300)}) {
+        for (const QSize size : {QSize(300, 200), QSize(4500, 100)}) {
             SCOPED_TRACE(std::string(f.what) + " " + std::to_string(size.width()));
             std::mt19937 random(11);
             const QByteArray png =

@@ -1,7 +1,9 @@
 // Pictures as teachers bring them keep showing: a worksheet inserted with "插入图片" shows
 // after an undo of a later step, a redo, a copy and a reopen; pages of several worksheets or
-// screenshots open, undo, redo and reopen with every picture drawn; and a picture costs what
-// it shows: decoded no larger than it is shown, once however many objects show it.
+// screenshots open, undo, redo and reopen with every picture drawn; a picture costs what it
+// shows: decoded no larger than it is shown, once however many objects show it; a JPEG file
+// is taken, inserted or pasted alike, exactly when every scan it needs arrived; and a picture
+// on the clipboard is read as a picture file is, so what is pasted opens again drawn.
 
 #include "codec/PictureStore.h"
 #include "commands/EditCommands.h"
