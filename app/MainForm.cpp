@@ -179,6 +179,7 @@ void TMainForm::FreePageAndDocument()
     if (FPage) {
         FPage->OnDocumentModified = nullptr;
         FPage->OnBackup = nullptr;
+        FPage->OnBeforeObjectsLeave = nullptr;
     }
     FDocument.reset();
     FPage.reset();

@@ -1,9 +1,12 @@
 // Documents and the undo history on large inputs: saving and opening a 20-page document
 // (against the floor of inflating and parsing the same bytes), a snapshot and an undo of a
-// page of 1,000 objects, and how much 20 snapshots of a 10-page document share.
+// page of 1,000 objects, how much 20 snapshots of a 10-page document share, and the
+// snapshot of a page of 1,000 and 5,000 long texts that all have the same size and begin
+// alike, after the first is deleted and after all are changed.
 
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
+#include "objects/panels/Panel.h"
 #include "objects/points/Line2P.h"
 #include "objects/points/Point.h"
 #include "support/HeadlessUi.h"
@@ -16,6 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <set>
 
 namespace {
@@ -167,5 +173,95 @@ void BM_TwentySnapshotsOfTenPages(benchmark::State& state)
     state.counters["stored_kB"] = stored / 1024;
 }
 BENCHMARK(BM_TwentySnapshotsOfTenPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Exercise `number` of a set copied from one passage: 60 lines of 70 characters (4,200),
+// all alike but for the exercise's number in the last line and, when changed, one word
+// in the third last line. The texts of a set have the same size and begin alike: the hardest to
+// tell apart by their bytes.
+QStringList Exercise(int number, bool changed)
+{
+    QStringList lines;
+    for (int i = 0; i < 59; ++i) {
+        const QString thing =
+            i == 57 && changed ? QStringLiteral("sphere") : QStringLiteral("circle");
+        lines << QStringLiteral("%1. The point P moves on the %2 k; find the path of M.")
+                     .arg(i + 1, 2, 10, QChar(u'0'))
+                     .arg(thing)
+                     .leftJustified(70, u'.');
+    }
+    lines << QStringLiteral("Exercise %1").arg(number, 5, 10, QChar(u'0')).leftJustified(70, u' ');
+    return lines;
+}
+
+// A page of `count` exercises (the argument), its history cleared: the first snapshot.
+void FillExercises(THeadlessWindow& w, int count)
+{
+    EnsureGuiApplication();
+    {
+        const THistory::TSuspend off(w.History);
+        for (int i = 0; i < count; ++i)
+            w.Page.Add(new TDText(&w.Page, 10, 10 + i, Exercise(i, false)));
+    }
+    w.History.Clear();
+}
+
+// The argument is the number of texts. One iteration deletes the first text of a page
+// freshly filled and records the snapshot: every other text moves up in the page text.
+void BM_DeleteFirstOfLongTexts(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<THeadlessWindow>();
+        FillExercises(*w, count);
+        state.ResumeTiming();
+        w->Page.Items(0)->SetSelected(true);
+        w->Page.DeleteSelected();
+        w->History.Backup(QStringLiteral("删除选中对象"), true);
+        state.PauseTiming();
+        if (w->Page.Count() != count - 1 || w->History.Count() != 2)
+            state.SkipWithError("the text was not deleted");
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteFirstOfLongTexts)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Arg(1000)
+    ->Arg(5000);
+
+// The argument is the number of texts. One iteration changes one word in every text (the
+// same word, back and forth) and records the snapshot.
+void BM_ChangeAllLongTexts(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    THeadlessWindow w;
+    FillExercises(w, count);
+    std::vector<QStringList> texts[2];
+    for (int i = 0; i < count; ++i)
+        for (int changed : {0, 1})
+            texts[changed].push_back(Exercise(i, changed));
+    int changed = 0;
+    double snapshots = 0;
+    for (auto _ : state) {
+        changed = 1 - changed;
+        for (int i = 0; i < count; ++i)
+            static_cast<TDText*>(w.Page.Items(i))->SetLines(texts[changed][std::size_t(i)]);
+        const auto start = std::chrono::steady_clock::now();
+        w.History.Backup(QStringLiteral("修改文本"), true);
+        snapshots +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
+    state.counters["snapshot_ms"] = snapshots / double(state.iterations());
+    if (w.History.Count() != std::min<qint64>(state.iterations() + 1, THistory::MaxSnapshots))
+        state.SkipWithError("the changes were not recorded");
+}
+BENCHMARK(BM_ChangeAllLongTexts)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->Arg(1000)
+    ->Arg(5000);
 
 } // namespace

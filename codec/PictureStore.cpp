@@ -3,6 +3,7 @@
 #include "codec/Compressor.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,52 @@ void Remember(const QByteArray& text)
 }
 
 } // namespace
+
+int TShownPicture::Largest() const
+{
+    for (int eighths = int(FShowings.size()) - 1; eighths > 0; --eighths)
+        if (FShowings[std::size_t(eighths)] > 0)
+            return eighths;
+    return 0;
+}
+
+TShownPictureRef::TShownPictureRef(std::shared_ptr<TShownPicture> picture, int eighths)
+    : FPicture(std::move(picture)), FEighths(eighths)
+{
+    if (FPicture)
+        ++FPicture->FShowings[std::size_t(FEighths)];
+}
+
+TShownPictureRef::TShownPictureRef(const TShownPictureRef& other)
+    : TShownPictureRef(other.FPicture, other.FEighths)
+{
+}
+
+TShownPictureRef::TShownPictureRef(TShownPictureRef&& other) noexcept
+    : FPicture(std::move(other.FPicture)), FEighths(std::exchange(other.FEighths, 0))
+{
+}
+
+TShownPictureRef& TShownPictureRef::operator=(TShownPictureRef other) noexcept
+{
+    std::swap(FPicture, other.FPicture);
+    std::swap(FEighths, other.FEighths);
+    return *this;
+}
+
+TShownPictureRef::~TShownPictureRef()
+{
+    // Counted no more before the handle goes (the last one tells the store).
+    if (FPicture)
+        --FPicture->FShowings[std::size_t(FEighths)];
+}
+
+void TShownPictureRef::ShowAt(int eighths)
+{
+    --FPicture->FShowings[std::size_t(FEighths)];
+    FEighths = std::clamp(eighths, 0, int(FPicture->FShowings.size()) - 1);
+    ++FPicture->FShowings[std::size_t(FEighths)];
+}
 
 std::size_t TPictureStore::TKeyHash::operator()(const TKey& key) const
 {
@@ -68,9 +115,9 @@ TShownPicture& TPictureStore::Find(const QByteArray& text, const QByteArray& alp
     return *picture;
 }
 
-TShownPictureRef TPictureStore::Show(TShownPicture& picture)
+std::shared_ptr<TShownPicture> TPictureStore::Show(TShownPicture& picture)
 {
-    if (TShownPictureRef shown = picture.FHandle.lock())
+    if (std::shared_ptr<TShownPicture> shown = picture.FHandle.lock())
         return shown;
     ++FSteps;
     FShownList.splice(FShownList.end(), FKept, picture.FAt);
@@ -81,7 +128,7 @@ TShownPictureRef TPictureStore::Show(TShownPicture& picture)
     // The handle keeps the picture while it lives, and tells the store when it goes. It lets
     // go of the picture then: the handle's weak references (the picture's own among them)
     // keep the deleter, which would otherwise keep the picture for ever.
-    TShownPictureRef shown(&picture, [owner = *picture.FAt](TShownPicture*) mutable {
+    std::shared_ptr<TShownPicture> shown(&picture, [owner = *picture.FAt](TShownPicture*) mutable {
         const std::shared_ptr<TShownPicture> kept = std::move(owner);
         if (kept && kept->FStore)
             kept->FStore->Unshow(*kept);
@@ -178,7 +225,7 @@ TShownPictureRef TPictureStore::Acquire(const QByteArray& text, const QByteArray
     if (limit == 0)
         throw EPictureBeyondBudget("the picture's stored text was refused before for its budget");
     bool added = false;
-    TShownPictureRef picture = Show(Find(text, alpha, added));
+    TShownPictureRef picture(Show(Find(text, alpha, added)), 0);
     if (added) // texts that never decode are kept as few as pictures
         Evict();
     if (picture->FDamaged)
@@ -193,6 +240,7 @@ TShownPictureRef TPictureStore::Acquire(const QByteArray& text, const QByteArray
             ChargeUnpacking(*picture);
         const QSize full = picture->FFull;
         const int wish = EighthsFor(full, wanted);
+        picture.ShowAt(wish);
         const int eighths = floor ? ScaleInReading(*picture, *floor, wish, limit)
                                   : AdmitScale(full, picture->FStream, wish);
         picture->FWish = counted ? std::max(picture->FWish, wish) : wish;
@@ -220,13 +268,13 @@ TShownPictureRef TPictureStore::Adopt(const QByteArray& text, const QByteArray& 
                                       const QImage& image)
 {
     bool added = false;
-    TShownPictureRef picture = Show(Find(text, alpha, added));
+    const int eighths = EighthsFor(image.size(), image.size());
+    TShownPictureRef picture(Show(Find(text, alpha, added)), eighths);
     picture->FDamaged.reset();
     picture->FFull = image.size();
     picture->FStream = PackedStreamSize(text);
     if (!picture->FImage.isNull() && picture->FEighths == 8)
         return picture;
-    const int eighths = EighthsFor(image.size(), image.size());
     SetImage(*picture,
              eighths == 8 ? image
                           : image.scaled(ScaledSize(image.size(), eighths), Qt::IgnoreAspectRatio,
@@ -237,14 +285,19 @@ TShownPictureRef TPictureStore::Adopt(const QByteArray& text, const QByteArray& 
     return picture;
 }
 
-bool TPictureStore::Rescale(TShownPicture& picture, QSize wanted)
+bool TPictureStore::Rescale(TShownPictureRef& shown, QSize wanted)
 {
+    if (!shown)
+        return false;
+    TShownPicture& picture = *shown;
+    const QSize full = picture.FFull;
+    shown.ShowAt(EighthsFor(full, wanted));
     if (TSharedPixelFloor::Current() || picture.FImage.isNull() || picture.FDamaged)
         return false;
-    const QSize full = picture.FFull;
-    const int wish = EighthsFor(full, wanted);
-    if (wish * 2 <= picture.FEighths && picture.FHandle.use_count() == 1) {
-        // Shown at half the size it was decoded for or less, by the one object showing it:
+    // Decided for the largest size an object shows it at.
+    const int wish = picture.Largest();
+    if (wish * 2 <= picture.FEighths) {
+        // Shown at half the size it was decoded for or less, by every object showing it:
         // decoded as reading it now would. (Drawn at more than half, it loses no line; and a
         // zoom out over a page of photos decodes each of them at most three times.)
         picture.FWish = wish;

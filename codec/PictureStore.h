@@ -14,9 +14,11 @@
 // KeptTextBytes bytes of their texts, the ones shown last kept longest: an undo, a redo or a
 // switch back to a page shows its pictures again without decoding them.
 //
-// The objects showing a picture share one handle to it (TShownPictureRef); the store learns
-// when the last of them lets it go, so its bookkeeping takes the same few steps for each
-// picture however many it holds.
+// The objects showing a picture share one handle to it; the store learns when the last of
+// them lets it go, so its bookkeeping takes the same few steps for each picture however many
+// it holds. Each object's own reference (TShownPictureRef) also tells the picture the scale
+// that object shows it at, so that the picture is decoded for the largest of them: every
+// object showing it is drawn as a reopen draws it.
 
 #include "codec/ImageUnit.h"
 
@@ -24,6 +26,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <array>
 #include <list>
 #include <memory>
 #include <optional>
@@ -31,6 +34,7 @@
 #include <unordered_map>
 
 class TPictureStore;
+class TShownPictureRef;
 
 // One picture text with its opacity text, and the image the store decoded it to.
 class TShownPicture {
@@ -48,6 +52,10 @@ public:
 
 private:
     friend class TPictureStore;
+    friend class TShownPictureRef;
+
+    // The largest scale an object shows the picture at, in eighths; 0 while none does.
+    int Largest() const;
 
     QByteArray FText;
     QByteArray FAlpha;
@@ -72,10 +80,39 @@ private:
     std::weak_ptr<TShownPicture> FHandle;
     bool FShown = false;
     std::list<std::shared_ptr<TShownPicture>>::iterator FAt;
+    // How many objects show the picture at each scale (in eighths; 0: not told yet).
+    std::array<int, 9> FShowings{};
 };
 
-// A picture as objects show it: shown while one handle lives.
-using TShownPictureRef = std::shared_ptr<TShownPicture>;
+// One object's reference to the picture it shows: the picture, shared by every object showing
+// it (shown while one reference lives), and the scale this object shows it at. A copy is one
+// more object showing the picture at that scale.
+class TShownPictureRef {
+public:
+    TShownPictureRef() = default;
+    TShownPictureRef(const TShownPictureRef& other);
+    TShownPictureRef(TShownPictureRef&& other) noexcept;
+    TShownPictureRef& operator=(TShownPictureRef other) noexcept;
+    ~TShownPictureRef();
+
+    TShownPicture* get() const { return FPicture.get(); }
+    TShownPicture* operator->() const { return FPicture.get(); }
+    TShownPicture& operator*() const { return *FPicture; }
+    explicit operator bool() const { return bool(FPicture); }
+    void reset() { *this = TShownPictureRef(); }
+    // How many references to the picture live: the objects showing it.
+    long use_count() const { return FPicture.use_count(); }
+
+private:
+    friend class TPictureStore;
+
+    TShownPictureRef(std::shared_ptr<TShownPicture> picture, int eighths);
+    // This object now shows the picture at eighths / 8 of its size.
+    void ShowAt(int eighths);
+
+    std::shared_ptr<TShownPicture> FPicture;
+    int FEighths = 0;
+};
 
 class TPictureStore {
 public:
@@ -104,14 +141,16 @@ public:
     // The picture the program has in hand, stored as the texts (an inserted or pasted one):
     // shown as it is, or made smaller when it is larger than MaxDecodedSide.
     TShownPictureRef Adopt(const QByteArray& text, const QByteArray& alpha, const QImage& image);
-    // Decodes the picture again at the size an object shows it at, when that changed since it
+    // The object of the reference now shows its picture at the wanted size: the picture is
+    // decoded again for the largest size an object shows it at, when that changed since it
     // was decided on: larger when it is shown larger (the view zoomed, the picture was scaled
     // up), within the budget of its own text and while the pictures objects show take no more
-    // than ShownPixelsCap together; smaller, as reading it would decode it, when it is shown
-    // at half its decoded size or less and no other object shows it (a large image drawn much
-    // smaller loses its thin lines), letting the large image go. Not during a reading (which
-    // decides the scale itself). Answers whether the image changed.
-    bool Rescale(TShownPicture& picture, QSize wanted);
+    // than ShownPixelsCap together; smaller, as reading it would decode it, when every object
+    // showing it shows it at half its decoded size or less (a large image drawn much smaller
+    // loses its thin lines), letting the large image go. An object that no longer shows it
+    // (deleted, or its page read anew) counts no more. The object's size counts during a
+    // reading too, but the reading decides the scale itself. Answers whether the image changed.
+    bool Rescale(TShownPictureRef& shown, QSize wanted);
 
     // The decoded pixels of the pictures that objects show, each once.
     qint64 ShownPixels() const;
@@ -148,7 +187,7 @@ private:
     // The picture of the texts, made (unshown) when the store has none; added tells which.
     TShownPicture& Find(const QByteArray& text, const QByteArray& alpha, bool& added);
     // The handle of the picture, shared by every object showing it.
-    TShownPictureRef Show(TShownPicture& picture);
+    std::shared_ptr<TShownPicture> Show(TShownPicture& picture);
     // The last handle of the picture went: it is kept, as the one shown last.
     void Unshow(TShownPicture& picture);
     // Gives the picture its image, counting its pixels where it is.

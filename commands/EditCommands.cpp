@@ -557,6 +557,9 @@ void ID_EDIT_UndoClick(TCommandContext& context)
 
 void ID_EDIT_REDOClick(TCommandContext& context)
 {
+    // A line waiting for its second click is left: its first point is a step of its own,
+    // which, as any new step, leaves nothing to redo.
+    context.Mouse().ForgetFirstPoint();
     StepHistory(context, +1, QStringLiteral("无法重做"));
 }
 
@@ -1086,6 +1089,8 @@ void ConvertToFreePointNClick(TCommandContext& context)
     const int centre = page.Center ? page.Center->Index() : -1;
     const int mirror = page.Mirror ? page.Mirror->Index() : -1;
     const std::vector<int> remembered = context.Mouse().RememberedIndexes();
+    // The page is read anew: what open dialogs changed is a step of its own first.
+    context.History().KeepPending();
     {
         THistory::TSuspend suspend(context.History());
         page.DeleteALL();

@@ -36,6 +36,8 @@ bool TExampleWindow::Load(const QByteArray& text)
     }
     TPage& page = FContext.Page();
     FContext.Mouse().ForgetFirstPoint();
+    // What open dialogs changed on the page it replaces is a step before it goes.
+    FContext.History().KeepPending();
     THistory::TSuspend suspend(FContext.History());
     page.DeleteALL();
     FContext.Dialogs().RefreshMenus();

@@ -99,8 +99,10 @@ void TTraceDialog::SetSingleColor(bool single)
 void TTraceDialog::SetShowMask(bool show)
 {
     State.chkMask = show;
-    if (auto* line = dynamic_cast<TDLine*>(Trace()))
+    if (auto* line = dynamic_cast<TDLine*>(Trace())) {
         line->SetShowMask(show);
+        ChangedAtOnce();
+    }
 }
 
 TDTextOnObj* TTraceDialog::LabelToEdit() const
@@ -134,7 +136,7 @@ bool TTraceDialog::Apply()
         obj->SetPenWidth(*width);
         obj->SetPenStyle(style);
         obj->SetPenColor(s.ColorBox1);
-        page->MarkModified();
+        ChangedAtOnce();
     }
     page->UpdateProperty();
     page->Draw();
@@ -245,6 +247,7 @@ void TPlaneDialog::SetScale(TPlaneSide side, const QString& text)
         scale(opposite) = value;
         Text(opposite) = text;
     }
+    ChangedAtOnce();
     plane->UpdateProperty();
     plane->Draw();
 }
@@ -259,6 +262,7 @@ void TPlaneDialog::SetTransparency(const QString& text)
     if (!v)
         return;
     plane->SetAlpha(std::clamp(1 - *v / 100, 0.0, 1.0));
+    ChangedAtOnce();
     plane->UpdateProperty();
 }
 
@@ -267,6 +271,7 @@ void TPlaneDialog::SetColor(TColor color)
     State.ColorBox2 = color;
     if (TDPlaneDrawer* plane = Plane()) {
         plane->SetBrushColor(color);
+        ChangedAtOnce();
         plane->UpdateProperty();
     }
 }
@@ -280,7 +285,8 @@ bool TPlaneDialog::Refresh()
 
 void TPlaneDialog::Commit()
 {
-    if (Refresh())
+    // A step for what the controls changed, and only then.
+    if (Refresh() && HasPendingChange())
         Services().History().Backup(KeptNote(), true);
     Close();
 }
@@ -328,8 +334,10 @@ void TColorGrid::Take(TColor color)
     if (Closed())
         return;
     AColor = color;
-    if (TPage* page = Page())
+    if (TPage* page = Page(); page && page->SelectedCount() > 0) {
         PaintSelection(*page, FTarget, color);
+        ChangedAtOnce();
+    }
     Close();
 }
 

@@ -128,6 +128,7 @@ void TCircleDialog::SetFill(bool fill)
     if (!circle)
         return;
     circle->BrushStyle = fill ? TBrushStyle::bsSolid : TBrushStyle::bsClear;
+    ChangedAtOnce();
     Page()->UpdateProperty();
     Page()->Draw();
 }
@@ -165,6 +166,7 @@ void TCircleDialog::BindNormal()
         return;
     }
     c1->DirectionIsLine = true;
+    ChangedAtOnce();
     ShowNormalSources();
     State.NormalIsLine = true;
 }
@@ -184,13 +186,17 @@ void TCircleDialog::BindUp()
         ShowNormalSources();
     } else {
         Message(kBindNormal);
+        return;
     }
+    ChangedAtOnce();
 }
 
 void TCircleDialog::UnbindUp()
 {
-    if (auto* c1 = dynamic_cast<TDCircle1P*>(Circle()))
+    if (auto* c1 = dynamic_cast<TDCircle1P*>(Circle()); c1 && c1->VectorUp.Get()) {
         c1->VectorUp.Reset();
+        ChangedAtOnce();
+    }
     State.UpText.clear();
 }
 
@@ -313,8 +319,9 @@ bool TCircleDialog::Commit(bool close)
             circle->CenterAngStr = s.EditCenterAng->Text;
         break;
     }
-    // "应用" records no undo step; the change is to save all the same.
-    page.MarkModified();
+    // "应用" records no undo step; the change is to save all the same, and closing the dialog
+    // keeps it as a step.
+    ChangedAtOnce();
     page.UpdateProperty();
     page.Draw();
     if (close) {

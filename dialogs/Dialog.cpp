@@ -9,16 +9,49 @@
 
 #include <algorithm>
 
+TDialogPresenter::~TDialogPresenter()
+{
+    if (FPending)
+        FServices.History().RemovePending(this);
+}
+
 void TDialogPresenter::Close()
 {
     if (FClosed)
         return;
     FClosed = true;
-    // Snapshots switched off by someone else (a line waiting for its second point) stay
-    // off: the change then joins the step that switches them on again.
+    // With snapshots off (a line waiting for its second point) the change stays on the page,
+    // and the step that ends the wait holds it (THistory::ResumeBackup, under this note).
+    KeepChange();
+}
+
+void TDialogPresenter::ChangedAtOnce()
+{
+    if (TPage* page = Page())
+        page->MarkModified();
+    if (FPending || FClosed)
+        return;
+    FPending = true;
+    Services().History().AddPending(this);
+}
+
+void TDialogPresenter::KeepChange()
+{
+    if (!FPending)
+        return;
     THistory& history = Services().History();
-    if (const QString note = KeptNote(); !note.isEmpty() && Page() && history.BackupEnable())
+    NothingPending();
+    // Once what it edits has gone there is no note, and nothing of it left to record.
+    if (const QString note = KeptNote(); !note.isEmpty() && Page())
         history.Backup(note, false);
+}
+
+void TDialogPresenter::NothingPending()
+{
+    if (!FPending)
+        return;
+    FPending = false;
+    Services().History().RemovePending(this);
 }
 
 std::optional<double> TDialogPresenter::ParseFloat(const QString& text) const

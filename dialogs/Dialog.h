@@ -14,6 +14,7 @@
 // live page.
 
 #include "dialogs/DialogServices.h"
+#include "document/History.h"
 #include "model/Page.h"
 #include "model/ShapeRef.h"
 
@@ -38,10 +39,10 @@ struct TTextField {
 };
 using TTextFieldPtr = std::shared_ptr<TTextField>;
 
-class TDialogPresenter {
+class TDialogPresenter : private THistory::TPendingChange {
 public:
     explicit TDialogPresenter(TDialogServices& services) : FServices(services) {}
-    virtual ~TDialogPresenter() = default;
+    virtual ~TDialogPresenter();
     TDialogPresenter(const TDialogPresenter&) = delete;
     TDialogPresenter& operator=(const TDialogPresenter&) = delete;
 
@@ -86,18 +87,30 @@ public:
     // The dialog has closed (by OK, by Cancel, by its window closing, or because what it
     // edits is gone).
     bool Closed() const { return FClosed; }
-    // Closes the dialog. What its controls changed at once and no commit recorded stays on
-    // the page, so it is one undo step of its own, under KeptNote (none when the page is as
-    // the last step left it: after "确定", or when nothing changed).
+    // Closes the dialog. What its controls changed at once (ChangedAtOnce) stays on the page,
+    // so it is one undo step of its own, under KeptNote, unless a step holds it already (after
+    // "确定") or snapshots are off (a line waiting for its second point, whose step then holds
+    // it). A dialog closed after no change records nothing, whatever else changed meanwhile.
     void Close();
+    // Whether its controls changed the page since the last step that holds their change.
+    bool HasPendingChange() const { return FPending; }
 
 protected:
     // The undo note of the dialog's changes, which its "确定" records and a closing keeps:
     // empty for a dialog whose controls all wait for its commit, or once what it edits has
     // gone.
     virtual QString KeptNote() const { return {}; }
+    // A control changed the page at once: the page and the document are marked modified, and
+    // the change is pending until a step holds it: the dialog's "确定" or closing, or an undo,
+    // a redo or a deletion taken while the dialog is open (THistory::KeepPending), which
+    // records it as a step of its own first.
+    void ChangedAtOnce();
 
 private:
+    void KeepChange() override;
+    void NothingPending();
+
     TDialogServices& FServices;
     bool FClosed = false;
+    bool FPending = false;
 };

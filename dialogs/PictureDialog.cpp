@@ -44,7 +44,7 @@ TDImg* TPictureDialog::Img() const
 void TPictureDialog::Redraw(TDImg& img)
 {
     // Every change shows at once and is a change to save.
-    img.Owner()->MarkModified();
+    ChangedAtOnce();
     img.UpdateProperty();
     img.Draw();
 }
@@ -84,7 +84,7 @@ void TPictureDialog::SetMirrorU(bool on)
     State.MirrorU = on;
     if (TDImg* img = Img()) {
         img->MirrorU = on;
-        img->Owner()->MarkModified();
+        ChangedAtOnce();
         img->UpdateProperty();
     }
 }
@@ -94,7 +94,7 @@ void TPictureDialog::SetMirrorV(bool on)
     State.MirrorV = on;
     if (TDImg* img = Img()) {
         img->MirrorV = on;
-        img->Owner()->MarkModified();
+        ChangedAtOnce();
         img->UpdateProperty();
     }
 }
@@ -135,7 +135,8 @@ void TPictureDialog::Unbind()
 
 void TPictureDialog::Ok()
 {
-    if (Img())
+    // A step for what the controls changed, and only then.
+    if (Img() && HasPendingChange())
         Services().History().Backup(KeptNote(), true);
     Close();
 }

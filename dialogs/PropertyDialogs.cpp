@@ -55,6 +55,7 @@ void TPointDialog::SetFont(const TFont& font)
     if (TDPoint* point = Point()) {
         point->SetFont(font);
         State.Color = font.Color;
+        ChangedAtOnce();
     }
 }
 
@@ -136,8 +137,10 @@ TDTextOnObj* TLabelDialog::Label() const
 
 void TLabelDialog::SetFont(const TFont& font)
 {
-    if (TDTextOnObj* label = Label())
+    if (TDTextOnObj* label = Label()) {
         label->SetFont(font);
+        FontChanged(*label);
+    }
 }
 
 void TLabelDialog::DefaultFont()
@@ -150,8 +153,17 @@ void TLabelDialog::DefaultFont()
     font.Size = 24;
     font.Italic = true;
     label->SetFont(font);
+    FontChanged(*label);
     label->UpdateProperty();
     label->Draw();
+}
+
+void TLabelDialog::FontChanged(const TDTextOnObj& label)
+{
+    // The name label an object owns is drawn with the font, but stores none: the page, and
+    // so the document, stays as it was.
+    if (Page() && Page()->HasObj(&label))
+        ChangedAtOnce();
 }
 
 bool TLabelDialog::Refresh()
@@ -338,6 +350,7 @@ void TSpringDialog::Bind(bool start)
         return;
     }
     (start ? spring->StarPoint : spring->EndPoint).Reset(point);
+    ChangedAtOnce();
     spring->Draw();
     ShowEnds();
 }

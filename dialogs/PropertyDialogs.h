@@ -97,6 +97,8 @@ protected:
     QString KeptNote() const override;
 
 private:
+    void FontChanged(const TDTextOnObj& label);
+
     TShapeRef<TDTextOnObj> FLabel;
     TShapeRef<TShapeObj> FParent;
 };

@@ -107,7 +107,7 @@ void TSolidDialog::SetTurnAng(const QString& text)
     if (const auto v = ParseInteger(text)) {
         State.TurnAng = *v;
         if (*v != solid->TurnAng())
-            solid->Owner()->MarkModified();
+            ChangedAtOnce();
         solid->SetTurnAng(*v);
     }
 }
@@ -120,7 +120,7 @@ void TSolidDialog::SetRollAng(const QString& text)
     if (const auto v = ParseInteger(text)) {
         State.RollAng = *v;
         if (*v != solid->RollAng())
-            solid->Owner()->MarkModified();
+            ChangedAtOnce();
         solid->SetRollAng(*v);
     }
 }
@@ -231,7 +231,7 @@ bool TSolidDialog::Commit()
                               float(State.ZoomZ / 100.0)));
     solid->SetRefer(State.Absolute ? nullptr : point);
     solid->SetPosition(State.Absolute ? solid->dPosition : point->Position() + solid->dPosition);
-    solid->Owner()->MarkModified();
+    ChangedAtOnce();
     solid->Draw();
     Close(); // the undo step, with the turn and tilt
     return true;

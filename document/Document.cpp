@@ -257,6 +257,7 @@ TDocument::TDocument(TPage& page, THistory& history, TUiServices& ui)
 {
     page.OnDocumentModified = [this] { Modified = true; };
     page.OnBackup = [&history](const QString& note) { history.Backup(note, false); };
+    page.OnBeforeObjectsLeave = [&history] { history.KeepPending(); };
     history.SetDocument(this);
     FOrder.Add(FirstPageName());
 }
@@ -265,6 +266,7 @@ TDocument::~TDocument()
 {
     FPage.OnDocumentModified = nullptr;
     FPage.OnBackup = nullptr;
+    FPage.OnBeforeObjectsLeave = nullptr;
     FHistory.SetDocument(nullptr);
 }
 
@@ -432,6 +434,8 @@ void TDocument::Newproject()
 
 void TDocument::Close()
 {
+    // What open dialogs changed is kept while the document is still whole.
+    FHistory.KeepPending();
     // No file name survives, so a later save cannot overwrite the last file with an
     // empty document.
     Active = false;
@@ -450,6 +454,9 @@ void TDocument::Close()
 
 bool TDocument::LoadFromPage(const QString& pFileName, bool ResetViewMode)
 {
+    // A file that reads only in part gives the live page its own text again: what open
+    // dialogs changed is a step before that.
+    FHistory.KeepPending();
     if (!ReadFileTree(FPage.View(), pFileName,
                       [this](const pugi::xml_document& tree, qsizetype fileSize) {
                           LoadFromNativeXml(tree, fileSize);

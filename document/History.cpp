@@ -19,6 +19,7 @@ void THistory::Backup(const QString& BackupNote, bool forceBackupEnable)
     // off (the forced snapshot that ends a batch records it).
     if (!FBackupEnable) {
         FDocument->Modified = true;
+        FNoteWhileOff = BackupNote;
         return;
     }
     FBusy = true;
@@ -32,8 +33,38 @@ void THistory::Backup(const QString& BackupNote, bool forceBackupEnable)
     Record(BackupNote, std::move(state));
 }
 
+void THistory::ResumeBackup(const QString& note)
+{
+    // A copy: recording clears the note it names.
+    const QString chosen = note.isEmpty() ? FNoteWhileOff : note;
+    Backup(chosen, true);
+}
+
+void THistory::AddPending(TPendingChange* change)
+{
+    if (std::ranges::find(FPending, change) == FPending.end())
+        FPending.push_back(change);
+}
+
+void THistory::RemovePending(TPendingChange* change)
+{
+    std::erase(FPending, change);
+}
+
+void THistory::KeepPending()
+{
+    if (FBusy || !FBackupEnable)
+        return;
+    // A change kept may close its dialog, which then leaves the list.
+    const std::vector<TPendingChange*> pending = FPending;
+    for (TPendingChange* change : pending)
+        if (std::ranges::find(FPending, change) != FPending.end())
+            change->KeepChange();
+}
+
 void THistory::Record(const QString& note, TDocumentState state)
 {
+    FNoteWhileOff.clear();
     FSnapshots.erase(FSnapshots.begin() + (FCurrentID + 1), FSnapshots.end());
     FSnapshots.push_back(std::move(state));
     while (Count() > MaxSnapshots)
@@ -47,6 +78,7 @@ void THistory::Restore(int Direction)
 {
     if (FBusy || FSnapshots.empty() || !FDocument)
         return;
+    KeepPending();
     const int target = std::clamp(FCurrentID + Direction, 0, Count() - 1);
     if (target == FCurrentID)
         return;
@@ -69,6 +101,7 @@ void THistory::Clear(const QString& BaselineNote)
     const auto done = qScopeGuard([this] { FBusy = false; });
     FSnapshots.clear();
     FCurrentID = -1;
+    FNoteWhileOff.clear();
     if (FDocument)
         Record(BaselineNote, FDocument->State());
     else

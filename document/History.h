@@ -11,6 +11,12 @@
 //
 // Clearing the history records the current state as its first snapshot (the baseline), so
 // the first change after opening, creating or first saving a document can be undone.
+//
+// What an open dialog's controls changed at once is on the page but in no step until the
+// dialog closes. Such a dialog watches the history as a pending change; before an undo or a
+// redo, and before objects leave the page (a deletion, a page switch, a document closed),
+// KeepPending has each record its change as a step of its own, as closing it would, so that
+// neither takes the change away unrecorded.
 // Backup and Restore never process window events, and a call made while one of them runs
 // (from a page read, say) does nothing.
 
@@ -19,6 +25,7 @@
 #include <QString>
 
 #include <deque>
+#include <vector>
 
 class TUiServices;
 
@@ -26,6 +33,16 @@ class THistory {
 public:
     // The most snapshots kept: recording one more frees the oldest.
     static constexpr int MaxSnapshots = 20;
+
+    // A change on the page that no step holds yet (what a dialog's controls did at once).
+    class TPendingChange {
+    public:
+        // Records the change as a step of its own, when there is one and snapshots are on.
+        virtual void KeepChange() = 0;
+
+    protected:
+        ~TPendingChange() = default;
+    };
 
     explicit THistory(TUiServices& ui);
     THistory(const THistory&) = delete;
@@ -40,7 +57,8 @@ public:
     // Nothing while snapshots are off.
     void Backup(const QString& BackupNote, bool forceBackupEnable);
     // Steps back (-1) or forward (+1) and reads that snapshot into the document, with its
-    // active tab and that page's view attributes, and marks it modified. Nothing at either
+    // active tab and that page's view attributes, and marks it modified; the pending changes
+    // are kept as steps first (so a redo then finds nothing after them). Nothing at either
     // end. Snapshots are off while it reads and on again afterwards. When the snapshot
     // cannot be read, throws EReadError and changes nothing: the document, the live page,
     // the view, the position and the modified flag stay as they were.
@@ -51,6 +69,18 @@ public:
     void Clear(const QString& BaselineNote = QString());
     void DisableBackup() { FBackupEnable = false; }
     void EnableBackup() { FBackupEnable = true; }
+    // Switches snapshots on again after a batch that ends without a step of its own (a line
+    // given only its first point and then left): what changed while they were off is recorded
+    // as one step, under note (or, when it is empty, the note of the last step asked for while
+    // they were off); nothing when nothing changed.
+    void ResumeBackup(const QString& note);
+
+    // The pending changes KeepPending asks; each leaves before it goes.
+    void AddPending(TPendingChange* change);
+    void RemovePending(TPendingChange* change);
+    // Has every pending change record its step (see above). Nothing while a Backup or Restore
+    // runs.
+    void KeepPending();
 
     bool BackupEnable() const { return FBackupEnable; }
     // Index of the snapshot matching the current state; -1 when there is none.
@@ -82,6 +112,9 @@ private:
     TUiServices& FUi;
     TDocument* FDocument = nullptr;
     std::deque<TDocumentState> FSnapshots;
+    std::vector<TPendingChange*> FPending;
+    // The note of the last step asked for while snapshots were off, since one was recorded.
+    QString FNoteWhileOff;
     int FCurrentID = -1;
     bool FBackupEnable = true;
     // A Backup or Restore is running.

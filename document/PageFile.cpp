@@ -114,8 +114,14 @@ QString SaveErrorText(int error, bool folderExists)
 // A save holds an advisory lock (flock) on its temporary file from the moment it has made
 // it until it has renamed it over the target: another save of the same document, in this
 // program or another, removes only the files of that form it can lock, which no running
-// save writes (those of saves killed half-way: the lock goes with the process).
+// save writes (those of saves killed half-way: the lock goes with the process). The lock is
+// never waited for. Where it cannot be had (a file system without locks, a lock service that
+// is down or missing), the save goes on without it, under kUnlockedMark in place of
+// kTempMark: a name of the same length that no clean-up removes, since nothing would tell a
+// running save's file from a leftover.
 constexpr char kTempMark[] = ".korvex-save-";
+constexpr char kUnlockedMark[] = ".korvex-save_";
+static_assert(sizeof kTempMark == sizeof kUnlockedMark);
 constexpr char kTempRandomPattern[] = "XXXXXX";
 constexpr qsizetype kTempRandom = 6;
 constexpr qsizetype kTempHashDigits = 16;
@@ -140,15 +146,15 @@ bool IsUtf8Continuation(char c)
 }
 
 // The temporary name of a save of a document named name, in a folder whose names have at
-// most nameMax bytes, without its random part.
-QByteArray TempStem(const QByteArray& name, qsizetype nameMax)
+// most nameMax bytes, without its random part; mark is kTempMark or kUnlockedMark.
+QByteArray TempStem(const QByteArray& name, qsizetype nameMax, const char* mark = kTempMark)
 {
-    QByteArray stem = '.' + name + kTempMark;
+    QByteArray stem = '.' + name + mark;
     if (stem.size() + kTempRandom <= nameMax)
         return stem;
     const QByteArray hash =
         QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(kTempHashDigits);
-    const QByteArray end = kTempMark + hash + '-';
+    const QByteArray end = mark + hash + '-';
     qsizetype kept = std::clamp<qsizetype>(nameMax - 1 - end.size() - kTempRandom, 0, name.size());
     while (kept > 0 && kept < name.size() && IsUtf8Continuation(name[kept]))
         --kept;
@@ -156,10 +162,18 @@ QByteArray TempStem(const QByteArray& name, qsizetype nameMax)
 }
 
 // The temporary name of a save of target before mkstemp fills in its six characters.
-QByteArray TempPattern(const QByteArray& target)
+QByteArray TempPattern(const QByteArray& target, const char* mark)
 {
     const auto [folder, name] = SplitPath(target);
-    return folder + TempStem(name, NameMax(folder)) + kTempRandomPattern;
+    return folder + TempStem(name, NameMax(folder), mark) + kTempRandomPattern;
+}
+
+// What locks files: flock, or what a test put in its place.
+std::function<int(int, int)> gFileLockForTest;
+
+int LockFile(int fd, int operation)
+{
+    return gFileLockForTest ? gFileLockForTest(fd, operation) : ::flock(fd, operation);
 }
 
 // Why an existing file must not be replaced (0: it may be, or there is none). The folder
@@ -204,7 +218,7 @@ void RemoveLeftover(const QByteArray& path)
         fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && Names(path, fd))
+    if (LockFile(fd, LOCK_EX | LOCK_NB) == 0 && Names(path, fd))
         ::unlink(path.constData());
     ::close(fd);
 }
@@ -244,7 +258,7 @@ bool FolderExists(const QByteArray& target)
 // the temporary file is removed again and the target stays as it was. Each failure keeps the
 // system's reason, so that a full disk is named as such. A write-protected target is not
 // replaced. Once it is, the temporary files of earlier saves killed half-way go too. The
-// temporary file is locked while it is written (see kTempMark).
+// temporary file is locked while it is written where locks can be had (see kTempMark).
 class TReplacingWrite {
 public:
     explicit TReplacingWrite(const QString& fileName) : FTarget(QFile::encodeName(Target(fileName)))
@@ -253,7 +267,7 @@ public:
             Fail(protection);
             return;
         }
-        if (MakeLockedTemp())
+        if (MakeTemp())
             KeepPermissions();
     }
     ~TReplacingWrite()
@@ -317,37 +331,50 @@ private:
         FError = error == 0 ? EIO : error;
         FFolderExists = FolderExists(FTarget);
     }
-    // Makes the temporary file and locks it. The lock is held by a second descriptor of the
-    // same open file, so that the file can be closed (and its errors seen) before it is
-    // renamed, while the lock lasts until then. Another save's clean-up may have removed the
-    // file between its making and its locking: then a new one is made.
-    bool MakeLockedTemp()
+    // Makes the temporary file and locks it, without waiting. The lock is held by a second
+    // descriptor of the same open file, so that the file can be closed (and its errors seen)
+    // before it is renamed, while the lock lasts until then.
+    //
+    // Another save's clean-up may take the file between its making and its locking: its lock
+    // is then refused, or the file is gone once it is locked, and a new one is made (a file
+    // refused is left to the clean-up that holds it, which removes it). Where no lock can be
+    // had (the lock fails for another reason, or every try was taken), the file is made again
+    // under kUnlockedMark and written without a lock.
+    bool MakeTemp()
     {
         constexpr int kTries = 8;
         for (int i = 0; i < kTries; ++i) {
-            FTemp = TempPattern(FTarget);
-            FFd = ::mkstemp(FTemp.data());
-            if (FFd < 0) {
-                Fail();
+            if (!MakeFile(kTempMark))
                 return false;
-            }
-            if (::flock(FFd, LOCK_EX) != 0) {
-                Fail();
+            if (LockFile(FFd, LOCK_EX | LOCK_NB) == 0) {
+                if (Names(FTemp, FFd)) {
+                    FCreated = true;
+                    FLockFd = ::fcntl(FFd, F_DUPFD_CLOEXEC, 0);
+                    if (FLockFd < 0)
+                        Fail();
+                    return FLockFd >= 0;
+                }
+            } else if (errno != EWOULDBLOCK) {
+                if (Names(FTemp, FFd))
+                    ::unlink(FTemp.constData());
                 ::close(std::exchange(FFd, -1));
-                ::unlink(FTemp.constData());
-                return false;
-            }
-            if (Names(FTemp, FFd)) {
-                FCreated = true;
-                FLockFd = ::fcntl(FFd, F_DUPFD_CLOEXEC, 0);
-                if (FLockFd < 0)
-                    Fail();
-                return FLockFd >= 0;
+                break;
             }
             ::close(std::exchange(FFd, -1));
         }
-        Fail(ENOENT);
-        return false;
+        if (!MakeFile(kUnlockedMark))
+            return false;
+        FCreated = true;
+        return true;
+    }
+    // Makes a new temporary file with the mark.
+    bool MakeFile(const char* mark)
+    {
+        FTemp = TempPattern(FTarget, mark);
+        FFd = ::mkstemp(FTemp.data());
+        if (FFd < 0)
+            Fail();
+        return FFd >= 0;
     }
     // A file that is replaced keeps its permissions; a new one gets the usual ones.
     void KeepPermissions()
@@ -413,6 +440,16 @@ bool SavePackedFile(TMessages& messages, const QString& fileName, const QByteArr
     if (!saved)
         messages.ShowError(SaveFailedText(fileName, file.ErrorText()));
     return saved;
+}
+
+TFileLockForTest::TFileLockForTest(std::function<int(int, int)> lock)
+    : FPrevious(std::exchange(gFileLockForTest, std::move(lock)))
+{
+}
+
+TFileLockForTest::~TFileLockForTest()
+{
+    gFileLockForTest = std::move(FPrevious);
 }
 
 std::optional<QString> SaveThroughDialog(TUiServices& ui, const QString& proposed,

@@ -54,6 +54,20 @@ QString UnreadablePageReason(const QString& pageName, int objects);
 // a message naming the file and the reason, when that fails; the old file then stays.
 bool SavePackedFile(TMessages& messages, const QString& fileName, const QByteArray& packed);
 
+// Saves lock their temporary files, and the leftovers of other saves they remove, with
+// flock. A test puts another call in its place (one that fails as flock fails where there
+// are no locks, say) for as long as an object of this class lives.
+class TFileLockForTest {
+public:
+    explicit TFileLockForTest(std::function<int(int fd, int operation)> lock);
+    ~TFileLockForTest();
+    TFileLockForTest(const TFileLockForTest&) = delete;
+    TFileLockForTest& operator=(const TFileLockForTest&) = delete;
+
+private:
+    std::function<int(int, int)> FPrevious;
+};
+
 // Asks for a file name, proposing proposed, and saves there with save; the chosen name
 // when it was saved, nothing when the dialog was cancelled or the save failed.
 std::optional<QString> SaveThroughDialog(TUiServices& ui, const QString& proposed,

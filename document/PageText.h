@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TPageText {
 public:
@@ -30,7 +31,11 @@ public:
     static TPageText FromXml(const QByteArray& utf8, int objects = -1);
     // A plain text with its long texts kept apart. A long text with the same bytes as one of
     // previous is kept as the bytes previous holds (a long text that is no picture, written
-    // afresh for each snapshot, is then held once by all of them).
+    // afresh for each snapshot, is then held once by all of them): the one at its place, else
+    // the first one of the same bytes, found by its size and a hash of its bytes. Each long
+    // text's hash is worked out once, when first needed, and kept with the text that holds it
+    // and the texts made from it that share it, so a snapshot costs in proportion to the page
+    // however many long texts moved.
     static TPageText FromXml(TPageXml xml, int objects, const TPageText& previous = {});
 
     // The same text, as read from a file of fileBytes bytes: the pictures of its page decode
@@ -75,6 +80,12 @@ private:
         mutable QByteArray Packed;
         mutable qsizetype Unpacked = -1;
         qsizetype FileBytes = -1;
+        // The hash of each long text of Xml, kept once worked out (0 until then).
+        mutable std::vector<std::size_t> Hashes;
     };
+    // Takes for each long text of pieces the bytes of one in previous that holds the same
+    // bytes, and its hash (hashes: those of pieces).
+    static void ShareLongTexts(std::vector<TXmlPiece>& pieces, std::vector<std::size_t>& hashes,
+                               const TData& previous);
     std::shared_ptr<const TData> FData;
 };

@@ -13,6 +13,7 @@
 #include "objects/solids/Solids.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QtMath>
 
 #include <algorithm>
@@ -107,12 +108,25 @@ void TMouseInteraction::SetTools(const TMouseTools& tools)
 
 void TMouseInteraction::ForgetFirstPoint()
 {
+    const TDPoint* first = AddPoint1();
+    const QString note =
+        first && FFirstPointMade ? QStringLiteral("添加点“%1”").arg(NoteName(*first)) : QString();
+    if (!StopWaiting())
+        return;
+    // The construction ends without its second point: what changed while snapshots were off
+    // (the point its first click made, what a dialog closed meanwhile changed) is a step of
+    // its own, not part of whatever step comes next.
+    FHistory.ResumeBackup(note);
+}
+
+bool TMouseInteraction::StopWaiting()
+{
     FAddPoint1.Reset();
     FView.Parts().GLLinesPublic->Visible = false;
     if (!FFirstPointPending)
-        return;
+        return false;
     FFirstPointPending = false;
-    FHistory.EnableBackup();
+    return true;
 }
 
 bool TMouseInteraction::CancelConstruction()
@@ -122,7 +136,10 @@ bool TMouseInteraction::CancelConstruction()
         return false;
     TDPoint* first = AddPoint1();
     const bool made = FFirstPointMade;
-    ForgetFirstPoint();
+    StopWaiting();
+    // Whatever else changed while the line waited (a dialog closed meanwhile) stays, as a step
+    // of its own, once the point is gone.
+    const auto resume = qScopeGuard([this] { FHistory.ResumeBackup(QString()); });
     if (first && made) {
         // Deleted as the delete command deletes, with whatever was selected (and is still
         // there) selected again.

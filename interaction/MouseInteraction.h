@@ -96,7 +96,9 @@ public:
     const TMouseTools& Tools() const { return FTools; }
     // Another tool or circle mode forgets the first point of a line.
     void SetTools(const TMouseTools& tools);
-    // Forgets an unfinished line's first point and switches undo snapshots back on.
+    // Forgets an unfinished line's first point and switches undo snapshots back on: what
+    // changed while the line waited (the point its first click made, say) is recorded as a
+    // step of its own.
     void ForgetFirstPoint();
     // A line or circle waits for its second click.
     bool ConstructionWaiting() const { return FFirstPointPending && AddPoint1(); }
@@ -189,6 +191,9 @@ private:
     // --- helpers
     // Forgets a first point whose object is gone (the page was emptied or reloaded).
     void DropVanishedFirstPoint();
+    // Forgets the first point and its preview; true when a construction was waiting (and
+    // snapshots are still off).
+    bool StopWaiting();
     // The second object of a two-click construction: a segment, or a circle about the
     // first point through the second.
     void AddSecond(TDPoint* first, TDPoint* second);

@@ -289,6 +289,8 @@ void TPage::Free(TShapeObj* obj, bool takeOutOfLists)
 
 void TPage::DeleteSelected()
 {
+    if (!SelectList.empty() && OnBeforeObjectsLeave)
+        OnBeforeObjectsLeave();
     // The selection is emptied first, so freeing each selected object does not search it.
     const std::vector<TShapeObj*> selection = std::move(SelectList);
     SelectList.clear();
@@ -318,6 +320,8 @@ void TPage::CheckValid()
 
 void TPage::DeleteALL()
 {
+    if (!FItems.empty() && OnBeforeObjectsLeave)
+        OnBeforeObjectsLeave();
     for (TShapeObj* obj : SelectList)
         obj->FSelected = false;
     SelectList.clear();

@@ -415,6 +415,9 @@ public:
     // Hooks of the document and the undo history.
     std::function<void()> OnDocumentModified;
     std::function<void(const QString& note)> OnBackup;
+    // Called before a deletion (DeleteSelected) or the emptying of the page (DeleteALL), while
+    // every object is still there: the history keeps what open dialogs changed.
+    std::function<void()> OnBeforeObjectsLeave;
     // Marks the page and the document modified.
     void MarkModified();
     // Changes whenever the page changes in a way it sees: an object joins, leaves, moves in

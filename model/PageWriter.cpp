@@ -61,6 +61,34 @@ void AppendUtf8(std::string& out, const QString& text)
     }
 }
 
+// The UTF-8 of text up to its first NUL, in a block of its size: a long value is kept so,
+// for as long as the snapshots that share it last (QString::toUtf8 leaves room for three
+// bytes a character). Most long texts are ASCII: copied in one sweep; the first other
+// character sends the whole text through the UTF-8 encoder instead.
+QByteArray Utf8UpToNul(const QString& text)
+{
+    const qsizetype size = text.size();
+    QByteArray out(size, Qt::Uninitialized);
+    char* to = out.data();
+    const QChar* from = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = from[i].unicode();
+        if (u == 0) {
+            out.truncate(i);
+            out.squeeze();
+            return out;
+        }
+        if (u >= 0x80) {
+            out = text.toUtf8();
+            out.truncate(qsizetype(qstrnlen(out.constData(), std::size_t(out.size()))));
+            out.squeeze();
+            return out;
+        }
+        to[i] = char(u);
+    }
+    return out;
+}
+
 void AppendCharacterReference(std::string& out, unsigned char c)
 {
     const char reference[] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
@@ -303,8 +331,7 @@ void TPageWriter::Put(const QString& name, const QString& value, bool omit, bool
 void TPageWriter::PutValue(std::uint32_t hash, std::size_t nameAt, const QString& value, bool child)
 {
     if (child && value.size() >= LongValueSize) {
-        QByteArray utf8 = value.toUtf8();
-        utf8.truncate(qsizetype(qstrnlen(utf8.constData(), std::size_t(utf8.size()))));
+        QByteArray utf8 = Utf8UpToNul(value);
         if (MakesPiece(View(utf8)))
             return KeepPiece(hash, nameAt, std::move(utf8));
     }

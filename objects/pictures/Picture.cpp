@@ -303,11 +303,11 @@ void TDImg::UpdateProperty()
     Width = shown.width();
     Height = shown.height();
     L->Visible = false;
-    // Shown larger than it was decoded for, or smaller by this picture alone: decoded again at
-    // the size it is shown at (every picture showing the same text takes the new image at its
-    // next pass).
+    // The store learns the size this picture is shown at: shown larger than it was decoded
+    // for, or smaller by every picture showing the same text, it is decoded again for the
+    // largest of them (each of those pictures takes the new image at its next pass).
     if (FShown)
-        TPictureStore::Instance().Rescale(*FShown, shown);
+        TPictureStore::Instance().Rescale(FShown, shown);
     UpdateTexture();
     if (BoundToPlane()) {
         GLHUDSprite->Visible = false;

@@ -12,8 +12,8 @@
 // A picture is its stored texts: the picture text and, for a picture with transparent
 // parts, its opacity. The image comes from the picture store (codec/PictureStore.h): decoded
 // once for each distinct text however many pictures (copies, the pictures an undo makes
-// again) show it, at the scale it is shown at, and again when it is shown larger, or smaller
-// by it alone.
+// again) show it, at the largest scale one of them shows it at, and again when that grows,
+// or falls to half the scale it was decoded at or less.
 // The texts are written back exactly as they were read or first made: a picture is never
 // encoded again from an image. A picture text that is missing, too short, does not decode or
 // is refused for its budget (even at an eighth of its size) shows a placeholder image that

@@ -83,13 +83,14 @@ protected:
         return Add<TDPlaneNPoint>(std::vector<TDPoint*>{
             Add<TDPoint>(x, y, 0.0), Add<TDPoint>(x + 4, y, 0.0), Add<TDPoint>(x, y + 4, 0.0)});
     }
-    // A picture of the image shown at kShownWidth x kShownHeight pixels, its top-left
-    // corner at the window pixel, bound to the plane when one is given.
-    TDImg* Picture(QPoint at, const QImage& image, TDPlaneNPoint* plane = nullptr)
+    // A picture of the image shown at the size (kShownWidth x kShownHeight pixels unless
+    // given), its top-left corner at the window pixel, bound to the plane when one is given.
+    TDImg* Picture(QPoint at, const QImage& image, TDPlaneNPoint* plane = nullptr,
+                   QSize shown = {kShownWidth, kShownHeight})
     {
         auto* picture = Add<TDImg>(at.x(), at.y(), image);
-        picture->kx = double(kShownWidth) / image.width();
-        picture->ky = double(kShownHeight) / image.height();
+        picture->kx = double(shown.width()) / image.width();
+        picture->ky = double(shown.height()) / image.height();
         if (plane)
             picture->SetBindObj(plane);
         return picture;
@@ -120,14 +121,14 @@ protected:
         m.FaceCulling = TGLFaceCulling::NoCull;
         return quad;
     }
-    // Many pictures and nodes showing the image: free pictures, pictures in planes, mirrored
-    // sprites and quads.
-    void ShowMany(const QImage& image)
+    // Many pictures and nodes showing the image: free pictures and pictures in planes shown
+    // at the size, mirrored sprites and quads.
+    void ShowMany(const QImage& image, QSize shown)
     {
         for (int i = 0; i < 12; ++i)
-            Picture({20 + 110 * (i % 6), 20 + 90 * (i / 6)}, image);
+            Picture({20 + 110 * (i % 6), 20 + 90 * (i / 6)}, image, nullptr, shown);
         for (int i = 0; i < 6; ++i)
-            Picture({0, 0}, image, Planes[std::size_t(i % 4)]);
+            Picture({0, 0}, image, Planes[std::size_t(i % 4)], shown);
         for (int i = 0; i < 4; ++i)
             Sprite({70 + 110 * i, 330}, image, i % 2 == 1, i / 2 == 1);
         for (int i = 0; i < 3; ++i)
@@ -170,14 +171,19 @@ TEST_F(PictureTexturesWindowTest, AnImageIsUploadedOnceHoweverManyPicturesShowIt
 {
     struct TCase {
         QSize Size;
+        // The size the pictures show it at: the large image at more than half its size, so
+        // that they show the image itself (pictures that all show theirs at half its size or
+        // less have it decoded again smaller).
+        QSize Shown;
         // Uploaded when shown again after nothing showed it: the texture pages keep an image
         // no sprite shows until they are short of room.
         int Again;
     };
-    for (const TCase& c : {TCase{kSmall, 1}, TCase{kLarge, 2}}) {
+    for (const TCase& c :
+         {TCase{kSmall, {kShownWidth, kShownHeight}, 1}, TCase{kLarge, {400, 300}, 2}}) {
         SCOPED_TRACE(c.Size.width());
         const QImage image = CornerImage(c.Size);
-        ShowMany(image);
+        ShowMany(image, c.Shown);
         EXPECT_EQ(UploadsOfAFrame("picture-textures-first"), 2) << "one sprite, one quad texture";
 
         ClickEmptyView();
@@ -192,13 +198,13 @@ TEST_F(PictureTexturesWindowTest, AnImageIsUploadedOnceHoweverManyPicturesShowIt
 
         // As an undo does: every picture and node is replaced by a new one of the same image.
         Clear();
-        ShowMany(image);
+        ShowMany(image, c.Shown);
         EXPECT_EQ(UploadsOfAFrame("picture-textures-replaced"), 0);
 
         // Nothing shows the image any more: it is let go, and uploaded again when shown.
         Clear();
         EXPECT_EQ(UploadsOfAFrame("picture-textures-none"), 0);
-        ShowMany(image);
+        ShowMany(image, c.Shown);
         EXPECT_EQ(UploadsOfAFrame("picture-textures-again"), c.Again);
         Clear();
     }

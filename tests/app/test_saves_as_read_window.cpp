@@ -3,7 +3,8 @@
 // CR LF between its lines (no CR CR LF, which a standard XML reader reads as two breaks)
 // and opens again with its three lines on the screen; and a Ctrl+S while another program
 // is saving the same document leaves that program's temporary file alone, with no box,
-// and removes it once no save holds it any more.
+// and removes it once no save holds it any more; where locks cannot be had, Ctrl+S saves
+// without one.
 
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
@@ -12,6 +13,7 @@
 #include "codec/CodePage.h"
 #include "codec/Compressor.h"
 #include "document/Document.h"
+#include "document/PageFile.h"
 #include "model/Page.h"
 #include "objects/panels/Panel.h"
 #include "objects/points/Point.h"
@@ -293,6 +295,49 @@ TEST_F(SavesAsReadWindowTest, CtrlSLeavesAnotherProgramsRunningSaveAloneAndLater
     THeadlessWindow reopened;
     ASSERT_TRUE(reopened.Doc.LoadFromPage(File, true));
     EXPECT_EQ(reopened.Page.Count(), 3);
+}
+
+// Where locks cannot be had (a network home folder whose lock service is down or missing),
+// Ctrl+S saves without one, a new document through the save dialog and then over its file:
+// no box, nothing left beside the file, and the file opens again to the same page.
+TEST_F(SavesAsReadWindowTest, CtrlSSavesTheDocumentWholeWhereLocksCannotBeHad)
+{
+    const TFileLockForTest noLocks([](int, int) {
+        errno = ENOLCK;
+        return -1;
+    });
+    Form.PointBtn->click();
+    Click(ViewPixel(Form, -2, -1));
+    Click(ViewPixel(Form, 2, 1));
+    ASSERT_EQ(Form.Page().Count(), 2);
+    Form.SaveName = File;
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(MessageBoxTexts().join(" | ").toStdString(), "");
+    ASSERT_EQ(Form.Document().FileName, File);
+    EXPECT_FALSE(Form.Document().Modified);
+
+    Click(ViewPixel(Form, 1, -2));
+    ASSERT_EQ(Form.Page().Count(), 3);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(MessageBoxTexts().join(" | ").toStdString(), "");
+    EXPECT_FALSE(Form.Document().Modified);
+    EXPECT_EQ(Entries().join(' ').toStdString(), "课件.kvx");
+    const QByteArray page = Form.Page().SavePageToXmlBytes();
+    View().update();
+    const QImage saved = ViewShot(View(), "save-without-locks-saved");
+
+    // 新建 clears the page; Ctrl+O opens the file again: the same page, drawn the same.
+    Form.Action(QStringLiteral("ID_FILE_NEW"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form.Page().Count(), 0);
+    Form.OpenName = File;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(MessageBoxTexts().join(" | ").toStdString(), "");
+    ASSERT_EQ(Form.Document().FileName, File);
+    EXPECT_EQ(Form.Page().SavePageToXmlBytes().toStdString(), page.toStdString());
+    View().update();
+    const QImage reopened = ViewShot(View(), "save-without-locks-reopened");
+    EXPECT_TRUE(reopened == saved);
 }
 
 } // namespace

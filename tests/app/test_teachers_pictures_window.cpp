@@ -3,9 +3,10 @@
 // "复制到..." and Ctrl+S and Ctrl+O; a worksheet pasted from the clipboard stays drawn after
 // an undo, and so does one pasted as a PNG file image; a file the program does not take as a
 // picture (a JPEG file cut short among them) inserts nothing and says why; a worksheet
-// shrunk to 9 % in "图片编辑" is drawn at once as a reopen draws it; a picture of 16384 x 16384
-// pixels pasted with Ctrl+V is drawn, and drawn again after Ctrl+S and Ctrl+O; a JPEG cut short
-// pastes nothing and says so, one lacking only its end marker pastes and opens again drawn.
+// shrunk to 9 % in "图片编辑" is drawn at once as a reopen draws it, and so are a worksheet
+// and its copy both shrunk; a picture of 16384 x 16384 pixels pasted with Ctrl+V is drawn, and
+// drawn again after Ctrl+S and Ctrl+O; a JPEG cut short pastes nothing and says so, one
+// lacking only its end marker pastes and opens again drawn.
 
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
@@ -25,6 +26,7 @@
 #include <QClipboard>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -246,6 +248,28 @@ TEST_F(TeachersPicturesWindowTest, AFileThatIsNoPictureInsertsNothingAndSaysWhy)
     }
 }
 
+namespace {
+
+// The lines a part of the view shows of a worksheet: the runs of pixels that are not white
+// down each of its columns, counted over the columns. Shrunk to 9 %, a worksheet's rows of
+// words and rules are a pixel or two high: each is a run where a column crosses it, and a
+// worksheet drawn from an image much larger than it is shown loses about half of them.
+int LineRunsIn(const QImage& view, const QRect& part)
+{
+    int runs = 0;
+    for (int x = part.left(); x <= part.right(); ++x) {
+        bool inLine = false;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const bool now = qGray(view.pixel(x, y)) < 230;
+            runs += now && !inLine;
+            inLine = now;
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
 // Pasting takes the system clipboard, which window tests running side by side share: ctest
 // runs the Clipboard fixtures one at a time.
 class ClipboardTeachersPicturesWindowTest : public TeachersPicturesWindowTest {};
@@ -430,4 +454,80 @@ TEST_F(ClipboardTeachersPicturesWindowTest, AJpegPastedIsRefusedCutShortAndDrawn
     ASSERT_EQ(Pictures().size(), 1u);
     expectWords("jpeg-without-end-marker-reopened");
     QApplication::clipboard()->clear();
+}
+
+// A worksheet copied with Ctrl+C (beside itself; Ctrl+V then finds no picture on the
+// clipboard), each copy shrunk to 9 % in "图片编辑" and the copy dragged aside: both are drawn
+// with every line, as Ctrl+S, "新建" and Ctrl+O draw them.
+TEST_F(ClipboardTeachersPicturesWindowTest,
+       BothCopiesOfAWorksheetShrunkInTheirDialogsAreDrawnAsAReopenDrawsThem)
+{
+    QApplication::clipboard()->clear();
+    Form.PictureName = Dir.filePath(QStringLiteral("练习.jpg"));
+    ASSERT_TRUE(WriteWorksheet(Form.PictureName, 4000, 3000));
+    Trigger("N6");
+    ASSERT_EQ(Pictures().size(), 1u);
+    ClickWith(Form.SelectBtn, {200, 300});
+    Key(Qt::Key_C, Qt::ControlModifier);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Pictures().size(), 2u);
+
+    // "属性" of the picture under the mouse, its horizontal scale typed as 9 (the ratio
+    // locked), and "确定".
+    const auto shrinkAt = [&](QPoint at) {
+        ClickWith(Form.SelectBtn, at);
+        Trigger("N88");
+        TPictureDialogView* dialog = nullptr;
+        for (TPictureDialogView* view : Form.findChildren<TPictureDialogView*>())
+            if (view->isVisible())
+                dialog = view;
+        ASSERT_TRUE(dialog);
+        dialog->SpinEdit1->setFocus();
+        QTest::keyClick(dialog->SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog->SpinEdit1, QStringLiteral("9"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialog->SpinEdit2->value(), 9);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BitBtnOk")),
+                          Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(dialog->isVisible());
+    };
+    shrinkAt({200, 150});
+    // The other still covers the view beyond the first.
+    shrinkAt({600, 400});
+    for (const TDImg* picture : Pictures())
+        ASSERT_EQ(QSize(picture->Width, picture->Height), QSize(360, 270));
+
+    // The one under (200, 150) dragged 360 pixels to the right, beside the other.
+    ClickWith(Form.SelectBtn, {700, 500}); // nothing selected
+    const QPoint from(200, 150), to(560, 150);
+    SendMouseMove(Form.GLSceneViewer1(), from);
+    QTest::mousePress(&Form.GLSceneViewer1(), Qt::LeftButton, {}, from);
+    SendMouseMove(Form.GLSceneViewer1(), from, Qt::LeftButton);
+    SendMouseMove(Form.GLSceneViewer1(), (from + to) / 2, Qt::LeftButton);
+    SendMouseMove(Form.GLSceneViewer1(), to, Qt::LeftButton);
+    QTest::mouseRelease(&Form.GLSceneViewer1(), Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    ClickWith(Form.SelectBtn, {700, 500}); // nothing selected
+    std::vector<QRect> insides;
+    for (const TDImg* picture : Pictures())
+        insides.emplace_back(picture->Left() + 4, picture->Top() + 4, 352, 262);
+    ASSERT_FALSE(insides[0].intersects(insides[1]));
+    const QImage shrunk = View("worksheets-shrunk");
+
+    Form.SaveName = Dir.filePath(QStringLiteral("练习.kvx"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    Trigger("ID_FILE_NEW");
+    ASSERT_TRUE(Pictures().empty());
+    Form.OpenName = Form.SaveName;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Pictures().size(), 2u);
+    const QImage reopened = View("worksheets-shrunk-reopened");
+    for (const QRect& inside : insides) {
+        SCOPED_TRACE(testing::Message() << "at " << inside.left() << ", " << inside.top());
+        const int runs = LineRunsIn(reopened, inside);
+        EXPECT_GT(runs, inside.width() * 25) << "its rows of words and rules";
+        EXPECT_NEAR(LineRunsIn(shrunk, inside), runs, runs / 50) << "every line drawn at once";
+    }
 }

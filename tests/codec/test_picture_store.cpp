@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 TEST(PictureStore, APictureIsDecodedAtTheSmallestScaleThatShowsItAtItsSizeOnScreen)
@@ -216,7 +218,7 @@ TEST(PictureStore, ItsBookkeepingLooksAtEachPictureAFewTimes)
             shown.push_back(store.Acquire(texts[page * kPictures + i], {}, {8, 8}));
         EXPECT_EQ(store.ShownPixels(), 64 * kPictures);
         for (int i = 0; i < kPictures; ++i)
-            store.Rescale(*shown[i], {8, 8});
+            store.Rescale(shown[i], {8, 8});
     }
     EXPECT_LE(store.Size(), kPictures + TPictureStore::KeptTexts + 1);
     EXPECT_LE(store.Steps() - steps, 10 * kPictures);
@@ -231,7 +233,7 @@ TEST(PictureStore, APictureShownSmallerIsDecodedAgainAtHalfItsSizeOrLess)
     TPictureStore& store = TPictureStore::Instance();
     store.Trim();
     const QSize full(4000, 3000);
-    const TShownPictureRef shown = store.Acquire(WorksheetText(4000, 3000), {}, full);
+    TShownPictureRef shown = store.Acquire(WorksheetText(4000, 3000), {}, full);
     const struct {
         QSize wanted;
         QSize decoded;
@@ -244,7 +246,59 @@ TEST(PictureStore, APictureShownSmallerIsDecodedAgainAtHalfItsSizeOrLess)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(testing::Message() << step.wanted.width());
-        store.Rescale(*shown, step.wanted);
+        store.Rescale(shown, step.wanted);
         EXPECT_EQ(shown->Image().size(), step.decoded);
+    }
+}
+
+// A picture several objects show is decoded for the largest size one of them shows it at, by
+// the same half rule: shrunk by one while another shows it large, it keeps the large image;
+// shrunk by all, it is decoded for the largest of them; an object that lets it go counts no
+// more from the next time the size of another is told. A copy of a reference is one more
+// object showing it at that size.
+TEST(PictureStore, APictureSeveralObjectsShowIsDecodedForTheLargestOfThem)
+{
+    TPictureStore& store = TPictureStore::Instance();
+    store.Trim();
+    const QSize full(4000, 3000), shrunk(360, 270);
+    TShownPictureRef a = store.Acquire(WorksheetText(4000, 3000), {}, full);
+    TShownPictureRef b = store.Acquire(a->Text(), {}, full);
+    std::optional<TShownPictureRef> c;
+    ASSERT_EQ(a.get(), b.get());
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        QSize decoded;
+    } steps[] = {
+        {"a shrunk", [&] { store.Rescale(a, shrunk); }, {4000, 3000}},
+        {"b shrunk", [&] { store.Rescale(b, shrunk); }, {500, 375}},
+        {"b shown at 40 %",
+         [&] {
+             store.Rescale(b, {1600, 1200});
+         },
+         {2000, 1500}},
+        {"a shown at its size", [&] { store.Rescale(a, full); }, {4000, 3000}},
+        {"a shrunk again", [&] { store.Rescale(a, shrunk); }, {2000, 1500}},
+        {"b shown at 65 %",
+         [&] {
+             store.Rescale(b, {2600, 1950});
+         },
+         {3000, 2250}},
+        {"b copied, then shrunk",
+         [&] {
+             c.emplace(b);
+             store.Rescale(b, shrunk);
+         },
+         {3000, 2250}},
+        {"the copy let go", [&] { c.reset(); }, {3000, 2250}},
+        {"a shown again", [&] { store.Rescale(a, shrunk); }, {500, 375}},
+        {"b let go", [&] { b.reset(); }, {500, 375}},
+        {"a shown at its size again", [&] { store.Rescale(a, full); }, {4000, 3000}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.step();
+        EXPECT_EQ(a->Image().size(), s.decoded);
+        EXPECT_EQ(store.ShownPixels(), qint64(s.decoded.width()) * s.decoded.height());
     }
 }

@@ -8,6 +8,7 @@
 #include "codec/PictureStore.h"
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
+#include "dialogs/PictureDialog.h"
 #include "document/Document.h"
 #include "document/History.h"
 #include "model/Page.h"
@@ -15,6 +16,7 @@
 #include "objects/points/Point.h"
 #include "support/FlatPictures.h"
 #include "support/HeadlessCommands.h"
+#include "support/HeadlessDialogs.h"
 #include "support/JpegRows.h"
 #include "support/PageObjects.h"
 #include "support/PhotoDocuments.h"
@@ -390,6 +392,82 @@ TEST(TeachersPictures, AShrunkWorksheetIsDecodedAgainAsAReopenDecodesIt)
     ASSERT_TRUE(reopened.W.Doc.LoadFromPage(file, true));
     EXPECT_EQ(Shown(reopened.W.Page), Shown(c.W.Page));
     EXPECT_EQ(AllOf<const TDImg>(reopened.W.Page)[0]->Picture(), picture->Picture());
+}
+
+// A worksheet of 4000 x 3000 pixels and its copy, shrunk to 9 % in "图片编辑" one after the
+// other: every step draws both as a reopen draws them (saved, "新建", opened again). One
+// shrunk, the other shown at its size: both share the large image. The large one deleted: the
+// other is decoded as small as it is shown, and the delete undone brings back the large image.
+// Both shrunk: both share the image a reopen decodes (500 x 375), and the large one goes.
+TEST(TeachersPictures, AWorksheetAndItsCopyAreDrawnAsAReopenDrawsThemAsEachIsShrunk)
+{
+    TPictureStore& store = TPictureStore::Instance();
+    store.Trim();
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(QStringLiteral("练习.jpg"));
+    ASSERT_TRUE(WriteWorksheet(sheet, 4000, 3000));
+    THeadlessCommands c;
+    c.Dialogs.PictureNames = {sheet};
+    N6Click(c.Context);
+    AllOf<TDImg>(c.W.Page)[0]->SetSelected(true);
+    CopyNClick(c.Context);
+    ASSERT_EQ(AllOf<TDImg>(c.W.Page).size(), 2u);
+    c.W.Page.UnSelectALL();
+
+    const QSize large(4000, 3000), small(500, 375);
+    // The k-th picture typed down to 9 % in its dialog, and 确定.
+    const auto shrink = [&](int k) {
+        THeadlessDialogServices services(c.W);
+        TPictureDialog dialog(services);
+        dialog.Show(AllOf<TDImg>(c.W.Page)[std::size_t(k)]);
+        dialog.SetHorizontal(9);
+        dialog.Ok();
+    };
+    const auto images = [&] {
+        std::vector<QImage> shown;
+        for (const TDImg* picture : AllOf<const TDImg>(c.W.Page))
+            shown.push_back(picture->Picture());
+        return shown;
+    };
+    // Both show one image of the size; saved and opened again (after "新建", with no other
+    // object showing the worksheet), they show the very same pixels.
+    const auto expectAsReopened = [&](QSize decoded) {
+        const std::vector<QImage> shown = images();
+        EXPECT_EQ(Shown(c.W.Page), std::vector<QSize>(2, decoded));
+        EXPECT_EQ(store.ShownPixels(), qint64(decoded.width()) * decoded.height())
+            << "one image, no other";
+        const QString file = dir.filePath(QStringLiteral("练习.kvx"));
+        ASSERT_TRUE(c.W.Doc.Save(file));
+        FileNew(c.Context);
+        ASSERT_EQ(c.W.Page.Count(), 0);
+        store.Trim();
+        ASSERT_TRUE(c.W.Doc.LoadFromPage(file, true));
+        EXPECT_EQ(Shown(c.W.Page), std::vector<QSize>(2, decoded)) << "reopened";
+        EXPECT_TRUE(images() == shown) << "the pixels a reopen draws";
+    };
+
+    {
+        SCOPED_TRACE("the first shrunk, the copy shown at its size");
+        shrink(0);
+        expectAsReopened(large);
+    }
+    {
+        SCOPED_TRACE("the copy deleted");
+        AllOf<TDImg>(c.W.Page)[1]->SetSelected(true);
+        DeleteObjectClick(c.Context);
+        EXPECT_EQ(Shown(c.W.Page), std::vector<QSize>{small});
+        EXPECT_EQ(store.ShownPixels(), small.width() * small.height()) << "the large image let go";
+    }
+    {
+        SCOPED_TRACE("the delete undone");
+        ID_EDIT_UndoClick(c.Context);
+        expectAsReopened(large);
+    }
+    {
+        SCOPED_TRACE("both shrunk");
+        shrink(1);
+        expectAsReopened(small);
+    }
 }
 
 // A document of many megabytes of picture texts closed with "新建" leaves no more of its

@@ -54,6 +54,21 @@ struct TLivePage : THeadlessDialogPage {
         Store();
         Add<TDPoint>(5.0, 5.0, 0.0);
     }
+    // The objects again after an undo or redo, which reads the page anew.
+    void Refind()
+    {
+        const TPage& p = W.Page;
+        A = p.HasObj<TDPoint>(QStringLiteral("A"));
+        B = p.HasObj<TDPoint>(QStringLiteral("B"));
+        C = p.HasObj<TDPoint>(QStringLiteral("C"));
+        D = p.HasObj<TDPoint>(4, false);
+        Segment = p.HasObj<TDLine2P>(1, false);
+        Spring = p.HasObj<TDSpring>(1, false);
+        Plane = p.HasObj<TDPlanePointLine>(1, false);
+        Circle = p.HasObj<TDCircle1P>(1, false);
+        Img = p.HasObj<TDImg>(1, false);
+        Cube = p.HasObj<TDCube>(1, false);
+    }
 
     TDPoint *A, *B, *C, *D;
     TDLine2P* Segment;
@@ -295,4 +310,120 @@ TEST(KeptChanges, TheColourGridsColourIsOneUndoStep)
         other.Cancel();
         EXPECT_EQ(f.W.History.Count(), steps + 1);
     }
+}
+
+// Undo or redo taken while the dialog is still open (from the main window's menu, keys or
+// tool bar) first records what its controls changed as a step of its own, as closing it
+// would: undo then gives back the page as it was before the dialog, with the step before
+// it (a point added) kept, and redo the page as the dialog left it. A redo finds nothing
+// to redo after that step, as after any new step. The dialog closes once its object is
+// gone, recording nothing more.
+TEST(KeptChanges, UndoOrRedoWithTheDialogOpenKeepsItsChangesAsAStep)
+{
+    for (const TCase& c : Cases())
+        for (const int direction : {-1, +1}) {
+            SCOPED_TRACE(std::string(c.Name) + (direction < 0 ? ", 撤消" : ", 重做"));
+            TLivePage f;
+            if (direction > 0) {
+                // Something to redo: a point added and taken back.
+                f.Add<TDPoint>(6.0, 1.0, 0.0);
+                f.W.History.Restore(-1);
+                ASSERT_TRUE(f.W.History.CanRedo());
+                f.Refind();
+            }
+            const int steps = f.W.History.Count();
+            const QString note = Note(c.Note, f); // while its objects are there
+            auto dialog = c.Open(f);
+            const QByteArray before = f.W.Page.SavePageToString();
+            dialog->Change();
+            const QByteArray changed = f.W.Page.SavePageToString();
+            ASSERT_NE(changed, before);
+
+            f.W.History.Restore(direction);
+            if (direction < 0) {
+                EXPECT_EQ(f.W.Page.SavePageToString(), before) << "undo";
+                EXPECT_TRUE(f.W.History.CanUndo()) << "the step before the dialog was lost";
+                EXPECT_TRUE(f.W.History.CanRedo());
+            } else {
+                EXPECT_EQ(f.W.Page.SavePageToString(), changed) << "redo undid the dialog";
+                EXPECT_FALSE(f.W.History.CanRedo());
+            }
+            EXPECT_EQ(f.W.Ui.Notes.last(), note);
+            dialog->Presenter().Close(); // its window sees the object gone, or is closed
+            const int recorded = f.W.History.Count();
+            EXPECT_EQ(recorded, direction < 0 ? steps + 1 : steps) << "no step of its own";
+
+            if (direction > 0)
+                f.W.History.Restore(-1);
+            EXPECT_EQ(f.W.Page.SavePageToString(), before);
+            f.W.History.Restore(+1);
+            EXPECT_EQ(f.W.Page.SavePageToString(), changed) << "the dialog's change was lost";
+            EXPECT_FALSE(f.W.History.CanRedo());
+            EXPECT_EQ(f.W.History.Count(), recorded);
+        }
+}
+
+// Objects leaving the page while a dialog is open (its own object deleted, the page emptied)
+// take nothing the dialog changed with them: it is a step before they go.
+TEST(KeptChanges, ADeletionWhileTheDialogIsOpenKeepsItsChangesFirst)
+{
+    const struct {
+        const char* Name;
+        std::function<void(TLivePage&)> Delete;
+    } deletions[] = {
+        {"its object deleted",
+         [](TLivePage& f) {
+             f.W.Page.UnSelectALL();
+             f.Img->SetSelected(true);
+             f.W.Page.DeleteSelected();
+             f.W.History.Backup(QStringLiteral("删除选中对象"), true);
+         }},
+        {"清除全部",
+         [](TLivePage& f) {
+             f.W.Page.DeleteALL();
+             f.W.History.Backup(QStringLiteral("清除全部"), true);
+         }},
+    };
+    for (const auto& d : deletions) {
+        SCOPED_TRACE(d.Name);
+        TLivePage f;
+        const QByteArray before = f.W.Page.SavePageToString();
+        TPictureDialog dialog(f.Services);
+        dialog.Show(f.Img);
+        dialog.SetHorizontal(50);
+        const QByteArray changed = f.W.Page.SavePageToString();
+        d.Delete(f);
+        EXPECT_FALSE(dialog.Refresh()) << "the dialog stays open without its picture";
+        f.W.History.Restore(-1);
+        EXPECT_EQ(f.W.Page.SavePageToString(), changed) << "undo of the deletion";
+        f.W.History.Restore(-1);
+        EXPECT_EQ(f.W.Page.SavePageToString(), before);
+    }
+}
+
+// While snapshots are off (a line waiting for its second point), closing the dialog records
+// nothing; when the wait ends without the line (ResumeBackup), what it changed is one step of
+// its own, under its note.
+TEST(KeptChanges, AChangeKeptWhileSnapshotsAreOffIsAStepWhenTheyResume)
+{
+    TLivePage f;
+    const QByteArray before = f.W.Page.SavePageToString();
+    const int steps = f.W.History.Count();
+    f.W.History.DisableBackup();
+    TPictureDialog dialog(f.Services);
+    dialog.Show(f.Img);
+    dialog.SetHorizontal(50);
+    dialog.Close();
+    EXPECT_EQ(f.W.History.Count(), steps);
+    const QByteArray changed = f.W.Page.SavePageToString();
+    f.W.History.ResumeBackup(QString());
+    EXPECT_TRUE(f.W.History.BackupEnable());
+    ASSERT_EQ(f.W.History.Count(), steps + 1);
+    EXPECT_EQ(f.W.Ui.Notes.last(), QStringLiteral("调整图片大小"));
+    f.W.History.Restore(-1);
+    EXPECT_EQ(f.W.Page.SavePageToString(), before);
+    f.W.History.Restore(+1);
+    EXPECT_EQ(f.W.Page.SavePageToString(), changed);
+    f.W.History.ResumeBackup(QString());
+    EXPECT_EQ(f.W.History.Count(), steps + 1) << "nothing changed: no step";
 }

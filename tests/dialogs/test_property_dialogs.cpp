@@ -172,6 +172,11 @@ TEST(PointDialog, AFontActsAtOnceAndAPointUndoneAwayClosesTheDialog)
     EXPECT_EQ(a->Font().Size, 40);
     EXPECT_TRUE(a->LabObj->Font().Bold);
 
+    // An undo first keeps the font as a step of its own, and takes back that step.
+    const int size = a->Font().Size;
+    f.W.History.Restore(-1);
+    ASSERT_EQ(f.W.Page.Count(), 1);
+    EXPECT_NE(f.W.Page.HasObj<TDPoint>(1, false)->Font().Size, size);
     f.W.History.Restore(-1); // back to the empty page
     EXPECT_EQ(f.W.Page.Count(), 0);
     EXPECT_FALSE(d.Commit());

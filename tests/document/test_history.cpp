@@ -335,6 +335,76 @@ TEST_F(HistoryTest, SnapshotsHoldALongTextThatDidNotChangeOnce)
     EXPECT_EQ(W.Page.SavePageToXmlBytes(), last);
 }
 
+// Long texts that move in the page text (a text before them deleted, two texts exchanged) are
+// kept as the bytes the last snapshot holds, though all are of one size and begin alike; a
+// text changed is held anew. Undo and redo read each step back.
+TEST_F(HistoryTest, SnapshotsHoldLongTextsThatMovedOnce)
+{
+    // Exercises copied from one passage, numbered in their last line.
+    const auto exercise = [](int number) {
+        QStringList lines(60,
+                          QStringLiteral("已知圆O的半径为r，点P在圆上运动，求线段PQ中点M的轨迹。")
+                              .leftJustified(70, u'…'));
+        lines.back() = QStringLiteral("第%1题").arg(number, 4, 10, QChar(u'0')).leftJustified(70);
+        return lines;
+    };
+    {
+        const THistory::TSuspend off(W.History);
+        for (int i = 0; i < 6; ++i)
+            W.Page.Add(new TDText(&W.Page, 10, 10 + 40 * i, exercise(i)));
+    }
+    W.History.Clear();
+    const auto blocks = [this](int s) {
+        std::set<const char*> held;
+        for (const TXmlPiece& piece :
+             W.History.Snapshots(s).Pages.at(0).PageXMLString.PageXml().Pieces)
+            held.insert(piece.Value.constData());
+        return held;
+    };
+    const auto newBlocks = [&](int s) {
+        std::set<const char*> added;
+        for (const char* block : blocks(s))
+            if (!blocks(s - 1).contains(block))
+                added.insert(block);
+        return added.size();
+    };
+    const auto numbers = [this] {
+        std::vector<int> shown;
+        for (const TShapeObj* obj : W.Page.Objects())
+            shown.push_back(dynamic_cast<const TDText&>(*obj).Lines().back().mid(1, 4).toInt());
+        return shown;
+    };
+    // The lines of each text and the text they show.
+    ASSERT_EQ(W.History.Snapshots(0).Pages.at(0).PageXMLString.PageXml().Pieces.size(), 12u);
+    std::vector<std::vector<int>> steps{numbers()};
+
+    W.Page.Items(0)->SetSelected(true);
+    W.Page.DeleteSelected();
+    W.History.Backup(QStringLiteral("删除选中对象"), true);
+    steps.push_back(numbers());
+    EXPECT_EQ(newBlocks(1), 0u) << "deleted";
+
+    W.Page.Exchange(0, 3);
+    W.History.Backup(QStringLiteral("交换"), true);
+    steps.push_back(numbers());
+    EXPECT_EQ(newBlocks(2), 0u) << "exchanged";
+
+    dynamic_cast<TDText&>(*W.Page.Items(1)).SetLines(exercise(9));
+    W.History.Backup(QStringLiteral("修改文本"), true);
+    steps.push_back(numbers());
+    EXPECT_EQ(newBlocks(3), 2u) << "changed";
+    EXPECT_EQ(steps.back(), (std::vector<int>{4, 9, 3, 1, 5}));
+
+    for (int s = 2; s >= 0; --s) {
+        W.History.Restore(-1);
+        EXPECT_EQ(numbers(), steps[std::size_t(s)]) << s;
+    }
+    for (int s = 1; s <= 3; ++s) {
+        W.History.Restore(+1);
+        EXPECT_EQ(numbers(), steps[std::size_t(s)]) << s;
+    }
+}
+
 TEST_F(HistoryTest, ARecordedStepMarksTheDocumentModifiedAndTheBaselineDoesNot)
 {
     AddPoint(W, 1);

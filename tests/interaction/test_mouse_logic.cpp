@@ -427,6 +427,53 @@ TEST_F(MouseLogicTest, CancellingAWaitingConstructionTakesBackItsFirstClickOnly)
     EXPECT_EQ(W.Page.SelectList, std::vector<TShapeObj*>{ab});
 }
 
+// A line or circle left after its first click (another tool taken, the page switched, a
+// redo) keeps the point that click made as a step of its own: undo takes back that point
+// only, and redo brings it back. A first click on a point that was there records nothing.
+TEST_F(MouseLogicTest, AConstructionLeftAfterItsFirstClickKeepsItsPointAsAStep)
+{
+    AddSegment(AddPoint(-2, 0), AddPoint(2, 0));
+    W.History.Backup(QStringLiteral("segment"), true);
+    struct TCase {
+        const char* Name;
+        TMouseTools Tools;
+        QPoint First;
+        int Made; // objects the first click made
+    };
+    const TCase cases[] = {
+        {"line on empty space", {.Tool = TMouseTool::Line}, Pixel(1, 2), 1},
+        {"circle on the segment",
+         {.Tool = TMouseTool::Circle, .Circle = TCircleMode::CentreAndPoint},
+         Pixel(1, 0),
+         1},
+        {"line from a point", {.Tool = TMouseTool::Line}, Pixel(-2, 0), 0},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        const QByteArray before = W.Page.SavePageToString();
+        const int step = W.History.CurrentID();
+        Mouse.SetTools(t.Tools);
+        Click(t.First);
+        ASSERT_TRUE(Mouse.ConstructionWaiting());
+        const QByteArray waiting = W.Page.SavePageToString();
+        Use(TMouseTool::Select);
+        EXPECT_FALSE(Mouse.ConstructionWaiting());
+        EXPECT_TRUE(W.History.BackupEnable());
+        EXPECT_EQ(W.Page.SavePageToString(), waiting) << "the point is kept on the page";
+        if (t.Made == 0) {
+            EXPECT_EQ(W.History.CurrentID(), step) << "nothing was made: no step";
+            continue;
+        }
+        ASSERT_EQ(W.History.CurrentID(), step + 1) << "the point is no step of its own";
+        EXPECT_FALSE(W.History.CanRedo());
+        W.History.Restore(-1);
+        EXPECT_EQ(W.Page.SavePageToString(), before);
+        W.History.Restore(+1);
+        EXPECT_EQ(W.Page.SavePageToString(), waiting) << "redo lost the point";
+        W.History.Restore(-1);
+    }
+}
+
 TEST_F(MouseLogicTest, HandlesForgetObjectsOfAnEmptiedPage)
 {
     AddPoint(1, 1);

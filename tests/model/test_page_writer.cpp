@@ -193,3 +193,27 @@ TEST(PageWriter, LongValuesKeptApartGiveTheTextAndTheTreeOfTheWholeText)
     ASSERT_EQ(again.Pieces.size(), 1u);
     EXPECT_EQ(again.Pieces[0].Value.constData(), picture->PictureText().constData());
 }
+
+// A long value is kept in a block of its size, however many bytes a character takes: the
+// snapshots that share it hold it for as long as they last.
+TEST(PageWriter, ALongValueIsKeptInABlockOfItsSize)
+{
+    const struct {
+        const char* Name;
+        QString Text;
+    } cases[] = {
+        {"ASCII", QString(5000, u'a')},
+        {"Chinese", QString(5000, u'甲')},
+        {"mostly ASCII", QString(5000, u'b') + QStringLiteral("乙")},
+    };
+    TTestPage t;
+    for (const auto& c : cases)
+        t.Add<TTestPoint>()->SetText(c.Text);
+    const TPageXml xml = t.Page.WritePageXml();
+    ASSERT_EQ(xml.Pieces.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QByteArray& value = xml.Pieces[i].Value;
+        EXPECT_EQ(value, cases[i].Text.toUtf8()) << cases[i].Name;
+        EXPECT_EQ(value.capacity(), value.size()) << cases[i].Name;
+    }
+}
