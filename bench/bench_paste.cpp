@@ -2,9 +2,10 @@
 // process of its own, forked when the picture is made: the peak resident memory of the
 // process (peak_MB), how far it rose above what the process held before the paste
 // (above_MB), the CPU time the paste took (cpu_s) and the objects it added (added):
-// - 0: a flat PNG of 16384 x 16384 grey pixels (about 300 kB) offered as image/png;
+// - 0: a flat PNG of 16384 x 16384 grey pixels (about 300 kB) offered as image/png (refused
+//   from its header: read whole, it would take 1 GB);
 // - 1: an RGBA PNG of 16384 x 16384 pixels of flat colour whose opacity changes from row to
-//   row (about 1 MB) offered as image/png;
+//   row (about 1 MB) offered as image/png (refused alike);
 // - 2: a JPEG of 16384 x 16384 flat grey pixels, Huffman coded (about 1 MB), offered as
 //   image/jpeg;
 // - 3: the same JPEG inserted from its file;
@@ -68,17 +69,17 @@ constexpr int kSide = 16384;
 QByteArray FlatPng()
 {
     return PngOfRows(kSide, kSide, {.Channels = 1},
-                     [](int, png_bytep row) { std::fill_n(row, kSide, 200); });
+                     [](int, unsigned char* row) { std::fill_n(row, kSide, 200); });
 }
 
 QByteArray FadingRgbaPng()
 {
-    return PngOfRows(kSide, kSide, {.Channels = 4}, [](int y, png_bytep row) {
+    return PngOfRows(kSide, kSide, {.Channels = 4}, [](int y, unsigned char* row) {
         for (int x = 0; x < kSide; ++x) {
             row[4 * x] = 30;
             row[4 * x + 1] = 120;
             row[4 * x + 2] = 200;
-            row[4 * x + 3] = png_byte(y * 255 / (kSide - 1));
+            row[4 * x + 3] = static_cast<unsigned char>(y * 255 / (kSide - 1));
         }
     });
 }

@@ -4,19 +4,8 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
-#include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
-
-#include <png.h>
-
-// libpng reports a fatal error through the error function, which must not return. Ours jumps
-// back to the setjmp of the function that drives the library. Those functions hold no object
-// with a destructor, so the jump skips no clean-up; the C++ side checks their answer and
-// throws.
 
 namespace {
 
@@ -140,119 +129,6 @@ private:
     int FOut = 0;   // the shrunk row being filled
 };
 
-// --- PNG
-
-struct TPngReader {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    const QByteArray* bytes = nullptr;
-    qsizetype at = 0;
-    char message[256] = {};
-    int width = 0;
-    int height = 0;
-    bool interlaced = false;
-    bool alpha = false;
-    int row = 0;
-
-    explicit TPngReader(const QByteArray& data);
-    ~TPngReader() { png_destroy_read_struct(&png, &info, nullptr); }
-    TPngReader(const TPngReader&) = delete;
-    TPngReader& operator=(const TPngReader&) = delete;
-};
-
-void PngFail(png_structp png, png_const_charp message)
-{
-    auto* reader = static_cast<TPngReader*>(png_get_error_ptr(png));
-    std::snprintf(reader->message, sizeof reader->message, "PNG: %s", message);
-    png_longjmp(png, 1);
-}
-
-void PngQuiet(png_structp, png_const_charp) {}
-
-void PngRead(png_structp png, png_bytep data, png_size_t size)
-{
-    auto* reader = static_cast<TPngReader*>(png_get_io_ptr(png));
-    if (qsizetype(size) > reader->bytes->size() - reader->at)
-        png_error(png, "Premature end of PNG file");
-    std::memcpy(data, reader->bytes->constData() + reader->at, size);
-    reader->at += qsizetype(size);
-}
-
-TPngReader::TPngReader(const QByteArray& data) : bytes(&data)
-{
-    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, PngFail, PngQuiet);
-    if (png)
-        info = png_create_info_struct(png);
-}
-
-bool ReadPngHeader(TPngReader& r)
-{
-    if (setjmp(png_jmpbuf(r.png)))
-        return false;
-    png_set_read_fn(r.png, &r, PngRead);
-    // Our own limit is checked from the header, with its reason.
-    png_set_user_limits(r.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    png_read_info(r.png, r.info);
-    r.width = int(png_get_image_width(r.png, r.info));
-    r.height = int(png_get_image_height(r.png, r.info));
-    r.interlaced = png_get_interlace_type(r.png, r.info) != PNG_INTERLACE_NONE;
-    r.alpha = (png_get_color_type(r.png, r.info) & PNG_COLOR_MASK_ALPHA) != 0 ||
-              png_get_valid(r.png, r.info, PNG_INFO_tRNS) != 0;
-    return true;
-}
-
-// Reads the rows as 8-bit RGBA into rgba, each then given to the shrinker as premultiplied
-// ARGB in line.
-bool ReadPngRows(TPngReader& r, TAreaShrinker& shrinker, png_bytep rgba, QRgb* line)
-{
-    if (setjmp(png_jmpbuf(r.png)))
-        return false;
-    png_set_expand(r.png); // a palette, grey of fewer bits, a transparent colour
-    png_set_scale_16(r.png);
-    png_set_gray_to_rgb(r.png);
-    if (!r.alpha)
-        png_set_filler(r.png, 0xFF, PNG_FILLER_AFTER);
-    png_read_update_info(r.png, r.info);
-    if (png_get_rowbytes(r.png, r.info) != png_size_t(r.width) * 4)
-        png_error(r.png, "unexpected row size");
-    for (r.row = 0; r.row < r.height; ++r.row) {
-        png_read_row(r.png, rgba, nullptr);
-        for (int x = 0; x < r.width; ++x) {
-            const png_bytep p = rgba + 4 * x;
-            line[x] = qPremultiply(qRgba(p[0], p[1], p[2], p[3]));
-        }
-        shrinker.AddRow(line);
-    }
-    // What follows the last row (the end chunk) is not needed.
-    return true;
-}
-
-bool IsPng(const QByteArray& bytes)
-{
-    return bytes.startsWith("\x89PNG\r\n\x1A\n");
-}
-
-// A PNG that is not interlaced, read a few rows at a time; none for an interlaced one.
-std::optional<TShrunkPicture> ReadPngShrunk(const QByteArray& bytes)
-{
-    TPngReader reader(bytes);
-    if (!reader.info)
-        Refuse("not enough memory for the picture");
-    if (!ReadPngHeader(reader))
-        Refuse(reader.message);
-    const QSize full(reader.width, reader.height);
-    CheckSize(full);
-    CheckCodedPixels(full, bytes.size());
-    if (reader.interlaced)
-        return std::nullopt;
-    TAreaShrinker shrinker(full, ShrunkSize(full), reader.alpha);
-    std::vector<png_byte> rgba(std::size_t(full.width()) * 4);
-    std::vector<QRgb> line(std::size_t(full.width()));
-    if (!ReadPngRows(reader, shrinker, rgba.data(), line.data()))
-        Refuse(reader.message);
-    return TShrunkPicture{shrinker.Image(), full};
-}
-
 } // namespace
 
 QSize ShrunkSize(QSize full)
@@ -287,13 +163,14 @@ QImage ReadWholeWithQt(QImageReader& reader)
     reader.setAllocationLimit(int(MaxWholeReadBytes >> 20));
     if (const QSize size = reader.size(); size.isValid()) {
         CheckSize(size);
-        const QImage::Format format = reader.imageFormat();
-        const int depth =
-            format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-        const qint64 bytes = qint64(size.width()) * size.height() * std::max(depth, 8) / 8;
+        // Reckoned at 32 bits a pixel whatever the file holds, as Qt's own limit reckons a
+        // picture of grey or of a palette (it refuses one beyond it without saying why).
+        const qint64 bytes = qint64(size.width()) * size.height() * 4;
+        constexpr qint64 kMB = 1024 * 1024;
         if (bytes > MaxWholeReadBytes)
-            Refuse("the picture of " + SizeText(size) + " takes " + std::to_string(bytes >> 20) +
-                   " MB to read, more than " + std::to_string(MaxWholeReadBytes >> 20) + " MB");
+            Refuse("the picture of " + SizeText(size) + " takes " +
+                   std::to_string((bytes + kMB - 1) / kMB) + " MB to read, more than " +
+                   std::to_string(MaxWholeReadBytes / kMB) + " MB");
     }
     QImage image = reader.read();
     if (image.isNull())
@@ -303,9 +180,6 @@ QImage ReadWholeWithQt(QImageReader& reader)
 
 TShrunkPicture ReadShrunkPicture(const QByteArray& bytes)
 {
-    if (IsPng(bytes))
-        if (std::optional<TShrunkPicture> read = ReadPngShrunk(bytes))
-            return *read;
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);

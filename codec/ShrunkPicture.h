@@ -1,11 +1,11 @@
 #pragma once
 // Pictures the teacher brings as images (pasted from the clipboard, a bitmap or an icon
 // inserted), kept at the size a view draws them: no view decodes more than MaxDecodedSide
-// pixels a side of a picture, so a larger one is shrunk to that as it is read (a PNG a few
-// rows at a time; every other kind read whole by Qt, within MaxWholeReadBytes), each pixel the
-// average of those it covers. Its picture text then holds what a read of the document draws,
-// and the budgets a read gives that text admit it: a picture of 16384 x 16384 pixels kept at
-// its size in a JPEG text of a few kilobytes (a flat one) would be refused for them.
+// pixels a side of a picture, so a larger one is shrunk to that once it is read (whole by Qt,
+// within MaxWholeReadBytes), each pixel the average of those it covers. Its picture text then holds
+// what a read of the document draws, and the budgets a read gives that text admit it: a picture of
+// 16384 x 16384 pixels kept at its size in a JPEG text of a few kilobytes (a flat one) would be
+// refused for them.
 //
 // JPEG file images are not read here: their own bytes are their picture text
 // (TImgStr::JpegToStr), decoded by eighths at the size a view shows them.
@@ -39,12 +39,11 @@ struct TShrunkPicture {
 };
 
 // Reads a picture file image of any kind Qt reads, told by its bytes (a PNG, a BMP, a GIF,
-// ...; not a JPEG, see above), shrunk while it is read. Checked from its header before it is
+// ...; not a JPEG, see above), shrunk once it is read. Checked from its header before it is
 // decoded: at most MaxPictureSide a side, and its pixels within CodedPixelBudget of its bytes
 // (the work of decoding; a picture file image squeezed far beyond what pictures pack to is
-// refused, EPictureBeyondBudget). A non-interlaced PNG is read a few rows at a time; any other
-// kind, and an interlaced PNG, is read whole by Qt, and refused when that takes more than
-// MaxWholeReadBytes. Throws EPictureError when it is refused, damaged or cut short.
+// refused, EPictureBeyondBudget). It is read whole by Qt, and refused when that takes more
+// than MaxWholeReadBytes. Throws EPictureError when it is refused, damaged or cut short.
 TShrunkPicture ReadShrunkPicture(const QByteArray& bytes);
 
 // Reads the picture of the reader whole: at most MaxPictureSide a side and MaxWholeReadBytes

@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
   qt6-base-dev libqt6opengl6-dev qt6-translations-l10n
   libgl1-mesa-dev libgl1-mesa-dri
-  libpugixml-dev zlib1g-dev libjpeg62-turbo-dev libpng-dev
+  libpugixml-dev zlib1g-dev libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev libmuparser-dev
   xvfb xauth python3
   # The tests see these fonts and no others (tests/fonts.conf.in names their folders).

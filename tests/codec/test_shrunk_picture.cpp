@@ -1,5 +1,5 @@
 // Pictures kept at what a view draws of them: shrunk, each pixel is the average of what it
-// covers; a PNG read a few rows at a time is the picture Qt's reader gives, shrunk alike.
+// covers; a PNG of every form is kept so, and one cut short is refused.
 
 #include "codec/ShrunkPicture.h"
 #include "support/PngRows.h"
@@ -102,9 +102,9 @@ TEST(ShrunkPictures, EachPixelIsTheAverageOfThePixelsItCovers)
     EXPECT_EQ(shrunkHalf, qPremultiply(qRgba(250, 20, 20, 128)));
 }
 
-// A PNG of every form read a few rows at a time is the picture Qt's reader gives, shrunk the
-// same way, both at its size and shrunk; one cut short is refused.
-TEST(ShrunkPictures, APngReadAFewRowsAtATimeIsThePictureQtReads)
+// A PNG of every form reads at its size and is kept at what a view draws of it, its colours
+// as Qt's reader gives them; one cut short is refused.
+TEST(ShrunkPictures, APngOfEveryFormIsKeptAsAViewDrawsItAndOneCutShortIsRefused)
 {
     const struct {
         const char* what;
@@ -119,23 +119,20 @@ TEST(ShrunkPictures, APngReadAFewRowsAtATimeIsThePictureQtReads)
             SCOPED_TRACE(std::string(f.what) + " " + std::to_string(size.width()));
             std::mt19937 random(11);
             const QByteArray png =
-                PngOfRows(size.width(), size.height(), f.form, [&](int, png_bytep row) {
+                PngOfRows(size.width(), size.height(), f.form, [&](int, unsigned char* row) {
                     const int bytes = (size.width() * f.form.Channels * f.form.Depth + 7) / 8;
                     for (int i = 0; i < bytes; ++i)
-                        row[i] = png_byte(random());
+                        row[i] = static_cast<unsigned char>(random());
                 });
             ASSERT_FALSE(png.isEmpty());
             const TShrunkPicture read = ReadShrunkPicture(png);
             EXPECT_EQ(read.Full, size);
+            EXPECT_EQ(read.Image.size(), ShrunkSize(size));
             const QImage byQt = QImage::fromData(png, "PNG");
             ASSERT_EQ(byQt.size(), size);
             EXPECT_EQ(read.Image.hasAlphaChannel(), byQt.hasAlphaChannel());
             EXPECT_LE(LargestDifference(read.Image, ShrinkPicture(byQt)), 1);
-            try {
-                ReadShrunkPicture(png.left(png.size() / 2));
-                ADD_FAILURE() << "a PNG cut short was read";
-            } catch (const EPictureError& e) {
-                EXPECT_STREQ(e.what(), "PNG: Premature end of PNG file");
-            }
+            EXPECT_THROW(ReadShrunkPicture(png.left(png.size() / 2)), EPictureError)
+                << "a PNG cut short was read";
         }
 }

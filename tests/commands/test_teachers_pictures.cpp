@@ -652,8 +652,9 @@ TEST(TeachersPictures, APictureOfManyPixelsOnTheClipboardPastesAsAReadDrawsItOrS
 {
     const auto flatGrey = [](int width, int height, int depth) {
         return PngOfRows(width, height, {.Channels = 1, .Depth = depth, .Level = 9},
-                         [width, depth](int, png_bytep row) {
-                             std::fill_n(row, (width * depth + 7) / 8, png_byte(200));
+                         [width, depth](int, unsigned char* row) {
+                             std::fill_n(row, (width * depth + 7) / 8,
+                                         static_cast<unsigned char>(200));
                          });
     };
     QImage flat(16384, 16384, QImage::Format_Mono);
@@ -675,10 +676,10 @@ TEST(TeachersPictures, APictureOfManyPixelsOnTheClipboardPastesAsAReadDrawsItOrS
         QRgb colour;     // of its picture where a view draws it (dots: their average)
         QString refused; // the beginning of the error box when it pastes nothing
     } cases[] = {
-        {"a flat PNG of 16384 x 4100 pixels",
-         [&] { Offer("image/png", flatGrey(16384, 4100, 8)); },
-         {16384, 4100},
-         {4096, 1025},
+        {"a flat PNG of 16384 x 3000 pixels",
+         [&] { Offer("image/png", flatGrey(16384, 3000, 8)); },
+         {16384, 3000},
+         {4096, 750},
          qRgb(200, 200, 200),
          {}},
         {"a flat image in hand of 16384 x 16384 pixels",
@@ -689,7 +690,7 @@ TEST(TeachersPictures, APictureOfManyPixelsOnTheClipboardPastesAsAReadDrawsItOrS
          {}},
         {"an RGBA PNG of 4500 x 300 pixels, half transparent",
          [] {
-             Offer("image/png", PngOfRows(4500, 300, {.Channels = 4}, [](int, png_bytep row) {
+             Offer("image/png", PngOfRows(4500, 300, {.Channels = 4}, [](int, unsigned char* row) {
                        for (int x = 0; x < 4500; ++x) {
                            row[4 * x] = 250;
                            row[4 * x + 1] = 20;
@@ -713,7 +714,14 @@ TEST(TeachersPictures, APictureOfManyPixelsOnTheClipboardPastesAsAReadDrawsItOrS
          {},
          {},
          0,
-         QStringLiteral("无法粘贴：the picture of 9000 x 8000 pixels takes 274 MB to read, more "
+         QStringLiteral("无法粘贴：the picture of 9000 x 8000 pixels takes 275 MB to read, more "
+                        "than 256 MB")},
+        {"a flat PNG of 16384 x 4100 pixels, read whole",
+         [&] { Offer("image/png", flatGrey(16384, 4100, 8)); },
+         {},
+         {},
+         0,
+         QStringLiteral("无法粘贴：the picture of 16384 x 4100 pixels takes 257 MB to read, more "
                         "than 256 MB")},
     };
     for (const auto& p : cases) {
