@@ -1,8 +1,8 @@
 #include "codec/ImageUnit.h"
 
 #include "codec/Compressor.h"
+#include "codec/ShrunkPicture.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -33,8 +33,13 @@ struct TJpegErrors {
     jpeg_error_mgr mgr{};
     std::jmp_buf jump{};
     char message[JMSG_LENGTH_MAX] = {};
+    // The file must hold its whole picture (a file inserted or pasted): one cut short fails.
+    bool whole = false;
     // The data ended before the library was done with it (it then reads an end marker).
     bool ended = false;
+    // The components the scans read so far code (bit i: component i), and the last scan noted.
+    unsigned scanned = 0;
+    int noted = 0;
 };
 
 [[noreturn]] void JumpBack(j_common_ptr cinfo)
@@ -42,9 +47,21 @@ struct TJpegErrors {
     std::longjmp(reinterpret_cast<TJpegErrors*>(cinfo->err)->jump, 1);
 }
 
+// The message of a file cut short: "Premature end of JPEG file".
+void SayCutShort(j_common_ptr cinfo)
+{
+    cinfo->err->msg_code = JWRN_JPEG_EOF;
+    (*cinfo->err->format_message)(cinfo, reinterpret_cast<TJpegErrors*>(cinfo->err)->message);
+}
+
 void JpegErrorExit(j_common_ptr cinfo)
 {
-    (*cinfo->err->format_message)(cinfo, reinterpret_cast<TJpegErrors*>(cinfo->err)->message);
+    auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
+    // A whole file whose data ended fails for that, whatever failed then (a marker cut in two).
+    if (errors->whole && errors->ended)
+        SayCutShort(cinfo);
+    else
+        (*cinfo->err->format_message)(cinfo, errors->message);
     JumpBack(cinfo);
 }
 
@@ -52,35 +69,68 @@ void JpegErrorExit(j_common_ptr cinfo)
 // in grey): the picture is used, as picture viewers do, and nothing is printed.
 void JpegQuiet(j_common_ptr, int) {}
 
-// A file whose data ends before its picture does (an interrupted copy) is damaged: the library
-// would complete it in grey. The data ending is that only when picture data is missing: a scan
-// that then runs into the end marker, or a progressive file (a cut between two of its scans
-// leaves the later ones out). A file that lacks no more than its own end marker is whole, as
-// every picture viewer shows it. Other warnings are worked around as above.
-void JpegCutShortFails(j_common_ptr cinfo, int level)
+// A file that must hold its whole picture is damaged when its data ends before its picture
+// does (an interrupted copy): the library would complete it in grey. Its data ending (where
+// the library reads an end marker instead) is that only when picture data is missing, which
+// the reading itself shows: once the data ended, anything the library works around (a scan
+// that runs into the end, a restart marker missing, a code that does not decode) means that
+// it needed more. An arithmetic-coded scan takes zeros past its data, as it may at its true
+// end, so an arithmetic-coded file whose data ends before its end marker cannot be told from
+// one cut short, and counts as one. A Huffman-coded file whose data ends after its last scan
+// may still lack later scans: AllScansArrived judges that once the scans are read.
+void JpegWholeOnly(j_common_ptr cinfo, int level)
 {
     auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
     if (level >= 0)
         return;
-    const int code = cinfo->err->msg_code;
-    if (code == JWRN_JPEG_EOF)
-        errors->ended = true;
-    const bool progressive =
-        cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->progressive_mode;
-    if (errors->ended && (code == JWRN_HIT_MARKER || progressive)) {
-        cinfo->err->msg_code = JWRN_JPEG_EOF;
-        JpegErrorExit(cinfo);
+    if (cinfo->err->msg_code != JWRN_JPEG_EOF) {
+        if (errors->ended)
+            JpegErrorExit(cinfo);
+        return;
     }
+    errors->ended = true;
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->arith_code)
+        JpegErrorExit(cinfo);
 }
 
-void LimitScans(j_common_ptr cinfo)
+// Notes the components of the scan the library reads, once a scan.
+void NoteScan(const jpeg_decompress_struct& cinfo, TJpegErrors& errors)
+{
+    if (cinfo.input_scan_number == errors.noted)
+        return;
+    errors.noted = cinfo.input_scan_number;
+    for (int i = 0; i < cinfo.comps_in_scan; ++i)
+        errors.scanned |= 1u << cinfo.cur_comp_info[i]->component_index;
+}
+
+// Whether every scan the frame needs arrived, in a file whose data ended without its end
+// marker (a file with one says itself where it ends). A sequential frame codes each
+// component in one scan: each must have been read. A progressive frame may end after any
+// scan, each adding to what the scans before it gave, so without its end marker it is whole
+// only when nothing more could follow: every coefficient of every component has all its bits.
+// (The scans read ran to their end: a scan cut short fails while it is read.)
+bool AllScansArrived(const jpeg_decompress_struct& cinfo, const TJpegErrors& errors)
+{
+    if (!cinfo.progressive_mode)
+        return errors.scanned == (1u << cinfo.num_components) - 1;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (cinfo.coef_bits[c][k] != 0)
+                return false;
+    return true;
+}
+
+// Called by the library as it reads: notes each scan, and refuses a file of more scans than
+// any real one has.
+void WatchScans(j_common_ptr cinfo)
 {
     auto* reader = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (reader->input_scan_number <= MaxJpegScans)
-        return;
-    std::snprintf(reinterpret_cast<TJpegErrors*>(cinfo->err)->message, JMSG_LENGTH_MAX,
-                  "more than %d scans", MaxJpegScans);
-    JumpBack(cinfo);
+    auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
+    if (reader->input_scan_number > MaxJpegScans) {
+        std::snprintf(errors->message, JMSG_LENGTH_MAX, "more than %d scans", MaxJpegScans);
+        JumpBack(cinfo);
+    }
+    NoteScan(*reader, *errors);
 }
 
 void InitErrors(TJpegErrors& errors)
@@ -119,14 +169,17 @@ struct TJpegReader {
     TJpegErrors errors;
     jpeg_decompress_struct cinfo{};
     jpeg_progress_mgr progress{};
+    // What the coefficients of a file of several scans take while it is read (0 for one scan).
+    qint64 coefficientBytes = 0;
 
     explicit TJpegReader(bool whole = false)
     {
         InitErrors(errors);
+        errors.whole = whole;
         if (whole)
-            errors.mgr.emit_message = JpegCutShortFails;
+            errors.mgr.emit_message = JpegWholeOnly;
         cinfo.err = &errors.mgr;
-        progress.progress_monitor = LimitScans;
+        progress.progress_monitor = WatchScans;
     }
     ~TJpegReader() { jpeg_destroy_decompress(&cinfo); }
     TJpegReader(const TJpegReader&) = delete;
@@ -168,8 +221,22 @@ bool ReadJpegHeader(TJpegReader& r, const QByteArray& jpeg)
     jpeg_mem_src(&r.cinfo, reinterpret_cast<const unsigned char*>(jpeg.constData()),
                  static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&r.cinfo, TRUE);
+    NoteScan(r.cinfo, r.errors);
     bool cmyk = r.cinfo.jpeg_color_space == JCS_CMYK || r.cinfo.jpeg_color_space == JCS_YCCK;
     r.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    // A file of several scans (progressive, or a scan for each component) is held as the
+    // coefficients of its whole picture until its last scan is read, whatever the scale.
+    r.coefficientBytes = 0;
+    if (jpeg_has_multiple_scans(&r.cinfo))
+        for (int c = 0; c < r.cinfo.num_components; ++c) {
+            const jpeg_component_info& component = r.cinfo.comp_info[c];
+            const auto roundUp = [](JDIMENSION blocks, int factor) {
+                return (qint64(blocks) + factor - 1) / factor * factor;
+            };
+            r.coefficientBytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                                  roundUp(component.height_in_blocks, component.v_samp_factor) *
+                                  qint64(sizeof(JBLOCK));
+        }
     return true;
 }
 
@@ -209,8 +276,25 @@ bool ReadJpegPixels(TJpegReader& r, QImage& image)
         if (cmyk)
             CmykToRgb(cmyk[0], line, r.cinfo.output_width);
     }
+    // (A file of several scans read them all before its first row; a file of one, whose data
+    // may end only now, codes every component in it.)
+    if (r.errors.whole && r.errors.ended && !AllScansArrived(r.cinfo, r.errors)) {
+        SayCutShort(reinterpret_cast<j_common_ptr>(&r.cinfo));
+        return false;
+    }
     jpeg_finish_decompress(&r.cinfo);
     return true;
+}
+
+void CheckDecodeMemory(const TJpegReader& r)
+{
+    if (r.coefficientBytes <= MaxCoefficientBytes)
+        return;
+    throw EPictureError("the picture of " + std::to_string(r.cinfo.image_width) + " x " +
+                        std::to_string(r.cinfo.image_height) +
+                        " pixels is stored in several scans, and reading them takes " +
+                        std::to_string(r.coefficientBytes >> 20) + " MB, more than " +
+                        std::to_string(MaxCoefficientBytes >> 20) + " MB");
 }
 
 void CheckPictureSize(qint64 width, qint64 height)
@@ -232,24 +316,11 @@ QImage OnWhite(const QImage& pic)
     return out.convertToFormat(QImage::Format_RGB888);
 }
 
-// Reads a picture through Qt's readers: at most MaxPictureSide a side, and the memory of one
-// that large (Qt's own limit refuses a photo of 8000 x 6000 pixels).
-QImage ReadWithQt(QImageReader& reader)
-{
-    reader.setAllocationLimit(MaxPictureSide / 1024 * MaxPictureSide / 1024 * 4);
-    if (reader.size().isValid())
-        CheckPictureSize(reader.size().width(), reader.size().height());
-    QImage image = reader.read();
-    if (image.isNull())
-        throw EPictureError(reader.errorString().toStdString());
-    return image;
-}
-
 QImage ReadWithQt(const QString& fileName, const char* format)
 {
     QImageReader reader(fileName, format);
     reader.setAutoDetectImageFormat(false);
-    return ReadWithQt(reader);
+    return ReadWholeWithQt(reader);
 }
 
 QByteArray ReadFile(const QString& fileName)
@@ -281,6 +352,7 @@ QImage Decode(const QByteArray& jpeg, int eighths, qint64 stream, bool whole = f
     CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
     if (stream >= 0)
         AdmitScale({int(reader.cinfo.image_width), int(reader.cinfo.image_height)}, stream, 8, 8);
+    CheckDecodeMemory(reader);
     if (!ScaleTo(reader, eighths))
         Fail(reader.errors);
     QImage image(int(reader.cinfo.output_width), int(reader.cinfo.output_height),
@@ -290,6 +362,17 @@ QImage Decode(const QByteArray& jpeg, int eighths, qint64 stream, bool whole = f
     if (!ReadJpegPixels(reader, image))
         Fail(reader.errors);
     return image;
+}
+
+// The size of the picture from the header of a JPEG file image (whole: a file cut short in
+// its header fails as one).
+QSize HeaderSize(const QByteArray& jpeg, bool whole)
+{
+    TJpegReader reader(whole);
+    if (!ReadJpegHeader(reader, jpeg))
+        Fail(reader.errors);
+    CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
+    return {int(reader.cinfo.image_width), int(reader.cinfo.image_height)};
 }
 
 } // namespace
@@ -438,11 +521,7 @@ QImage TImgStr::DecodeJpeg(const QByteArray& jpeg, int eighths)
 
 QSize TImgStr::JpegSize(const QByteArray& jpeg)
 {
-    TJpegReader reader;
-    if (!ReadJpegHeader(reader, jpeg))
-        Fail(reader.errors);
-    CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
-    return {int(reader.cinfo.image_width), int(reader.cinfo.image_height)};
+    return HeaderSize(jpeg, false);
 }
 
 QByteArray TImgStr::PicToJpegStr(const QImage& Pic)
@@ -578,13 +657,20 @@ std::optional<QImage> TImgStr::LoadPictureFromFile(const QString& FileName)
     return std::nullopt; // .wmf, .emf and every other ending
 }
 
-QImage TImgStr::ReadPictureImage(const QByteArray& bytes)
+QByteArray TImgStr::JpegToStr(const QByteArray& jpeg, QSize* size)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return ReadWithQt(reader);
+    const QSize full = HeaderSize(jpeg, true);
+    QByteArray text = CompressString(Base64Lines(jpeg));
+    // Refused for the budgets of its text as a read of the text refuses it (its coded pixels,
+    // or its pixels even at an eighth), before anything is decoded.
+    AdmitScale(full, PackedStreamSize(text), 1);
+    // Decoded whole once, at an eighth (what costs is reading its data, not the pixels), so
+    // that a file cut short is refused before it becomes a picture text: stored in a document,
+    // it would show grey where its data ends.
+    Decode(jpeg, 1, -1, true);
+    if (size)
+        *size = full;
+    return text;
 }
 
 QByteArray TImgStr::JpegFileToStr(const QString& FileName, QSize* size)
@@ -596,15 +682,12 @@ QByteArray TImgStr::JpegFileToStr(const QString& FileName, QSize* size)
         throw EPictureError("no such file");
     if (info.size() > kMaxFileBytes)
         throw EPictureError("the file is larger than a picture may be");
-    const QByteArray jpeg = ReadFile(FileName);
-    const QSize full = JpegSize(jpeg);
-    // The whole file is decoded once, at an eighth (what costs is reading its data, not the
-    // pixels), so that a file cut short is refused before it becomes a picture text: stored
-    // in a document, it would show grey where its data ends.
-    Decode(jpeg, 1, -1, true);
-    if (size)
-        *size = full;
-    return CompressString(Base64Lines(jpeg));
+    return JpegToStr(ReadFile(FileName), size);
+}
+
+bool IsJpegImage(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xFF\xD8\xFF");
 }
 
 QString PictureLoadErrorText(const QString& fileName, const QString& message)

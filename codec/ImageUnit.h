@@ -48,6 +48,11 @@ constexpr qint64 CodedPixelBudget(qint64 streamBytes)
 // The largest width and height a picture is decoded to, whatever it is shown at: more than
 // any screen shows of it, and a texture every renderer takes.
 constexpr int MaxDecodedSide = 4096;
+// The most memory the coefficients of a JPEG picture of several scans (a progressive one, or
+// one of a scan for each component) may take: the library holds those of its whole picture
+// until its last scan is read, at whatever scale it decodes (two bytes a coefficient, three
+// to six bytes a pixel). A photo of 40 million pixels takes about 130 MB.
+constexpr qint64 MaxCoefficientBytes = qint64(256) * 1024 * 1024;
 // The size libjpeg decodes a picture of the size to at eighths / 8 (rounded up), and its
 // pixels.
 QSize ScaledSize(QSize full, int eighths);
@@ -189,17 +194,22 @@ public:
     // Reads a picture file told by its ending in any case: .bmp in its own pixel format, .ico
     // drawn on white and .jpg/.jpeg as 24-bit RGB. None when the file does not exist or has
     // another ending; also for .wmf and .emf, as no Windows metafile renderer is at hand.
-    // Throws EPictureError for a damaged or too large picture, and for a JPEG file cut short.
+    // Throws EPictureError for a damaged or too large picture (a bitmap or an icon is read
+    // whole, within MaxWholeReadBytes: ReadWholeWithQt), and for a JPEG file cut short.
     static std::optional<QImage> LoadPictureFromFile(const QString& FileName);
-    // The picture of a picture file image of any kind Qt reads, told by its bytes (a PNG, a
-    // JPEG, ...), read as a picture file is. Throws EPictureError when it is damaged or
-    // larger than MaxPictureSide.
-    static QImage ReadPictureImage(const QByteArray& bytes);
-    // The picture text of a JPEG file: its bytes as they are (nothing is lost to encoding the
-    // picture again), Base64 and packed, with the picture's size. Throws EPictureError when
-    // the file cannot be read or holds no JPEG picture it may, or is cut short (its data ends
-    // before its picture does; an interrupted copy). A picture text read from a document is
-    // not refused for that: it shows what it holds, completed in grey.
+    // The picture text of a JPEG file image the teacher brings (a file inserted, the
+    // clipboard's image/jpeg): its bytes as they are (nothing is lost to encoding the picture
+    // again), Base64 and packed, with the picture's size. Throws EPictureError when it holds
+    // no JPEG picture, one larger than MaxPictureSide or beyond the budgets its text has when
+    // read (EPictureBeyondBudget, told from its header before anything is decoded), or one cut
+    // short: "JPEG: Premature end of JPEG file" when its data ends before every scan its
+    // picture needs arrived whole (an interrupted copy). A file that lacks no more than its
+    // end marker (FF D9) holds its whole picture, and what follows that marker is not read.
+    // A picture text read from a document is not refused for being cut short: it shows what
+    // it holds, completed in grey.
+    static QByteArray JpegToStr(const QByteArray& jpeg, QSize* size = nullptr);
+    // JpegToStr of the bytes of a JPEG file; also throws EPictureError when the file cannot be
+    // read.
     static QByteArray JpegFileToStr(const QString& FileName, QSize* size = nullptr);
 
     // The JPEG file image of a picture at quality 75, 24-bit RGB; transparency is drawn on
@@ -207,12 +217,15 @@ public:
     // subsampling), so its thin lines keep their colour.
     static QByteArray EncodeJpeg(const QImage& pic);
     // The picture of a JPEG file image as 24-bit RGB, at eighths / 8 of its size (ScaledSize).
-    // Throws EPictureError.
+    // Throws EPictureError, also for a picture whose scans take more than MaxCoefficientBytes.
     static QImage DecodeJpeg(const QByteArray& jpeg, int eighths = 8);
     // The size of the picture a JPEG file image holds, from its header. Throws EPictureError
     // when it has none, or a picture larger than MaxPictureSide.
     static QSize JpegSize(const QByteArray& jpeg);
 };
+
+// Whether bytes are a JPEG file image (they begin with its start marker).
+bool IsJpegImage(const QByteArray& bytes);
 
 // The message text and caption that the window shows when a picture file cannot be loaded.
 QString PictureLoadErrorText(const QString& fileName, const QString& message);

@@ -3,6 +3,7 @@
 #include "codec/ImageUnit.h"
 #include "codec/PictureStore.h"
 #include "codec/ReadError.h"
+#include "codec/ShrunkPicture.h"
 #include "commands/AnimationWindowCommands.h"
 #include "commands/DialogHost.h"
 #include "dialogs/AppearanceDialogs.h"
@@ -635,63 +636,110 @@ TShapeObj* AddPictureObject(TCommandContext& context, TDImg* img)
     return img;
 }
 
+// A picture kept shrunk to what a view draws of it, shown at its own size.
+TShapeObj* AddShrunkPicture(TCommandContext& context, const TShrunkPicture& picture, int left,
+                            int top)
+{
+    auto* img = new TDImg(&context.Page(), left, top, picture.Image);
+    img->TrueWidth = picture.Full.width();
+    img->TrueHeight = picture.Full.height();
+    return AddPictureObject(context, img);
+}
+
+// A picture whose picture text is a JPEG file image's own bytes (JpegToStr), decoded at the
+// size it is shown at.
+TShapeObj* AddJpegPicture(TCommandContext& context, const QByteArray& text, QSize full, int left,
+                          int top)
+{
+    TShownPictureRef shown = TPictureStore::Instance().Acquire(text, {}, full);
+    return AddPictureObject(context, new TDImg(&context.Page(), left, top, std::move(shown)));
+}
+
+// A picture in hand shown at its own size, no larger than the largest stored picture, and
+// kept at the size a view draws it.
+TShrunkPicture InHand(const QImage& image)
+{
+    QSize full = image.size();
+    if (full.width() > MaxPictureSide || full.height() > MaxPictureSide)
+        full.scale(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatio);
+    return {ShrinkPicture(image), full};
+}
+
 } // namespace
 
 TShapeObj* AddPicture(TCommandContext& context, const QImage& image, int left, int top)
 {
     if (!context.HasDocument() || image.isNull())
         return nullptr;
-    QImage picture = image;
-    if (picture.width() > MaxPictureSide || picture.height() > MaxPictureSide)
-        picture = picture.scaled(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatio,
-                                 Qt::SmoothTransformation);
-    return AddPictureObject(context, new TDImg(&context.Page(), left, top, picture));
+    return AddShrunkPicture(context, InHand(image), left, top);
 }
 
 namespace {
 
-// The picture the clipboard offers: an image, or the first picture file image it holds (a PNG,
-// a JPEG, ...) read as a picture file is; none when it offers neither. Throws EPictureError
-// when it offers picture file images of which none reads (damaged, or larger than
-// MaxPictureSide).
-QImage ClipboardPicture()
+// A picture the clipboard offers: the picture text of a JPEG file image (its own bytes, as
+// "插入图片" keeps a JPEG file), or a picture read shrunk.
+struct TClipboardPicture {
+    QByteArray JpegText; // empty for a picture read shrunk
+    TShrunkPicture Picture;
+};
+
+// The picture the clipboard offers: the first picture file image it holds (a PNG, a JPEG, ...)
+// that reads, read under the rules of a picture file (a JPEG as "插入图片" reads one, any
+// other kind shrunk while it is read: ReadShrunkPicture); an image alone (this program's own,
+// "复制区域") when it offers no picture file image; none when it offers neither. Throws
+// EPictureError when it offers picture file images of which none reads (damaged, cut short,
+// larger than MaxPictureSide, beyond their budgets), with the first one's reason.
+std::optional<TClipboardPicture> ClipboardPicture()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
     if (!mime)
-        return {};
-    if (mime->hasImage())
-        if (const QImage image = qvariant_cast<QImage>(mime->imageData()); !image.isNull())
-            return image;
+        return std::nullopt;
     std::optional<EPictureError> unread;
-    for (const QString& format : mime->formats())
-        if (format.startsWith(QStringLiteral("image/"))) {
-            try {
-                return TImgStr::ReadPictureImage(mime->data(format));
-            } catch (const EPictureError& e) {
-                if (!unread)
-                    unread = e;
-            }
+    for (const QString& format : mime->formats()) {
+        if (!format.startsWith(QStringLiteral("image/")))
+            continue;
+        const QByteArray bytes = mime->data(format);
+        if (bytes.isEmpty())
+            continue;
+        try {
+            TClipboardPicture picture;
+            if (IsJpegImage(bytes))
+                picture.JpegText = TImgStr::JpegToStr(bytes, &picture.Picture.Full);
+            else
+                picture.Picture = ReadShrunkPicture(bytes);
+            return picture;
+        } catch (const EPictureError& e) {
+            if (!unread)
+                unread = e;
         }
+    }
     if (unread)
         throw *unread;
-    return {};
+    if (mime->hasImage())
+        if (const QImage image = qvariant_cast<QImage>(mime->imageData()); !image.isNull())
+            return TClipboardPicture{{}, InHand(image)};
+    return std::nullopt;
 }
 
 } // namespace
 
 void PasteNClick(TCommandContext& context)
 {
-    QImage image;
+    if (!context.HasDocument())
+        return;
+    const int left = context.Mouse().MouseDown_x(), top = context.Mouse().MouseDown_y();
     try {
-        image = ClipboardPicture();
-    } catch (const EPictureError& e) {
+        const std::optional<TClipboardPicture> picture = ClipboardPicture();
+        if (!picture)
+            return;
+        if (!picture->JpegText.isEmpty())
+            AddJpegPicture(context, picture->JpegText, picture->Picture.Full, left, top);
+        else
+            AddShrunkPicture(context, picture->Picture, left, top);
+    } catch (const std::exception& e) {
         context.Ui().ShowError(QStringLiteral("无法粘贴：") + QString::fromUtf8(e.what()));
-        return;
     }
-    if (image.isNull())
-        return;
-    AddPicture(context, image, context.Mouse().MouseDown_x(), context.Mouse().MouseDown_y());
 }
 
 void N6Click(TCommandContext& context)
@@ -709,9 +757,7 @@ void N6Click(TCommandContext& context)
             // The file's own bytes are the picture text, decoded at the size it is shown at.
             QSize size;
             const QByteArray text = TImgStr::JpegFileToStr(*file, &size);
-            TShownPictureRef shown = TPictureStore::Instance().Acquire(text, {}, size);
-            added = AddPictureObject(
-                context, new TDImg(&context.Page(), kInsertLeft, kInsertTop, std::move(shown)));
+            added = AddJpegPicture(context, text, size, kInsertLeft, kInsertTop);
         } else if (const std::optional<QImage> read = TImgStr::LoadPictureFromFile(*file)) {
             added = AddPicture(context, *read, kInsertLeft, kInsertTop);
         } else if (ending == QLatin1String("wmf") || ending == QLatin1String("emf")) {

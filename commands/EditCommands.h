@@ -79,10 +79,15 @@ void ID_EDIT_CLEARClick(TCommandContext& context);
 // beside their originals, as one undo step; a selection of none of these (points, lines,
 // circles, planes) gets the move dialog's free copies. Nothing without a selection.
 void CopyNClick(TCommandContext& context);
-// A picture added with its top-left corner at window pixel (left, top); a picture larger
-// than the largest stored picture is scaled down to fit. Null for an empty image.
+// A picture in hand added with its top-left corner at window pixel (left, top), shown at its
+// own size (scaled down to fit the largest stored picture), stored at the size a view draws
+// it (ShrinkPicture). Null for an empty image.
 TShapeObj* AddPicture(TCommandContext& context, const QImage& image, int left, int top);
-// "粘贴": the clipboard's picture at the last mouse-down; nothing when it holds none.
+// "粘贴": the clipboard's picture at the last mouse-down, read under the rules of a picture
+// file ("插入图片" and a read): a JPEG file image kept as its own bytes and refused when cut
+// short, any other kind shrunk while it is read, each checked against its budget from its
+// header before it is decoded. One that does not read pastes nothing and an error box says
+// "无法粘贴：" and why; nothing when the clipboard holds no picture.
 void PasteNClick(TCommandContext& context);
 // "插入图片": a picture file at (20, 20); a file that cannot be read is reported, a
 // Windows metafile (not read) shows the placeholder.

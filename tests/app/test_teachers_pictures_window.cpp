@@ -4,7 +4,9 @@
 // an undo, and so does one pasted as a PNG file image; a file the program does not take as a
 // picture (a JPEG file cut short among them) inserts nothing and says why; a worksheet
 // shrunk to 9 % in "图片编辑" is drawn at once as a reopen draws it, and so are a worksheet
-// and its copy both shrunk.
+// and its copy both shrunk; a picture of 16384 x 16384 pixels pasted with Ctrl+V is drawn, and
+// drawn again after Ctrl+S and Ctrl+O; a JPEG cut short pastes nothing and says so, one
+// lacking only its end marker pastes and opens again drawn.
 
 #include "AppFixture.h"
 #include "app/GLSceneViewer.h"
@@ -22,11 +24,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 namespace {
 
@@ -325,6 +330,129 @@ TEST_F(ClipboardTeachersPicturesWindowTest, APastedPngOfAWorksheetStaysDrawnThro
     Key(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(Pictures().size(), 1u);
     ExpectWorksheet("png-pasted-reopened");
+    QApplication::clipboard()->clear();
+}
+
+namespace {
+
+// A picture of 16384 x 16384 pixels in bands of 256 rows, blue and orange by turns: an image
+// of one bit a pixel, as a program copies a large scan of a drawing.
+QImage Bands()
+{
+    QImage bands(16384, 16384, QImage::Format_Mono);
+    bands.setColorTable({qRgb(40, 80, 200), qRgb(230, 140, 30)});
+    for (int y = 0; y < bands.height(); ++y)
+        std::memset(bands.scanLine(y), y / 256 % 2 ? 0xFF : 0, std::size_t(bands.bytesPerLine()));
+    return bands;
+}
+
+// The pixels of a part of the view near a colour.
+int PixelsNear(const QImage& view, const QRect& part, QRgb colour)
+{
+    int near = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QRgb c = view.pixel(x, y);
+            near += std::abs(qRed(c) - qRed(colour)) < 12 &&
+                    std::abs(qGreen(c) - qGreen(colour)) < 12 &&
+                    std::abs(qBlue(c) - qBlue(colour)) < 12;
+        }
+    return near;
+}
+
+} // namespace
+
+// A picture of 16384 x 16384 pixels copied, pasted with Ctrl+V at the view's top-left corner:
+// drawn at its size (its first bands, blue over orange, fill the view), and drawn so again
+// after Ctrl+S, "新建" and Ctrl+O (the picture kept at its size, a flat picture in a picture
+// text of a few kilobytes, was refused by the read for its budget and showed "图片错误").
+TEST_F(ClipboardTeachersPicturesWindowTest, APastedPictureOfManyPixelsIsDrawnAndOpensAgainDrawn)
+{
+    QApplication::clipboard()->setImage(Bands());
+    ClickWith(Form.SelectBtn, {20, 20});
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    ASSERT_EQ(Pictures().size(), 1u);
+    EXPECT_EQ(QSize(Pictures()[0]->TrueWidth, Pictures()[0]->TrueHeight), QSize(16384, 16384));
+    const auto expectBands = [&](const char* shot) {
+        SCOPED_TRACE(shot);
+        const QImage view = View(shot);
+        ASSERT_GE(view.height(), 480);
+        // The first band from 20 to 276 pixels down, the second below it.
+        const QRect first(30, 40, 700, 210), second(30, 300, 700, 170);
+        EXPECT_GT(PixelsNear(view, first, qRgb(40, 80, 200)),
+                  first.width() * first.height() * 9 / 10);
+        EXPECT_GT(PixelsNear(view, second, qRgb(230, 140, 30)),
+                  second.width() * second.height() * 9 / 10);
+        EXPECT_EQ(InkOf(view, QRect(30, 30, 700, 440)).Red, 0) << "no placeholder";
+    };
+    expectBands("picture-of-many-pixels-pasted");
+
+    Form.SaveName = Dir.filePath(QStringLiteral("粘贴.kvx"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    Trigger("ID_FILE_NEW");
+    ASSERT_EQ(Form.Page().Count(), 0);
+    Form.OpenName = Form.SaveName;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Pictures().size(), 1u);
+    expectBands("picture-of-many-pixels-reopened");
+    QApplication::clipboard()->clear();
+}
+
+// A worksheet's progressive JPEG offered as image/jpeg: cut at half, "粘贴" pastes nothing and
+// an error box says the file is damaged, as "插入图片" says of it; lacking no more than its
+// end marker, it pastes and is drawn, and drawn again after Ctrl+S, "新建" and Ctrl+O.
+TEST_F(ClipboardTeachersPicturesWindowTest, AJpegPastedIsRefusedCutShortAndDrawnWhole)
+{
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(TImgStr::DecodeJpeg(WorksheetJpeg(800, 600))));
+    }
+    ASSERT_TRUE(progressive.endsWith("\xFF\xD9"));
+    const auto offer = [](const QByteArray& jpeg) {
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("image/jpeg"), jpeg);
+        QApplication::clipboard()->setMimeData(mime);
+    };
+    ClickWith(Form.SelectBtn, {20, 20});
+    offer(progressive.left(progressive.size() / 2));
+    Trigger("PasteN");
+    EXPECT_EQ(MessageBoxTexts(),
+              QStringList{QStringLiteral("无法粘贴：JPEG: Premature end of JPEG file")});
+    CloseMessageBoxes();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Pictures().empty());
+    // (The axes cross in a few dark pixels.)
+    EXPECT_LT(InkOf(View("jpeg-cut-short-pasted"), QRect(30, 30, 700, 440)).Dark, 20)
+        << "nothing drawn";
+
+    offer(progressive.chopped(2));
+    Trigger("PasteN");
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    ASSERT_EQ(Pictures().size(), 1u);
+    // Rows of words every 12 pixels from the left margin (40 pixels) on.
+    const auto expectWords = [&](const char* shot) {
+        SCOPED_TRACE(shot);
+        const TInk ink = InkOf(View(shot), QRect(70, 30, 600, 440));
+        EXPECT_GT(ink.Dark, 600 * 440 / 20) << "its rows of words";
+        EXPECT_EQ(ink.Red, 0) << "no placeholder";
+    };
+    expectWords("jpeg-without-end-marker-pasted");
+
+    Form.SaveName = Dir.filePath(QStringLiteral("粘贴.kvx"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+    Trigger("ID_FILE_NEW");
+    ASSERT_EQ(Form.Page().Count(), 0);
+    Form.OpenName = Form.SaveName;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Pictures().size(), 1u);
+    expectWords("jpeg-without-end-marker-reopened");
     QApplication::clipboard()->clear();
 }
 

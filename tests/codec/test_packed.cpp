@@ -4,7 +4,9 @@
 #include "codec/Compressor.h"
 #include "codec/ImageUnit.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -314,6 +316,41 @@ TEST(PictureText, DamagedPicturesFailCleanly)
         EXPECT_THROW(TImgStr::JpegStrToPic(CompressString(Base64Lines(jpeg))), EPictureError);
     }
     EXPECT_THROW(TImgStr::PicToJpegStr(QImage()), EPictureError);
+}
+
+// A picture of several scans is held as the coefficients of its whole picture until its last
+// scan is read, whatever the scale it is decoded at: one whose coefficients take more than
+// MaxCoefficientBytes is refused from its header, before anything is decoded, and one within
+// them decodes. (Small files whose headers claim the size.)
+TEST(PictureText, APictureOfSeveralScansIsRefusedWhenItsCoefficientsTakeTooMuch)
+{
+    const auto claiming = [](int side, bool progressive) {
+        QImage grey(8, 8, QImage::Format_Grayscale8);
+        grey.fill(100);
+        QByteArray jpeg;
+        {
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "jpeg");
+            writer.setProgressiveScanWrite(progressive);
+            writer.write(grey);
+        }
+        const qsizetype frame = jpeg.indexOf(progressive ? "\xFF\xC2" : "\xFF\xC0");
+        const char size[] = {char(side >> 8), char(side), char(side >> 8), char(side)};
+        jpeg.replace(frame + 5, 4, size, 4);
+        return jpeg;
+    };
+    // Two bytes for each of the 64 coefficients of each block of 8 x 8 grey pixels: 512 MB.
+    try {
+        TImgStr::DecodeJpeg(claiming(16384, true), 1);
+        ADD_FAILURE() << "decoded";
+    } catch (const EPictureError& e) {
+        EXPECT_STREQ(e.what(), "the picture of 16384 x 16384 pixels is stored in several scans, "
+                               "and reading them takes 512 MB, more than 256 MB");
+    }
+    EXPECT_EQ(TImgStr::DecodeJpeg(claiming(4096, true), 1).size(), QSize(512, 512));
+    EXPECT_EQ(TImgStr::DecodeJpeg(claiming(16384, false), 1).size(), QSize(2048, 2048))
+        << "one scan";
 }
 
 TEST(PictureText, CutScanDataStillGivesTheWholePicture)

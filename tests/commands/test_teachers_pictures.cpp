@@ -1,7 +1,9 @@
 // Pictures as teachers bring them keep showing: a worksheet inserted with "插入图片" shows
 // after an undo of a later step, a redo, a copy and a reopen; pages of several worksheets or
-// screenshots open, undo, redo and reopen with every picture drawn; and a picture costs what
-// it shows: decoded no larger than it is shown, once however many objects show it.
+// screenshots open, undo, redo and reopen with every picture drawn; a picture costs what it
+// shows: decoded no larger than it is shown, once however many objects show it; a JPEG file
+// is taken, inserted or pasted alike, exactly when every scan it needs arrived; and a picture
+// on the clipboard is read as a picture file is, so what is pasted opens again drawn.
 
 #include "codec/PictureStore.h"
 #include "commands/EditCommands.h"
@@ -15,12 +17,15 @@
 #include "support/FlatPictures.h"
 #include "support/HeadlessCommands.h"
 #include "support/HeadlessDialogs.h"
+#include "support/JpegRows.h"
 #include "support/PageObjects.h"
 #include "support/PhotoDocuments.h"
+#include "support/PngRows.h"
 #include "support/Worksheets.h"
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDataStream>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -484,4 +489,288 @@ TEST(TeachersPictures, NewGivesBackThePictureTextsOfTheDocumentClosed)
     EXPECT_LE(store.KeptUnshownTextBytes(), TPictureStore::KeptTextBytes);
     EXPECT_GT(store.KeptUnshownTextBytes(), 0) << "the ones shown last are kept";
     store.Trim();
+}
+
+namespace {
+
+// The JPEG file of a colourful picture of 400 x 300 pixels (a grey ramp under bands of colour,
+// so that every component matters), Huffman coded with the compressor's parameters set by
+// configure.
+QByteArray ColourJpeg(const std::function<void(jpeg_compress_struct&)>& configure)
+{
+    return JpegOfRows(
+        400, 300, 3, false,
+        [](int y, JSAMPLE* row) {
+            for (int x = 0; x < 400; ++x) {
+                row[3 * x] = JSAMPLE((y / 30) % 2 ? 220 : x * 255 / 399);
+                row[3 * x + 1] = JSAMPLE((x / 50) % 2 ? 40 : y * 255 / 299);
+                row[3 * x + 2] = JSAMPLE((x + y) % 90 < 45 ? 200 : 20);
+            }
+        },
+        configure);
+}
+
+// Offers bytes on the clipboard as the MIME type (the clipboard takes the data).
+void Offer(const char* type, const QByteArray& bytes)
+{
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(type), bytes);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+} // namespace
+
+// A JPEG file the teacher brings is inserted or pasted exactly when every scan its picture
+// needs arrived whole, whatever kind of file it is: a file lacking no more than its end
+// marker, or with bytes after it, shows the very picture of the whole file; a file cut before
+// its last scan or at half inserts and pastes nothing and says it is damaged. "插入图片" and
+// "粘贴" of the same bytes (offered as image/jpeg) do the same. (An arithmetic-coded file is
+// whole only with its end marker.)
+TEST(TeachersPictures, AJpegFileIsTakenWhenEveryScanArrivedByInsertAndPasteAlike)
+{
+    static jpeg_scan_info componentScans[3];
+    const struct {
+        const char* what;
+        std::function<void(jpeg_compress_struct&)> configure;
+        qsizetype scans;
+    } kinds[] = {
+        {"baseline", [](jpeg_compress_struct&) {}, 1},
+        {"progressive", [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); }, 10},
+        {"with restart markers", [](jpeg_compress_struct& c) { c.restart_interval = 3; }, 1},
+        {"a sequential scan for each component",
+         [](jpeg_compress_struct& c) {
+             for (int i = 0; i < 3; ++i)
+                 componentScans[i] = {1, {i, 0, 0, 0}, 0, 63, 0, 0};
+             c.scan_info = componentScans;
+             c.num_scans = 3;
+         },
+         3},
+    };
+    const auto lastScan = [](const QByteArray& jpeg) { return jpeg.lastIndexOf("\xFF\xDA"); };
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> cut;
+        bool whole;
+    } cuts[] = {
+        {"whole", [](const QByteArray& jpeg) { return jpeg; }, true},
+        {"without its end marker", [](const QByteArray& jpeg) { return jpeg.chopped(2); }, true},
+        {"with bytes after its end marker",
+         [](const QByteArray& jpeg) {
+             return jpeg + QByteArray(1, '\0') + "\xFF\xD8\xFF\xE0 left over";
+         },
+         true},
+        {"cut before its last scan",
+         [&](const QByteArray& jpeg) { return jpeg.left(lastScan(jpeg)); }, false},
+        {"cut at half", [](const QByteArray& jpeg) { return jpeg.left(jpeg.size() / 2); }, false},
+    };
+    const QString damaged = QStringLiteral("JPEG: Premature end of JPEG file");
+    QTemporaryDir dir;
+    for (const auto& kind : kinds) {
+        const QByteArray whole = ColourJpeg(kind.configure);
+        ASSERT_EQ(whole.count("\xFF\xDA"), kind.scans) << kind.what;
+        const QImage picture = TImgStr::DecodeJpeg(whole);
+        for (const auto& cut : cuts) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + cut.what);
+            const QByteArray bytes = cut.cut(whole);
+            const QString name = dir.filePath(QStringLiteral("照片.jpg"));
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            file.close();
+            THeadlessCommands inserted;
+            inserted.Dialogs.PictureNames = {name};
+            N6Click(inserted.Context);
+            THeadlessCommands pasted;
+            Offer("image/jpeg", bytes);
+            PasteNClick(pasted.Context);
+            for (THeadlessCommands* c : {&inserted, &pasted}) {
+                const std::vector<const TDImg*> pictures = AllOf<const TDImg>(c->W.Page);
+                if (!cut.whole) {
+                    EXPECT_TRUE(pictures.empty());
+                    continue;
+                }
+                ASSERT_EQ(pictures.size(), 1u);
+                EXPECT_TRUE(pictures[0]->Picture() == picture) << "the whole file's picture";
+                EXPECT_EQ(pictures[0]->PictureText(), CompressString(Base64Lines(bytes)))
+                    << "its own bytes";
+            }
+            EXPECT_EQ(inserted.W.Ui.Messages.join('\n').toStdString(),
+                      (cut.whole ? QString() : PictureLoadErrorText(name, damaged)).toStdString());
+            EXPECT_EQ(
+                pasted.W.Ui.ErrorBoxes.join('\n').toStdString(),
+                (cut.whole ? QString() : QStringLiteral("无法粘贴：") + damaged).toStdString());
+        }
+    }
+
+    // An arithmetic-coded scan takes zeros past its data as it may at its true end: a file of
+    // them is whole only with its end marker.
+    const QByteArray arithmetic = ColourJpeg([](jpeg_compress_struct& c) { c.arith_code = TRUE; });
+    for (const bool whole : {true, false}) {
+        THeadlessCommands c;
+        Offer("image/jpeg", whole ? arithmetic : arithmetic.chopped(2));
+        PasteNClick(c.Context);
+        EXPECT_EQ(c.W.Page.Count(), whole ? 1 : 0) << whole;
+        EXPECT_EQ(c.W.Ui.ErrorBoxes.join('\n').toStdString(),
+                  (whole ? QString() : QStringLiteral("无法粘贴：") + damaged).toStdString());
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+namespace {
+
+// The header of a bitmap file of width x height pixels of 24 bits (its pixels follow it).
+QByteArray BitmapHeader(int width, int height)
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 rowBytes = quint32(width * 3 + 3) / 4 * 4;
+    out.writeRawData("BM", 2);
+    out << quint32(54 + rowBytes * quint32(height)) << quint32(0) << quint32(54);
+    out << quint32(40) << qint32(width) << qint32(height) << quint16(1) << quint16(24) << quint32(0)
+        << quint32(0) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+    return header;
+}
+
+// Offers an image in hand on the clipboard, as this program's own "复制区域" does.
+void OfferImage(const QImage& image)
+{
+    auto* mime = new QMimeData;
+    mime->setImageData(image);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+} // namespace
+
+// A picture of many pixels on the clipboard is read as a picture file is, checked against its
+// budget before it is decoded: pasted, it is kept at the size a view draws of it (its JPEG
+// text then holds what a read of the document draws, and its budget admits it) and shown at
+// its own size, and it opens again drawn; one whose data is squeezed beyond the budget of its
+// bytes, a JPEG beyond the budget of its picture text (as "插入图片" refuses the same bytes),
+// or one that takes more memory read whole than a picture may, pastes nothing and says why.
+TEST(TeachersPictures, APictureOfManyPixelsOnTheClipboardPastesAsAReadDrawsItOrSaysWhyNot)
+{
+    const auto flatGrey = [](int width, int height, int depth) {
+        return PngOfRows(width, height, {.Channels = 1, .Depth = depth, .Level = 9},
+                         [width, depth](int, unsigned char* row) {
+                             std::fill_n(row, (width * depth + 7) / 8,
+                                         static_cast<unsigned char>(200));
+                         });
+    };
+    QImage flat(16384, 16384, QImage::Format_Mono);
+    flat.setColorTable({qRgb(40, 80, 200), qRgb(230, 140, 30)});
+    flat.fill(0);
+    const QByteArray flatJpeg = FlatJpeg(16384, 4100);
+    QTemporaryDir dir;
+    const QString flatJpegFile = dir.filePath(QStringLiteral("平.jpg"));
+    {
+        QFile file(flatJpegFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(flatJpeg);
+    }
+    const struct {
+        const char* what;
+        std::function<void()> offer;
+        QSize full;      // its size: shown at
+        QSize kept;      // the size it is kept at
+        QRgb colour;     // of its picture where a view draws it (dots: their average)
+        QString refused; // the beginning of the error box when it pastes nothing
+    } cases[] = {
+        {"a flat PNG of 16384 x 3000 pixels",
+         [&] { Offer("image/png", flatGrey(16384, 3000, 8)); },
+         {16384, 3000},
+         {4096, 750},
+         qRgb(200, 200, 200),
+         {}},
+        {"a flat image in hand of 16384 x 16384 pixels",
+         [&] { OfferImage(flat); },
+         {16384, 16384},
+         {4096, 4096},
+         qRgb(40, 80, 200),
+         {}},
+        {"an RGBA PNG of 4500 x 300 pixels, half transparent",
+         [] {
+             Offer("image/png", PngOfRows(4500, 300, {.Channels = 4}, [](int, unsigned char* row) {
+                       for (int x = 0; x < 4500; ++x) {
+                           row[4 * x] = 250;
+                           row[4 * x + 1] = 20;
+                           row[4 * x + 2] = 20;
+                           row[4 * x + 3] = 128;
+                       }
+                   }));
+         },
+         {4500, 300},
+         {3938, 263},
+         qRgba(126, 10, 10, 128),
+         {}},
+        {"a flat PNG of 16384 x 16384 pixels of one bit each",
+         [&] { Offer("image/png", flatGrey(16384, 16384, 1)); },
+         {},
+         {},
+         0,
+         QStringLiteral("无法粘贴：the picture of 16384 x 16384 pixels is more than its ")},
+        {"a bitmap of 9000 x 8000 pixels, read whole",
+         [] { Offer("image/bmp", BitmapHeader(9000, 8000) + QByteArray(20000, '\x5A')); },
+         {},
+         {},
+         0,
+         QStringLiteral("无法粘贴：the picture of 9000 x 8000 pixels takes 275 MB to read, more "
+                        "than 256 MB")},
+        {"a flat PNG of 16384 x 4100 pixels, read whole",
+         [&] { Offer("image/png", flatGrey(16384, 4100, 8)); },
+         {},
+         {},
+         0,
+         QStringLiteral("无法粘贴：the picture of 16384 x 4100 pixels takes 257 MB to read, more "
+                        "than 256 MB")},
+    };
+    for (const auto& p : cases) {
+        SCOPED_TRACE(p.what);
+        THeadlessCommands c;
+        p.offer();
+        PasteNClick(c.Context);
+        const std::vector<const TDImg*> pasted = AllOf<const TDImg>(c.W.Page);
+        if (!p.refused.isEmpty()) {
+            EXPECT_TRUE(pasted.empty());
+            ASSERT_EQ(c.W.Ui.ErrorBoxes.size(), 1);
+            EXPECT_TRUE(c.W.Ui.ErrorBoxes[0].startsWith(p.refused))
+                << c.W.Ui.ErrorBoxes[0].toStdString();
+            continue;
+        }
+        ASSERT_EQ(pasted.size(), 1u) << c.W.Ui.ErrorBoxes.join('\n').toStdString();
+        const auto check = [&p](const TDImg& picture) {
+            EXPECT_EQ(QSize(picture.TrueWidth, picture.TrueHeight), p.full);
+            EXPECT_EQ(QSize(picture.Width, picture.Height), p.full) << "shown at its size";
+            ASSERT_EQ(picture.Picture().size(), p.kept);
+            const QRgb middle = picture.Picture()
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                    .pixel(p.kept.width() / 2, p.kept.height() / 2);
+            for (int shift : {0, 8, 16, 24})
+                EXPECT_NEAR(int(middle >> shift & 0xFF), int(p.colour >> shift & 0xFF), 3)
+                    << std::hex << middle;
+        };
+        check(*pasted[0]);
+        const QString file = dir.filePath(QStringLiteral("粘贴.kvx"));
+        ASSERT_TRUE(c.W.Doc.Save(file));
+        THeadlessCommands reopened;
+        ASSERT_TRUE(reopened.W.Doc.LoadFromPage(file, true));
+        ASSERT_EQ(Shown(reopened.W.Page), std::vector<QSize>{p.kept}) << "drawn, not 图片错误";
+        check(*AllOf<const TDImg>(reopened.W.Page)[0]);
+    }
+
+    // The JPEG is refused as "插入图片" refuses its file, before it is decoded.
+    THeadlessCommands inserted;
+    inserted.Dialogs.PictureNames = {flatJpegFile};
+    N6Click(inserted.Context);
+    ASSERT_EQ(inserted.W.Ui.Messages.size(), 1);
+    const QString why =
+        inserted.W.Ui.Messages[0].mid(PictureLoadErrorText(flatJpegFile, QString()).size());
+    EXPECT_TRUE(why.startsWith(QStringLiteral("the picture of 16384 x 4100 pixels is more than")))
+        << why.toStdString();
+    THeadlessCommands pasted;
+    Offer("image/jpeg", flatJpeg);
+    PasteNClick(pasted.Context);
+    EXPECT_EQ(pasted.W.Page.Count(), 0);
+    EXPECT_EQ(pasted.W.Ui.ErrorBoxes, QStringList{QStringLiteral("无法粘贴：") + why});
+    QGuiApplication::clipboard()->clear();
 }

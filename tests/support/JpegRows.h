@@ -11,9 +11,12 @@
 #include <jpeglib.h>
 
 // The JPEG file image of width x height pixels of components bytes each (1: grey, 3: RGB),
-// at quality 75, arithmetic or Huffman coded; fill(y, row) gives row y its pixels.
+// at quality 75, arithmetic or Huffman coded; fill(y, row) gives row y its pixels. configure,
+// when given, sets more of the compressor's parameters before it starts (a progression, a
+// script of scans, restart markers, optimised Huffman tables).
 inline QByteArray JpegOfRows(int width, int height, int components, bool arithmetic,
-                             const std::function<void(int y, JSAMPLE* row)>& fill)
+                             const std::function<void(int y, JSAMPLE* row)>& fill,
+                             const std::function<void(jpeg_compress_struct&)>& configure = {})
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -28,6 +31,8 @@ inline QByteArray JpegOfRows(int width, int height, int components, bool arithme
     cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     cinfo.arith_code = arithmetic ? TRUE : FALSE;
+    if (configure)
+        configure(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<JSAMPLE> row(std::size_t(width) * std::size_t(components));
     JSAMPROW rows[] = {row.data()};
