@@ -11,8 +11,13 @@
 
 TDialogPresenter::~TDialogPresenter()
 {
-    if (FPending)
+    if (FWatched)
         FServices.History().RemovePending(this);
+}
+
+bool TDialogPresenter::HasPendingChange() const
+{
+    return FWatched && FServices.History().IsPending(this);
 }
 
 void TDialogPresenter::Close()
@@ -29,29 +34,21 @@ void TDialogPresenter::ChangedAtOnce()
 {
     if (TPage* page = Page())
         page->MarkModified();
-    if (FPending || FClosed)
+    if (FClosed)
         return;
-    FPending = true;
+    FWatched = true;
     Services().History().AddPending(this);
 }
 
 void TDialogPresenter::KeepChange()
 {
-    if (!FPending)
+    if (!HasPendingChange())
         return;
     THistory& history = Services().History();
-    NothingPending();
+    history.RemovePending(this);
     // Once what it edits has gone there is no note, and nothing of it left to record.
     if (const QString note = KeptNote(); !note.isEmpty() && Page())
         history.Backup(note, false);
-}
-
-void TDialogPresenter::NothingPending()
-{
-    if (!FPending)
-        return;
-    FPending = false;
-    Services().History().RemovePending(this);
 }
 
 std::optional<double> TDialogPresenter::ParseFloat(const QString& text) const

@@ -92,8 +92,8 @@ public:
     // "确定") or snapshots are off (a line waiting for its second point, whose step then holds
     // it). A dialog closed after no change records nothing, whatever else changed meanwhile.
     void Close();
-    // Whether its controls changed the page since the last step that holds their change.
-    bool HasPendingChange() const { return FPending; }
+    // Whether its controls changed the page since the last step (which holds their change).
+    bool HasPendingChange() const;
 
 protected:
     // The undo note of the dialog's changes, which its "确定" records and a closing keeps:
@@ -108,9 +108,9 @@ protected:
 
 private:
     void KeepChange() override;
-    void NothingPending();
 
     TDialogServices& FServices;
     bool FClosed = false;
-    bool FPending = false;
+    // It was made pending once (the history may still list it).
+    bool FWatched = false;
 };

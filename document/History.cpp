@@ -19,6 +19,7 @@ void THistory::Backup(const QString& BackupNote, bool forceBackupEnable)
     // off (the forced snapshot that ends a batch records it).
     if (!FBackupEnable) {
         FDocument->Modified = true;
+        ++FAskedWhileOff;
         FNoteWhileOff = BackupNote;
         return;
     }
@@ -33,8 +34,21 @@ void THistory::Backup(const QString& BackupNote, bool forceBackupEnable)
     Record(BackupNote, std::move(state));
 }
 
+void THistory::DisableBackup()
+{
+    if (FBackupEnable) {
+        FAskedWhileOff = 0;
+        FNoteWhileOff.clear();
+    }
+    FBackupEnable = false;
+}
+
 void THistory::ResumeBackup(const QString& note)
 {
+    if (note.isEmpty() && FAskedWhileOff == 0) {
+        EnableBackup();
+        return;
+    }
     // A copy: recording clears the note it names.
     const QString chosen = note.isEmpty() ? FNoteWhileOff : note;
     Backup(chosen, true);
@@ -42,13 +56,21 @@ void THistory::ResumeBackup(const QString& note)
 
 void THistory::AddPending(TPendingChange* change)
 {
-    if (std::ranges::find(FPending, change) == FPending.end())
-        FPending.push_back(change);
+    if (IsPending(change))
+        return;
+    FPending.push_back(change);
+    Notify();
 }
 
 void THistory::RemovePending(TPendingChange* change)
 {
-    std::erase(FPending, change);
+    if (std::erase(FPending, change) > 0)
+        Notify();
+}
+
+bool THistory::IsPending(const TPendingChange* change) const
+{
+    return std::ranges::find(FPending, change) != FPending.end();
 }
 
 void THistory::KeepPending()
@@ -64,6 +86,9 @@ void THistory::KeepPending()
 
 void THistory::Record(const QString& note, TDocumentState state)
 {
+    // The step holds every change on the page, the pending ones too.
+    FPending.clear();
+    FAskedWhileOff = 0;
     FNoteWhileOff.clear();
     FSnapshots.erase(FSnapshots.begin() + (FCurrentID + 1), FSnapshots.end());
     FSnapshots.push_back(std::move(state));
@@ -101,6 +126,8 @@ void THistory::Clear(const QString& BaselineNote)
     const auto done = qScopeGuard([this] { FBusy = false; });
     FSnapshots.clear();
     FCurrentID = -1;
+    FPending.clear();
+    FAskedWhileOff = 0;
     FNoteWhileOff.clear();
     if (FDocument)
         Record(BaselineNote, FDocument->State());

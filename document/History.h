@@ -34,7 +34,9 @@ public:
     // The most snapshots kept: recording one more frees the oldest.
     static constexpr int MaxSnapshots = 20;
 
-    // A change on the page that no step holds yet (what a dialog's controls did at once).
+    // A change on the page that no step holds yet (what a dialog's controls did at once). It
+    // is pending from AddPending until a step holds it: any step recorded (which holds every
+    // change on the page), or its own leaving (RemovePending).
     class TPendingChange {
     public:
         // Records the change as a step of its own, when there is one and snapshots are on.
@@ -58,26 +60,33 @@ public:
     void Backup(const QString& BackupNote, bool forceBackupEnable);
     // Steps back (-1) or forward (+1) and reads that snapshot into the document, with its
     // active tab and that page's view attributes, and marks it modified; the pending changes
-    // are kept as steps first (so a redo then finds nothing after them). Nothing at either
+    // are kept as a step first (so a redo then finds nothing after it). Nothing at either
     // end. Snapshots are off while it reads and on again afterwards. When the snapshot
-    // cannot be read, throws EReadError and changes nothing: the document, the live page,
-    // the view, the position and the modified flag stay as they were.
+    // cannot be read, throws EReadError and changes nothing more: the document, the live
+    // page, the view and the modified flag stay as they were, and so does the position (on
+    // the step that kept the pending changes, if any).
     void Restore(int Direction);
     // Frees all snapshots, then records the baseline (when a document is attached, whether
     // or not snapshots are on); undo and redo are then disabled. Ignored while a Backup or
     // Restore runs.
     void Clear(const QString& BaselineNote = QString());
-    void DisableBackup() { FBackupEnable = false; }
+    // Switching snapshots off begins a batch: nothing was asked for in it yet.
+    void DisableBackup();
     void EnableBackup() { FBackupEnable = true; }
     // Switches snapshots on again after a batch that ends without a step of its own (a line
-    // given only its first point and then left): what changed while they were off is recorded
-    // as one step, under note (or, when it is empty, the note of the last step asked for while
-    // they were off); nothing when nothing changed.
+    // given only its first point and then left): with a note (something was made), or when a
+    // step was asked for while they were off (a dialog closed meanwhile), what changed is
+    // recorded as one step, under note or else the note last asked for; otherwise nothing is
+    // recorded (what else changed meanwhile, a turn of the view, is no step).
     void ResumeBackup(const QString& note);
+    // How many steps were asked for (Backup) while snapshots were off, since they went off or
+    // a step was recorded.
+    int AskedWhileOff() const { return FAskedWhileOff; }
 
     // The pending changes KeepPending asks; each leaves before it goes.
     void AddPending(TPendingChange* change);
     void RemovePending(TPendingChange* change);
+    bool IsPending(const TPendingChange* change) const;
     // Has every pending change record its step (see above). Nothing while a Backup or Restore
     // runs.
     void KeepPending();
@@ -90,7 +99,8 @@ public:
     // The bytes of page text the snapshots hold, each block of bytes counted once however
     // many snapshots (and pages) share it.
     qint64 HeldBytes() const;
-    bool CanUndo() const { return FCurrentID > 0; }
+    // A pending change can be undone: an undo keeps it as a step first.
+    bool CanUndo() const { return FCurrentID > 0 || !FPending.empty(); }
     bool CanRedo() const { return FCurrentID >= 0 && FCurrentID < Count() - 1; }
 
     // Switches snapshots off for its lifetime and on again when it ends, on every path.
@@ -113,7 +123,9 @@ private:
     TDocument* FDocument = nullptr;
     std::deque<TDocumentState> FSnapshots;
     std::vector<TPendingChange*> FPending;
-    // The note of the last step asked for while snapshots were off, since one was recorded.
+    // The steps asked for while snapshots were off and the note of the last, since they went
+    // off or a step was recorded.
+    int FAskedWhileOff = 0;
     QString FNoteWhileOff;
     int FCurrentID = -1;
     bool FBackupEnable = true;

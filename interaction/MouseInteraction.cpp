@@ -137,9 +137,15 @@ bool TMouseInteraction::CancelConstruction()
     TDPoint* first = AddPoint1();
     const bool made = FFirstPointMade;
     StopWaiting();
-    // Whatever else changed while the line waited (a dialog closed meanwhile) stays, as a step
-    // of its own, once the point is gone.
-    const auto resume = qScopeGuard([this] { FHistory.ResumeBackup(QString()); });
+    // Whatever else was asked for while the line waited (a dialog closed meanwhile) stays, as
+    // a step of its own, once the point is gone; nothing else is recorded.
+    const bool askedMeanwhile = FHistory.AskedWhileOff() > FAskedAtFirstClick;
+    const auto resume = qScopeGuard([this, askedMeanwhile] {
+        if (askedMeanwhile)
+            FHistory.ResumeBackup(QString());
+        else
+            FHistory.EnableBackup();
+    });
     if (first && made) {
         // Deleted as the delete command deletes, with whatever was selected (and is still
         // there) selected again.
@@ -307,6 +313,7 @@ void TMouseInteraction::TwoClickConstruction(int x, int y)
         FAddPoint1.Reset(AddPointAt(x, y, false));
         FFirstPointMade = FPage->Count() > before;
         FFirstPointPending = true;
+        FAskedAtFirstClick = FHistory.AskedWhileOff();
         if (!AddPoint1())
             ForgetFirstPoint(); // the eye ray missed the plane: nothing to wait for
         return;

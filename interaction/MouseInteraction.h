@@ -219,6 +219,9 @@ private:
     bool FFirstPointPending = false;
     // The first click of the unfinished line made its first point.
     bool FFirstPointMade = false;
+    // The steps asked for while snapshots were off once its first click was done (the point
+    // it made asks for one): more when the line is left mean a change of something else.
+    int FAskedAtFirstClick = 0;
 
     QPoint FMouseDown;         // the last press
     QPoint FMouseMove;         // the last move

@@ -7,7 +7,10 @@
 //   nothing: Ctrl+Z takes back the teacher's last edit, and the document is not marked
 //   modified;
 // - a line left after its first click (the select tool taken) keeps its point as a step:
-//   Ctrl+Z takes the point back and Ctrl+Shift+Z brings it again.
+//   Ctrl+Z takes the point back and Ctrl+Shift+Z brings it again;
+// - the first change after opening, made in "图片编辑", is undone from the menu while the
+//   dialog is open; a point placed while it is open is a step holding its change, and the
+//   undo after a turn of the view takes back that step.
 // Set KORVEX_SHOTS to a folder to keep the pictures.
 
 #include "AppFixture.h"
@@ -120,8 +123,39 @@ protected:
         return width;
     }
 
+    // Right click on the picture at (300, 200) › "属性": "图片编辑", "水平缩放%" 50 and Tab.
+    void OpenPictureDialogAt50()
+    {
+        PopupItem({330, 220}, "N88");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (Dialog = ShownWindow("ImageEditForm")); }, 3000))
+            << "图片编辑 did not open";
+        auto* scale = Dialog->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"));
+        ASSERT_NE(scale, nullptr);
+        scale->setFocus();
+        scale->selectAll();
+        QTest::keyClicks(scale, QStringLiteral("50"));
+        QTest::keyClick(scale, Qt::Key_Tab);
+        ASSERT_EQ(Img()->Width, 30);
+    }
+    // A drag of the hand tool on empty space: the 3D view turns.
+    void TurnTheView()
+    {
+        const QByteArray before = Page().SavePageToString();
+        Form.HandleViewBtn->click();
+        const QPoint from(700, 500);
+        SendMouseMove(View(), from);
+        QTest::mousePress(&View(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step)
+            SendMouseMove(View(), from + QPoint(-10 * step, -5 * step), Qt::LeftButton);
+        QTest::mouseRelease(&View(), Qt::LeftButton, {}, from + QPoint(-40, -20));
+        Form.HandleViewBtn->click();
+        QCoreApplication::processEvents();
+        ASSERT_NE(Page().SavePageToString(), before) << "the view did not turn";
+    }
+
     QTemporaryDir Dir;
     TSavingForm Form;
+    QPointer<QWidget> Dialog;
 };
 
 } // namespace
@@ -140,17 +174,8 @@ TEST_F(StepsOfWhatChangedWindowTest, UndoAndRedoFromTheMenuWhilePictureEditIsOpe
     const QByteArray withPoint = Page().SavePageToString();
     ASSERT_NEAR(DrawnWidth(QStringLiteral("open_dialog_before")), 60, 3);
 
-    PopupItem({330, 220}, "N88");
-    QPointer<QWidget> dialog;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = ShownWindow("ImageEditForm")); }, 3000))
-        << "图片编辑 did not open";
-    auto* scale = dialog->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"));
-    ASSERT_NE(scale, nullptr);
-    scale->setFocus();
-    scale->selectAll();
-    QTest::keyClicks(scale, QStringLiteral("50"));
-    QTest::keyClick(scale, Qt::Key_Tab);
-    ASSERT_EQ(Img()->Width, 30);
+    OpenPictureDialogAt50();
+    QPointer<QWidget> dialog = Dialog;
     const QByteArray edited = Page().SavePageToString();
 
     MenuItem(QStringLiteral("编辑"), "ID_EDIT_Undo");
@@ -197,21 +222,7 @@ TEST_F(StepsOfWhatChangedWindowTest, ADialogClosedAfterNoChangeRecordsNeitherAPa
         std::function<void()> Before; // what the teacher does before opening the dialog
         int Page;                     // the page shown then
     } cases[] = {
-        {"the view turned with the hand tool",
-         [&] {
-             const QByteArray before = Page().SavePageToString();
-             Form.HandleViewBtn->click();
-             const QPoint from(700, 500);
-             SendMouseMove(View(), from);
-             QTest::mousePress(&View(), Qt::LeftButton, {}, from);
-             for (int step = 1; step <= 4; ++step)
-                 SendMouseMove(View(), from + QPoint(-10 * step, -5 * step), Qt::LeftButton);
-             QTest::mouseRelease(&View(), Qt::LeftButton, {}, from + QPoint(-40, -20));
-             Form.HandleViewBtn->click();
-             QCoreApplication::processEvents();
-             ASSERT_NE(Page().SavePageToString(), before) << "the view did not turn";
-         },
-         1},
+        {"the view turned with the hand tool", [&] { TurnTheView(); }, 1},
         {"the tab 第1页 clicked", [&] { ClickTab(*Form.TabSet1, 0); }, 0},
     };
     for (const auto& c : cases) {
@@ -274,4 +285,45 @@ TEST_F(StepsOfWhatChangedWindowTest, ALineLeftAfterItsFirstClickKeepsItsPointThr
     EXPECT_EQ(Points(), 2) << "Ctrl+Shift+Z did not bring the point back";
     EXPECT_EQ(Page().SavePageToString(), left);
     ViewShot(View(), QStringLiteral("line_left_point_redone"));
+}
+
+// Right after a document was opened, the first change is made in "图片编辑": with the dialog
+// open, 编辑 › 撤消 is enabled and takes it back.
+TEST_F(StepsOfWhatChangedWindowTest, TheFirstChangeAfterOpeningCanBeUndoneWhileItsDialogIsOpen)
+{
+    Page().Add(new TDImg(&Page(), 300, 200, RedAndBluePicture(60, 40)));
+    Page().UpdateProperty();
+    Page().Draw();
+    Form.History().Clear(QStringLiteral("打开文档初始状态"));
+    const QByteArray opened = Page().SavePageToString();
+
+    OpenPictureDialogAt50();
+    MenuItem(QStringLiteral("编辑"), "ID_EDIT_Undo");
+    EXPECT_EQ(Page().SavePageToString(), opened) << "撤消 did not take back the 50 %";
+    EXPECT_NEAR(DrawnWidth(QStringLiteral("first_change_undone")), 60, 3);
+}
+
+// A point placed while "图片编辑" is open is a step that holds the dialog's 50 % too; a turn
+// of the view after it is no step, and 编辑 › 撤消 takes back the point with the 50 %.
+TEST_F(StepsOfWhatChangedWindowTest, AStepTakenWhileTheDialogIsOpenHoldsItsChange)
+{
+    Form.Action("D3zUpN")->trigger();
+    QCoreApplication::processEvents();
+    Page().Add(new TDImg(&Page(), 300, 200, RedAndBluePicture(60, 40)));
+    Page().UpdateProperty();
+    Page().Draw();
+    Form.History().Clear(QStringLiteral("打开文档初始状态"));
+    const QByteArray opened = Page().SavePageToString();
+
+    OpenPictureDialogAt50();
+    Form.PointBtn->click();
+    Click({150, 450});
+    ASSERT_EQ(Points(), 1);
+    Form.SelectBtn->click();
+    const int steps = Form.History().Count();
+    TurnTheView();
+    MenuItem(QStringLiteral("编辑"), "ID_EDIT_Undo");
+    EXPECT_EQ(Points(), 0) << "撤消 did not take back the point";
+    EXPECT_EQ(Form.History().Count(), steps) << "a step of the turn alone";
+    EXPECT_EQ(Img()->Width, 60);
 }

@@ -427,3 +427,51 @@ TEST(KeptChanges, AChangeKeptWhileSnapshotsAreOffIsAStepWhenTheyResume)
     f.W.History.ResumeBackup(QString());
     EXPECT_EQ(f.W.History.Count(), steps + 1) << "nothing changed: no step";
 }
+
+// A step recorded while the dialog is open (a point placed) holds its change too: closing the
+// dialog, or an undo, then records nothing more, though something else changed meanwhile
+// (the view zoomed, which is no step), and the undo takes back that step.
+TEST(KeptChanges, AChangeThatALaterStepHoldsIsPendingNoMore)
+{
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "撤消" : "closed");
+        TLivePage f;
+        const int points = f.W.Page.ObjCount<TDPoint>();
+        TPictureDialog dialog(f.Services);
+        dialog.Show(f.Img);
+        dialog.SetHorizontal(50);
+        f.Add<TDPoint>(6.0, 1.0, 0.0); // a step of its own
+        ASSERT_FALSE(dialog.HasPendingChange());
+        const int steps = f.W.History.Count();
+        const QByteArray before = f.W.Page.SavePageToString();
+        f.W.Page.View().Parts().GLCamera1->FocalLength *= 2;
+        ASSERT_NE(f.W.Page.SavePageToString(), before) << "the zoom changed nothing stored";
+        if (undo) {
+            f.W.History.Restore(-1);
+            EXPECT_EQ(f.W.Page.ObjCount<TDPoint>(), points) << "the undo kept the point";
+        } else {
+            dialog.Close();
+        }
+        EXPECT_EQ(f.W.History.Count(), steps) << "a step of the zoom alone";
+    }
+}
+
+// Right after a document was opened or saved (the history holds its start alone), a change
+// the dialog made is something to undo: 撤消 is enabled, and takes it back.
+TEST(KeptChanges, AChangePendingOnAHistoryJustStartedCanBeUndone)
+{
+    TLivePage f;
+    f.Store();
+    ASSERT_FALSE(f.W.History.CanUndo());
+    const QByteArray before = f.W.Page.SavePageToString();
+    TPictureDialog dialog(f.Services);
+    dialog.Show(f.Img);
+    dialog.SetHorizontal(50);
+    const QByteArray changed = f.W.Page.SavePageToString();
+    EXPECT_TRUE(f.W.History.CanUndo());
+    EXPECT_TRUE(f.W.Ui.CanUndo) << "the window was not told";
+    f.W.History.Restore(-1);
+    EXPECT_EQ(f.W.Page.SavePageToString(), before);
+    f.W.History.Restore(+1);
+    EXPECT_EQ(f.W.Page.SavePageToString(), changed);
+}

@@ -470,6 +470,64 @@ TEST_F(MouseLogicTest, AConstructionLeftAfterItsFirstClickKeepsItsPointAsAStep)
     }
 }
 
+// A turn of the view while a line waits is no step: left (by an undo, another tool or a
+// redo) the line records nothing but what its first click made, and a redo still redoes.
+TEST_F(MouseLogicTest, ALineLeftAfterATurnOfTheViewRecordsNoStepForTheTurn)
+{
+    W.View.D2D3Switch(TD2D3ViewMode::vD3zUp);
+    enum class TLeave { Undo, OtherTool, Redo };
+    const struct {
+        const char* Name;
+        bool OnAPoint; // the first click is on a point that was there
+        TLeave Leave;
+    } cases[] = {
+        {"undo, first click on a point", true, TLeave::Undo},
+        {"undo, first click made a point", false, TLeave::Undo},
+        {"another tool, first click on a point", true, TLeave::OtherTool},
+        {"redo, first click on a point", true, TLeave::Redo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        W.Page.DeleteALL();
+        W.History.Clear();
+        AddPoint(0, 0);
+        W.History.Backup(QStringLiteral("A"), true);
+        if (c.Leave == TLeave::Redo) {
+            AddPoint(2, 2);
+            W.History.Backup(QStringLiteral("B"), true);
+            W.History.Restore(-1);
+        }
+        const int step = W.History.CurrentID();
+        const int count = W.Page.Count();
+        Mouse.SetTools({.Tool = TMouseTool::Line});
+        Click(c.OnAPoint ? Pixel(0, 0) : Pixel(1, 2));
+        ASSERT_TRUE(Mouse.ConstructionWaiting());
+        const QByteArray before = W.Page.SavePageToString();
+        W.View.RotateGlobal(QStringLiteral("左"), 5.0);
+        ASSERT_NE(W.Page.SavePageToString(), before) << "the turn changed nothing stored";
+        switch (c.Leave) {
+        case TLeave::Undo:
+            EXPECT_TRUE(Mouse.CancelConstruction());
+            break;
+        case TLeave::OtherTool:
+            Use(TMouseTool::Select);
+            break;
+        case TLeave::Redo:
+            Mouse.ForgetFirstPoint(); // as 重做 leaves the line first
+            W.History.Restore(+1);
+            break;
+        }
+        EXPECT_TRUE(W.History.BackupEnable());
+        if (c.Leave == TLeave::Redo) {
+            EXPECT_EQ(W.History.CurrentID(), step + 1) << "the redo was lost";
+            EXPECT_EQ(W.Page.Count(), count + 1);
+        } else {
+            EXPECT_EQ(W.History.CurrentID(), step) << "a step of the turn alone";
+            EXPECT_EQ(W.Page.Count(), count);
+        }
+    }
+}
+
 TEST_F(MouseLogicTest, HandlesForgetObjectsOfAnEmptiedPage)
 {
     AddPoint(1, 1);
