@@ -337,7 +337,7 @@ private:
     //
     // Another save's clean-up may take the file between its making and its locking: its lock
     // is then refused, or the file is gone once it is locked, and a new one is made (a file
-    // refused is left to the clean-up that holds it, which removes it). Where no lock can be
+    // refused is removed while its name still names it). Where no lock can be
     // had (the lock fails for another reason, or every try was taken), the file is made again
     // under kUnlockedMark and written without a lock.
     bool MakeTemp()
@@ -354,11 +354,17 @@ private:
                         Fail();
                     return FLockFd >= 0;
                 }
-            } else if (errno != EWOULDBLOCK) {
+            } else {
+                const bool busy = errno == EWOULDBLOCK;
+                // A file whose lock was refused is the save's own as long as its name names
+                // it (a clean-up that holds it finds the name gone and leaves it): it is
+                // removed, so a lock refused again and again leaves nothing behind.
                 if (Names(FTemp, FFd))
                     ::unlink(FTemp.constData());
-                ::close(std::exchange(FFd, -1));
-                break;
+                if (!busy) {
+                    ::close(std::exchange(FFd, -1));
+                    break;
+                }
             }
             ::close(std::exchange(FFd, -1));
         }

@@ -265,7 +265,11 @@ TEST(SaveTogether, WhereLocksFailASaveWritesTheDocumentWholeAndSaysNothing)
     const struct {
         const char* What;
         int Error;
-    } rows[] = {{"ENOLCK", ENOLCK}, {"EOPNOTSUPP", EOPNOTSUPP}, {"EINVAL", EINVAL}};
+    } rows[] = {{"ENOLCK", ENOLCK},
+                {"EOPNOTSUPP", EOPNOTSUPP},
+                {"EINVAL", EINVAL},
+                // Every lock taken by someone else: the files tried are not left behind.
+                {"EWOULDBLOCK", EWOULDBLOCK}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.What);
         QTemporaryDir dir;
