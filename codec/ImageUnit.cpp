@@ -74,17 +74,20 @@ void JpegQuiet(j_common_ptr, int) {}
 // the library reads an end marker instead) is that only when picture data is missing, which
 // the reading itself shows: once the data ended, anything the library works around (a scan
 // that runs into the end, a restart marker missing, a code that does not decode) means that
-// it needed more. An arithmetic-coded scan takes zeros past its data, as it may at its true
-// end, so an arithmetic-coded file whose data ends before its end marker cannot be told from
-// one cut short, and counts as one. A Huffman-coded file whose data ends after its last scan
-// may still lack later scans: AllScansArrived judges that once the scans are read.
+// it needed more. Before that, a scan whose data runs into a marker or misses a restart
+// marker lacks data too (a file cut short and closed again). An arithmetic-coded scan takes
+// zeros past its data, as it may at its true end, so an arithmetic-coded file whose data ends
+// before its end marker cannot be told from one cut short, and counts as one. A Huffman-coded
+// file whose data ends after its last scan may still lack later scans: AllScansArrived
+// judges that once the scans are read.
 void JpegWholeOnly(j_common_ptr cinfo, int level)
 {
     auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
     if (level >= 0)
         return;
     if (cinfo->err->msg_code != JWRN_JPEG_EOF) {
-        if (errors->ended)
+        const int code = cinfo->err->msg_code;
+        if (errors->ended || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC)
             JpegErrorExit(cinfo);
         return;
     }
@@ -103,12 +106,12 @@ void NoteScan(const jpeg_decompress_struct& cinfo, TJpegErrors& errors)
         errors.scanned |= 1u << cinfo.cur_comp_info[i]->component_index;
 }
 
-// Whether every scan the frame needs arrived, in a file whose data ended without its end
-// marker (a file with one says itself where it ends). A sequential frame codes each
-// component in one scan: each must have been read. A progressive frame may end after any
-// scan, each adding to what the scans before it gave, so without its end marker it is whole
-// only when nothing more could follow: every coefficient of every component has all its bits.
-// (The scans read ran to their end: a scan cut short fails while it is read.)
+// Whether every scan the frame needs arrived. A sequential frame codes each component in one
+// scan: each must have been read, with its end marker or without. A progressive frame may end
+// after any scan, each adding to what the scans before it gave, so with its end marker it is
+// whole, and without it only when nothing more could follow: every coefficient of every
+// component has all its bits. (The scans read ran to their end: a scan cut short fails while
+// it is read.)
 bool AllScansArrived(const jpeg_decompress_struct& cinfo, const TJpegErrors& errors)
 {
     if (!cinfo.progressive_mode)
@@ -278,7 +281,8 @@ bool ReadJpegPixels(TJpegReader& r, QImage& image)
     }
     // (A file of several scans read them all before its first row; a file of one, whose data
     // may end only now, codes every component in it.)
-    if (r.errors.whole && r.errors.ended && !AllScansArrived(r.cinfo, r.errors)) {
+    if (r.errors.whole && (r.errors.ended || !r.cinfo.progressive_mode) &&
+        !AllScansArrived(r.cinfo, r.errors)) {
         SayCutShort(reinterpret_cast<j_common_ptr>(&r.cinfo));
         return false;
     }
@@ -286,15 +290,16 @@ bool ReadJpegPixels(TJpegReader& r, QImage& image)
     return true;
 }
 
-void CheckDecodeMemory(const TJpegReader& r)
+void CheckDecodeMemory(const TJpegReader& r, qsizetype jpegBytes)
 {
-    if (r.coefficientBytes <= MaxCoefficientBytes)
+    const qint64 budget = CoefficientBudget(jpegBytes);
+    if (r.coefficientBytes <= budget)
         return;
     throw EPictureError("the picture of " + std::to_string(r.cinfo.image_width) + " x " +
                         std::to_string(r.cinfo.image_height) +
                         " pixels is stored in several scans, and reading them takes " +
                         std::to_string(r.coefficientBytes >> 20) + " MB, more than " +
-                        std::to_string(MaxCoefficientBytes >> 20) + " MB");
+                        std::to_string(budget >> 20) + " MB");
 }
 
 void CheckPictureSize(qint64 width, qint64 height)
@@ -352,7 +357,7 @@ QImage Decode(const QByteArray& jpeg, int eighths, qint64 stream, bool whole = f
     CheckPictureSize(reader.cinfo.image_width, reader.cinfo.image_height);
     if (stream >= 0)
         AdmitScale({int(reader.cinfo.image_width), int(reader.cinfo.image_height)}, stream, 8, 8);
-    CheckDecodeMemory(reader);
+    CheckDecodeMemory(reader, jpeg.size());
     if (!ScaleTo(reader, eighths))
         Fail(reader.errors);
     QImage image(int(reader.cinfo.output_width), int(reader.cinfo.output_height),
@@ -657,8 +662,18 @@ std::optional<QImage> TImgStr::LoadPictureFromFile(const QString& FileName)
     return std::nullopt; // .wmf, .emf and every other ending
 }
 
+namespace {
+
+// Larger than any photo: what a file of the JPEG pixels of the largest picture takes.
+constexpr qint64 kMaxJpegBytes = qint64(MaxPictureSide) * MaxPictureSide;
+const char* const kJpegTooLarge = "the file is larger than a picture may be";
+
+} // namespace
+
 QByteArray TImgStr::JpegToStr(const QByteArray& jpeg, QSize* size)
 {
+    if (jpeg.size() > kMaxJpegBytes)
+        throw EPictureError(kJpegTooLarge);
     const QSize full = HeaderSize(jpeg, true);
     QByteArray text = CompressString(Base64Lines(jpeg));
     // Refused for the budgets of its text as a read of the text refuses it (its coded pixels,
@@ -675,13 +690,12 @@ QByteArray TImgStr::JpegToStr(const QByteArray& jpeg, QSize* size)
 
 QByteArray TImgStr::JpegFileToStr(const QString& FileName, QSize* size)
 {
-    // Larger than any photo: what a file of the JPEG pixels of the largest picture takes.
-    constexpr qint64 kMaxFileBytes = qint64(MaxPictureSide) * MaxPictureSide;
     const QFileInfo info(FileName);
     if (!info.isFile())
         throw EPictureError("no such file");
-    if (info.size() > kMaxFileBytes)
-        throw EPictureError("the file is larger than a picture may be");
+    // Not read at all.
+    if (info.size() > kMaxJpegBytes)
+        throw EPictureError(kJpegTooLarge);
     return JpegToStr(ReadFile(FileName), size);
 }
 

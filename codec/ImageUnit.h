@@ -51,8 +51,17 @@ constexpr int MaxDecodedSide = 4096;
 // The most memory the coefficients of a JPEG picture of several scans (a progressive one, or
 // one of a scan for each component) may take: the library holds those of its whole picture
 // until its last scan is read, at whatever scale it decodes (two bytes a coefficient, three
-// to six bytes a pixel). A photo of 40 million pixels takes about 130 MB.
-constexpr qint64 MaxCoefficientBytes = qint64(256) * 1024 * 1024;
+// to six bytes a pixel: a photo of 48 million pixels takes 144 MB with its colours at half
+// resolution, 288 MB with them whole). CoefficientFactor bytes for each byte of the JPEG file
+// image, at least CoefficientFloor and at most CoefficientCeiling: a photo stores a byte for
+// a few of its coefficients, a file made to claim a large picture few.
+constexpr qint64 CoefficientFloor = qint64(256) * 1024 * 1024;
+constexpr qint64 CoefficientCeiling = qint64(384) * 1024 * 1024;
+constexpr qint64 CoefficientFactor = 64;
+constexpr qint64 CoefficientBudget(qint64 jpegBytes)
+{
+    return std::clamp(CoefficientFactor * jpegBytes, CoefficientFloor, CoefficientCeiling);
+}
 // The size libjpeg decodes a picture of the size to at eighths / 8 (rounded up), and its
 // pixels.
 QSize ScaledSize(QSize full, int eighths);
@@ -217,7 +226,7 @@ public:
     // subsampling), so its thin lines keep their colour.
     static QByteArray EncodeJpeg(const QImage& pic);
     // The picture of a JPEG file image as 24-bit RGB, at eighths / 8 of its size (ScaledSize).
-    // Throws EPictureError, also for a picture whose scans take more than MaxCoefficientBytes.
+    // Throws EPictureError, also for a picture whose scans take more than its CoefficientBudget.
     static QImage DecodeJpeg(const QByteArray& jpeg, int eighths = 8);
     // The size of the picture a JPEG file image holds, from its header. Throws EPictureError
     // when it has none, or a picture larger than MaxPictureSide.

@@ -158,21 +158,24 @@ QImage ShrinkPicture(const QImage& picture)
     return shrinker.Image();
 }
 
-QImage ReadWholeWithQt(QImageReader& reader)
+QImage ReadWholeWithQt(QImageReader& reader, qint64 held)
 {
-    reader.setAllocationLimit(int(MaxWholeReadBytes >> 20));
     if (const QSize size = reader.size(); size.isValid()) {
         CheckSize(size);
         // Reckoned at 32 bits a pixel whatever the file holds, as Qt's own limit reckons a
         // picture of grey or of a palette (it refuses one beyond it without saying why).
-        const qint64 bytes = qint64(size.width()) * size.height() * 4;
+        const qint64 bytes = qint64(size.width()) * size.height() * 4 + held;
         constexpr qint64 kMB = 1024 * 1024;
         if (bytes > MaxWholeReadBytes)
             Refuse("the picture of " + SizeText(size) + " takes " +
                    std::to_string((bytes + kMB - 1) / kMB) + " MB to read, more than " +
                    std::to_string(MaxWholeReadBytes / kMB) + " MB");
     }
+    // Qt's limit is the program's: it is raised for this read only.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(int(MaxWholeReadBytes >> 20));
     QImage image = reader.read();
+    QImageReader::setAllocationLimit(limit);
     if (image.isNull())
         Refuse(reader.errorString().toStdString());
     return image;
@@ -188,7 +191,8 @@ TShrunkPicture ReadShrunkPicture(const QByteArray& bytes)
         CheckSize(size);
         CheckCodedPixels(size, bytes.size());
     }
-    const QImage whole = ReadWholeWithQt(reader);
+    // The bytes are held while the picture is read.
+    const QImage whole = ReadWholeWithQt(reader, bytes.size());
     CheckCodedPixels(whole.size(), bytes.size());
     return {ShrinkPicture(whole), whole.size()};
 }

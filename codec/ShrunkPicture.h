@@ -43,9 +43,12 @@ struct TShrunkPicture {
 // decoded: at most MaxPictureSide a side, and its pixels within CodedPixelBudget of its bytes
 // (the work of decoding; a picture file image squeezed far beyond what pictures pack to is
 // refused, EPictureBeyondBudget). It is read whole by Qt, and refused when that takes more
-// than MaxWholeReadBytes. Throws EPictureError when it is refused, damaged or cut short.
+// than MaxWholeReadBytes with its bytes. Throws EPictureError when it is refused, damaged or cut
+// short.
 TShrunkPicture ReadShrunkPicture(const QByteArray& bytes);
 
-// Reads the picture of the reader whole: at most MaxPictureSide a side and MaxWholeReadBytes
-// decoded (Qt's own limit would refuse an 8000 x 6000 photo). Throws EPictureError.
-QImage ReadWholeWithQt(QImageReader& reader);
+// Reads the picture of the reader whole: at most MaxPictureSide a side, and MaxWholeReadBytes
+// decoded together with the bytes held besides (held: the file image read from, when it is
+// in memory). Qt's own limit, which would refuse an 8000 x 6000 photo, is raised to it for
+// the read. Throws EPictureError.
+QImage ReadWholeWithQt(QImageReader& reader, qint64 held = 0);

@@ -42,6 +42,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 
 #include <pugixml.hpp>
@@ -683,39 +684,34 @@ struct TClipboardPicture {
     TShrunkPicture Picture;
 };
 
-// The picture the clipboard offers: the first picture file image it holds (a PNG, a JPEG, ...)
-// that reads, read under the rules of a picture file (a JPEG as "插入图片" reads one, any
-// other kind shrunk while it is read: ReadShrunkPicture); an image alone (this program's own,
-// "复制区域") when it offers no picture file image; none when it offers neither. Throws
-// EPictureError when it offers picture file images of which none reads (damaged, cut short,
-// larger than MaxPictureSide, beyond their budgets), with the first one's reason.
+// The picture the clipboard offers: the first picture file image it holds in a kind Qt reads
+// (a PNG, a JPEG, ...; the program offering it lists its best first), read under the rules
+// of a picture file (a JPEG as "插入图片" reads one, any other kind shrunk once it is read:
+// ReadShrunkPicture); an image alone (this program's own, "复制区域") when it offers no
+// picture file image; none when it offers neither. Throws EPictureError when that first
+// picture file image does not read (damaged, cut short, larger than MaxPictureSide, beyond
+// its budgets): the others offered are the same picture in other forms (an icon of it, a
+// bitmap of it), never taken in its place.
 std::optional<TClipboardPicture> ClipboardPicture()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
     if (!mime)
         return std::nullopt;
-    std::optional<EPictureError> unread;
+    const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
     for (const QString& format : mime->formats()) {
-        if (!format.startsWith(QStringLiteral("image/")))
+        if (!format.startsWith(QStringLiteral("image/")) || !readable.contains(format.toLatin1()))
             continue;
         const QByteArray bytes = mime->data(format);
         if (bytes.isEmpty())
             continue;
-        try {
-            TClipboardPicture picture;
-            if (IsJpegImage(bytes))
-                picture.JpegText = TImgStr::JpegToStr(bytes, &picture.Picture.Full);
-            else
-                picture.Picture = ReadShrunkPicture(bytes);
-            return picture;
-        } catch (const EPictureError& e) {
-            if (!unread)
-                unread = e;
-        }
+        TClipboardPicture picture;
+        if (IsJpegImage(bytes))
+            picture.JpegText = TImgStr::JpegToStr(bytes, &picture.Picture.Full);
+        else
+            picture.Picture = ReadShrunkPicture(bytes);
+        return picture;
     }
-    if (unread)
-        throw *unread;
     if (mime->hasImage())
         if (const QImage image = qvariant_cast<QImage>(mime->imageData()); !image.isNull())
             return TClipboardPicture{{}, InHand(image)};

@@ -85,7 +85,7 @@ void CopyNClick(TCommandContext& context);
 TShapeObj* AddPicture(TCommandContext& context, const QImage& image, int left, int top);
 // "粘贴": the clipboard's picture at the last mouse-down, read under the rules of a picture
 // file ("插入图片" and a read): a JPEG file image kept as its own bytes and refused when cut
-// short, any other kind shrunk while it is read, each checked against its budget from its
+// short, any other kind shrunk once it is read, each checked against its budget from its
 // header before it is decoded. One that does not read pastes nothing and an error box says
 // "无法粘贴：" and why; nothing when the clipboard holds no picture.
 void PasteNClick(TCommandContext& context);

@@ -336,7 +336,8 @@ TEST_F(ClipboardTeachersPicturesWindowTest, APastedPngOfAWorksheetStaysDrawnThro
 namespace {
 
 // A picture of 16384 x 16384 pixels in bands of 256 rows, blue and orange by turns: an image
-// of one bit a pixel, as a program copies a large scan of a drawing.
+// of one bit a pixel, put on the clipboard as an image in hand (as this program's own
+// "复制区域" puts one).
 QImage Bands()
 {
     QImage bands(16384, 16384, QImage::Format_Mono);

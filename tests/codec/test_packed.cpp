@@ -320,8 +320,8 @@ TEST(PictureText, DamagedPicturesFailCleanly)
 
 // A picture of several scans is held as the coefficients of its whole picture until its last
 // scan is read, whatever the scale it is decoded at: one whose coefficients take more than
-// MaxCoefficientBytes is refused from its header, before anything is decoded, and one within
-// them decodes. (Small files whose headers claim the size.)
+// its CoefficientBudget is refused from its header, before anything is decoded, and one
+// within it decodes. (Small files whose headers claim the size.)
 TEST(PictureText, APictureOfSeveralScansIsRefusedWhenItsCoefficientsTakeTooMuch)
 {
     const auto claiming = [](int side, bool progressive) {
@@ -347,6 +347,15 @@ TEST(PictureText, APictureOfSeveralScansIsRefusedWhenItsCoefficientsTakeTooMuch)
     } catch (const EPictureError& e) {
         EXPECT_STREQ(e.what(), "the picture of 16384 x 16384 pixels is stored in several scans, "
                                "and reading them takes 512 MB, more than 256 MB");
+    }
+    // A file of many bytes (a photo stores a byte for every few coefficients) may take more,
+    // up to a ceiling.
+    try {
+        TImgStr::DecodeJpeg(claiming(16384, true) + QByteArray(8 << 20, '\0'), 1);
+        ADD_FAILURE() << "decoded";
+    } catch (const EPictureError& e) {
+        EXPECT_STREQ(e.what(), "the picture of 16384 x 16384 pixels is stored in several scans, "
+                               "and reading them takes 512 MB, more than 384 MB");
     }
     EXPECT_EQ(TImgStr::DecodeJpeg(claiming(4096, true), 1).size(), QSize(512, 512));
     EXPECT_EQ(TImgStr::DecodeJpeg(claiming(16384, false), 1).size(), QSize(2048, 2048))

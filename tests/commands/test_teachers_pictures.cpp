@@ -602,6 +602,49 @@ TEST(TeachersPictures, AJpegFileIsTakenWhenEveryScanArrivedByInsertAndPasteAlike
         }
     }
 
+    // Cut short and closed again with an end marker: the scan cut runs into it, or (a file of
+    // a sequential scan for each component) a component has no scan. Refused, by 插入图片 and
+    // 粘贴 alike. A progressive file may end after any of its scans: closed before its last,
+    // it is a whole file of fewer scans.
+    for (const auto& kind : kinds) {
+        const QByteArray whole = ColourJpeg(kind.configure);
+        const bool progressive = kind.scans == 10;
+        const struct {
+            const char* what;
+            QByteArray bytes;
+            bool taken;
+        } closed[] = {
+            {"cut at half and closed", whole.left(whole.size() / 2) + "\xFF\xD9", false},
+            {"cut before its last scan and closed", whole.left(lastScan(whole)) + "\xFF\xD9",
+             progressive},
+        };
+        for (const auto& cut : closed) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + cut.what);
+            const QString name = dir.filePath(QStringLiteral("照片.jpg"));
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(cut.bytes);
+            file.close();
+            THeadlessCommands inserted;
+            inserted.Dialogs.PictureNames = {name};
+            N6Click(inserted.Context);
+            THeadlessCommands pasted;
+            Offer("image/jpeg", cut.bytes);
+            PasteNClick(pasted.Context);
+            EXPECT_EQ(inserted.W.Page.Count(), cut.taken ? 1 : 0);
+            EXPECT_EQ(pasted.W.Page.Count(), cut.taken ? 1 : 0);
+            if (cut.taken)
+                continue;
+            ASSERT_EQ(inserted.W.Ui.Messages.size(), 1);
+            EXPECT_TRUE(inserted.W.Ui.Messages[0].startsWith(
+                PictureLoadErrorText(name, QStringLiteral("JPEG: "))))
+                << inserted.W.Ui.Messages[0].toStdString();
+            ASSERT_EQ(pasted.W.Ui.ErrorBoxes.size(), 1);
+            EXPECT_TRUE(pasted.W.Ui.ErrorBoxes[0].startsWith(QStringLiteral("无法粘贴：JPEG: ")))
+                << pasted.W.Ui.ErrorBoxes[0].toStdString();
+        }
+    }
+
     // An arithmetic-coded scan takes zeros past its data as it may at its true end: a file of
     // them is whole only with its end marker.
     const QByteArray arithmetic = ColourJpeg([](jpeg_compress_struct& c) { c.arith_code = TRUE; });
@@ -722,6 +765,38 @@ TEST(TeachersPictures, APictureOfManyPixelsOnTheClipboardPastesAsAReadDrawsItOrS
          {},
          0,
          QStringLiteral("无法粘贴：the picture of 16384 x 4100 pixels takes 257 MB to read, more "
+                        "than 256 MB")},
+        // Another program offers its picture in several forms, its best first: when that
+        // does not read, a smaller form of it (an icon, a bitmap) is not taken instead.
+        {"that PNG offered first, a small bitmap after it",
+         [&] {
+             auto* mime = new QMimeData;
+             mime->setData(QStringLiteral("image/png"), flatGrey(16384, 4100, 8));
+             QImage small(256, 64, QImage::Format_RGB32);
+             small.fill(Qt::darkGreen);
+             QByteArray bmp;
+             QBuffer buffer(&bmp);
+             buffer.open(QIODevice::WriteOnly);
+             small.save(&buffer, "BMP");
+             mime->setData(QStringLiteral("image/bmp"), bmp);
+             QGuiApplication::clipboard()->setMimeData(mime);
+         },
+         {},
+         {},
+         0,
+         QStringLiteral("无法粘贴：the picture of 16384 x 4100 pixels takes 257 MB")},
+        // Its bytes are held while it is read: with them, more than a picture read whole may
+        // take.
+        {"a bitmap of 8192 x 6000 pixels",
+         [] {
+             QByteArray bmp = BitmapHeader(8192, 6000);
+             bmp.append(QByteArray(qsizetype(8192) * 3 * 6000, '\x5A'));
+             Offer("image/bmp", bmp);
+         },
+         {},
+         {},
+         0,
+         QStringLiteral("无法粘贴：the picture of 8192 x 6000 pixels takes 329 MB to read, more "
                         "than 256 MB")},
     };
     for (const auto& p : cases) {
