@@ -11,10 +11,10 @@
 // - 3: the same JPEG inserted from its file;
 // - 4: a worksheet of 8000 x 6000 pixels offered as image/png, as another program copies it;
 // - 5: a progressive JPEG of 9000 x 9000 pixels of noise (its coefficients, held whole until
-//   its last scan, take 243 MB, within the 256 MB a picture of several scans may take)
-//   offered as image/jpeg;
-// - 6: a bitmap of 8192 x 8192 pixels (read whole by Qt, the 256 MB a picture read whole may
-//   take) offered as image/bmp.
+//   its last scan, take 243 MB, within what a picture of several scans may take) offered as
+//   image/jpeg;
+// - 6: a bitmap of 6400 x 4800 pixels (read whole by Qt: its pixels and its bytes, held
+//   meanwhile, take 216 MB of the 256 MB a picture read whole may take) offered as image/bmp.
 
 #include "codec/PictureStore.h"
 #include "commands/EditCommands.h"
@@ -105,7 +105,7 @@ QByteArray ProgressiveNoiseJpeg()
 
 QByteArray LargeBitmap()
 {
-    QImage image(8192, 8192, QImage::Format_RGB888);
+    QImage image(6400, 4800, QImage::Format_RGB888);
     image.fill(qRgb(200, 120, 40));
     QByteArray bmp;
     QBuffer buffer(&bmp);
