@@ -232,7 +232,8 @@ BENCHMARK(BM_DeleteFirstOfLongTexts)
     ->Arg(5000);
 
 // The argument is the number of texts. One iteration changes one word in every text (the
-// same word, back and forth) and records the snapshot.
+// same word, back and forth) and records the snapshot; forty of them, so that the history
+// holds its twenty snapshots and frees the oldest, as in a long lesson.
 void BM_ChangeAllLongTexts(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -260,7 +261,7 @@ void BM_ChangeAllLongTexts(benchmark::State& state)
 }
 BENCHMARK(BM_ChangeAllLongTexts)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(6)
+    ->Iterations(40)
     ->Arg(1000)
     ->Arg(5000);
 
