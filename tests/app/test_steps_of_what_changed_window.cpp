@@ -123,6 +123,16 @@ protected:
         return width;
     }
 
+    // A picture of 60 x 40 pixels at (300, 200) on a page as a document just opened has it (the
+    // history holding its start alone); the page text.
+    QByteArray AddPictureAsOpened()
+    {
+        Page().Add(new TDImg(&Page(), 300, 200, RedAndBluePicture(60, 40)));
+        Page().UpdateProperty();
+        Page().Draw();
+        Form.History().Clear(QStringLiteral("打开文档初始状态"));
+        return Page().SavePageToString();
+    }
     // Right click on the picture at (300, 200) › "属性": "图片编辑", "水平缩放%" 50 and Tab.
     void OpenPictureDialogAt50()
     {
@@ -291,12 +301,7 @@ TEST_F(StepsOfWhatChangedWindowTest, ALineLeftAfterItsFirstClickKeepsItsPointThr
 // open, 编辑 › 撤消 is enabled and takes it back.
 TEST_F(StepsOfWhatChangedWindowTest, TheFirstChangeAfterOpeningCanBeUndoneWhileItsDialogIsOpen)
 {
-    Page().Add(new TDImg(&Page(), 300, 200, RedAndBluePicture(60, 40)));
-    Page().UpdateProperty();
-    Page().Draw();
-    Form.History().Clear(QStringLiteral("打开文档初始状态"));
-    const QByteArray opened = Page().SavePageToString();
-
+    const QByteArray opened = AddPictureAsOpened();
     OpenPictureDialogAt50();
     MenuItem(QStringLiteral("编辑"), "ID_EDIT_Undo");
     EXPECT_EQ(Page().SavePageToString(), opened) << "撤消 did not take back the 50 %";
@@ -309,12 +314,7 @@ TEST_F(StepsOfWhatChangedWindowTest, AStepTakenWhileTheDialogIsOpenHoldsItsChang
 {
     Form.Action("D3zUpN")->trigger();
     QCoreApplication::processEvents();
-    Page().Add(new TDImg(&Page(), 300, 200, RedAndBluePicture(60, 40)));
-    Page().UpdateProperty();
-    Page().Draw();
-    Form.History().Clear(QStringLiteral("打开文档初始状态"));
-    const QByteArray opened = Page().SavePageToString();
-
+    AddPictureAsOpened();
     OpenPictureDialogAt50();
     Form.PointBtn->click();
     Click({150, 450});

@@ -113,6 +113,19 @@ protected:
         EXPECT_GT(next.Dark, 300) << "the second row of words";
     }
     std::vector<const TDImg*> Pictures() { return AllOf<const TDImg>(Form.Page()); }
+    // Ctrl+S (the save dialog answered with name), 新建, Ctrl+O of that file: the page has the
+    // pictures again.
+    void SaveNewAndReopen(const QString& name, std::size_t pictures)
+    {
+        Form.SaveName = Dir.filePath(name);
+        Key(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
+        Trigger("ID_FILE_NEW");
+        ASSERT_EQ(Form.Page().Count(), 0);
+        Form.OpenName = Form.SaveName;
+        Key(Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(Pictures().size(), pictures);
+    }
 
     QTemporaryDir Dir;
     TAnsweringForm Form;
@@ -149,14 +162,7 @@ TEST_F(TeachersPicturesWindowTest, AnInsertedWorksheetStaysDrawnThroughUndoRedoC
         EXPECT_EQ(picture->Picture().size(), QSize(4000, 3000));
 
     // Saved, a new lesson, and opened again.
-    Form.SaveName = Dir.filePath(QStringLiteral("练习.kvx"));
-    Key(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
-    Trigger("ID_FILE_NEW");
-    ASSERT_EQ(Form.Page().Count(), 0);
-    Form.OpenName = Form.SaveName;
-    Key(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(Pictures().size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(SaveNewAndReopen(QStringLiteral("练习.kvx"), 2));
     ExpectWorksheet("worksheet-reopened");
 }
 
@@ -321,14 +327,7 @@ TEST_F(ClipboardTeachersPicturesWindowTest, APastedPngOfAWorksheetStaysDrawnThro
     ASSERT_EQ(Form.Page().Count(), 2);
     ExpectWorksheet("png-pasted-redone");
 
-    Form.SaveName = Dir.filePath(QStringLiteral("粘贴.kvx"));
-    Key(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
-    Trigger("ID_FILE_NEW");
-    ASSERT_EQ(Form.Page().Count(), 0);
-    Form.OpenName = Form.SaveName;
-    Key(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(Pictures().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(SaveNewAndReopen(QStringLiteral("粘贴.kvx"), 1));
     ExpectWorksheet("png-pasted-reopened");
     QApplication::clipboard()->clear();
 }
@@ -389,14 +388,7 @@ TEST_F(ClipboardTeachersPicturesWindowTest, APastedPictureOfManyPixelsIsDrawnAnd
     };
     expectBands("picture-of-many-pixels-pasted");
 
-    Form.SaveName = Dir.filePath(QStringLiteral("粘贴.kvx"));
-    Key(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
-    Trigger("ID_FILE_NEW");
-    ASSERT_EQ(Form.Page().Count(), 0);
-    Form.OpenName = Form.SaveName;
-    Key(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(Pictures().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(SaveNewAndReopen(QStringLiteral("粘贴.kvx"), 1));
     expectBands("picture-of-many-pixels-reopened");
     QApplication::clipboard()->clear();
 }
@@ -445,14 +437,7 @@ TEST_F(ClipboardTeachersPicturesWindowTest, AJpegPastedIsRefusedCutShortAndDrawn
     };
     expectWords("jpeg-without-end-marker-pasted");
 
-    Form.SaveName = Dir.filePath(QStringLiteral("粘贴.kvx"));
-    Key(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
-    Trigger("ID_FILE_NEW");
-    ASSERT_EQ(Form.Page().Count(), 0);
-    Form.OpenName = Form.SaveName;
-    Key(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(Pictures().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(SaveNewAndReopen(QStringLiteral("粘贴.kvx"), 1));
     expectWords("jpeg-without-end-marker-reopened");
     QApplication::clipboard()->clear();
 }
@@ -516,14 +501,7 @@ TEST_F(ClipboardTeachersPicturesWindowTest,
     ASSERT_FALSE(insides[0].intersects(insides[1]));
     const QImage shrunk = View("worksheets-shrunk");
 
-    Form.SaveName = Dir.filePath(QStringLiteral("练习.kvx"));
-    Key(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(MessageBoxTexts().isEmpty()) << MessageBoxTexts().join('\n').toStdString();
-    Trigger("ID_FILE_NEW");
-    ASSERT_TRUE(Pictures().empty());
-    Form.OpenName = Form.SaveName;
-    Key(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(Pictures().size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(SaveNewAndReopen(QStringLiteral("练习.kvx"), 2));
     const QImage reopened = View("worksheets-shrunk-reopened");
     for (const QRect& inside : insides) {
         SCOPED_TRACE(testing::Message() << "at " << inside.left() << ", " << inside.top());
