@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -473,10 +474,12 @@ TEST_F(ClipboardTeachersPicturesWindowTest,
         QTest::keyClicks(dialog->SpinEdit1, QStringLiteral("9"));
         QCoreApplication::processEvents();
         ASSERT_EQ(dialog->SpinEdit2->value(), 9);
+        // 确定 may delete the view: it is watched through a guarded pointer from here on.
+        const QPointer<TPictureDialogView> watched(dialog);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BitBtnOk")),
                           Qt::LeftButton);
         QCoreApplication::processEvents();
-        ASSERT_FALSE(dialog->isVisible());
+        ASSERT_TRUE(!watched || !watched->isVisible());
     };
     shrinkAt({200, 150});
     // The other still covers the view beyond the first.
