@@ -107,6 +107,6 @@ void TAminateDialog::Finish(const QString& note)
     page.UpdateProperty();
     page.Draw();
     page.MarkModified();
-    Services().History().Backup(note, true);
+    RecordCommit(note);
     Close();
 }

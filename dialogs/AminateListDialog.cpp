@@ -441,6 +441,7 @@ bool TAminateGlobalDialog::Commit()
     QString verb = QStringLiteral("修改");
     TDAminateGlobal* animation = AminateGlobal();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         if (!animation) {
             animation = new TDAminateGlobal(&page);
@@ -458,7 +459,7 @@ bool TAminateGlobalDialog::Commit()
         animation->Draw();
         page.MarkModified();
     }
-    history.Backup(verb + QStringLiteral("全局动画") + animation->Text(), true);
+    RecordCommit(verb + QStringLiteral("全局动画") + animation->Text());
     Close();
     return true;
 }

@@ -234,6 +234,7 @@ bool TAminateColorDialog::Commit()
     QString verb = QStringLiteral("修改");
     TDAminateColor* animation = AminateColor();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         if (!animation) {
             animation = new TDAminateColor(&page, ctrl);
@@ -427,6 +428,7 @@ void TAminateMoveDialog::BindCopies()
     const std::vector<TShapeObj*> objects = page->Objects();
     THistory& history = Services().History();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         page->ClearCloneObjRefer();
         for (TShapeObj* obj : objects) {
@@ -441,7 +443,7 @@ void TAminateMoveDialog::BindCopies()
         }
         page->Draw();
     }
-    history.Backup(QStringLiteral("副本绑定"), true);
+    RecordCommit(QStringLiteral("副本绑定"));
     Bind();
 }
 
@@ -526,6 +528,7 @@ bool TAminateMoveDialog::Commit()
     QString verb = QStringLiteral("修改");
     TDAminateMove* animation = AminateMove();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         if (!animation) {
             animation = new TDAminateMove(&page, dx, dy, dz);
@@ -681,6 +684,7 @@ bool TAminateVisibleDialog::Commit()
     QString verb = QStringLiteral("修改");
     TDAminateVisible* animation = AminateVisible();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         if (!animation) {
             animation = new TDAminateVisible(&page);

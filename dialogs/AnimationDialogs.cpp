@@ -249,7 +249,7 @@ bool TAminateRotateDialog::Commit()
     }
     // The page's own snapshot of a new object, taken once its fields are set.
     if (created)
-        history.Backup(rotate->AddNote(), true);
+        RecordCommit(rotate->AddNote());
     Close();
     return true;
 }
@@ -353,7 +353,7 @@ bool TAminateRotateCubeDialog::Commit()
         cube->Draw();
     }
     if (created)
-        history.Backup(cube->AddNote(), true);
+        RecordCommit(cube->AddNote());
     Close();
     return true;
 }
@@ -446,6 +446,7 @@ bool TAminateTraceDialog::Commit()
     TDAminateTrace* trace = Edited();
     const QString verb = trace ? QStringLiteral("修改") : QStringLiteral("添加");
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         if (!trace) {
             trace = new TDAminateTrace(&page, path);
@@ -462,7 +463,7 @@ bool TAminateTraceDialog::Commit()
         trace->UpdateProperty();
         trace->Draw();
     }
-    history.Backup(verb + QStringLiteral("轨迹动画") + trace->Text(), true);
+    RecordCommit(verb + QStringLiteral("轨迹动画") + trace->Text());
     Close();
     return true;
 }
@@ -521,10 +522,10 @@ bool TEditAminateDialog::Commit()
         return false;
     }
     TDAminateCtrl* ctrl = AminateCtrl();
+    BeginCommit();
     ctrl->MinValue = *min;
     ctrl->MaxValue = *max;
-    Services().History().Backup(
-        QStringLiteral("设定") + ctrl->Text() + QStringLiteral("的循环区间"), true);
+    RecordCommit(QStringLiteral("设定") + ctrl->Text() + QStringLiteral("的循环区间"));
     Close();
     return true;
 }

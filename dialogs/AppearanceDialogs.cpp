@@ -147,11 +147,12 @@ bool TTraceDialog::Commit()
 {
     THistory& history = Services().History();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         if (!Apply())
             return false;
     }
-    history.Backup(KeptNote(), true);
+    RecordCommit(KeptNote());
     Close();
     return true;
 }
@@ -287,7 +288,7 @@ void TPlaneDialog::Commit()
 {
     // A step for what the controls changed, and only then.
     if (Refresh() && HasPendingChange())
-        Services().History().Backup(KeptNote(), true);
+        RecordCommit(KeptNote());
     Close();
 }
 

@@ -286,6 +286,8 @@ bool TCircleDialog::Commit(bool close)
             return false;
 
     TPage& page = *Page();
+    if (close)
+        BeginCommit();
     circle->PointCountAuto = s.PointCountAuto;
     circle->PointCount = *count;
     circle->StarAngStr = s.EditStarAng->Text;
@@ -320,12 +322,13 @@ bool TCircleDialog::Commit(bool close)
         break;
     }
     // "应用" records no undo step; the change is to save all the same, and closing the dialog
-    // keeps it as a step.
-    ChangedAtOnce();
+    // keeps it as a step. "确定" records its step when it or an earlier "应用" changed the page.
+    if (!close)
+        ChangedAtOnce();
     page.UpdateProperty();
     page.Draw();
     if (close) {
-        Services().History().Backup(KeptNote(), true);
+        RecordCommit(KeptNote());
         Close();
     }
     return true;

@@ -377,6 +377,7 @@ bool TCurveDialog::CommitCaculate()
     }
     THistory& history = Services().History();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         if (!value) {
             value = new TDCaculate(&page, name, formu, State.Digit);
@@ -388,7 +389,7 @@ bool TCurveDialog::CommitCaculate()
         value->SetDigit(State.Digit);
         page.UpdateProperty();
     }
-    history.Backup(QStringLiteral("添加计算表达式") + formu, true);
+    RecordCommit(QStringLiteral("添加计算表达式") + formu);
     Close();
     return true;
 }
@@ -467,6 +468,7 @@ bool TCurveDialog::CommitCurve()
     const QString expression = implicit ? State.EditFxy->Text : State.Edity->Text;
     THistory& history = Services().History();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         if (!curve) {
             curve = implicit ? new TD2Edge(&page, expression) : new TD2Curve(&page, expression);
@@ -501,7 +503,7 @@ bool TCurveDialog::CommitCurve()
         page.UpdateProperty();
         page.Draw();
     }
-    history.Backup(QStringLiteral("添加曲线") + State.Editx->Text, true);
+    RecordCommit(QStringLiteral("添加曲线") + State.Editx->Text);
     Close();
     return true;
 }

@@ -51,6 +51,23 @@ void TDialogPresenter::KeepChange()
         history.Backup(note, false);
 }
 
+void TDialogPresenter::BeginCommit()
+{
+    if (TPage* page = Page())
+        FBeforeCommit = Services().History().BeforeCommit(*page);
+}
+
+void TDialogPresenter::RecordCommit(const QString& note)
+{
+    THistory& history = Services().History();
+    TPage* page = Page();
+    if (FBeforeCommit && page)
+        history.RecordCommit(note, *page, *FBeforeCommit);
+    else
+        history.Backup(note, true);
+    FBeforeCommit.reset();
+}
+
 std::optional<double> TDialogPresenter::ParseFloat(const QString& text) const
 {
     bool ok = false;

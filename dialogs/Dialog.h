@@ -105,6 +105,11 @@ protected:
     // a redo or a deletion taken while the dialog is open (THistory::KeepPending), which
     // records it as a step of its own first.
     void ChangedAtOnce();
+    // The step of a commit ("确定"): BeginCommit before the commit changes the page,
+    // RecordCommit after it. The step is recorded only when the commit or a control changed
+    // the page (THistory::RecordCommit); without BeginCommit it is recorded in any case.
+    void BeginCommit();
+    void RecordCommit(const QString& note);
 
 private:
     void KeepChange() override;
@@ -113,4 +118,6 @@ private:
     bool FClosed = false;
     // It was made pending once (the history may still list it).
     bool FWatched = false;
+    // The page as the running commit found it (BeginCommit).
+    std::optional<THistory::TBeforeCommit> FBeforeCommit;
 };

@@ -70,6 +70,7 @@ bool TIntervalDialog::Commit()
     THistory& history = Services().History();
     TDInEqu* mark = Mark();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         if (!mark) {
             mark = new TDInEqu(&page);
@@ -91,7 +92,7 @@ bool TIntervalDialog::Commit()
         page.UpdateProperty();
         page.Draw();
     }
-    history.Backup(QStringLiteral("修改区间") + mark->Text(), true);
+    RecordCommit(QStringLiteral("修改区间") + mark->Text());
     Close();
     return true;
 }
@@ -257,6 +258,7 @@ bool TComputedPointDialog::Commit()
     THistory& history = Services().History();
     TDPointCaculate* point = Point();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         if (!point) {
             point = new TDPointCaculate(&page);
@@ -269,7 +271,7 @@ bool TComputedPointDialog::Commit()
         point->zFormu = State.Editz->Text;
         page.Draw();
     }
-    history.Backup(QStringLiteral("添加动态点") + point->Text(), true);
+    RecordCommit(QStringLiteral("添加动态点") + point->Text());
     Close();
     return true;
 }

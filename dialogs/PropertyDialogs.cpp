@@ -87,6 +87,7 @@ bool TPointDialog::Commit()
     }
     THistory& history = Services().History();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         point->SetText(s.EditText);
         if (position)
@@ -98,7 +99,7 @@ bool TPointDialog::Commit()
         point->UpdateProperty();
         Page()->Draw();
     }
-    history.Backup(KeptNote(), true);
+    RecordCommit(KeptNote());
     Close();
     return true;
 }
@@ -181,6 +182,7 @@ bool TLabelDialog::Commit()
     TShapeObj* parent = Labelled();
     THistory& history = Services().History();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         parent->SetDisplayText(State.EditText);
         parent->SetShowText(State.CheckBox1);
@@ -190,7 +192,7 @@ bool TLabelDialog::Commit()
         label->UpdateProperty();
         label->Draw();
     }
-    history.Backup(KeptNote(), true);
+    RecordCommit(KeptNote());
     Close();
     return true;
 }
@@ -239,13 +241,14 @@ bool TMeasureDialog::Commit()
     }
     THistory& history = Services().History();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         measure->ShowVarName = State.CheckBox1;
         measure->VarName = name;
         measure->SetDigit(std::clamp(State.SpinEdit1, 0, MaxDigits));
         Page()->Draw();
     }
-    history.Backup(QStringLiteral("修改变量") + name, true);
+    RecordCommit(QStringLiteral("修改变量") + name);
     Close();
     return true;
 }
@@ -290,6 +293,7 @@ bool TAngLabDialog::Commit()
     TDAngLab* mark = AngLab();
     THistory& history = Services().History();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         mark->ShowLab = State.CheckBox2;
         mark->BrushStyle = State.CheckBox1 ? TBrushStyle::bsSolid : TBrushStyle::bsClear;
@@ -297,7 +301,7 @@ bool TAngLabDialog::Commit()
         mark->ZhiJiao = State.CheckBox3;
         mark->UpdateProperty();
     }
-    history.Backup(QStringLiteral("修改角标签") + State.Edit1, true);
+    RecordCommit(QStringLiteral("修改角标签") + State.Edit1);
     Close();
     return true;
 }
@@ -386,6 +390,7 @@ bool TSpringDialog::Commit()
         return false;
     THistory& history = Services().History();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         spring->SetCircleCount(*count);
         spring->HeadL = *head;
@@ -393,7 +398,7 @@ bool TSpringDialog::Commit()
         spring->R = *radius;
         spring->Draw();
     }
-    history.Backup(KeptNote(), true);
+    RecordCommit(KeptNote());
     Close();
     return true;
 }

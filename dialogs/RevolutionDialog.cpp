@@ -174,6 +174,7 @@ bool TRevolutionDialog::Commit()
     TDLine* axis = Resolve(RotateAxis);
     QString verb = QStringLiteral("编辑");
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         TDRotateCubeByPoints* newByPoints = nullptr;
         if (!solid) {
@@ -206,7 +207,7 @@ bool TRevolutionDialog::Commit()
         page.UpdateProperty();
         page.Draw();
     }
-    history.Backup(verb + QStringLiteral("旋转体") + solid->Text(), true);
+    RecordCommit(verb + QStringLiteral("旋转体") + solid->Text());
     Close();
     return true;
 }

@@ -195,6 +195,7 @@ bool TSolidDialog::Commit()
     if (!z)
         return false;
 
+    BeginCommit();
     const auto f = [&](std::size_t i) { return float(sizes[i]); };
     switch (State.Kind) {
     case TSolidKind::Cube: {
@@ -231,8 +232,8 @@ bool TSolidDialog::Commit()
                               float(State.ZoomZ / 100.0)));
     solid->SetRefer(State.Absolute ? nullptr : point);
     solid->SetPosition(State.Absolute ? solid->dPosition : point->Position() + solid->dPosition);
-    ChangedAtOnce();
     solid->Draw();
-    Close(); // the undo step, with the turn and tilt
+    RecordCommit(KeptNote()); // with the turn and tilt
+    Close();
     return true;
 }

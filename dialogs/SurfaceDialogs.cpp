@@ -152,6 +152,7 @@ bool TIntegralRegionDialog::Commit()
     TDPlaneJiFen* region = Region();
     QString verb = QStringLiteral("编辑");
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         if (!region) {
             region = new TDPlaneJiFen(&page);
@@ -171,7 +172,7 @@ bool TIntegralRegionDialog::Commit()
         page.UpdateProperty();
         page.Draw();
     }
-    history.Backup(verb + QStringLiteral("积分区域") + region->Text(), true);
+    RecordCommit(verb + QStringLiteral("积分区域") + region->Text());
     Close();
     return true;
 }
@@ -265,6 +266,7 @@ bool TRuledSurfaceDialog::Commit()
     TDPlaneCurve* surface = Surface();
     QString verb = QStringLiteral("编辑");
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         if (!surface) {
             surface = new TDPlaneCurve(&page);
@@ -279,7 +281,7 @@ bool TRuledSurfaceDialog::Commit()
         surface->UpdateProperty();
         page.Draw();
     }
-    history.Backup(verb + QStringLiteral("曲面") + surface->Text(), true);
+    RecordCommit(verb + QStringLiteral("曲面") + surface->Text());
     Close();
     return true;
 }

@@ -99,6 +99,7 @@ void TTextDialog::Ok()
     if (!obj || typeid(*obj) == typeid(TDText)) {
         THistory& history = Services().History();
         {
+            BeginCommit();
             THistory::TSuspend suspend(history);
             if (obj) {
                 static_cast<TDText*>(obj)->SetLines(State.Lines);
@@ -110,7 +111,7 @@ void TTextDialog::Ok()
             obj->SetFont(State.Font);
             obj->UpdateProperty();
         }
-        history.Backup(QStringLiteral("添加文本") + State.Lines.value(0), true);
+        RecordCommit(QStringLiteral("添加文本") + State.Lines.value(0));
     } else {
         if (auto* plane = dynamic_cast<TDPlaneDrawer*>(obj))
             plane->SetLabText(memo);

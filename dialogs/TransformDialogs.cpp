@@ -341,7 +341,7 @@ bool TMoveDialog::DoAddRotateTranslateDynamic()
     }
     // Nothing copied is nothing to undo.
     if (added > 0)
-        history.Backup(QStringLiteral("添加") + FAddMode, true);
+        RecordCommit(QStringLiteral("添加") + FAddMode);
     return true;
 }
 
@@ -369,7 +369,7 @@ bool TMoveDialog::DoAddRotateTranslateFree()
         page.Draw();
     }
     if (added > 0)
-        history.Backup(QStringLiteral("添加") + FAddMode, true);
+        RecordCommit(QStringLiteral("添加") + FAddMode);
     return true;
 }
 
@@ -391,6 +391,7 @@ bool TMoveDialog::DoEditRotateTraslate()
     }
     THistory& history = Services().History();
     {
+        BeginCommit();
         THistory::TSuspend suspend(history);
         if (State.Tab == TMoveTab::Vector) {
             point->SetVector1(VectorA());
@@ -405,7 +406,7 @@ bool TMoveDialog::DoEditRotateTraslate()
         page.UpdateProperty();
         page.Draw();
     }
-    history.Backup(QStringLiteral("添加") + FAddMode, true);
+    RecordCommit(QStringLiteral("添加") + FAddMode);
     Close();
     return true;
 }
@@ -514,6 +515,6 @@ bool TRotateDialog::Commit()
         page.Draw();
     }
     if (added > 0)
-        history.Backup(QStringLiteral("添加旋转（缩放）对象"), true);
+        RecordCommit(QStringLiteral("添加旋转（缩放）对象"));
     return true;
 }

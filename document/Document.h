@@ -54,8 +54,12 @@ struct TDocumentState {
     // The same pages (names and texts) in the same order, the same one active.
     friend bool operator==(const TDocumentState& a, const TDocumentState& b)
     {
-        return a.ActivePage == b.ActivePage &&
-               std::equal(a.Pages.begin(), a.Pages.end(), b.Pages.begin(), b.Pages.end(),
+        return a.ActivePage == b.ActivePage && SamePages(a, b);
+    }
+    // The same pages (names and texts) in the same order, whichever is active.
+    static bool SamePages(const TDocumentState& a, const TDocumentState& b)
+    {
+        return std::equal(a.Pages.begin(), a.Pages.end(), b.Pages.begin(), b.Pages.end(),
                           [](const TPageTab& x, const TPageTab& y) {
                               return x.PageName == y.PageName && x.PageXMLString == y.PageXMLString;
                           });

@@ -1,5 +1,6 @@
 #include "document/History.h"
 
+#include "model/Page.h"
 #include "model/UiServices.h"
 
 #include <QScopeGuard>
@@ -27,8 +28,10 @@ void THistory::Backup(const QString& BackupNote, bool forceBackupEnable)
     const auto done = qScopeGuard([this] { FBusy = false; });
     TDocumentState state = FDocument->State();
     // A step that changed nothing is none: undo would seem to do nothing, and the redo
-    // steps and the oldest steps it would push out stay.
-    if (FCurrentID >= 0 && FCurrentID < Count() && state == FSnapshots[std::size_t(FCurrentID)])
+    // steps and the oldest steps it would push out stay. Another page shown is no change
+    // either (the tabs clicked before a command that then changed nothing).
+    if (FCurrentID >= 0 && FCurrentID < Count() &&
+        TDocumentState::SamePages(state, FSnapshots[std::size_t(FCurrentID)]))
         return;
     FDocument->Modified = true;
     Record(BackupNote, std::move(state));
@@ -41,6 +44,22 @@ void THistory::DisableBackup()
         FNoteWhileOff.clear();
     }
     FBackupEnable = false;
+}
+
+THistory::TBeforeCommit THistory::BeforeCommit(TPage& page) const
+{
+    return {page.SavePageToXmlBytes(), page.Modified, FDocument && FDocument->Modified};
+}
+
+void THistory::RecordCommit(const QString& note, TPage& page, const TBeforeCommit& before)
+{
+    if (FPending.empty() && page.SavePageToXmlBytes() == before.PageText) {
+        page.Modified = before.PageModified;
+        if (FDocument)
+            FDocument->Modified = before.DocumentModified;
+        return;
+    }
+    Backup(note, true);
 }
 
 void THistory::ResumeBackup(const QString& note)

@@ -91,6 +91,20 @@ public:
     // runs.
     void KeepPending();
 
+    // The page's text and the modified flags as a commit of a dialog found them, taken
+    // before it changes the page (BeforeCommit). RecordCommit then records the commit's
+    // step (switching snapshots on, as Backup(note, true)) only when the page's text differs
+    // from that or a change is pending: a commit that changed nothing ("确定" on fields as
+    // they were loaded) records no step, whatever else changed before it (a page switch, a
+    // turn of the view), and leaves the page and the document marked as they were.
+    struct TBeforeCommit {
+        QByteArray PageText;
+        bool PageModified = false;
+        bool DocumentModified = false;
+    };
+    TBeforeCommit BeforeCommit(TPage& page) const;
+    void RecordCommit(const QString& note, TPage& page, const TBeforeCommit& before);
+
     bool BackupEnable() const { return FBackupEnable; }
     // Index of the snapshot matching the current state; -1 when there is none.
     int CurrentID() const { return FCurrentID; }

@@ -3,9 +3,9 @@
 // - 编辑 › 撤消 taken from the main window while "图片编辑" is open after "水平缩放%" 50: the
 //   dialog closes, the picture is back at its size and the point placed before it stays;
 //   编辑 › 重做 gives the 50 % back;
-// - a page switch or a turn of the view, then "编辑点" opened and closed with Esc, records
-//   nothing: Ctrl+Z takes back the teacher's last edit, and the document is not marked
-//   modified;
+// - a page switch or a turn of the view, then "编辑点" opened and closed with Esc or with
+//   "确定" and nothing changed, records nothing: Ctrl+Z takes back the teacher's last edit, and the
+//   document is not marked modified;
 // - a line left after its first click (the select tool taken) keeps its point as a step:
 //   Ctrl+Z takes the point back and Ctrl+Shift+Z brings it again;
 // - the first change after opening, made in "图片编辑", is undone from the menu while the
@@ -235,46 +235,50 @@ TEST_F(StepsOfWhatChangedWindowTest, ADialogClosedAfterNoChangeRecordsNeitherAPa
         {"the view turned with the hand tool", [&] { TurnTheView(); }, 1},
         {"the tab 第1页 clicked", [&] { ClickTab(*Form.TabSet1, 0); }, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Key(Qt::Key_S, Qt::ControlModifier);
-        ASSERT_FALSE(Form.Document().Modified) << "Ctrl+S did not save";
-        const int steps = Form.History().Count();
-        c.Before();
-        ASSERT_EQ(Form.TabSet1->currentIndex(), c.Page);
-        const bool modified = Form.Document().Modified;
+    for (const auto& c : cases)
+        for (const Qt::Key closeKey : {Qt::Key_Escape, Qt::Key_Return}) {
+            SCOPED_TRACE(c.Name);
+            SCOPED_TRACE(closeKey == Qt::Key_Escape ? "closed with Esc"
+                                                    : "closed with Enter (确定)");
+            Key(Qt::Key_S, Qt::ControlModifier);
+            ASSERT_FALSE(Form.Document().Modified) << "Ctrl+S did not save";
+            const int steps = Form.History().Count();
+            c.Before();
+            ASSERT_EQ(Form.TabSet1->currentIndex(), c.Page);
+            const bool modified = Form.Document().Modified;
 
-        const TVector4f point = Page().HasObj<TDPoint>(1, false)->Position();
-        const QPoint at = ViewPixel(Form, point.x(), point.y(), point.z());
-        // Right click › "属性": "编辑点", closed with Esc.
-        bool escaped = false;
-        PopupItem(at, "N114", [&] {
-            QPointer<QWidget> dialog;
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] {
-                    dialog = ShownWindow("EditPointForm");
-                    return dialog && dialog->isActiveWindow();
-                },
-                3000))
-                << "编辑点 did not open with the keyboard";
-            if (dialog) {
-                QWidget* focus = dialog->focusWidget();
-                QTest::keyClick(focus ? focus : dialog.data(), Qt::Key_Escape);
-            }
-            escaped = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return escaped; }, 6000));
-        CloseDialogsOver(Form);
-        EXPECT_EQ(Form.History().Count(), steps) << "the dialog recorded a step";
-        EXPECT_EQ(Form.Document().Modified, modified) << "the dialog marked the document";
+            const TVector4f point = Page().HasObj<TDPoint>(1, false)->Position();
+            const QPoint at = ViewPixel(Form, point.x(), point.y(), point.z());
+            // Right click › "属性": "编辑点", closed with Esc or with Enter (确定), nothing
+            // changed.
+            bool escaped = false;
+            PopupItem(at, "N114", [&, closeKey] {
+                QPointer<QWidget> dialog;
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        dialog = ShownWindow("EditPointForm");
+                        return dialog && dialog->isActiveWindow();
+                    },
+                    3000))
+                    << "编辑点 did not open with the keyboard";
+                if (dialog) {
+                    QWidget* focus = dialog->focusWidget();
+                    QTest::keyClick(focus ? focus : dialog.data(), closeKey);
+                }
+                escaped = true;
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return escaped; }, 6000));
+            CloseDialogsOver(Form);
+            EXPECT_EQ(Form.History().Count(), steps) << "the dialog recorded a step";
+            EXPECT_EQ(Form.Document().Modified, modified) << "the dialog marked the document";
 
-        // Ctrl+Z takes back the point on 第2页, the last thing the teacher did.
-        Key(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(Form.TabSet1->currentIndex(), 1);
-        EXPECT_EQ(Points(), 0) << "Ctrl+Z did not take back the teacher's last edit";
-        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(Points(), 1);
-    }
+            // Ctrl+Z takes back the point on 第2页, the last thing the teacher did.
+            Key(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(Form.TabSet1->currentIndex(), 1);
+            EXPECT_EQ(Points(), 0) << "Ctrl+Z did not take back the teacher's last edit";
+            Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(Points(), 1);
+        }
 }
 
 TEST_F(StepsOfWhatChangedWindowTest, ALineLeftAfterItsFirstClickKeepsItsPointThroughUndoAndRedo)

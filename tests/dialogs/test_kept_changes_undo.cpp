@@ -5,7 +5,8 @@
 // dialog without "确定" (Esc or the close box, which close the presenter with the window, or
 // "取消") keeps what they did, as one undo step of its own: undo gives back the page as it
 // was before the dialog, redo the page as the dialog left it. "确定" is still one step,
-// however the window closes after it, and a dialog closed after no change records none.
+// however the window closes after it, and a dialog closed after no change records none,
+// with "确定" too: a turn of the view before it is no step of the dialog's.
 
 #include "dialogs/AppearanceDialogs.h"
 #include "dialogs/CircleDialog.h"
@@ -269,6 +270,25 @@ TEST(KeptChanges, OkIsOneStepAndClosingAfterNoChangeIsNone)
             EXPECT_EQ(f.W.History.Count(), steps);
             EXPECT_EQ(f.W.Page.SavePageToString(), before);
             EXPECT_FALSE(f.W.Doc.Modified);
+        }
+        {
+            // The view turned before the dialog opened: "确定" on its fields as loaded holds
+            // no step for the turn, and marks nothing.
+            SCOPED_TRACE("no change, 确定 after a turn of the view");
+            TLivePage f;
+            f.W.Doc.Modified = false;
+            f.W.Page.Modified = false;
+            f.W.Page.xyzView = TVector4f(-4, -9, -7, 0);
+            auto dialog = c.Open(f);
+            const QByteArray before = f.W.Page.SavePageToString();
+            const int steps = f.W.History.Count();
+            dialog->Ok();
+            EXPECT_TRUE(dialog->Presenter().Closed());
+            dialog->Presenter().Close();
+            EXPECT_EQ(f.W.History.Count(), steps) << "a step of nothing the dialog did";
+            EXPECT_EQ(f.W.Page.SavePageToString(), before);
+            EXPECT_FALSE(f.W.Doc.Modified);
+            EXPECT_FALSE(f.W.Page.Modified);
         }
     }
 }

@@ -451,3 +451,22 @@ TEST_F(HistoryTest, AStepThatChangedNothingIsNotStored)
     EXPECT_FALSE(W.Doc.Modified);
     EXPECT_EQ(Undos(), 2) << "the steps before are all still there";
 }
+
+// Another page shown, then a command that changed nothing (a deletion with nothing
+// selected): no step, so an undo takes back the last change made, not the tab.
+TEST_F(HistoryTest, AnotherPageShownIsNoStep)
+{
+    W.Doc.PageOrder().Add(QStringLiteral("第2页"));
+    W.Doc.SwitchPage(1);
+    AddPoint(W, 1);
+    const int count = W.History.Count();
+    W.Doc.SwitchPage(0);
+    W.Doc.Modified = false;
+    W.History.Backup(QStringLiteral("删除选中对象"), true);
+    EXPECT_EQ(W.History.Count(), count);
+    EXPECT_FALSE(W.Doc.Modified);
+    W.History.Restore(-1);
+    EXPECT_EQ(W.History.CurrentID(), count - 2);
+    W.Doc.SwitchPage(1);
+    EXPECT_EQ(W.Page.Count(), 0) << "the undo took back the tab instead of the point";
+}
