@@ -229,6 +229,8 @@ bool TAminateRotateDialog::Commit()
     THistory& history = Services().History();
     TDAminateRotate* rotate = Edited();
     const bool created = !rotate;
+    if (!created)
+        BeginCommit();
     {
         THistory::TSuspend suspend(history);
         if (!rotate) {
@@ -247,9 +249,12 @@ bool TAminateRotateDialog::Commit()
         rotate->UpdateProperty();
         rotate->Draw();
     }
-    // The page's own snapshot of a new object, taken once its fields are set.
+    // The page's own snapshot of a new object, taken once its fields are set; an edit is
+    // a change to save.
     if (created)
         RecordCommit(rotate->AddNote());
+    else
+        MarkModifiedIfChanged();
     Close();
     return true;
 }
@@ -334,6 +339,8 @@ bool TAminateRotateCubeDialog::Commit()
     THistory& history = Services().History();
     TDAminateRotateCube* cube = Edited();
     const bool created = !cube;
+    if (!created)
+        BeginCommit();
     {
         THistory::TSuspend suspend(history);
         if (!cube) {
@@ -354,6 +361,8 @@ bool TAminateRotateCubeDialog::Commit()
     }
     if (created)
         RecordCommit(cube->AddNote());
+    else
+        MarkModifiedIfChanged();
     Close();
     return true;
 }

@@ -83,6 +83,7 @@ void TTraceDialog::EditTrace(TDTrace* trace)
     s.ColorBox1 = trace->PenColor();
     // A line without an end colour shows black; the line keeps its -1 until a commit.
     s.ColorBox2 = trace->EndPenColor == -1 ? clBlack : trace->EndPenColor;
+    FShownEndColor = s.ColorBox2;
     s.ComboBoxPenWidth = FloatToText(trace->PenWidth());
     const TPenStyle style = trace->PenStyle();
     s.ComboBox1 = style == TPenStyle::psDash || style == TPenStyle::psDot ? kDashed : kSolid;
@@ -111,7 +112,7 @@ TDTextOnObj* TTraceDialog::LabelToEdit() const
     return trace ? trace->LabObj() : nullptr;
 }
 
-bool TTraceDialog::Apply()
+bool TTraceDialog::Apply(bool atOnce)
 {
     TPage* page = Page();
     if (Closed() || !page)
@@ -120,26 +121,33 @@ bool TTraceDialog::Apply()
     const std::optional<double> width = ParseFloat(s.ComboBoxPenWidth);
     if (!width)
         return false;
+    if (atOnce)
+        BeginCommit();
     const TPenStyle style = s.ComboBox1 == kDashed ? TPenStyle::psDash : TPenStyle::psSolid;
+    // An object without an end colour (-1) keeps none unless another colour was chosen.
+    const auto endColour = [&](TColor now) {
+        return now == -1 && s.ColorBox2 == FShownEndColor ? now : s.ColorBox2;
+    };
     for (TShapeObj* obj : page->Objects()) {
         if (!obj->Selected())
             continue;
         if (auto* trace = dynamic_cast<TDTrace*>(obj)) {
             trace->singleColor = s.RadioButton1;
-            trace->EndPenColor = s.ColorBox2;
+            trace->EndPenColor = endColour(trace->EndPenColor);
             if (auto* line = dynamic_cast<TDLine*>(trace))
                 line->SetLineType(s.ComboBox2);
         } else if (auto* plane = dynamic_cast<TDPlaneDrawer*>(obj)) {
             plane->singleColor = s.RadioButton1;
-            plane->EndPenColor = s.ColorBox2;
+            plane->EndPenColor = endColour(plane->EndPenColor);
         }
         obj->SetPenWidth(*width);
         obj->SetPenStyle(style);
         obj->SetPenColor(s.ColorBox1);
-        ChangedAtOnce();
     }
     page->UpdateProperty();
     page->Draw();
+    if (atOnce)
+        ChangedAtOnceIfChanged();
     return true;
 }
 
@@ -149,7 +157,7 @@ bool TTraceDialog::Commit()
     {
         BeginCommit();
         THistory::TSuspend suspend(history);
-        if (!Apply())
+        if (!Apply(false))
             return false;
     }
     RecordCommit(KeptNote());

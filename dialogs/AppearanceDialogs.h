@@ -51,9 +51,10 @@ public:
     void SetShowMask(bool show);
     // The label "编辑标签" opens the label dialog on; null when there is none.
     TDTextOnObj* LabelToEdit() const;
-    // "应用": the style to every selected object; no snapshot. False when the width is
-    // no number (nothing changed).
-    bool Apply();
+    // "应用": the style to every selected object; no snapshot (the change is pending when
+    // it changed anything). False when the width is no number (nothing changed). An object
+    // without an end colour keeps none while the end colour shown is not changed.
+    bool Apply() { return Apply(true); }
     // "确定": Apply, then the snapshot "修改线条", and the dialog closes.
     bool Commit();
     void Cancel() { Close(); }
@@ -66,7 +67,11 @@ protected:
     QString KeptNote() const override;
 
 private:
+    bool Apply(bool atOnce);
+
     TShapeRef<TDTrace> FTrace;
+    // The end colour the dialog showed when it opened.
+    TColor FShownEndColor = clBlack;
 };
 
 // --- the plane dialog

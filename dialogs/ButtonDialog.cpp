@@ -116,6 +116,8 @@ bool TButtonDialog::Commit()
     const bool create = !button;
     if (create)
         button = new TDButtonValue(&page);
+    else
+        BeginCommit();
     button->AminateSetValue = State.AminateSetValue;
     button->Value = *value;
     button->SetDisplayText(State.EditCaption);
@@ -127,7 +129,7 @@ bool TButtonDialog::Commit()
         button->UpdateFont();
         page.Add(button);
     } else {
-        page.MarkModified();
+        MarkModifiedIfChanged();
     }
     page.UpdateProperty();
     page.Draw();

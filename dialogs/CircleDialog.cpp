@@ -66,6 +66,7 @@ void TCircleDialog::ShowCircle(TDCircle* circle)
         s.xDir = Rounded(d.x());
         s.yDir = Rounded(d.y());
         s.zDir = Rounded(d.z());
+        FShownDir[0] = s.xDir, FShownDir[1] = s.yDir, FShownDir[2] = s.zDir;
         ShowNormalSources();
         const TShapeObj* up = Resolve(c1->VectorUp);
         s.UpText = up ? up->Text() : QString();
@@ -286,8 +287,7 @@ bool TCircleDialog::Commit(bool close)
             return false;
 
     TPage& page = *Page();
-    if (close)
-        BeginCommit();
+    BeginCommit();
     circle->PointCountAuto = s.PointCountAuto;
     circle->PointCount = *count;
     circle->StarAngStr = s.EditStarAng->Text;
@@ -303,8 +303,12 @@ bool TCircleDialog::Commit(bool close)
         }
         circle->CenterAngStr = s.EditCenterAng->Text;
         if (c1) {
+            // The normal as shown is rounded: it is set only when it is typed anew (or was
+            // bound to a line until now).
+            const bool typed = s.xDir != FShownDir[0] || s.yDir != FShownDir[1] ||
+                               s.zDir != FShownDir[2] || c1->DirectionIsLine;
             c1->DirectionIsLine = s.NormalIsLine;
-            if (!s.NormalIsLine)
+            if (!s.NormalIsLine && typed)
                 c1->SetDirection(TVector4f(normal.toVector3D().normalized(), 0));
         }
         break;
@@ -321,15 +325,16 @@ bool TCircleDialog::Commit(bool close)
             circle->CenterAngStr = s.EditCenterAng->Text;
         break;
     }
-    // "应用" records no undo step; the change is to save all the same, and closing the dialog
-    // keeps it as a step. "确定" records its step when it or an earlier "应用" changed the page.
-    if (!close)
-        ChangedAtOnce();
     page.UpdateProperty();
     page.Draw();
+    // "应用" records no undo step; what it changed is to save all the same, and closing the
+    // dialog keeps it as a step. "确定" records its step when it or an earlier "应用" changed
+    // the page.
     if (close) {
         RecordCommit(KeptNote());
         Close();
+    } else {
+        ChangedAtOnceIfChanged();
     }
     return true;
 }

@@ -85,4 +85,6 @@ protected:
 private:
     void ShowNormalSources();
     TShapeRef<TDCircle> FCircle;
+    // The normal's fields as shown (rounded): the stored normal stays unless they change.
+    QString FShownDir[3];
 };

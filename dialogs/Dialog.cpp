@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <utility>
 
 TDialogPresenter::~TDialogPresenter()
 {
@@ -61,11 +62,30 @@ void TDialogPresenter::RecordCommit(const QString& note)
 {
     THistory& history = Services().History();
     TPage* page = Page();
-    if (FBeforeCommit && page)
-        history.RecordCommit(note, *page, *FBeforeCommit);
-    else
-        history.Backup(note, true);
-    FBeforeCommit.reset();
+    const std::optional<THistory::TBeforeCommit> before = std::exchange(FBeforeCommit, {});
+    // Nothing changed, by the commit or by the dialog's controls before it (another dialog's
+    // change stays pending until that dialog closes).
+    if (before && page && !HasPendingChange() && history.Unchanged(*page, *before))
+        return;
+    // While snapshots are off (a line waiting for its second point) the step is asked for,
+    // and the step that ends the wait holds it (THistory::ResumeBackup).
+    history.Backup(note, false);
+}
+
+void TDialogPresenter::ChangedAtOnceIfChanged()
+{
+    TPage* page = Page();
+    const std::optional<THistory::TBeforeCommit> before = std::exchange(FBeforeCommit, {});
+    if (!page || !before || !Services().History().Unchanged(*page, *before))
+        ChangedAtOnce();
+}
+
+void TDialogPresenter::MarkModifiedIfChanged()
+{
+    TPage* page = Page();
+    const std::optional<THistory::TBeforeCommit> before = std::exchange(FBeforeCommit, {});
+    if (page && (!before || !Services().History().Unchanged(*page, *before)))
+        page->MarkModified();
 }
 
 std::optional<double> TDialogPresenter::ParseFloat(const QString& text) const

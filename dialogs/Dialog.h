@@ -106,10 +106,19 @@ protected:
     // records it as a step of its own first.
     void ChangedAtOnce();
     // The step of a commit ("确定"): BeginCommit before the commit changes the page,
-    // RecordCommit after it. The step is recorded only when the commit or a control changed
-    // the page (THistory::RecordCommit); without BeginCommit it is recorded in any case.
+    // RecordCommit after it. The step is recorded only when the commit or one of the dialog's
+    // controls changed the page; without BeginCommit it is recorded in any case. While
+    // snapshots are off (a line waiting for its second point) the step that ends the wait
+    // holds it.
     void BeginCommit();
     void RecordCommit(const QString& note);
+    // For a control that applies several fields at once ("应用"): after BeginCommit, the
+    // change is pending (ChangedAtOnce) when the page changed, and nothing is marked when
+    // it did not.
+    void ChangedAtOnceIfChanged();
+    // For an edit that records no step: after BeginCommit, the page and the document are
+    // marked modified when the page changed, and left as they were when it did not.
+    void MarkModifiedIfChanged();
 
 private:
     void KeepChange() override;

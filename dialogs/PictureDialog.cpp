@@ -137,7 +137,7 @@ void TPictureDialog::Ok()
 {
     // A step for what the controls changed, and only then.
     if (Img() && HasPendingChange())
-        Services().History().Backup(KeptNote(), true);
+        RecordCommit(KeptNote());
     Close();
 }
 

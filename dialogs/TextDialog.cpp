@@ -113,6 +113,7 @@ void TTextDialog::Ok()
         }
         RecordCommit(QStringLiteral("添加文本") + State.Lines.value(0));
     } else {
+        BeginCommit();
         if (auto* plane = dynamic_cast<TDPlaneDrawer*>(obj))
             plane->SetLabText(memo);
         else if (auto* button = dynamic_cast<TDButtonVisible*>(obj)) {
@@ -122,8 +123,8 @@ void TTextDialog::Ok()
         }
         obj->SetFont(State.Font);
         obj->UpdateProperty();
+        MarkModifiedIfChanged();
     }
-    page->MarkModified();
     page->Draw();
     Close();
 }

@@ -122,6 +122,8 @@ bool TVarDialog::Commit()
     const bool create = !var;
     if (create)
         var = new TDVar(&page, ctrl, name);
+    else
+        BeginCommit();
     var->VarName = name;
     var->MinValue = *minValue;
     var->MaxValue = *maxValue;
@@ -133,7 +135,7 @@ bool TVarDialog::Commit()
         var->SetText(QStringLiteral("变量") + name);
         page.Add(var);
     } else {
-        page.MarkModified();
+        MarkModifiedIfChanged();
     }
     page.UpdateProperty();
     page.Draw();

@@ -51,15 +51,14 @@ THistory::TBeforeCommit THistory::BeforeCommit(TPage& page) const
     return {page.SavePageToXmlBytes(), page.Modified, FDocument && FDocument->Modified};
 }
 
-void THistory::RecordCommit(const QString& note, TPage& page, const TBeforeCommit& before)
+bool THistory::Unchanged(TPage& page, const TBeforeCommit& before)
 {
-    if (FPending.empty() && page.SavePageToXmlBytes() == before.PageText) {
-        page.Modified = before.PageModified;
-        if (FDocument)
-            FDocument->Modified = before.DocumentModified;
-        return;
-    }
-    Backup(note, true);
+    if (page.SavePageToXmlBytes() != before.PageText)
+        return false;
+    page.Modified = before.PageModified;
+    if (FDocument)
+        FDocument->Modified = before.DocumentModified;
+    return true;
 }
 
 void THistory::ResumeBackup(const QString& note)

@@ -92,18 +92,19 @@ public:
     void KeepPending();
 
     // The page's text and the modified flags as a commit of a dialog found them, taken
-    // before it changes the page (BeforeCommit). RecordCommit then records the commit's
-    // step (switching snapshots on, as Backup(note, true)) only when the page's text differs
-    // from that or a change is pending: a commit that changed nothing ("确定" on fields as
-    // they were loaded) records no step, whatever else changed before it (a page switch, a
-    // turn of the view), and leaves the page and the document marked as they were.
+    // before it changes the page (BeforeCommit). Unchanged tells whether the page's text is
+    // still that, and if so puts the flags back (setters that set what was there may have
+    // marked the page): a commit that changed nothing ("确定" on fields as they were loaded)
+    // records no step (TDialogPresenter::RecordCommit), whatever else changed before it (a
+    // page switch, a turn of the view), and leaves the page and the document marked as they
+    // were.
     struct TBeforeCommit {
         QByteArray PageText;
         bool PageModified = false;
         bool DocumentModified = false;
     };
     TBeforeCommit BeforeCommit(TPage& page) const;
-    void RecordCommit(const QString& note, TPage& page, const TBeforeCommit& before);
+    bool Unchanged(TPage& page, const TBeforeCommit& before);
 
     bool BackupEnable() const { return FBackupEnable; }
     // Index of the snapshot matching the current state; -1 when there is none.
@@ -117,16 +118,26 @@ public:
     bool CanUndo() const { return FCurrentID > 0 || !FPending.empty(); }
     bool CanRedo() const { return FCurrentID >= 0 && FCurrentID < Count() - 1; }
 
-    // Switches snapshots off for its lifetime and on again when it ends, on every path.
+    // Switches snapshots off for its lifetime and back as they were when it ends, on every
+    // path: within a batch that has them off (a line waiting for its second point) they stay
+    // off.
     class TSuspend {
     public:
-        explicit TSuspend(THistory& history) : FHistory(history) { history.DisableBackup(); }
-        ~TSuspend() { FHistory.EnableBackup(); }
+        explicit TSuspend(THistory& history) : FHistory(history), FWasOn(history.BackupEnable())
+        {
+            history.DisableBackup();
+        }
+        ~TSuspend()
+        {
+            if (FWasOn)
+                FHistory.EnableBackup();
+        }
         TSuspend(const TSuspend&) = delete;
         TSuspend& operator=(const TSuspend&) = delete;
 
     private:
         THistory& FHistory;
+        bool FWasOn;
     };
 
 private:

@@ -4,8 +4,8 @@
 //   dialog closes, the picture is back at its size and the point placed before it stays;
 //   编辑 › 重做 gives the 50 % back;
 // - a page switch or a turn of the view, then "编辑点" opened and closed with Esc or with
-//   "确定" and nothing changed, records nothing: Ctrl+Z takes back the teacher's last edit, and the
-//   document is not marked modified;
+//   "确定" and nothing changed, records nothing: Ctrl+Z takes back the teacher's last
+//   edit, and the document is not marked modified;
 // - a line left after its first click (the select tool taken) keeps its point as a step:
 //   Ctrl+Z takes the point back and Ctrl+Shift+Z brings it again;
 // - the first change after opening, made in "图片编辑", is undone from the menu while the
@@ -43,14 +43,14 @@ public:
     std::optional<QString> SaveAs;
 };
 
-class StepsOfWhatChangedWindowTest : public ::testing::Test, private TWithApp {
+class StepsOfWhatChangedFocusWindowTest : public ::testing::Test, private TWithApp {
 protected:
-    StepsOfWhatChangedWindowTest()
+    StepsOfWhatChangedFocusWindowTest()
     {
         ShowActive(Form, {800, 600});
         Form.SaveAs = Dir.filePath(QStringLiteral("lesson.kvx"));
     }
-    ~StepsOfWhatChangedWindowTest() override { CloseDialogsOver(Form); }
+    ~StepsOfWhatChangedFocusWindowTest() override { CloseDialogsOver(Form); }
 
     TGLSceneViewer& View() { return Form.GLSceneViewer1(); }
     TPage& Page() { return Form.Page(); }
@@ -63,8 +63,20 @@ protected:
         QTest::mouseClick(&View(), button, {}, at);
         QCoreApplication::processEvents();
     }
+    // The main window has the keyboard again: a dialog or a menu that closed gives it back as
+    // the window system gets round to it.
+    void Activate()
+    {
+        if (Form.isActiveWindow())
+            return;
+        Form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form, 15000))
+            << "the main window did not get the keyboard back";
+    }
+    // A key pressed in the view once the main window has the keyboard.
     void Key(Qt::Key key, Qt::KeyboardModifiers mods = {})
     {
+        Activate();
         QTest::keyClick(&View(), key, mods);
         QCoreApplication::processEvents();
     }
@@ -81,7 +93,7 @@ protected:
         QMenu* popup = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return (popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())); },
-            3000))
+            15000))
             << "the menu " << title.toStdString() << " did not open";
         QAction* item = Form.Action(action);
         ASSERT_TRUE(popup->actions().contains(item)) << action;
@@ -97,7 +109,7 @@ protected:
             QMenu* menu = nullptr;
             (void)QTest::qWaitFor(
                 [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); },
-                3000);
+                15000);
             ASSERT_TRUE(menu) << "no menu opened";
             QAction* item = Form.Action(action);
             ASSERT_TRUE(menu->actions().contains(item)) << action;
@@ -105,6 +117,7 @@ protected:
                 QTimer::singleShot(0, &Form, inModal);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         });
+        Activate();
         Click(at, Qt::RightButton);
     }
     // The width the picture is drawn at on the view: the columns of its row that are red or
@@ -137,7 +150,7 @@ protected:
     void OpenPictureDialogAt50()
     {
         PopupItem({330, 220}, "N88");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (Dialog = ShownWindow("ImageEditForm")); }, 3000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (Dialog = ShownWindow("ImageEditForm")); }, 15000))
             << "图片编辑 did not open";
         auto* scale = Dialog->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"));
         ASSERT_NE(scale, nullptr);
@@ -170,7 +183,7 @@ protected:
 
 } // namespace
 
-TEST_F(StepsOfWhatChangedWindowTest, UndoAndRedoFromTheMenuWhilePictureEditIsOpenKeepItsChange)
+TEST_F(StepsOfWhatChangedFocusWindowTest, UndoAndRedoFromTheMenuWhilePictureEditIsOpenKeepItsChange)
 {
     Page().Add(new TDImg(&Page(), 300, 200, RedAndBluePicture(60, 40)));
     Page().UpdateProperty();
@@ -189,7 +202,7 @@ TEST_F(StepsOfWhatChangedWindowTest, UndoAndRedoFromTheMenuWhilePictureEditIsOpe
     const QByteArray edited = Page().SavePageToString();
 
     MenuItem(QStringLiteral("编辑"), "ID_EDIT_Undo");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 15000))
         << "图片编辑 stayed open without its picture";
     EXPECT_EQ(Page().SavePageToString(), withPoint) << "undo did not give back the page before "
                                                        "the dialog, with the point";
@@ -208,7 +221,7 @@ TEST_F(StepsOfWhatChangedWindowTest, UndoAndRedoFromTheMenuWhilePictureEditIsOpe
     EXPECT_EQ(Img()->Width, 60);
 }
 
-TEST_F(StepsOfWhatChangedWindowTest, ADialogClosedAfterNoChangeRecordsNeitherAPageSwitchNorATurn)
+TEST_F(StepsOfWhatChangedFocusWindowTest, ADialogClosedAfterNoChangeRecordsNeitherAPageSwitchNorATurn)
 {
     // 第1页 with a point A; 第2页 (from the tabs' menu) with the teacher's last edit, a point.
     Form.PointBtn->click();
@@ -259,7 +272,7 @@ TEST_F(StepsOfWhatChangedWindowTest, ADialogClosedAfterNoChangeRecordsNeitherAPa
                         dialog = ShownWindow("EditPointForm");
                         return dialog && dialog->isActiveWindow();
                     },
-                    3000))
+                    15000))
                     << "编辑点 did not open with the keyboard";
                 if (dialog) {
                     QWidget* focus = dialog->focusWidget();
@@ -267,7 +280,7 @@ TEST_F(StepsOfWhatChangedWindowTest, ADialogClosedAfterNoChangeRecordsNeitherAPa
                 }
                 escaped = true;
             });
-            EXPECT_TRUE(QTest::qWaitFor([&] { return escaped; }, 6000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return escaped; }, 30000));
             CloseDialogsOver(Form);
             EXPECT_EQ(Form.History().Count(), steps) << "the dialog recorded a step";
             EXPECT_EQ(Form.Document().Modified, modified) << "the dialog marked the document";
@@ -281,7 +294,7 @@ TEST_F(StepsOfWhatChangedWindowTest, ADialogClosedAfterNoChangeRecordsNeitherAPa
         }
 }
 
-TEST_F(StepsOfWhatChangedWindowTest, ALineLeftAfterItsFirstClickKeepsItsPointThroughUndoAndRedo)
+TEST_F(StepsOfWhatChangedFocusWindowTest, ALineLeftAfterItsFirstClickKeepsItsPointThroughUndoAndRedo)
 {
     Form.PointBtn->click();
     Click({200, 200});
@@ -303,7 +316,7 @@ TEST_F(StepsOfWhatChangedWindowTest, ALineLeftAfterItsFirstClickKeepsItsPointThr
 
 // Right after a document was opened, the first change is made in "图片编辑": with the dialog
 // open, 编辑 › 撤消 is enabled and takes it back.
-TEST_F(StepsOfWhatChangedWindowTest, TheFirstChangeAfterOpeningCanBeUndoneWhileItsDialogIsOpen)
+TEST_F(StepsOfWhatChangedFocusWindowTest, TheFirstChangeAfterOpeningCanBeUndoneWhileItsDialogIsOpen)
 {
     const QByteArray opened = AddPictureAsOpened();
     OpenPictureDialogAt50();
@@ -314,7 +327,7 @@ TEST_F(StepsOfWhatChangedWindowTest, TheFirstChangeAfterOpeningCanBeUndoneWhileI
 
 // A point placed while "图片编辑" is open is a step that holds the dialog's 50 % too; a turn
 // of the view after it is no step, and 编辑 › 撤消 takes back the point with the 50 %.
-TEST_F(StepsOfWhatChangedWindowTest, AStepTakenWhileTheDialogIsOpenHoldsItsChange)
+TEST_F(StepsOfWhatChangedFocusWindowTest, AStepTakenWhileTheDialogIsOpenHoldsItsChange)
 {
     Form.Action("D3zUpN")->trigger();
     QCoreApplication::processEvents();

@@ -83,15 +83,26 @@ TEST(TraceDialog, ADashedLineShowsDashedAndOkWithoutChangesKeepsIt)
     EXPECT_EQ(d.State.ComboBox2, "射线→");
     EXPECT_TRUE(d.State.LineRowsVisible);
     EXPECT_FALSE(d.State.EndColorVisible);
-    // "No colour" shows black; the line keeps it until the commit writes the black shown.
+    // "No colour" shows black (and is drawn black); the line keeps it through a commit that
+    // leaves the black shown, so its stored text stays as it was read.
     EXPECT_EQ(d.State.ColorBox2, clBlack);
     EXPECT_EQ(f.AB->EndPenColor, TColor(-1));
+    const int steps = f.W.History.Count();
     ASSERT_TRUE(d.Commit());
     EXPECT_TRUE(d.Closed());
-    EXPECT_EQ(f.AB->EndPenColor, clBlack);
+    EXPECT_EQ(f.AB->EndPenColor, TColor(-1));
+    EXPECT_EQ(f.W.History.Count(), steps) << "确定 without a change recorded a step";
     EXPECT_EQ(f.AB->PenStyle(), TPenStyle::psDash);
     EXPECT_DOUBLE_EQ(f.AB->PenWidth(), 3);
     EXPECT_EQ(f.AB->LineType(), "射线→");
+
+    // Another end colour chosen is written, as the step "修改线条".
+    TTraceDialog again(f.Services);
+    again.EditTrace(f.AB);
+    again.State.ColorBox2 = clRed;
+    ASSERT_TRUE(again.Commit());
+    EXPECT_EQ(f.AB->EndPenColor, clRed);
+    EXPECT_EQ(f.W.History.Count(), steps + 1);
     EXPECT_EQ(f.W.Ui.Notes.last(), "修改线条");
 }
 
