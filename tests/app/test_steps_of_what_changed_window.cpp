@@ -221,7 +221,8 @@ TEST_F(StepsOfWhatChangedFocusWindowTest, UndoAndRedoFromTheMenuWhilePictureEdit
     EXPECT_EQ(Img()->Width, 60);
 }
 
-TEST_F(StepsOfWhatChangedFocusWindowTest, ADialogClosedAfterNoChangeRecordsNeitherAPageSwitchNorATurn)
+TEST_F(StepsOfWhatChangedFocusWindowTest,
+       ADialogClosedAfterNoChangeRecordsNeitherAPageSwitchNorATurn)
 {
     // 第1页 with a point A; 第2页 (from the tabs' menu) with the teacher's last edit, a point.
     Form.PointBtn->click();
@@ -294,7 +295,8 @@ TEST_F(StepsOfWhatChangedFocusWindowTest, ADialogClosedAfterNoChangeRecordsNeith
         }
 }
 
-TEST_F(StepsOfWhatChangedFocusWindowTest, ALineLeftAfterItsFirstClickKeepsItsPointThroughUndoAndRedo)
+TEST_F(StepsOfWhatChangedFocusWindowTest,
+       ALineLeftAfterItsFirstClickKeepsItsPointThroughUndoAndRedo)
 {
     Form.PointBtn->click();
     Click({200, 200});
