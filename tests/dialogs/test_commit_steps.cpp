@@ -74,23 +74,17 @@ struct TSaved : THeadlessDialogPage {
 
 TEST(CommitSteps, OkOnFieldsAsLoadedRecordsNothingAndMarksNothing)
 {
+    // The line dialog opened on the selected line, "确定".
+    const auto lineOk = [](TSaved& f) {
+        f.Segment->SetSelected(true);
+        TTraceDialog d(f.Services);
+        d.EditTrace(nullptr);
+        ASSERT_FALSE(d.Closed());
+        ASSERT_TRUE(d.Commit());
+    };
     const std::vector<std::pair<const char*, std::function<void(TSaved&)>>> cases{
-        {"line dialog opened by 线条颜色 on the selected line",
-         [](TSaved& f) {
-             f.Segment->SetSelected(true);
-             TTraceDialog d(f.Services);
-             d.EditTrace(nullptr);
-             ASSERT_FALSE(d.Closed());
-             ASSERT_TRUE(d.Commit());
-         }},
-        {"line dialog as above, the line's end colour set already",
-         [](TSaved& f) {
-             f.Segment->SetSelected(true);
-             TTraceDialog d(f.Services);
-             d.EditTrace(nullptr);
-             ASSERT_FALSE(d.Closed());
-             ASSERT_TRUE(d.Commit());
-         }},
+        {"line dialog opened by 线条颜色 on the selected line", lineOk},
+        {"line dialog as above, the line's end colour set already", lineOk},
         {"text dialog on a text",
          [](TSaved& f) {
              TTextDialog d(f.Services);
@@ -184,21 +178,6 @@ TEST(CommitSteps, SolidOkWhileSnapshotsAreOff)
     EXPECT_FALSE(f.W.History.BackupEnable()) << "snapshots switched on during the wait";
 }
 
-namespace {
-
-class TQuietWindow : public TMouseWindow {
-public:
-    void RefreshMenus() override {}
-    void SetStatusText(const QString&) override {}
-    void SetViewCursor(Qt::CursorShape) override {}
-    void ShowPopupMenu(const TPopupRequest&) override {}
-    void ShowProperty(TShapeObj*) override {}
-    void ShowAddText(const QPoint&) override {}
-    void AddPicture(const TPenPicture&) override {}
-};
-
-} // namespace
-
 // A line waits for its second point (its first click made a point), a dialog changes
 // something and "确定"; then Esc takes the line back. The point Esc took away does not come
 // back with an undo and a redo, and the dialog's change is one step.
@@ -226,7 +205,7 @@ TEST(CommitSteps, ADialogCommittedWhileALineWaitsKeepsNoCancelledPoint)
         SCOPED_TRACE(name);
         THeadlessWindow W;
         THeadlessDialogServices Services{W};
-        TQuietWindow Window;
+        TMouseWindow Window;
         TMouseInteraction Mouse{W.View, W.History, Window};
         W.View.SetViewportSize(800, 600);
         W.View.D2D3Switch(TD2D3ViewMode::vD2);
