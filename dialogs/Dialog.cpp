@@ -58,33 +58,35 @@ void TDialogPresenter::BeginCommit()
         FBeforeCommit = Services().History().BeforeCommit(*page);
 }
 
+bool TDialogPresenter::ChangedSinceBeginCommit()
+{
+    const std::optional<THistory::TBeforeCommit> before = std::exchange(FBeforeCommit, {});
+    TPage* page = Page();
+    return !before || !page || !Services().History().Unchanged(*page, *before);
+}
+
 void TDialogPresenter::RecordCommit(const QString& note)
 {
-    THistory& history = Services().History();
-    TPage* page = Page();
-    const std::optional<THistory::TBeforeCommit> before = std::exchange(FBeforeCommit, {});
     // Nothing changed, by the commit or by the dialog's controls before it (another dialog's
     // change stays pending until that dialog closes).
-    if (before && page && !HasPendingChange() && history.Unchanged(*page, *before))
+    if (!HasPendingChange() && !ChangedSinceBeginCommit())
         return;
+    FBeforeCommit.reset();
     // While snapshots are off (a line waiting for its second point) the step is asked for,
     // and the step that ends the wait holds it (THistory::ResumeBackup).
-    history.Backup(note, false);
+    Services().History().Backup(note, false);
 }
 
 void TDialogPresenter::ChangedAtOnceIfChanged()
 {
-    TPage* page = Page();
-    const std::optional<THistory::TBeforeCommit> before = std::exchange(FBeforeCommit, {});
-    if (!page || !before || !Services().History().Unchanged(*page, *before))
+    if (ChangedSinceBeginCommit())
         ChangedAtOnce();
 }
 
 void TDialogPresenter::MarkModifiedIfChanged()
 {
     TPage* page = Page();
-    const std::optional<THistory::TBeforeCommit> before = std::exchange(FBeforeCommit, {});
-    if (page && (!before || !Services().History().Unchanged(*page, *before)))
+    if (ChangedSinceBeginCommit() && page)
         page->MarkModified();
 }
 

@@ -122,6 +122,9 @@ protected:
 
 private:
     void KeepChange() override;
+    // Whether the page changed since BeginCommit (true without it); when it did not, the
+    // modified flags are as they were then (THistory::Unchanged). Ends the commit's watch.
+    bool ChangedSinceBeginCommit();
 
     TDialogServices& FServices;
     bool FClosed = false;

@@ -98,7 +98,7 @@ void THistory::KeepPending()
     // A change kept may close its dialog, which then leaves the list.
     const std::vector<TPendingChange*> pending = FPending;
     for (TPendingChange* change : pending)
-        if (std::ranges::find(FPending, change) != FPending.end())
+        if (IsPending(change))
             change->KeepChange();
 }
 
